@@ -1,0 +1,44 @@
+// The dialog's typed values and their validation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "calc_record.h"
+#include "warnings.h"
+
+namespace kadrion {
+
+// What the main dialog holds for its controls: texts (UTF-8), radio indices (-1 none), checks.
+struct DialogInputs {
+    std::string hStandText;     // H, edit 1000
+    std::string lText;          // L, edit 1001
+    std::string hText;          // h, edit 1002
+    std::string roadWidthText;  // B, edit 1009
+    std::string vText;          // V, edit 1004
+    std::string nText;          // N, edit 1005
+    std::string cameraWText;    // edit 1030
+    std::string cameraHText;    // edit 1031
+    std::string f0Text;         // Fo in mm, edit 1049
+    std::int32_t cameraTypeIndex = 0;   // 0 analog, 1 IP
+    std::int32_t matrixIndex = 0;       // 0..5, -1 none
+    std::int32_t pictureIndex = 0;      // 0 sketch, 1 camera image
+    std::int32_t enlargedZoneCheck = 0; // 1055
+    std::int32_t optimiseFoCheck = 0;   // 1048
+    std::int32_t showCarCheck = 0;      // 1021
+    std::int32_t showPathCheck = 0;     // 1023
+    std::int32_t showInfoCheck = 0;     // 1022
+    std::int32_t cameraLeftCheck = 0;   // 1047
+};
+
+// Checks the inputs in the fixed order. On success fills the record's inputs (fillRecord) and
+// the view flags, sets wantScale (Fo mode with a valid Fo) and returns true. On failure the list
+// holds exactly one message, the record is untouched and false is returned. The list is cleared
+// first (and its panel invalidated).
+bool validateInputs(const DialogInputs& inputs, CalcRecord& record, ViewFlags& viewFlags,
+                    bool& wantScale, WarningList& warnings);
+
+// Writes the record's input fields and the view flags from the inputs; commas read as points.
+void fillRecord(const DialogInputs& inputs, CalcRecord& record, ViewFlags& viewFlags);
+
+}  // namespace kadrion

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds Kadrion and starts it. Usage: scripts/run.sh
+# Without a display (no DISPLAY or WAYLAND_DISPLAY) it runs the window under a virtual X server
+# (xvfb-run), which shows nothing on screen; on a desktop it opens the window normally.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)" --target kadrion
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "run: no display found; starting Kadrion on a virtual display (xvfb-run)."
+    echo "run: to see the window, run this on a desktop session, or use build/cli/kadrion-calc."
+    exec xvfb-run -a -s "-screen 0 1280x800x24" build/app/kadrion "$@"
+fi
+exec build/app/kadrion "$@"
