@@ -1,0 +1,106 @@
+#include "validation.h"
+
+#include "text_rules.h"
+
+namespace kadrion {
+
+namespace {
+// A typed real: commas read as decimal points.
+double readReal(std::string text)
+{
+    isDecimalText(text);
+    return parseReal(text);
+}
+
+bool fail(WarningList& warnings, std::string text1, std::string text2 = {})
+{
+    warnings.addWarning(std::move(text1), std::move(text2), {}, true);
+    return false;
+}
+}  // namespace
+
+bool validateInputs(const DialogInputs& in, CalcRecord& record, ViewFlags& viewFlags, bool& wantScale,
+                    WarningList& warnings)
+{
+    wantScale = false;
+    warnings.clear();
+    if (warnings.panelInvalidator)
+        warnings.panelInvalidator();
+
+    if (in.hStandText.empty() || in.lText.empty() || in.hText.empty() || in.roadWidthText.empty()
+        || in.vText.empty() || in.nText.empty())
+        return fail(warnings, "Пожалуйста, введите все параметры.");
+
+    std::string hStandText = in.hStandText;
+    std::string lText = in.lText;
+    std::string hText = in.hText;
+    std::string bText = in.roadWidthText;
+    std::string vText = in.vText;
+    const bool hStandDecimal = isDecimalText(hStandText);
+    const bool lDecimal = isDecimalText(lText);
+    const bool hDecimal = isDecimalText(hText);
+    const bool bDecimal = isDecimalText(bText);
+    const bool vDecimal = isDecimalText(vText);
+
+    const double H = parseReal(hStandText);
+    const double L = parseReal(lText);
+    const double h = parseReal(hText);
+    const std::int32_t width = parseInt(in.cameraWText);
+    const std::int32_t height = parseInt(in.cameraHText);
+    const double B = parseReal(bText);
+    const double V = parseReal(vText);
+    const std::int32_t N = parseInt(in.nText);
+    std::string foText = in.f0Text;
+    const bool foDecimal = isDecimalText(foText);
+    const double Fo = parseReal(foText);
+
+    if (H < 0 || H > 100 || !hStandDecimal || H >= L)
+        return fail(warnings, "Параметр H введен некорректно.", H >= L ? "Параметр L должен быть больше H." : "");
+    if (L <= 0 || L > 150 || !lDecimal)
+        return fail(warnings, "Параметр L введен некорректно.");
+    if (h < 0 || h > 100 || !hDecimal || h >= L)
+        return fail(warnings, "Параметр h введен некорректно.", h >= L ? "Параметр L должен быть больше h." : "");
+    if ((width <= 0 || height <= 0) && in.cameraTypeIndex == 1)
+        return fail(warnings, "Разрешение введено некорректно.");
+    if (B <= 0 || B > 20 || !bDecimal)
+        return fail(warnings, "Параметр B введен некорректно.");
+    if (V <= 0 || V > 300 || !vDecimal)
+        return fail(warnings, "Параметр V введен некорректно.");
+    if (N < 1 || N > 100)
+        return fail(warnings, "Параметр N введен некорректно.");
+    if (in.optimiseFoCheck != 0) {
+        if (!foDecimal || Fo <= 0 || Fo >= 250)
+            return fail(warnings, "Параметр Fo введен некорректно.");
+        wantScale = true;
+    }
+
+    fillRecord(in, record, viewFlags);
+    return true;
+}
+
+void fillRecord(const DialogInputs& in, CalcRecord& record, ViewFlags& viewFlags)
+{
+    viewFlags.showCar = in.showCarCheck;
+    viewFlags.showPath = in.showPathCheck;
+    viewFlags.showInfo = in.showInfoCheck;
+    viewFlags.cameraLeftFromCar = in.cameraLeftCheck;
+    viewFlags.frontView = in.pictureIndex;
+
+    record.calcMode = 0;
+    record.roadWidth = readReal(in.roadWidthText);
+    record.HStand = readReal(in.hStandText);
+    record.L = readReal(in.lText);
+    record.h = readReal(in.hText);
+    record.V = readReal(in.vText);
+    record.isIP = in.cameraTypeIndex;
+    record.cameraW = parseInt(in.cameraWText);
+    record.cameraH = parseInt(in.cameraHText);
+    // No selection (or an index no button has) is an unusable format.
+    record.matrixType = in.matrixIndex >= 0 && in.matrixIndex <= 5 ? in.matrixIndex + 1 : 0;
+    record.N = parseInt(in.nText);
+    record.cameraRange = in.enlargedZoneCheck != 0 ? 2 : 1;
+    record.enableScaleCalc = in.optimiseFoCheck != 0 ? 1 : 0;
+    record.F0 = readReal(in.f0Text) / 1000.0;
+}
+
+}  // namespace kadrion
