@@ -1,0 +1,56 @@
+#include "print.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace kadrion {
+
+bool DialogPrinterChooser::choose(QWidget* owner, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, owner);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool printSnapshot(const QImage& image, PrinterChooser& chooser, QWidget* owner)
+{
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return false;
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(kSnapshotPrintJobName);
+    printer.setFullPage(false);  // the page's origin is the top left of the printable area
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPrintRange(QPrinter::AllPages);
+    if (!chooser.choose(owner, printer))
+        return false;
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const int printableWidth = printer.width();
+    const int printableHeight = printer.height();
+    // 64-bit: a tall picture on a high-resolution printer must not overflow.
+    const long long printedHeight =
+        static_cast<long long>(printableWidth) * image.height() / image.width();
+    if (printedHeight <= printableHeight) {
+        painter.drawImage(QRect(0, 0, printableWidth, static_cast<int>(printedHeight)), image);
+    } else {
+        // The page cuts what passes its bottom: only the rows that land on it are sent, at the
+        // same scale.
+        const double visibleRows =
+            static_cast<double>(image.height()) * printableHeight / static_cast<double>(printedHeight);
+        painter.drawImage(QRectF(0, 0, printableWidth, printableHeight), image,
+                          QRectF(0, 0, image.width(), visibleRows));
+    }
+    return painter.end();
+}
+
+}  // namespace kadrion

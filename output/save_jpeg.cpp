@@ -1,0 +1,97 @@
+#include "save_jpeg.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace kadrion {
+
+namespace {
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+QString commentForName(const QString& comment)
+{
+    QString kept = comment.left(kSnapshotCommentMaxLength);
+    // Cutting between the halves of a surrogate pair would leave a character no file system
+    // can name.
+    if (comment.size() > kSnapshotCommentMaxLength && kept.back().isHighSurrogate())
+        kept.chop(1);
+    return kept;
+}
+
+QString timeForName(const QDateTime& localTime)
+{
+    const QDate date = localTime.date();
+    const QTime time = localTime.time();
+    return twoDigits(date.day()) + u'.' + twoDigits(date.month()) + u'.'
+           + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0')) + u'_'
+           + twoDigits(time.hour()) + u'-' + twoDigits(time.minute()) + u'-'
+           + twoDigits(time.second());
+}
+
+// JPEG data whatever the file's extension; the target is replaced only when the whole file has
+// been written, so a failure leaves an existing file as it was.
+bool writeJpeg(const QImage& image, const QString& path)
+{
+    if (image.isNull())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter writer(&file, QByteArrayLiteral("jpg"));
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+QString proposedSnapshotName(const QString& comment, const QDateTime& localTime)
+{
+    const QString inBrackets = comment.isEmpty() ? timeForName(localTime) : commentForName(comment);
+    return QStringLiteral("Lumvero-Кадрион[") + inBrackets + QStringLiteral("].")
+           + kSnapshotDefaultSuffix;
+}
+
+std::optional<QString> DialogSaveFileChooser::choose(QWidget* owner, const QString& proposedName)
+{
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(kSnapshotFileFilter);
+    dialog.setDefaultSuffix(kSnapshotDefaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.front().isEmpty())
+        return std::nullopt;
+    return files.front();
+}
+
+SaveResult saveSnapshotJpeg(const QImage& image, QWidget* owner, const QString& comment,
+                            SaveFileChooser& chooser, const Clock& clock, const NoticeSink& notice)
+{
+    const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
+    const std::optional<QString> chosen = chooser.choose(owner, proposedSnapshotName(comment, now));
+    if (!chosen || chosen->isEmpty())
+        return SaveResult::Cancelled;
+
+    const QString path = QFileInfo(*chosen).absoluteFilePath();
+    const bool saved = writeJpeg(image, path);
+    if (notice)
+        notice(saved ? kSnapshotSavedNotice + QDir::toNativeSeparators(path)
+                     : kSnapshotNotSavedNotice);
+    return saved ? SaveResult::Saved : SaveResult::Failed;
+}
+
+}  // namespace kadrion

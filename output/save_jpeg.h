@@ -1,0 +1,54 @@
+// Saving the window's picture as a JPEG file, with a proposed name and a notice of the outcome.
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace kadrion {
+
+// Where the user wants the file; nullopt when they cancel.
+class SaveFileChooser {
+public:
+    virtual ~SaveFileChooser() = default;
+    virtual std::optional<QString> choose(QWidget* owner, const QString& proposedName) = 0;
+};
+
+// Qt's save dialog, modal to owner: filter "Jpeg (*.jpg)", default suffix "jpg" (a name typed
+// without one gets ".jpg"), the proposed name as the initial file, confirmation before an
+// existing file is overwritten.
+class DialogSaveFileChooser final : public SaveFileChooser {
+public:
+    std::optional<QString> choose(QWidget* owner, const QString& proposedName) override;
+};
+
+using Clock = std::function<QDateTime()>;
+using NoticeSink = std::function<void(const QString&)>;
+
+inline const QString kSnapshotFileFilter = QStringLiteral("Jpeg (*.jpg)");
+inline const QString kSnapshotDefaultSuffix = QStringLiteral("jpg");
+inline constexpr int kSnapshotCommentMaxLength = 128;  // UTF-16 units, as the comment field counts
+inline const QString kSnapshotSavedNotice = QStringLiteral("Снимок сохранен: ");
+inline const QString kSnapshotNotSavedNotice = QStringLiteral("Снимок не сохранен!");
+
+// "Lumvero-Кадрион[<comment>].jpg" with the first 128 characters of a non-empty comment (taken
+// unchanged; spaces only count as a comment, a surrogate pair is never split), otherwise
+// "Lumvero-Кадрион[dd.MM.yyyy_hh-mm-ss].jpg" from localTime (24-hour clock, zero-padded).
+QString proposedSnapshotName(const QString& comment, const QDateTime& localTime);
+
+enum class SaveResult { Cancelled, Saved, Failed };
+
+// Proposes a name, asks chooser for a path and writes image there as JPEG data whatever the
+// extension (Qt's default JPEG quality, 75). The file is replaced atomically: a failed write
+// leaves an existing file untouched and no partial file behind. Notice: "Снимок сохранен: " with
+// the full native path, or "Снимок не сохранен!"; nothing on cancel. A null image fails.
+// An empty clock reads the system clock; an empty notice sink shows nothing.
+SaveResult saveSnapshotJpeg(const QImage& image, QWidget* owner, const QString& comment,
+                            SaveFileChooser& chooser, const Clock& clock, const NoticeSink& notice);
+
+}  // namespace kadrion

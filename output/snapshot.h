@@ -1,0 +1,51 @@
+// A picture of the main dialog's client area, taken with the output and navigation controls
+// hidden, handed to the save or print step.
+#pragma once
+
+#include "print.h"
+#include "save_jpeg.h"
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <span>
+
+class QWidget;
+
+namespace kadrion {
+
+// Dialog ids of the controls left out of the picture, in the order they are hidden and shown
+// again: "Распечатать", "Сохранить", "Выход", "Помощь", the label "Комментарий", the comment edit.
+inline constexpr std::array<int, 6> kSnapshotHiddenControlIds{1020, 1019, 1, 1028, 1057, 1056};
+
+enum class SnapshotMode { Save = 0, Print = 1 };
+
+// What the save and print steps need from the main dialog.
+struct SnapshotOutput {
+    SaveFileChooser& fileChooser;
+    PrinterChooser& printerChooser;
+    Clock clock;         // local time for the proposed name; empty: the system clock
+    NoticeSink notice;   // the notice popup; empty: nothing is shown
+};
+
+// The dialog's client area (its rect, in logical pixels) as it paints now, with its own
+// background and every visible child; hidden children are left out, so their places show what
+// the dialog paints there. A dialog of zero width or height gives a null image.
+QImage renderClientArea(QWidget& dialog);
+
+// The capture around a save or print: clears the keyboard focus, hides controlsToHide in order
+// (null entries and controls already hidden are skipped), renders the client area, runs step
+// with the picture unless it is empty, then shows the hidden controls again in the same order.
+// Nothing is focused afterwards. The controls come back even if step throws.
+void withSnapshot(QWidget& dialog, std::span<QWidget* const> controlsToHide,
+                  const std::function<void(const QImage&)>& step);
+
+// The handlers of "Сохранить" (Save) and "Распечатать" (Print): the capture above with
+// saveSnapshotJpeg (comment: the comment field's text) or printSnapshot as its step; the save
+// and print dialogs are owned by the dialog.
+void takeSnapshot(QWidget& dialog, std::span<QWidget* const> controlsToHide, SnapshotMode mode,
+                  const QString& comment, const SnapshotOutput& output);
+
+}  // namespace kadrion
