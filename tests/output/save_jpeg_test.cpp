@@ -1,0 +1,287 @@
+// Saving the picture: the proposed name, JPEG data whatever the name, the notices, and that a
+// failed save never replaces or damages a file.
+#include "save_jpeg.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ostream>
+#include <sys/resource.h>
+
+namespace kadrion::test {
+namespace {
+
+// ---- proposed name
+
+struct NameCase {
+    const char* label;
+    QString comment;
+    QDateTime time;
+    QString expected;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+const QDateTime kJuly9(QDate(2021, 7, 9), QTime(14, 5, 9));
+
+class ProposedNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ProposedNameTest, IsBuiltFromTheCommentOrTheLocalTime)
+{
+    EXPECT_EQ(proposedSnapshotName(GetParam().comment, GetParam().time), GetParam().expected);
+}
+
+const QString k200 = [] {
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QChar(u'А' + i % 32);
+    return text;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ProposedNameTest,
+    ::testing::Values(
+        NameCase{"empty comment: day, month, year, hour, minute, second", QString(), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[09.07.2021_14-05-09].jpg")},
+        NameCase{"midnight on the first of January", QString(),
+                 QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)),
+                 QStringLiteral("Lumvero-Кадрион[01.01.2000_00-00-00].jpg")},
+        NameCase{"evening on a two-digit day and month", QString(),
+                 QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)),
+                 QStringLiteral("Lumvero-Кадрион[31.12.2024_23-59-58].jpg")},
+        NameCase{"comment", QStringLiteral("Перекресток 1"), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[Перекресток 1].jpg")},
+        NameCase{"comment of 200 characters keeps its first 128", k200, kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[") + k200.left(128) + QStringLiteral("].jpg")},
+        NameCase{"comment of exactly 128 characters", k200.left(128), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[") + k200.left(128) + QStringLiteral("].jpg")},
+        NameCase{"spaces only count as a comment", QStringLiteral("   "), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[   ].jpg")},
+        NameCase{"comment goes in unchanged", QStringLiteral(" a.b:c [d] "), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[ a.b:c [d] ].jpg")},
+        NameCase{"a surrogate pair across the limit is left out whole",
+                 QString(127, u'x') + QStringLiteral("\U0001F697") + QStringLiteral("tail"), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[") + QString(127, u'x') + QStringLiteral("].jpg")}));
+
+// ---- saving
+
+QImage samplePicture(QSize size = QSize(320, 200))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(kDialogBackground);
+    QPainter painter(&image);
+    painter.fillRect(QRect(20, 20, 100, 80), kDiagramLeft);
+    painter.fillRect(QRect(120, 20, 100, 80), kDiagramRight);
+    return image;
+}
+
+// Noise does not compress, so its JPEG is large enough to hit a file size limit.
+QImage noisePicture()
+{
+    QImage image(800, 600, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, random.generate() | 0xFF000000u);
+    return image;
+}
+
+bool isJpegData(const QString& path)
+{
+    if (!fileBytes(path).startsWith(QByteArray("\xFF\xD8\xFF", 3)))
+        return false;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.format() == "jpeg";
+}
+
+class SaveJpegTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    SaveResult save(const QImage& image, FakeFileChooser& chooser)
+    {
+        return saveSnapshotJpeg(image, &owner, QString(), chooser, [] { return kJuly9; },
+                                notices.sink());
+    }
+    void writeOldFile(const QString& file)
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(kOldContent);
+    }
+
+    const QByteArray kOldContent = QByteArrayLiteral("the picture saved yesterday");
+    QTemporaryDir dir;
+    QWidget owner;
+    NoticeLog notices;
+};
+
+TEST_F(SaveJpegTest, WritesJpegDataWhateverTheExtensionAndReportsTheFullPath)
+{
+    for (const QString& name : {QStringLiteral("plan.jpg"), QStringLiteral("plan.png"),
+                               QStringLiteral("Перекресток 1.jpeg"), QStringLiteral("plan")}) {
+        SCOPED_TRACE(name.toStdString());
+        notices.texts.clear();
+        FakeFileChooser chooser(path(name));
+        const QImage picture = samplePicture();
+
+        EXPECT_EQ(save(picture, chooser), SaveResult::Saved);
+
+        EXPECT_EQ(chooser.proposedNames,
+                  QStringList{QStringLiteral("Lumvero-Кадрион[09.07.2021_14-05-09].jpg")});
+        EXPECT_EQ(chooser.owners.front(), &owner);
+        EXPECT_EQ(notices.texts,
+                  QStringList{QStringLiteral("Снимок сохранен: ") + QDir::toNativeSeparators(path(name))});
+        EXPECT_TRUE(isJpegData(path(name)));
+        QImageReader reader(path(name));
+        reader.setDecideFormatFromContent(true);
+        const QImage saved = reader.read();
+        ASSERT_EQ(saved.size(), picture.size());
+        EXPECT_TRUE(areaIs(saved, QRect(20, 20, 100, 80), kDiagramLeft, 24, 6));
+        EXPECT_TRUE(areaIs(saved, QRect(120, 20, 100, 80), kDiagramRight, 24, 6));
+    }
+}
+
+TEST_F(SaveJpegTest, ARelativePathIsReportedInFull)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    FakeFileChooser chooser(QStringLiteral("relative.jpg"));
+    const SaveResult result = save(samplePicture(), chooser);
+    QDir::setCurrent(previous);
+
+    EXPECT_EQ(result, SaveResult::Saved);
+    EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Снимок сохранен: ")
+                                         + QDir::toNativeSeparators(path(QStringLiteral("relative.jpg")))});
+}
+
+TEST_F(SaveJpegTest, CancelWritesNothingAndShowsNothing)
+{
+    for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(QString())}) {
+        FakeFileChooser chooser(answer);
+        EXPECT_EQ(save(samplePicture(), chooser), SaveResult::Cancelled);
+        EXPECT_EQ(chooser.proposedNames.size(), 1);
+    }
+    EXPECT_TRUE(notices.texts.isEmpty());
+    EXPECT_TRUE(folderEntries(dir.path()).isEmpty());
+}
+
+TEST_F(SaveJpegTest, ReplacesAnExistingFileTheUserAgreedToOverwrite)
+{
+    writeOldFile(path(QStringLiteral("old.jpg")));
+    FakeFileChooser chooser(path(QStringLiteral("old.jpg")));
+
+    EXPECT_EQ(save(samplePicture(), chooser), SaveResult::Saved);
+
+    EXPECT_TRUE(isJpegData(path(QStringLiteral("old.jpg"))));
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("old.jpg")});
+}
+
+// Paths that cannot be written even by root (the tests may run as root, which ignores
+// permissions).
+TEST_F(SaveJpegTest, AnUnwritablePlaceGivesTheFailureNoticeAndChangesNothing)
+{
+    writeOldFile(path(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.jpg")));
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("notes.txt")), path(QStringLiteral("folder.jpg/inside.txt"))));
+    const QStringList before = folderEntries(dir.path());
+
+    const struct {
+        const char* label;
+        QString path;
+    } cases[] = {
+        {"a folder that does not exist", path(QStringLiteral("vanished/plan.jpg"))},
+        {"a folder that is a file", path(QStringLiteral("notes.txt/plan.jpg"))},
+        {"a name taken by a folder", path(QStringLiteral("folder.jpg"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        notices.texts.clear();
+        FakeFileChooser chooser(c.path);
+
+        EXPECT_EQ(save(samplePicture(), chooser), SaveResult::Failed);
+
+        EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Снимок не сохранен!")});
+        EXPECT_EQ(folderEntries(dir.path()), before);
+        EXPECT_EQ(fileBytes(path(QStringLiteral("notes.txt"))), kOldContent);
+        EXPECT_EQ(folderEntries(path(QStringLiteral("folder.jpg"))), QStringList{QStringLiteral("inside.txt")});
+    }
+}
+
+// Lowers this process's file size limit, as a full disk would stop a write half-way; the
+// limit applies to root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit lowered = previous_;
+        lowered.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    bool active() const { return active_; }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool active_ = false;
+};
+
+TEST_F(SaveJpegTest, AWriteFailingHalfWayLeavesTheExistingFileIntact)
+{
+    const QString target = path(QStringLiteral("plan.jpg"));
+    writeOldFile(target);
+    FakeFileChooser chooser(target);
+    const QImage picture = noisePicture();
+
+    SaveResult result;
+    {
+        FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(limit.active());
+        result = save(picture, chooser);
+    }
+
+    EXPECT_EQ(result, SaveResult::Failed);
+    EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Снимок не сохранен!")});
+    EXPECT_EQ(fileBytes(target), kOldContent);
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("plan.jpg")});
+
+    // The same picture does fit without the limit, so the limit was what stopped it.
+    notices.texts.clear();
+    EXPECT_EQ(save(picture, chooser), SaveResult::Saved);
+    EXPECT_GT(fileBytes(target).size(), 16 * 1024);
+}
+
+TEST_F(SaveJpegTest, ANullPictureFailsWithoutTouchingTheFile)
+{
+    const QString target = path(QStringLiteral("plan.jpg"));
+    writeOldFile(target);
+    FakeFileChooser chooser(target);
+
+    EXPECT_EQ(save(QImage(), chooser), SaveResult::Failed);
+
+    EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Снимок не сохранен!")});
+    EXPECT_EQ(fileBytes(target), kOldContent);
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("plan.jpg")});
+}
+
+}  // namespace
+}  // namespace kadrion::test
