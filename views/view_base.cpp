@@ -1,0 +1,142 @@
+#include "view_base.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
+#include <QPaintEvent>
+
+#include <cmath>
+
+#include "canvas.h"
+
+namespace kadrion {
+
+namespace {
+
+constexpr const char* fontFamily = "Liberation Sans";
+constexpr QColor frameColour{140, 140, 140};
+
+// Cell heights and weights of the views' fonts.
+constexpr int normalCell = 15;
+constexpr int boldCell = 16;
+constexpr int smallCell = 12;
+constexpr int labelCell = 14;
+constexpr int largeCell = 20;
+
+}  // namespace
+
+QColor toQColor(Rgb colour)
+{
+    return QColor(colour.r, colour.g, colour.b);
+}
+
+QFont cellHeightFont(int cellHeight, int weight, bool underline)
+{
+    // The search runs once per (height, weight): the views are built a few times per run.
+    static QHash<quint64, int> chosen;
+    const quint64 key = (quint64(quint32(cellHeight)) << 32) | quint32(weight);
+
+    QFont font(QString::fromLatin1(fontFamily));
+    font.setWeight(QFont::Weight(weight));
+    font.setUnderline(underline);
+    auto it = chosen.find(key);
+    if (it == chosen.end()) {
+        // Arial's em is about cell / 1.15; among sizes with the exact height take the one nearest
+        // to that, else the largest size that still fits the cell.
+        const double ideal = cellHeight / 1.15;
+        int best = -1;
+        int fallback = 1;
+        for (int px = 1; px <= cellHeight * 2; ++px) {
+            font.setPixelSize(px);
+            const int measured = QFontMetrics(font).height();
+            if (measured == cellHeight) {
+                if (best < 0 || std::abs(px - ideal) < std::abs(best - ideal))
+                    best = px;
+            } else if (measured < cellHeight) {
+                fallback = px;
+            }
+        }
+        it = chosen.insert(key, best > 0 ? best : fallback);
+    }
+    font.setPixelSize(*it);
+    return font;
+}
+
+CViewBase::CViewBase(QWidget* parent)
+    : QWidget(parent)
+    , normalFont_(cellHeightFont(normalCell, 400))
+    , mediumFont_(cellHeightFont(normalCell, 500))
+    , underlineFont_(cellHeightFont(normalCell, 400, true))
+    , boldFont_(cellHeightFont(boldCell, 700))
+    , smallFont_(cellHeightFont(smallCell, 400))
+    , labelFont_(cellHeightFont(labelCell, 400))
+    , largeFont_(cellHeightFont(largeCell, 500))
+{
+    // The whole client area is drawn by every paint, from an off-screen picture.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+CViewBase::~CViewBase() = default;
+
+void CViewBase::setRecord(const CalcRecord& record)
+{
+    record_ = record;
+    hasRecord_ = true;
+    repaint();
+}
+
+void CViewBase::drawPicture(Canvas& canvas, int w, int h)
+{
+    paintPicture(canvas, w, h);
+}
+
+void CViewBase::paintEvent(QPaintEvent*)
+{
+    const int w = width();
+    const int h = height();
+    if (w <= 0 || h <= 0)
+        return;
+    // One device pixel per client pixel: the drawing rules are pixel rules.
+    QImage buffer(w, h, QImage::Format_RGB32);
+    if (buffer.isNull())
+        return;   // no memory for the picture: keep what the window shows
+    {
+        QPainter bufferPainter(&buffer);
+        Canvas canvas(bufferPainter);
+        paintPicture(canvas, w, h);
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, buffer);
+}
+
+void CViewBase::fillBackground(Canvas& canvas, int w, int h) const
+{
+    canvas.fillRect(0, 0, w, h, backgroundColour());
+}
+
+void CViewBase::drawViewFrame(Canvas& canvas, int w, int h) const
+{
+    Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, frameColour});
+    canvas.moveTo(0, 0);
+    canvas.lineTo(w - 1, 0);
+    canvas.lineTo(w - 1, h - 1);
+    canvas.lineTo(0, h - 1);
+    canvas.lineTo(0, 0);
+}
+
+QImage renderView(CViewBase& view, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(view.backgroundColour());
+    const QSize previous = view.size();
+    view.resize(size);
+    view.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    if (previous != size)
+        view.resize(previous);
+    return image;
+}
+
+}  // namespace kadrion
