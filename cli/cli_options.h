@@ -1,0 +1,58 @@
+// The calculator's command line: options -> one recalculation input, and what to print or draw.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "recalc.h"
+
+namespace kadrion::cli {
+
+// Client sizes of the three views in a freshly opened main window, in pixels.
+inline constexpr QSize defaultCameraSize{324, 234};
+inline constexpr QSize defaultTableSize{351, 257};
+inline constexpr QSize defaultSchemeSize{621, 368};
+// Largest edge accepted for a view size: far beyond any screen, small enough to allocate.
+inline constexpr int maxViewEdge = 8192;
+
+// PNG files to write (an empty name: that view is not drawn). The road scheme is drawn at the
+// size that measured dL (RecalcInput::scheme), so the picture and the number agree.
+struct RenderRequest {
+    QString cameraFile;
+    QString tableFile;
+    QString schemeFile;
+    QSize cameraSize = defaultCameraSize;
+    QSize tableSize = defaultTableSize;
+
+    bool any() const { return !cameraFile.isEmpty() || !tableFile.isEmpty() || !schemeFile.isEmpty(); }
+};
+
+struct CalcOptions {
+    RecalcInput recalc;     // texts exactly as typed; the rest as a first run of the window
+    bool json = false;
+    bool help = false;
+    RenderRequest render;
+};
+
+// Either options or a usage error (a one-line message, Russian where ours).
+struct ParseOutcome {
+    std::optional<CalcOptions> options;
+    QString error;
+};
+
+// What the main dialog holds on a first run with no stored settings.
+DialogInputs firstRunInputs();
+
+// arguments[0] is the program name, as QCoreApplication::arguments() gives it.
+ParseOutcome parseCommandLine(const QStringList& arguments);
+
+// "WxH" with both edges 1..maxViewEdge; nullopt otherwise.
+std::optional<QSize> parseSize(const QString& text);
+
+// The --help text (UTF-8 ready, ends with a newline).
+QString usageText();
+
+}  // namespace kadrion::cli

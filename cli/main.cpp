@@ -1,0 +1,112 @@
+// kadrion-calc: one recalculation pass from the command line, printed as text or JSON and,
+// on request, drawn as the three views in PNG files.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cli_options.h"
+#include "recalc.h"
+#include "report.h"
+
+#ifdef KADRION_CALC_RENDER
+#include <QApplication>
+
+#include "render.h"
+#endif
+
+namespace {
+
+constexpr int exitOk = 0;
+constexpr int exitPassFailed = 1;
+constexpr int exitUsage = 2;
+constexpr int exitOutputFailed = 3;
+
+void write(std::FILE* stream, const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+void write(std::FILE* stream, const std::string& bytes)
+{
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+int usageError(const QString& message)
+{
+    write(stderr, (QStringLiteral("kadrion-calc: ") + message + QStringLiteral("\n\n")
+                   + kadrion::cli::usageText())
+                      .toUtf8());
+    return exitUsage;
+}
+
+#ifdef KADRION_CALC_RENDER
+// Off-screen drawing needs no display; an explicit platform choice is left alone.
+void chooseHeadlessPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    const kadrion::cli::ParseOutcome parsed = kadrion::cli::parseCommandLine(arguments);
+    if (!parsed.options)
+        return usageError(parsed.error);
+    const kadrion::cli::CalcOptions& options = *parsed.options;
+    if (options.help) {
+        write(stdout, kadrion::cli::usageText().toUtf8());
+        return std::fflush(stdout) == 0 ? exitOk : exitOutputFailed;
+    }
+
+    // The application object sees only the program name: our options are parsed already and
+    // none of them must be taken for one of Qt's own (-style, -platform, ...).
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    if (options.render.any()) {
+#ifdef KADRION_CALC_RENDER
+        chooseHeadlessPlatform();
+        app = std::make_unique<QApplication>(qtArgc, qtArgv);
+#else
+        return usageError(QStringLiteral("эта сборка не умеет рисовать (--render-*)"));
+#endif
+    } else {
+        app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
+    }
+
+    const kadrion::RecalcResult result = kadrion::recalculate(options.recalc);
+
+    if (options.json)
+        write(stdout, kadrion::cli::jsonReport(result));
+    else
+        write(stdout, kadrion::cli::plainReport(result));
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("kadrion-calc: не удалось вывести результат\n", stderr);
+        return exitOutputFailed;
+    }
+
+#ifdef KADRION_CALC_RENDER
+    if (options.render.any()) {
+        QString error;
+        if (!kadrion::cli::renderViews(options, result, error)) {
+            write(stderr, (QStringLiteral("kadrion-calc: ") + error + QLatin1Char('\n')).toUtf8());
+            return exitOutputFailed;
+        }
+    }
+#endif
+
+    return result.ok ? exitOk : exitPassFailed;
+}

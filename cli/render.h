@@ -1,0 +1,15 @@
+// Off-screen pictures of the three views after one recalculation pass.
+#pragma once
+
+#include <QString>
+
+#include "cli_options.h"
+#include "recalc.h"
+
+namespace kadrion::cli {
+
+// Draws each requested view as a freshly opened main window shows it after this pass and saves
+// it as PNG. Needs a QApplication. False with a message when a file cannot be written.
+bool renderViews(const CalcOptions& options, const RecalcResult& result, QString& error);
+
+}  // namespace kadrion::cli

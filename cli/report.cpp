@@ -1,0 +1,153 @@
+#include "report.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+
+#include "stats_text.h"
+
+namespace kadrion::cli {
+
+namespace {
+
+// JSON has no infinities or NaN: such a value is written as null rather than as a bogus number.
+QJsonValue number(double value)
+{
+    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
+}
+
+template <std::size_t Rows, std::size_t Cols>
+QJsonArray table(const double (&values)[Rows][Cols])
+{
+    QJsonArray rows;
+    for (const auto& row : values) {
+        QJsonArray cells;
+        for (double v : row)
+            cells.append(number(v));
+        rows.append(cells);
+    }
+    return rows;
+}
+
+QString colourText(Rgb c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+    return QString::fromLatin1(text);
+}
+
+QJsonObject warningToJson(const WarningEntry& entry)
+{
+    QJsonArray texts;
+    QJsonArray colours;
+    QJsonArray bold;
+    for (std::size_t i = 0; i < entry.texts.size(); ++i) {
+        texts.append(QString::fromStdString(entry.texts[i]));
+        colours.append(colourText(entry.colours[i]));
+        bold.append(entry.bold[i]);
+    }
+    return QJsonObject{{"texts", texts}, {"colours", colours}, {"bold", bold}};
+}
+
+}  // namespace
+
+std::string plainReport(const RecalcResult& result)
+{
+    std::string out;
+    if (result.ok) {
+        out += statsHeading;
+        out += '\n';
+        for (const StatsRow& row : statsRows(result.record))
+            out += row.label + ": " + row.value + '\n';
+    } else {
+        out += invalidParamsText;
+        out += '\n';
+    }
+    out += warningsHeading;
+    out += '\n';
+    for (const WarningEntry& entry : result.warnings.entries())
+        for (const std::string& line : entry.texts)
+            if (!line.empty())
+                out += line + '\n';
+    return out;
+}
+
+QJsonObject recordToJson(const CalcRecord& r)
+{
+    return QJsonObject{
+        {"calcMode", r.calcMode},
+        {"roadWidth", number(r.roadWidth)},
+        {"enableScaleCalc", r.enableScaleCalc},
+        {"HStand", number(r.HStand)},
+        {"L", number(r.L)},
+        {"h", number(r.h)},
+        {"alongRoad", number(r.alongRoad)},
+        {"sensorWidth", number(r.sensorWidth)},
+        {"sensorHeight", number(r.sensorHeight)},
+        {"isIP", r.isIP},
+        {"matrixType", r.matrixType},
+        {"cameraW", r.cameraW},
+        {"cameraH", r.cameraH},
+        {"V", number(r.V)},
+        {"N", r.N},
+        {"cameraRange", r.cameraRange},
+        {"F0", number(r.F0)},
+        {"slantRange", number(r.slantRange)},
+        {"fieldMin", number(r.fieldMin)},
+        {"fieldMax", number(r.fieldMax)},
+        {"frameNearWidth", number(r.frameNearWidth)},
+        {"frameFarWidth", number(r.frameFarWidth)},
+        {"alpha", number(r.alpha)},
+        {"beta", number(r.beta)},
+        {"viewAngleH", number(r.viewAngleH)},
+        {"viewAngleV", number(r.viewAngleV)},
+        {"F", number(r.F)},
+        {"sensorDiagonal", number(r.sensorDiagonal)},
+        {"frameNear", number(r.frameNear)},
+        {"frameFar", number(r.frameFar)},
+        {"zoneNear", number(r.zoneNear)},
+        {"zoneFar", number(r.zoneFar)},
+        {"exposure", number(r.exposure)},
+        {"dL", number(r.dL)},
+        {"digitRate", r.digitRate},
+        {"fieldOpt", number(r.fieldOpt)},
+        {"plateOptPx", number(r.plateOptPx)},
+        {"platePxMax", number(r.platePxMax)},
+        {"platePxMin", number(r.platePxMin)},
+        {"zoneFields", table(r.zoneFields)},
+        {"zonePlatePx", table(r.zonePlatePx)},
+        {"zoneLabels", table(r.zoneLabels)},
+        {"totalAngle", number(r.totalAngle)},
+        {"wedgeAngleRoad", number(r.wedgeAngleRoad)},
+        {"wedgeAngleOuter", number(r.wedgeAngleOuter)},
+        {"vNearAngle", number(r.vNearAngle)},
+        {"scaleCoef", number(r.scaleCoef)},
+    };
+}
+
+QByteArray jsonReport(const RecalcResult& result)
+{
+    QJsonObject root;
+    root.insert("ok", result.ok);
+    if (result.ok)
+        root.insert("record", recordToJson(result.record));
+    if (result.validated)
+        root.insert("dialogRecord", recordToJson(result.dialogRecord));
+    QJsonArray warnings;
+    for (const WarningEntry& entry : result.warnings.entries())
+        warnings.append(warningToJson(entry));
+    root.insert("warnings", warnings);
+    if (result.ok) {
+        QJsonObject labels;
+        for (std::size_t i = 0; i < rangeLabelIds.size(); ++i)
+            labels.insert(QString::number(rangeLabelIds[i]), QString::fromStdString(result.rangeLabels[i]));
+        root.insert("rangeLabels", labels);
+    }
+    root.insert("invalidParams", result.invalidParams);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+}  // namespace kadrion::cli

@@ -1,0 +1,29 @@
+// The calculator's outputs of one recalculation pass: plain text and JSON.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+
+#include <string>
+
+#include "recalc.h"
+
+namespace kadrion::cli {
+
+// Printed instead of the table rows when the pass failed (the camera image's failure text).
+inline constexpr const char* invalidParamsText = "Неверно заданы параметры";
+inline constexpr const char* warningsHeading = "Предупреждения и рекомендации:";
+
+// UTF-8 text, one "label: value" line per table row (or the failure line), then the heading of
+// the message list and each of its non-empty lines. Numbers always with a point.
+std::string plainReport(const RecalcResult& result);
+
+// Every field of the record under its own name; the per-range tables as nested arrays.
+// Doubles are written so that they read back exactly; a non-finite double becomes null.
+QJsonObject recordToJson(const CalcRecord& record);
+
+// One indented JSON object: ok, record (when ok), dialogRecord (when validated), warnings,
+// rangeLabels (when ok), invalidParams.
+QByteArray jsonReport(const RecalcResult& result);
+
+}  // namespace kadrion::cli

@@ -1,0 +1,756 @@
+// kadrion-calc run as a process: options, plain and JSON output, exit codes, locale, pictures.
+// The JSON is compared field by field with an in-process pass over inputs written out here,
+// so a wrong option mapping, a lost field or a rounded double all show up.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "calc_record.h"
+#include "colour.h"
+#include "recalc.h"
+
+namespace {
+
+using namespace kadrion;
+
+const QString calcPath = QStringLiteral(KADRION_CALC_PATH);
+constexpr const char* usageStart = "Использование: kadrion-calc";
+constexpr const char* warningsHeading = "Предупреждения и рекомендации:";
+constexpr const char* firstRowLabel = "Фокусное расстояние (F): ";
+
+// ---- running the tool ----
+
+struct CalcRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+QTemporaryDir& runtimeDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The C locale, no display and no chosen platform: the tool must pick off-screen itself.
+QProcessEnvironment baseEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (runtimeDir().isValid())
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir().path());
+    return env;
+}
+
+CalcRun runCalc(const QStringList& args, const QProcessEnvironment& env = baseEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(calcPath, args);
+    CalcRun run;
+    if (!process.waitForStarted(30000)) {
+        ADD_FAILURE() << "kadrion-calc did not start: " << calcPath.toStdString();
+        return run;
+    }
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "kadrion-calc did not finish";
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> splitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The main window's first run, written out independently of the tool's own defaults.
+RecalcInput firstRunInput()
+{
+    RecalcInput in;
+    DialogInputs& d = in.inputs;
+    d.hStandText = "2";
+    d.lText = "15";
+    d.hText = "2";
+    d.roadWidthText = "2.5";
+    d.vText = "25";
+    d.nText = "25";
+    d.cameraWText = "768";
+    d.cameraHText = "576";
+    d.f0Text = "0";
+    d.cameraTypeIndex = 0;
+    d.matrixIndex = 1;
+    d.pictureIndex = 0;
+    d.enlargedZoneCheck = 0;
+    d.optimiseFoCheck = 0;
+    d.showCarCheck = 1;
+    d.showPathCheck = 1;
+    d.showInfoCheck = 1;
+    d.cameraLeftCheck = 0;
+    in.scheme = SchemeGeometry{621, 368, 0};
+    in.showScaleDetails = false;
+    return in;
+}
+
+// ---- JSON against an in-process pass ----
+
+struct DoubleField {
+    const char* name;
+    double CalcRecord::*member;
+};
+struct IntField {
+    const char* name;
+    std::int32_t CalcRecord::*member;
+};
+
+const std::vector<IntField> intFields{
+    {"calcMode", &CalcRecord::calcMode},   {"enableScaleCalc", &CalcRecord::enableScaleCalc},
+    {"isIP", &CalcRecord::isIP},           {"matrixType", &CalcRecord::matrixType},
+    {"cameraW", &CalcRecord::cameraW},     {"cameraH", &CalcRecord::cameraH},
+    {"N", &CalcRecord::N},                 {"cameraRange", &CalcRecord::cameraRange},
+    {"digitRate", &CalcRecord::digitRate},
+};
+
+const std::vector<DoubleField> doubleFields{
+    {"roadWidth", &CalcRecord::roadWidth},
+    {"HStand", &CalcRecord::HStand},
+    {"L", &CalcRecord::L},
+    {"h", &CalcRecord::h},
+    {"alongRoad", &CalcRecord::alongRoad},
+    {"sensorWidth", &CalcRecord::sensorWidth},
+    {"sensorHeight", &CalcRecord::sensorHeight},
+    {"V", &CalcRecord::V},
+    {"F0", &CalcRecord::F0},
+    {"slantRange", &CalcRecord::slantRange},
+    {"fieldMin", &CalcRecord::fieldMin},
+    {"fieldMax", &CalcRecord::fieldMax},
+    {"frameNearWidth", &CalcRecord::frameNearWidth},
+    {"frameFarWidth", &CalcRecord::frameFarWidth},
+    {"alpha", &CalcRecord::alpha},
+    {"beta", &CalcRecord::beta},
+    {"viewAngleH", &CalcRecord::viewAngleH},
+    {"viewAngleV", &CalcRecord::viewAngleV},
+    {"F", &CalcRecord::F},
+    {"sensorDiagonal", &CalcRecord::sensorDiagonal},
+    {"frameNear", &CalcRecord::frameNear},
+    {"frameFar", &CalcRecord::frameFar},
+    {"zoneNear", &CalcRecord::zoneNear},
+    {"zoneFar", &CalcRecord::zoneFar},
+    {"exposure", &CalcRecord::exposure},
+    {"dL", &CalcRecord::dL},
+    {"fieldOpt", &CalcRecord::fieldOpt},
+    {"plateOptPx", &CalcRecord::plateOptPx},
+    {"platePxMax", &CalcRecord::platePxMax},
+    {"platePxMin", &CalcRecord::platePxMin},
+    {"totalAngle", &CalcRecord::totalAngle},
+    {"wedgeAngleRoad", &CalcRecord::wedgeAngleRoad},
+    {"wedgeAngleOuter", &CalcRecord::wedgeAngleOuter},
+    {"vNearAngle", &CalcRecord::vNearAngle},
+    {"scaleCoef", &CalcRecord::scaleCoef},
+};
+
+// Exact: the text must read back to the very same double (JSON has no NaN: null stands for it).
+void expectNumber(const QJsonValue& value, double want, const std::string& where)
+{
+    if (!std::isfinite(want)) {
+        EXPECT_TRUE(value.isNull()) << where;
+        return;
+    }
+    ASSERT_TRUE(value.isDouble()) << where;
+    EXPECT_EQ(value.toDouble(), want) << where;
+}
+
+template <std::size_t Rows, std::size_t Cols>
+void expectTable(const QJsonValue& value, const double (&want)[Rows][Cols], const std::string& where)
+{
+    ASSERT_TRUE(value.isArray()) << where;
+    const QJsonArray rows = value.toArray();
+    ASSERT_EQ(rows.size(), qsizetype(Rows)) << where;
+    for (std::size_t i = 0; i < Rows; ++i) {
+        ASSERT_TRUE(rows[i].isArray()) << where << "[" << i << "]";
+        const QJsonArray cells = rows[i].toArray();
+        ASSERT_EQ(cells.size(), qsizetype(Cols)) << where << "[" << i << "]";
+        for (std::size_t j = 0; j < Cols; ++j)
+            expectNumber(cells[j], want[i][j], where + "[" + std::to_string(i) + "][" + std::to_string(j) + "]");
+    }
+}
+
+void expectRecord(const QJsonValue& value, const CalcRecord& want, const std::string& where)
+{
+    ASSERT_TRUE(value.isObject()) << where;
+    const QJsonObject got = value.toObject();
+
+    QSet<QString> names{QStringLiteral("zoneFields"), QStringLiteral("zonePlatePx"), QStringLiteral("zoneLabels")};
+    for (const IntField& f : intFields) {
+        names.insert(QString::fromLatin1(f.name));
+        const QJsonValue v = got.value(QLatin1String(f.name));
+        ASSERT_TRUE(v.isDouble()) << where << "." << f.name;
+        EXPECT_EQ(v.toInteger(), want.*f.member) << where << "." << f.name;
+    }
+    for (const DoubleField& f : doubleFields) {
+        names.insert(QString::fromLatin1(f.name));
+        expectNumber(got.value(QLatin1String(f.name)), want.*f.member, where + "." + f.name);
+    }
+    expectTable(got.value(QLatin1String("zoneFields")), want.zoneFields, where + ".zoneFields");
+    expectTable(got.value(QLatin1String("zonePlatePx")), want.zonePlatePx, where + ".zonePlatePx");
+    expectTable(got.value(QLatin1String("zoneLabels")), want.zoneLabels, where + ".zoneLabels");
+
+    // Every field of the record, and nothing else.
+    EXPECT_EQ(names.size(), 47);
+    const QStringList keys = got.keys();
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()), names) << where;
+}
+
+QString colourText(Rgb c)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(c.r, 2, 16, QLatin1Char('0'))
+        .arg(c.g, 2, 16, QLatin1Char('0'))
+        .arg(c.b, 2, 16, QLatin1Char('0'));
+}
+
+void expectReportMatches(const QJsonObject& got, const RecalcResult& want)
+{
+    EXPECT_EQ(got.value(QLatin1String("ok")), QJsonValue(want.ok));
+    EXPECT_EQ(got.value(QLatin1String("invalidParams")), QJsonValue(want.invalidParams));
+
+    EXPECT_EQ(got.contains(QLatin1String("record")), want.ok);
+    if (want.ok)
+        expectRecord(got.value(QLatin1String("record")), want.record, "record");
+    EXPECT_EQ(got.contains(QLatin1String("dialogRecord")), want.validated);
+    if (want.validated)
+        expectRecord(got.value(QLatin1String("dialogRecord")), want.dialogRecord, "dialogRecord");
+
+    const QJsonArray warnings = got.value(QLatin1String("warnings")).toArray();
+    ASSERT_EQ(warnings.size(), qsizetype(want.warnings.size()));
+    for (std::size_t i = 0; i < want.warnings.size(); ++i) {
+        const WarningEntry& entry = want.warnings.entries()[i];
+        const QJsonObject w = warnings[qsizetype(i)].toObject();
+        const QJsonArray texts = w.value(QLatin1String("texts")).toArray();
+        const QJsonArray colours = w.value(QLatin1String("colours")).toArray();
+        const QJsonArray bold = w.value(QLatin1String("bold")).toArray();
+        ASSERT_EQ(texts.size(), 3);
+        ASSERT_EQ(colours.size(), 3);
+        ASSERT_EQ(bold.size(), 3);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(texts[k].toString().toStdString(), entry.texts[k]) << "warning " << i << " line " << k;
+            EXPECT_EQ(colours[k].toString(), colourText(entry.colours[k])) << "warning " << i << " line " << k;
+            EXPECT_EQ(bold[k], QJsonValue(entry.bold[k])) << "warning " << i << " line " << k;
+        }
+    }
+
+    EXPECT_EQ(got.contains(QLatin1String("rangeLabels")), want.ok);
+    if (want.ok) {
+        const QJsonObject labels = got.value(QLatin1String("rangeLabels")).toObject();
+        EXPECT_EQ(labels.size(), 4);
+        for (std::size_t i = 0; i < rangeLabelIds.size(); ++i)
+            EXPECT_EQ(labels.value(QString::number(rangeLabelIds[i])).toString().toStdString(),
+                      want.rangeLabels[i])
+                << rangeLabelIds[i];
+    }
+}
+
+QJsonObject parseJson(const std::string& text)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << text;
+    EXPECT_TRUE(doc.isObject());
+    return doc.object();
+}
+
+// ---- option mapping, through the full JSON report ----
+
+struct MappingCase {
+    const char* name;
+    QStringList args;
+    void (*edit)(RecalcInput&);
+};
+
+void PrintTo(const MappingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OptionMapping : public ::testing::TestWithParam<MappingCase> {};
+
+TEST_P(OptionMapping, JsonEqualsTheInProcessPass)
+{
+    const MappingCase& c = GetParam();
+    RecalcInput in = firstRunInput();
+    c.edit(in);
+    const RecalcResult want = recalculate(in);
+
+    const CalcRun run = runCalc(QStringList{QStringLiteral("--json")} + c.args);
+    EXPECT_EQ(run.exitCode, want.ok ? 0 : 1) << run.err;
+    EXPECT_EQ(run.err, "");
+    expectReportMatches(parseJson(run.out), want);
+}
+
+const MappingCase mappingCases[] = {
+    {"defaults", {}, [](RecalcInput&) {}},
+    {"H_with_equals", {"--H=3.5"}, [](RecalcInput& in) { in.inputs.hStandText = "3.5"; }},
+    {"H_with_space", {"--H", "3.5"}, [](RecalcInput& in) { in.inputs.hStandText = "3.5"; }},
+    {"single_dash_reads_as_long", {"-H", "3.5"}, [](RecalcInput& in) { in.inputs.hStandText = "3.5"; }},
+    {"last_of_repeated_wins", {"--H", "3", "--H=4"}, [](RecalcInput& in) { in.inputs.hStandText = "4"; }},
+    {"L", {"--L=20"}, [](RecalcInput& in) { in.inputs.lText = "20"; }},
+    {"h_is_the_offset", {"--h", "8"}, [](RecalcInput& in) { in.inputs.hText = "8"; }},
+    {"B_with_comma", {"--B", "2,5"}, [](RecalcInput& in) { in.inputs.roadWidthText = "2,5"; }},
+    {"V_and_N", {"--V=90", "--N", "30"},
+     [](RecalcInput& in) {
+         in.inputs.vText = "90";
+         in.inputs.nText = "30";
+     }},
+    {"resolution", {"--width", "1920", "--height=1080"},
+     [](RecalcInput& in) {
+         in.inputs.cameraWText = "1920";
+         in.inputs.cameraHText = "1080";
+     }},
+    {"sensor_1_4", {"--sensor", "1/4"}, [](RecalcInput& in) { in.inputs.matrixIndex = 0; }},
+    {"sensor_1_3", {"--sensor=1/3"}, [](RecalcInput& in) { in.inputs.matrixIndex = 1; }},
+    {"sensor_1_2_7", {"--sensor", "1/2.7"}, [](RecalcInput& in) { in.inputs.matrixIndex = 2; }},
+    {"sensor_1_2_5", {"--sensor", "1/2.5"}, [](RecalcInput& in) { in.inputs.matrixIndex = 3; }},
+    {"sensor_1_2_3", {"--sensor", "1/2.3"}, [](RecalcInput& in) { in.inputs.matrixIndex = 4; }},
+    {"sensor_1_2", {"--sensor", "1/2"}, [](RecalcInput& in) { in.inputs.matrixIndex = 5; }},
+    {"ip_camera", {"--ip", "--width", "1280", "--height", "720"},
+     [](RecalcInput& in) {
+         in.inputs.cameraTypeIndex = 1;
+         in.inputs.cameraWText = "1280";
+         in.inputs.cameraHText = "720";
+     }},
+    {"enlarged_zone", {"--enlarged"}, [](RecalcInput& in) { in.inputs.enlargedZoneCheck = 1; }},
+    {"fo_mode_with_details", {"--optimise-fo", "--fo=25", "--details"},
+     [](RecalcInput& in) {
+         in.inputs.optimiseFoCheck = 1;
+         in.inputs.f0Text = "25";
+         in.showScaleDetails = true;
+     }},
+    {"fo_mode_far_off", {"--optimise-fo", "--fo", "12,5"},
+     [](RecalcInput& in) {
+         in.inputs.optimiseFoCheck = 1;
+         in.inputs.f0Text = "12,5";
+     }},
+    {"camera_left_mirrors_the_scheme", {"--camera-left", "--h", "1"},
+     [](RecalcInput& in) {
+         in.inputs.cameraLeftCheck = 1;
+         in.inputs.hText = "1";
+         in.scheme.cameraLeftFromCar = 1;
+     }},
+    {"scheme_size_measures_dL", {"--scheme-size", "300x500"},
+     [](RecalcInput& in) {
+         in.scheme.width = 300;
+         in.scheme.height = 500;
+     }},
+    {"scheme_size_with_equals", {"--scheme-size=1000X200"},
+     [](RecalcInput& in) {
+         in.scheme.width = 1000;
+         in.scheme.height = 200;
+     }},
+    {"display_flags", {"--no-car", "--no-path", "--no-info"},
+     [](RecalcInput& in) {
+         in.inputs.showCarCheck = 0;
+         in.inputs.showPathCheck = 0;
+         in.inputs.showInfoCheck = 0;
+     }},
+    // Failing passes: exit 1, the message in the report.
+    {"H_not_below_L", {"--H=15"}, [](RecalcInput& in) { in.inputs.hStandText = "15"; }},
+    {"empty_L", {"--L="}, [](RecalcInput& in) { in.inputs.lText = ""; }},
+    {"negative_offset_as_next_argument", {"--h", "-1"}, [](RecalcInput& in) { in.inputs.hText = "-1"; }},
+    {"ip_with_zero_width", {"--ip", "--width=0"},
+     [](RecalcInput& in) {
+         in.inputs.cameraTypeIndex = 1;
+         in.inputs.cameraWText = "0";
+     }},
+    {"analog_with_empty_width_fails_computing", {"--width", ""}, [](RecalcInput& in) { in.inputs.cameraWText = ""; }},
+    {"fo_out_of_range", {"--optimise-fo", "--fo", "250"},
+     [](RecalcInput& in) {
+         in.inputs.optimiseFoCheck = 1;
+         in.inputs.f0Text = "250";
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, OptionMapping, ::testing::ValuesIn(mappingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- JSON facts that do not depend on the core's own answer ----
+
+TEST(JsonReport, DefaultSetHoldsTheFirstRunInputsAndKnownLabels)
+{
+    const CalcRun run = runCalc({QStringLiteral("--json")});
+    ASSERT_EQ(run.exitCode, 0);
+    const QJsonObject root = parseJson(run.out);
+    const QJsonObject record = root.value(QLatin1String("record")).toObject();
+    EXPECT_EQ(record.value(QLatin1String("cameraW")).toInteger(), 768);
+    EXPECT_EQ(record.value(QLatin1String("cameraH")).toInteger(), 576);
+    EXPECT_EQ(record.value(QLatin1String("matrixType")).toInteger(), 2);
+    EXPECT_EQ(record.value(QLatin1String("cameraRange")).toInteger(), 1);
+    EXPECT_EQ(record.value(QLatin1String("roadWidth")).toDouble(), 2.5);
+    EXPECT_NEAR(record.value(QLatin1String("F")).toDouble(), 0.0293, 0.00005);
+    const QJsonObject labels = root.value(QLatin1String("rangeLabels")).toObject();
+    EXPECT_EQ(labels.value(QLatin1String("1041")).toString(), QStringLiteral("1.00 - 2.00 м"));
+    EXPECT_EQ(labels.value(QLatin1String("1042")).toString(), QStringLiteral("1.80 - 3.00 м"));
+    EXPECT_EQ(labels.value(QLatin1String("1046")).toString(), QStringLiteral("1.00 - 2.00 - 3.00 м"));
+    EXPECT_EQ(labels.value(QLatin1String("1043")).toString(), QStringLiteral("1.00 - 3.00 м"));
+    EXPECT_EQ(root.value(QLatin1String("warnings")).toArray().size(), 0);
+    EXPECT_EQ(root.value(QLatin1String("invalidParams")), QJsonValue(false));
+}
+
+TEST(JsonReport, ValidationMessageCarriesItsStyle)
+{
+    const CalcRun run = runCalc({QStringLiteral("--json"), QStringLiteral("--H"), QStringLiteral("15")});
+    ASSERT_EQ(run.exitCode, 1);
+    const QJsonObject root = parseJson(run.out);
+    EXPECT_EQ(root.value(QLatin1String("ok")), QJsonValue(false));
+    EXPECT_EQ(root.value(QLatin1String("invalidParams")), QJsonValue(true));
+    EXPECT_FALSE(root.contains(QLatin1String("record")));
+    EXPECT_FALSE(root.contains(QLatin1String("dialogRecord")));
+    EXPECT_FALSE(root.contains(QLatin1String("rangeLabels")));
+    const QJsonArray warnings = root.value(QLatin1String("warnings")).toArray();
+    ASSERT_EQ(warnings.size(), 1);
+    const QJsonObject w = warnings[0].toObject();
+    EXPECT_EQ(w.value(QLatin1String("texts")).toArray(),
+              (QJsonArray{QStringLiteral("Параметр H введен некорректно."),
+                          QStringLiteral("Параметр L должен быть больше H."), QString()}));
+    EXPECT_EQ(w.value(QLatin1String("colours")).toArray(),
+              (QJsonArray{QStringLiteral("#ff3c3c"), QStringLiteral("#002850"), QStringLiteral("#002850")}));
+    EXPECT_EQ(w.value(QLatin1String("bold")).toArray(), (QJsonArray{true, false, false}));
+}
+
+// ---- plain text ----
+
+struct PlainCase {
+    const char* name;
+    QStringList args;
+    int exitCode;
+    bool rowsShown;                     // the eight rows, else the failure line
+    std::vector<std::string> messages;  // the lines after the list's heading, in order
+};
+
+void PrintTo(const PlainCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlainOutput : public ::testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainOutput, RowsOrFailureLineThenEveryNonEmptyMessageLine)
+{
+    const PlainCase& c = GetParam();
+    const CalcRun run = runCalc(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = splitLines(run.out);
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(run.out.back(), '\n');
+
+    std::size_t heading = 0;
+    while (heading < lines.size() && lines[heading] != warningsHeading)
+        ++heading;
+    ASSERT_LT(heading, lines.size()) << run.out;
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + long(heading) + 1, lines.end()), c.messages);
+
+    if (c.rowsShown) {
+        ASSERT_EQ(heading, 9u) << run.out;
+        EXPECT_EQ(lines[0], "Вычисленные параметры:");
+        EXPECT_EQ(lines[1].rfind(firstRowLabel, 0), 0u) << lines[1];
+    } else {
+        EXPECT_EQ(heading, 1u) << run.out;
+        EXPECT_EQ(lines[0], "Неверно заданы параметры");
+    }
+}
+
+const PlainCase plainCases[] = {
+    {"defaults", {}, 0, true, {}},
+    {"horizontal_angle_warning", {"--h", "8"}, 0, true,
+     {"Слишком большой угол по горизонтали (32.2).", "Максимально допустимый угол 25 градусов.",
+      "Уменьшите h или увеличьте L."}},
+    {"rate_warning", {"--V=90"}, 0, true,
+     {"Необходимая частота оцифровки (84) больше 50.", "Уменьшите N или V, или увеличьте dL",
+      "(dL - длина пути успешного распознавания)."}},
+    {"verdict_without_details_skips_empty_lines", {"--optimise-fo", "--fo", "25"}, 0, true,
+     {"Распознавание удовлетворительное."}},
+    {"verdict_with_details", {"--optimise-fo", "--fo", "30", "--details"}, 0, true,
+     {"Распознавание хорошее.",
+      "Коэффициент масштабирования (m = 0.98) в пределах от 0.2 до 1.15. Разрешение 751 x 563."}},
+    {"validation_message_with_note", {"--H", "15"}, 1, false,
+     {"Параметр H введен некорректно.", "Параметр L должен быть больше H."}},
+    {"validation_message_alone", {"--h=-1"}, 1, false, {"Параметр h введен некорректно."}},
+    {"empty_input", {"--N="}, 1, false, {"Пожалуйста, введите все параметры."}},
+    {"computation_failure_has_no_message", {"--width", ""}, 1, false, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, PlainOutput, ::testing::ValuesIn(plainCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlainOutputRows, DefaultSetShowsTheTableRowsAsTheTableFormatsThem)
+{
+    const CalcRun run = runCalc({});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              "Вычисленные параметры:\n"
+              "Фокусное расстояние (F): 29.3 мм\n"
+              "Частота оцифровки (f): 23\n"
+              "Экспозиция (dt): 1/74 сек\n"
+              "Длина пути успешного распознавания (dL): 7.4 м\n"
+              "Углы камеры относительно дороги: 7.7 (H) 7.6 (V)\n"
+              "Углы зрения камеры: 9.4 (H) 7.0 (V)\n"
+              "Оптимальное поле зрения (D): 2.48 м\n"
+              "Ширина номера: 161 пикс\n"
+              "Предупреждения и рекомендации:\n");
+}
+
+// ---- locale ----
+
+// A Qt program takes the C library's locale from the environment; Russian would print commas.
+TEST(RussianLocale, OutputUsesPointsAndMatchesTheCLocale)
+{
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    const bool available = std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr;
+    std::setlocale(LC_ALL, saved.c_str());
+    if (!available)
+        GTEST_SKIP() << "the ru_RU.UTF-8 locale is not generated on this machine (see scripts/install-deps.sh)";
+
+    QProcessEnvironment russian = baseEnvironment();
+    russian.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+    russian.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+
+    const std::vector<QStringList> cases{
+        {},
+        {QStringLiteral("--json")},
+        {QStringLiteral("--B"), QStringLiteral("2,5"), QStringLiteral("--H"), QStringLiteral("2.5"),
+         QStringLiteral("--h=1.25")},
+        {QStringLiteral("--optimise-fo"), QStringLiteral("--fo"), QStringLiteral("12.5"), QStringLiteral("--details")},
+    };
+    for (const QStringList& args : cases) {
+        const CalcRun inC = runCalc(args);
+        const CalcRun inRussian = runCalc(args, russian);
+        EXPECT_EQ(inRussian.exitCode, inC.exitCode) << args.join(' ').toStdString();
+        EXPECT_EQ(inRussian.out, inC.out) << args.join(' ').toStdString();
+    }
+    const CalcRun defaults = runCalc({}, russian);
+    EXPECT_TRUE(contains(defaults.out, "29.3 мм")) << defaults.out;
+    EXPECT_FALSE(contains(defaults.out, "29,3")) << defaults.out;
+}
+
+// ---- usage ----
+
+struct UsageCase {
+    const char* name;
+    QStringList args;
+    const char* messagePart;   // in the one-line message before the usage text
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UsageError : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageError, ExitTwoWithMessageAndUsageOnStderrOnly)
+{
+    const UsageCase& c = GetParam();
+    const CalcRun run = runCalc(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("kadrion-calc: ", 0), 0u) << run.err;
+    EXPECT_TRUE(contains(run.err, c.messagePart)) << run.err;
+    EXPECT_TRUE(contains(run.err, usageStart)) << run.err;
+}
+
+const UsageCase usageCases[] = {
+    {"unknown_option", {"--bogus"}, "--bogus"},
+    {"unknown_after_good_ones", {"--H", "2", "--frames=3"}, "--frames"},
+    {"missing_value", {"--L"}, "L"},
+    {"short_h_is_the_offset_not_help", {"-h"}, "h"},
+    {"positional_argument", {"15"}, "лишний аргумент: 15"},
+    {"unknown_sensor", {"--sensor", "1/5"}, "1/5"},
+    {"sensor_with_inch_words", {"--sensor=1/3in"}, "1/3in"},
+    {"size_without_height", {"--scheme-size", "621"}, "--scheme-size 621"},
+    {"size_with_empty_edge", {"--scheme-size=621x"}, "621x"},
+    {"size_zero_width", {"--scheme-size", "0x368"}, "0x368"},
+    {"size_zero_height", {"--camera-size", "324x0"}, "--camera-size 324x0"},
+    {"size_negative", {"--table-size", "-5x3"}, "-5x3"},
+    {"size_too_large", {"--scheme-size", "8193x100"}, "8193x100"},
+    {"size_with_blanks", {"--scheme-size", "621 x 368"}, "621 x 368"},
+    {"size_not_a_number", {"--table-size", "1e3x5"}, "1e3x5"},
+    {"size_overflowing", {"--scheme-size", "99999999999x1"}, "99999999999x1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, UsageError, ::testing::ValuesIn(usageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Help, LongHelpPrintsUsageOnStdout)
+{
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-help")}) {
+        const CalcRun run = runCalc({option});
+        EXPECT_EQ(run.exitCode, 0) << option.toStdString();
+        EXPECT_EQ(run.out.rfind(usageStart, 0), 0u) << run.out;
+        EXPECT_TRUE(contains(run.out, "--H=2")) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// ---- pictures ----
+
+#if KADRION_CALC_RENDERS
+
+bool isInk(QRgb p)
+{
+    return qRed(p) + qGreen(p) + qBlue(p) < 3 * 160;
+}
+
+bool isErrorRed(QRgb p)
+{
+    return qRed(p) > 200 && qGreen(p) < 130 && qBlue(p) < 130;
+}
+
+// Pixels inside the view frame (a margin off each edge) that pass the test.
+template <typename Pred>
+int countInside(const QImage& image, Pred pred)
+{
+    constexpr int margin = 6;
+    int n = 0;
+    for (int y = margin; y < image.height() - margin; ++y)
+        for (int x = margin; x < image.width() - margin; ++x)
+            if (pred(image.pixel(x, y)))
+                ++n;
+    return n;
+}
+
+class Render : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(Render, DefaultSizesAreThoseOfAFreshWindow)
+{
+    const CalcRun run = runCalc({"--render-camera", file("c.png"), "--render-table", file("t.png"),
+                             "--render-scheme", file("s.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, "29.3 мм"));
+    EXPECT_EQ(QImage(file("c.png")).size(), QSize(324, 234));
+    EXPECT_EQ(QImage(file("t.png")).size(), QSize(351, 257));
+    EXPECT_EQ(QImage(file("s.png")).size(), QSize(621, 368));
+}
+
+TEST_F(Render, SizeOptionsSetThePictureSizesAndTheSchemeSizeAlsoMeasuresDL)
+{
+    const CalcRun run = runCalc({"--json", "--render-camera=" + file("c.png"), "--camera-size", "200x150",
+                             "--render-table", file("t.png"), "--table-size=300x220", "--render-scheme",
+                             file("s.png"), "--scheme-size", "500x300"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(QImage(file("c.png")).size(), QSize(200, 150));
+    EXPECT_EQ(QImage(file("t.png")).size(), QSize(300, 220));
+    EXPECT_EQ(QImage(file("s.png")).size(), QSize(500, 300));
+
+    RecalcInput in = firstRunInput();
+    in.scheme.width = 500;
+    in.scheme.height = 300;
+    const QJsonObject record = parseJson(run.out).value(QLatin1String("record")).toObject();
+    EXPECT_EQ(record.value(QLatin1String("dL")).toDouble(), recalculate(in).record.dL);
+}
+
+TEST_F(Render, OnlyTheRequestedViewIsWritten)
+{
+    const CalcRun run = runCalc({"--render-table", file("t.png")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(QFile::exists(file("t.png")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// A failing first pass: camera and table stay empty, the scheme's panel shows the message.
+TEST_F(Render, FailingFirstPassShowsOnlyTheSchemeMessage)
+{
+    const CalcRun good = runCalc({"--render-camera", file("gc.png"), "--render-table", file("gt.png"),
+                              "--render-scheme", file("gs.png")});
+    const CalcRun bad = runCalc({"--H", "15", "--render-camera", file("bc.png"), "--render-table", file("bt.png"),
+                             "--render-scheme", file("bs.png")});
+    ASSERT_EQ(good.exitCode, 0) << good.err;
+    ASSERT_EQ(bad.exitCode, 1) << bad.err;
+    EXPECT_TRUE(contains(bad.out, "Параметр H введен некорректно."));
+
+    const QImage goodCamera(file("gc.png"));
+    const QImage goodTable(file("gt.png"));
+    const QImage badCamera(file("bc.png"));
+    const QImage badTable(file("bt.png"));
+    const QImage badScheme(file("bs.png"));
+    ASSERT_FALSE(badCamera.isNull());
+    ASSERT_FALSE(badTable.isNull());
+    ASSERT_FALSE(badScheme.isNull());
+
+    EXPECT_GT(countInside(goodTable, isInk), 200);
+    EXPECT_GT(countInside(goodCamera, isInk), 200);
+    EXPECT_EQ(countInside(badTable, isInk), 0);
+    EXPECT_EQ(countInside(badCamera, isInk), 0);
+    // No record has arrived, so the camera's failure text has nothing to stand on.
+    EXPECT_EQ(countInside(badCamera, isErrorRed), 0);
+    // The message's first line is drawn in the error colour.
+    EXPECT_GT(countInside(badScheme, isErrorRed), 20);
+}
+
+TEST_F(Render, UnwritableFileExitsThreeAfterPrintingTheResult)
+{
+    const CalcRun run = runCalc({"--render-table", dir.filePath(QStringLiteral("missing/t.png"))});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(contains(run.out, "29.3 мм"));
+    EXPECT_TRUE(contains(run.err, "missing/t.png")) << run.err;
+}
+
+#endif  // KADRION_CALC_RENDERS
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
