@@ -3,8 +3,14 @@
 #include "save_jpeg.h"
 #include "test_support.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -13,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <sys/resource.h>
 
@@ -281,6 +289,117 @@ TEST_F(SaveJpegTest, ANullPictureFailsWithoutTouchingTheFile)
     EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Снимок не сохранен!")});
     EXPECT_EQ(fileBytes(target), kOldContent);
     EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("plan.jpg")});
+}
+
+// ---- the real save dialog, driven from a timer while it runs modally
+
+// Calls handle with the active modal widget until it answers true; gives up after about five
+// seconds by rejecting whatever is modal, so a broken dialog fails the test instead of hanging.
+void onModal(std::function<bool(QWidget*)> handle)
+{
+    auto* timer = new QTimer;
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ticks, handle] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && handle(modal)) {
+            timer->deleteLater();
+            timer->stop();
+        } else if (++*ticks > 500) {
+            timer->stop();
+            timer->deleteLater();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }
+    });
+    timer->start(10);
+}
+
+class SaveDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QTemporaryDir dir;
+    QWidget owner;
+    DialogSaveFileChooser chooser;
+};
+
+TEST_F(SaveDialogTest, OffersTheJpegFilterTheProposedNameAndIsModalToTheOwner)
+{
+    QString filter, suffix, proposed;
+    bool overwriteAsked = false, saveMode = false, ownedByOwner = false;
+    onModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return false;
+        filter = dialog->nameFilters().join(u';');
+        suffix = dialog->defaultSuffix();
+        proposed = dialog->selectedFiles().value(0);
+        overwriteAsked = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        saveMode = dialog->acceptMode() == QFileDialog::AcceptSave;
+        ownedByOwner = dialog->parentWidget() == &owner;
+        dialog->reject();
+        return true;
+    });
+
+    EXPECT_EQ(chooser.choose(&owner, QStringLiteral("Lumvero-Кадрион[Перекресток 1].jpg")), std::nullopt);
+
+    EXPECT_EQ(filter, QStringLiteral("Jpeg (*.jpg)"));
+    EXPECT_EQ(suffix, QStringLiteral("jpg"));
+    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Lumvero-Кадрион[Перекресток 1].jpg"));
+    EXPECT_TRUE(overwriteAsked);
+    EXPECT_TRUE(saveMode);
+    EXPECT_TRUE(ownedByOwner);
+}
+
+TEST_F(SaveDialogTest, ANameTypedWithoutExtensionGetsJpg)
+{
+    onModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return false;
+        dialog->selectFile(dir.filePath(QStringLiteral("typed")));
+        static_cast<QDialog*>(dialog)->accept();  // the Save button
+        return true;
+    });
+
+    EXPECT_EQ(chooser.choose(&owner, QStringLiteral("proposed.jpg")),
+              std::optional<QString>(dir.filePath(QStringLiteral("typed.jpg"))));
+}
+
+TEST_F(SaveDialogTest, AsksBeforeOverwritingAnExistingFile)
+{
+    const QString existing = dir.filePath(QStringLiteral("old.jpg"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "overwrite confirmed" : "overwrite refused");
+        bool asked = false;
+        onModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return false;
+            onModal([&, dialog](QWidget* box) {
+                auto* question = qobject_cast<QMessageBox*>(box);
+                if (!question)
+                    return false;
+                asked = true;
+                question->button(confirm ? QMessageBox::Yes : QMessageBox::No)->click();
+                // Refused: the save dialog stays open; the user then cancels it.
+                if (!confirm)
+                    QTimer::singleShot(0, dialog, &QDialog::reject);
+                return true;
+            });
+            dialog->selectFile(existing);
+            static_cast<QDialog*>(dialog)->accept();  // the Save button
+            return true;
+        });
+
+        const std::optional<QString> chosen = chooser.choose(&owner, QStringLiteral("proposed.jpg"));
+
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(chosen, confirm ? std::optional<QString>(existing) : std::nullopt);
+    }
 }
 
 }  // namespace
