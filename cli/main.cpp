@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli_options.h"
@@ -15,6 +16,8 @@
 
 #ifdef KADRION_CALC_RENDER
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "render.h"
 #endif
@@ -52,6 +55,19 @@ void chooseHeadlessPlatform()
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
+
+// Without a session's runtime folder Qt warns on stderr; a private one for this run keeps the
+// tool's stderr for its own messages. It must outlive the application object.
+void provideRuntimeDir(std::optional<QTemporaryDir>& dir)
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    dir.emplace();
+    if (!dir->isValid())
+        return;
+    QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir->path()));
+}
 #endif
 
 }  // namespace
@@ -75,10 +91,14 @@ int main(int argc, char** argv)
     // none of them must be taken for one of Qt's own (-style, -platform, ...).
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+#ifdef KADRION_CALC_RENDER
+    std::optional<QTemporaryDir> runtimeDir;
+#endif
     std::unique_ptr<QCoreApplication> app;
     if (options.render.any()) {
 #ifdef KADRION_CALC_RENDER
         chooseHeadlessPlatform();
+        provideRuntimeDir(runtimeDir);
         app = std::make_unique<QApplication>(qtArgc, qtArgv);
 #else
         return usageError(QStringLiteral("эта сборка не умеет рисовать (--render-*)"));

@@ -672,9 +672,14 @@ protected:
 
 TEST_F(Render, DefaultSizesAreThoseOfAFreshWindow)
 {
+    // No session at all: the tool picks the platform and a runtime folder itself, quietly.
+    QProcessEnvironment bare = baseEnvironment();
+    bare.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     const CalcRun run = runCalc({"--render-camera", file("c.png"), "--render-table", file("t.png"),
-                             "--render-scheme", file("s.png")});
+                                 "--render-scheme", file("s.png")},
+                                bare);
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
     EXPECT_TRUE(contains(run.out, "29.3 мм"));
     EXPECT_EQ(QImage(file("c.png")).size(), QSize(324, 234));
     EXPECT_EQ(QImage(file("t.png")).size(), QSize(351, 257));
@@ -734,6 +739,33 @@ TEST_F(Render, FailingFirstPassShowsOnlyTheSchemeMessage)
     EXPECT_EQ(countInside(badCamera, isErrorRed), 0);
     // The message's first line is drawn in the error colour.
     EXPECT_GT(countInside(badScheme, isErrorRed), 20);
+}
+
+bool isCarBlue(QRgb p)
+{
+    return qBlue(p) > 200 && qRed(p) < 120 && qGreen(p) > 100 && qGreen(p) < 220;
+}
+
+// The scheme's display options reach the picture: each changes it, and the car really goes.
+TEST_F(Render, SchemeDisplayOptionsChangeThePicture)
+{
+    ASSERT_EQ(runCalc({"--render-scheme", file("default.png")}).exitCode, 0);
+    const QImage standard(file("default.png"));
+    ASSERT_FALSE(standard.isNull());
+    EXPECT_GT(countInside(standard, isCarBlue), 100);
+
+    for (const char* option : {"--no-car", "--no-path", "--no-info", "--camera-left"}) {
+        const QString name = QString::fromLatin1(option).mid(2) + QStringLiteral(".png");
+        const CalcRun run = runCalc({QString::fromLatin1(option), "--render-scheme", dir.filePath(name)});
+        ASSERT_EQ(run.exitCode, 0) << option << run.err;
+        const QImage image(dir.filePath(name));
+        ASSERT_EQ(image.size(), standard.size()) << option;
+        EXPECT_NE(image, standard) << option;
+        if (std::string(option) == "--no-car")
+            EXPECT_EQ(countInside(image, isCarBlue), 0);
+        else
+            EXPECT_GT(countInside(image, isCarBlue), 100) << option;
+    }
 }
 
 TEST_F(Render, UnwritableFileExitsThreeAfterPrintingTheResult)
