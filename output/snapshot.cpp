@@ -35,14 +35,18 @@ private:
     std::vector<QWidget*> hidden_;
 };
 
-// Clears the focus of the dialog's window; hiding a focused control would otherwise hand the
-// focus to the next one, and a caret or focus frame would end up in the picture.
-void clearWindowFocus(QWidget& dialog)
+// Takes the focus off every control: hiding a focused control would hand the focus to the next
+// one, and a caret or focus frame would end up in the picture. The dialog itself keeps the
+// focus (it draws no focus frame), so when it is activated again after the save or print
+// dialog closes, Qt gives the focus back to it instead of to its first control.
+void takeFocusOffControls(QWidget& dialog)
 {
-    if (QWidget* focused = dialog.window()->focusWidget())
+    if (QWidget* focused = dialog.window()->focusWidget(); focused && focused != &dialog)
         focused->clearFocus();
     if (QWidget* focused = QApplication::focusWidget(); focused && dialog.isAncestorOf(focused))
         focused->clearFocus();
+    if (dialog.isVisible() && dialog.isEnabled())
+        dialog.setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace
@@ -65,15 +69,15 @@ QImage renderClientArea(QWidget& dialog)
 void withSnapshot(QWidget& dialog, std::span<QWidget* const> controlsToHide,
                   const std::function<void(const QImage&)>& step)
 {
-    clearWindowFocus(dialog);
+    takeFocusOffControls(dialog);
     {
         HiddenControls hidden(controlsToHide);
         const QImage picture = renderClientArea(dialog);
         if (!picture.isNull() && step)
             step(picture);
     }
-    // Showing the controls or closing a modal dialog must not hand the focus back to a control.
-    clearWindowFocus(dialog);
+    // Closing the save or print dialog may have handed the focus to a control already.
+    takeFocusOffControls(dialog);
 }
 
 void takeSnapshot(QWidget& dialog, std::span<QWidget* const> controlsToHide, SnapshotMode mode,

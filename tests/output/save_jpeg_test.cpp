@@ -301,17 +301,34 @@ void onModal(std::function<bool(QWidget*)> handle)
     auto ticks = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, ticks, handle] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && handle(modal)) {
-            timer->deleteLater();
-            timer->stop();
-        } else if (++*ticks > 500) {
+        const bool done = modal && handle(modal);
+        if (done || ++*ticks > 500) {
             timer->stop();
             timer->deleteLater();
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
+            if (!done)
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
         }
     });
     timer->start(10);
+}
+
+// The save dialog once it shows `expected` as its file: the dialog lists its folder in the
+// background and applies the initial selection as it goes, so acting earlier races with it.
+QFileDialog* settledSaveDialog(QWidget* modal, const QString& expected)
+{
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog || dialog->selectedFiles().value(0) != expected)
+        return nullptr;
+    return dialog;
+}
+
+// Presses the dialog's Save button; should the dialog not close, it is cancelled later so the
+// test cannot hang.
+void pressSave(QFileDialog* dialog)
+{
+    QTimer::singleShot(3000, dialog, &QDialog::reject);
+    static_cast<QDialog*>(dialog)->accept();
 }
 
 class SaveDialogTest : public ::testing::Test {
@@ -324,15 +341,16 @@ protected:
 
 TEST_F(SaveDialogTest, OffersTheJpegFilterTheProposedNameAndIsModalToTheOwner)
 {
-    QString filter, suffix, proposed;
-    bool overwriteAsked = false, saveMode = false, ownedByOwner = false;
+    const QString proposed = dir.filePath(QStringLiteral("Lumvero-Кадрион[Перекресток 1].jpg"));
+    QString filter, suffix;
+    bool shown = false, overwriteAsked = false, saveMode = false, ownedByOwner = false;
     onModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QFileDialog* dialog = settledSaveDialog(modal, proposed);
         if (!dialog)
             return false;
+        shown = true;
         filter = dialog->nameFilters().join(u';');
         suffix = dialog->defaultSuffix();
-        proposed = dialog->selectedFiles().value(0);
         overwriteAsked = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         saveMode = dialog->acceptMode() == QFileDialog::AcceptSave;
         ownedByOwner = dialog->parentWidget() == &owner;
@@ -340,11 +358,11 @@ TEST_F(SaveDialogTest, OffersTheJpegFilterTheProposedNameAndIsModalToTheOwner)
         return true;
     });
 
-    EXPECT_EQ(chooser.choose(&owner, QStringLiteral("Lumvero-Кадрион[Перекресток 1].jpg")), std::nullopt);
+    EXPECT_EQ(chooser.choose(&owner, proposed), std::nullopt);
 
+    EXPECT_TRUE(shown) << "the proposed name never showed";
     EXPECT_EQ(filter, QStringLiteral("Jpeg (*.jpg)"));
     EXPECT_EQ(suffix, QStringLiteral("jpg"));
-    EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("Lumvero-Кадрион[Перекресток 1].jpg"));
     EXPECT_TRUE(overwriteAsked);
     EXPECT_TRUE(saveMode);
     EXPECT_TRUE(ownedByOwner);
@@ -352,17 +370,15 @@ TEST_F(SaveDialogTest, OffersTheJpegFilterTheProposedNameAndIsModalToTheOwner)
 
 TEST_F(SaveDialogTest, ANameTypedWithoutExtensionGetsJpg)
 {
+    const QString expected = dir.filePath(QStringLiteral("typed.jpg"));
     onModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog)
-            return false;
-        dialog->selectFile(dir.filePath(QStringLiteral("typed")));
-        static_cast<QDialog*>(dialog)->accept();  // the Save button
-        return true;
+        QFileDialog* dialog = settledSaveDialog(modal, expected);
+        if (dialog)
+            pressSave(dialog);
+        return dialog != nullptr;
     });
 
-    EXPECT_EQ(chooser.choose(&owner, QStringLiteral("proposed.jpg")),
-              std::optional<QString>(dir.filePath(QStringLiteral("typed.jpg"))));
+    EXPECT_EQ(chooser.choose(&owner, dir.filePath(QStringLiteral("typed"))), std::optional<QString>(expected));
 }
 
 TEST_F(SaveDialogTest, AsksBeforeOverwritingAnExistingFile)
@@ -376,7 +392,7 @@ TEST_F(SaveDialogTest, AsksBeforeOverwritingAnExistingFile)
         SCOPED_TRACE(confirm ? "overwrite confirmed" : "overwrite refused");
         bool asked = false;
         onModal([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QFileDialog* dialog = settledSaveDialog(modal, existing);
             if (!dialog)
                 return false;
             onModal([&, dialog](QWidget* box) {
@@ -390,12 +406,11 @@ TEST_F(SaveDialogTest, AsksBeforeOverwritingAnExistingFile)
                     QTimer::singleShot(0, dialog, &QDialog::reject);
                 return true;
             });
-            dialog->selectFile(existing);
-            static_cast<QDialog*>(dialog)->accept();  // the Save button
+            pressSave(dialog);
             return true;
         });
 
-        const std::optional<QString> chosen = chooser.choose(&owner, QStringLiteral("proposed.jpg"));
+        const std::optional<QString> chosen = chooser.choose(&owner, existing);
 
         EXPECT_TRUE(asked);
         EXPECT_EQ(chosen, confirm ? std::optional<QString>(existing) : std::nullopt);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,24 @@ TEST_F(SnapshotTest, AControlHiddenBeforeStaysHidden)
         EXPECT_TRUE(controls()[i]->isVisible()) << i;
 }
 
-TEST_F(SnapshotTest, NothingIsFocusedDuringTheStepOrAfterwards)
+// No control may hold the focus (no caret, no focus frame); the dialog itself may.
+bool noControlFocused(const QDialog& dialog)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    const QWidget* windowFocus = dialog.focusWidget();
+    return (focused == nullptr || focused == &dialog)
+           && (windowFocus == nullptr || windowFocus == &dialog);
+}
+
+// A modal dialog that opens over the main dialog and closes, as the save dialog does.
+void runModalDialogOver(QWidget& owner)
+{
+    QDialog modal(&owner);
+    QTimer::singleShot(50, &modal, &QDialog::reject);
+    modal.exec();
+}
+
+TEST_F(SnapshotTest, NoControlIsFocusedDuringTheStepOrAfterwards)
 {
     const struct {
         const char* name;
@@ -147,14 +165,24 @@ TEST_F(SnapshotTest, NothingIsFocusedDuringTheStepOrAfterwards)
             c.focused->setFocus();
             ASSERT_EQ(QApplication::focusWidget(), c.focused);
         }
-        QWidget* focusedDuringStep = &dialog;
-        withSnapshot(dialog, controls(),
-                     [&](const QImage&) { focusedDuringStep = QApplication::focusWidget(); });
-        QCoreApplication::processEvents();
-        EXPECT_EQ(focusedDuringStep, nullptr);
-        EXPECT_EQ(QApplication::focusWidget(), nullptr);
-        EXPECT_EQ(dialog.focusWidget(), nullptr);
+        bool noneDuringStep = false;
+        withSnapshot(dialog, controls(), [&](const QImage&) {
+            noneDuringStep = noControlFocused(dialog);
+            runModalDialogOver(dialog);
+        });
+        EXPECT_TRUE(noneDuringStep);
+        EXPECT_TRUE(noControlFocused(dialog));
         expectAllControlsVisible();
+
+        // Activated again later (the window system may do it after the step has returned), the
+        // dialog must not hand the focus to its first control.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_TRUE(noControlFocused(dialog)) << QApplication::focusWidget()->metaObject()->className();
     }
 }
 
@@ -191,7 +219,7 @@ TEST_F(SnapshotTest, SaveWritesTheWindowPictureAsJpegAndReportsIt)
             << where.toStdString();
     }
     expectAllControlsVisible();
-    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(noControlFocused(dialog));
 }
 
 TEST_F(SnapshotTest, PrintSendsTheWindowPictureToThePrinterOwnedByTheDialog)
