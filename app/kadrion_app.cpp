@@ -1,0 +1,25 @@
+#include "kadrion_app.h"
+
+#include "kadrion_dlg.h"
+#include "shell_resources.h"
+
+namespace kadrion {
+
+CKadrionApp::CKadrionApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setOrganizationName(QStringLiteral("Orbelin"));
+    setApplicationName(QStringLiteral("Lumvero_Kadrion1.4"));
+    setApplicationDisplayName(QStringLiteral("Lumvero Кадрион"));
+    setWindowIcon(programIcon());
+    // Leaving the last window (the main one) ends the program even with the help window open.
+    setQuitOnLastWindowClosed(false);
+}
+
+int CKadrionApp::run()
+{
+    CKadrionDlg dialog;
+    dialog.exec();
+    return 0;
+}
+
+}  // namespace kadrion

@@ -1,0 +1,130 @@
+// The main window: input fields, the three diagrams, display options, comment and buttons.
+// Every change of a parameter runs one recalculation pass and hands its outcome to the views.
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+#include "calc_record.h"
+#include "dialog_builder.h"
+#include "notice_popup.h"
+#include "print.h"
+#include "recalc.h"
+#include "save_jpeg.h"
+#include "settings_store.h"
+#include "validation.h"
+
+class QAbstractButton;
+class QLineEdit;
+class QFrame;
+class QLabel;
+
+namespace kadrion {
+
+class CViewFront;
+class CViewStats;
+class CViewTop;
+class HelpController;
+class LeftCtrlTracker;
+class SpinBar;
+
+class CKadrionDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the window, loads the settings from `settings` (the user's store when null) and
+    // starts the one-shot start-up pass 100 ms later.
+    explicit CKadrionDlg(std::unique_ptr<SettingsStore> settings = nullptr, QWidget* parent = nullptr);
+    ~CKadrionDlg() override;
+
+    // One pass over what the controls hold (validation, computation, rating, views). True when
+    // it ran to the end.
+    bool recalculate();
+
+    QWidget* control(int id) const { return controls_.control(id); }
+    CViewStats* statsView() const { return statsView_; }
+    CViewTop* schemeView() const { return schemeView_; }
+    CViewFront* cameraView() const { return cameraView_; }
+    CDlgPopup* noticePopup() const { return noticePopup_; }
+    HelpController* helpController() const { return help_; }
+
+    const CalcRecord& record() const { return record_; }
+    const ViewFlags& viewFlags() const { return viewFlags_; }
+    bool showScaleDetails() const { return showScaleDetails_; }
+
+    // Seams for the save and print dialogs (tests choose a file or printer without a person).
+    void setOutputChoosers(std::unique_ptr<SaveFileChooser> files, std::unique_ptr<PrinterChooser> printers);
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
+    // Window snapshot for "Сохранить" (0) and "Распечатать" (1).
+    void takeSnapshot(int mode);
+    void toggleHelp();
+    void showAbout();
+
+signals:
+    // After every pass, with its outcome.
+    void recalculated(bool ok);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+
+public slots:
+    void done(int result) override;
+
+private:
+    void createViews();
+    void connectHandlers();
+    void applySettings();
+    void readControls();
+    void writeControls();
+    void onEditChanged(QLineEdit* edit);
+    void onDisplayOptionClicked(int id);
+    void onPictureClicked();
+    void onOptimiseFoClicked();
+    void stepSpinValue(QLineEdit* edit, float delta);
+    void showPicture();
+    void layoutWindow();
+    void saveOnClose();
+
+    QLineEdit* edit(int id) const;
+    QAbstractButton* button(int id) const;
+    int readRadioIndex(const int* ids, int count) const;
+    void writeRadioIndex(const int* ids, int count, int index);
+    static int readCheck(const QAbstractButton* box);
+    static void writeCheck(QAbstractButton* box, std::int32_t& member);
+
+    std::unique_ptr<SettingsStore> settings_;
+    BuiltDialog controls_;
+    QPixmap logo_;
+
+    // Members exchanged with the controls.
+    DialogInputs inputs_;
+    ViewFlags viewFlags_;
+    CalcRecord record_;
+    bool showScaleDetails_ = false;
+
+    CViewStats* statsView_ = nullptr;
+    CViewTop* schemeView_ = nullptr;
+    CViewFront* cameraView_ = nullptr;
+    QPointer<CDlgPopup> noticePopup_;
+    HelpController* help_ = nullptr;
+    LeftCtrlTracker* leftCtrl_ = nullptr;
+
+    std::unique_ptr<SaveFileChooser> fileChooser_;
+    std::unique_ptr<PrinterChooser> printerChooser_;
+    Clock clock_;
+
+    bool filling_ = false;        // writing the controls: their change signals are not acted on
+    bool layoutActive_ = false;   // the first size change after start-up switches the layout on
+    bool settingsSaved_ = false;
+};
+
+}  // namespace kadrion

@@ -1,0 +1,41 @@
+// The per-user settings: 19 string values under Orbelin / Lumvero_Kadrion1.4 (an INI file under
+// the user's configuration folder on Linux, the registry on Windows).
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+#include "calc_record.h"
+
+class QSettings;
+
+namespace kadrion {
+
+class SettingsStore {
+public:
+    static constexpr const char* organisation = "Orbelin";
+    static constexpr const char* application = "Lumvero_Kadrion1.4";
+    // Longer stored texts count as missing, as a 260-unit read buffer would leave them.
+    static constexpr int maxValueLength = 259;
+
+    SettingsStore();                                        // the user's native store
+    explicit SettingsStore(std::unique_ptr<QSettings> settings);  // tests: any store
+    ~SettingsStore();
+
+    // One value as text, whatever type it was stored with; nullopt when missing or too long.
+    std::optional<QString> readString(const QString& name) const;
+    // False when the store cannot be written.
+    bool writeString(const QString& name, const QString& text);
+
+    // Fills the fields that are stored; missing values keep what the fields hold.
+    void load(ViewFlags& viewFlags, CalcRecord& record) const;
+    // Writes all 19 values in their fixed order; true when the store took them all.
+    bool save(const ViewFlags& viewFlags, const CalcRecord& record);
+
+private:
+    std::unique_ptr<QSettings> settings_;
+};
+
+}  // namespace kadrion

@@ -1,0 +1,326 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "dialog_templates.h"
+#include "help_window.h"
+#include "kadrion_dlg.h"
+#include "settings_store.h"
+#include "spin_bar.h"
+#include "view_front.h"
+#include "view_stats.h"
+#include "view_top.h"
+
+using namespace kadrion;
+
+namespace {
+
+// Counts the paints each watched widget receives.
+class PaintCounter : public QObject {
+public:
+    std::map<QObject*, int> paints;
+    void watch(QWidget* w) { w->installEventFilter(this); paints[w] = 0; }
+    void reset() { for (auto& [w, n] : paints) n = 0; }
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints[o];
+        return false;
+    }
+};
+
+class DialogTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString iniPath() const { return dir.filePath(QStringLiteral("settings.ini")); }
+
+    std::unique_ptr<CKadrionDlg> open(bool waitForFirstPass = true)
+    {
+        auto dlg = std::make_unique<CKadrionDlg>(
+            std::make_unique<SettingsStore>(std::make_unique<QSettings>(iniPath(), QSettings::IniFormat)));
+        dlg->show();
+        if (waitForFirstPass) {
+            QSignalSpy spy(dlg.get(), &CKadrionDlg::recalculated);
+            EXPECT_TRUE(spy.wait(2000));
+        }
+        return dlg;
+    }
+    void store(const QString& name, const QString& value)
+    {
+        QSettings(iniPath(), QSettings::IniFormat).setValue(name, value);
+    }
+    QString stored(const QString& name) { return QSettings(iniPath(), QSettings::IniFormat).value(name).toString(); }
+
+    static QLineEdit* edit(CKadrionDlg& d, int id) { return qobject_cast<QLineEdit*>(d.control(id)); }
+    static QAbstractButton* button(CKadrionDlg& d, int id) { return qobject_cast<QAbstractButton*>(d.control(id)); }
+    static bool checked(CKadrionDlg& d, int id) { return button(d, id)->isChecked(); }
+
+    // Replaces an edit's text by typing, one key at a time (Cyrillic-safe).
+    static void retype(QLineEdit* e, const QString& text)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+};
+
+TEST_F(DialogTest, FirstRunShowsTheDefaultsAndDrawsAfterOnePass)
+{
+    auto dlg = std::make_unique<CKadrionDlg>(
+        std::make_unique<SettingsStore>(std::make_unique<QSettings>(iniPath(), QSettings::IniFormat)));
+    QSignalSpy passes(dlg.get(), &CKadrionDlg::recalculated);
+    dlg->show();
+    // Filling the controls ran no pass; the timer runs exactly one.
+    EXPECT_EQ(passes.count(), 0);
+    EXPECT_FALSE(dlg->statsView()->hasRecord());
+    ASSERT_TRUE(passes.wait(2000));
+    QTest::qWait(300);
+    EXPECT_EQ(passes.count(), 1);
+    EXPECT_TRUE(passes.at(0).at(0).toBool());
+
+    const std::pair<int, const char*> texts[] = {{ctl::HStand, "2"}, {ctl::L, "15"}, {ctl::h, "2"},
+                                                  {ctl::RoadWidth, "2.5"}, {ctl::V, "25"}, {ctl::N, "25"},
+                                                  {ctl::CameraW, "768"}, {ctl::CameraH, "576"}, {ctl::Fo, "0"}};
+    for (auto [id, text] : texts)
+        EXPECT_EQ(edit(*dlg, id)->text(), QString::fromLatin1(text)) << id;
+    EXPECT_TRUE(checked(*dlg, ctl::Matrix13));
+    EXPECT_FALSE(checked(*dlg, ctl::EnlargedZone));
+    EXPECT_FALSE(checked(*dlg, ctl::OptimiseFo));
+    EXPECT_TRUE(checked(*dlg, ctl::ShowCar));
+    EXPECT_TRUE(checked(*dlg, ctl::ShowPath));
+    EXPECT_TRUE(checked(*dlg, ctl::ShowInfo));
+    EXPECT_FALSE(checked(*dlg, ctl::CameraLeft));
+    EXPECT_TRUE(checked(*dlg, ctl::PictureSketch));
+    EXPECT_TRUE(dlg->control(ctl::Sketch)->isVisible());
+    EXPECT_FALSE(dlg->control(ctl::CameraFrame)->isVisible());
+
+    EXPECT_TRUE(dlg->statsView()->hasRecord());
+    EXPECT_NEAR(dlg->statsView()->record().F * 1000.0, 29.32, 0.01);
+    // The table shows the dL that the scheme measured in its own paint.
+    EXPECT_DOUBLE_EQ(dlg->statsView()->record().dL, dlg->schemeView()->record().dL);
+    EXPECT_EQ(button(*dlg, 1041)->text(), QStringLiteral("1.00 - 2.00 м"));
+    EXPECT_EQ(button(*dlg, 1046)->text(), QStringLiteral("1.00 - 2.00 - 3.00 м"));
+}
+
+TEST_F(DialogTest, TypingRunsAPassAndBadInputKeepsTheLastGoodTable)
+{
+    auto dlg = open();
+    QSignalSpy passes(dlg.get(), &CKadrionDlg::recalculated);
+    retype(edit(*dlg, ctl::L), QStringLiteral("20"));
+    ASSERT_GE(passes.count(), 1);
+    EXPECT_TRUE(passes.last().at(0).toBool());
+    EXPECT_DOUBLE_EQ(dlg->statsView()->record().L, 20.0);
+    EXPECT_DOUBLE_EQ(dlg->record().L, 20.0);
+
+    retype(edit(*dlg, ctl::HStand), QStringLiteral("ф"));
+    EXPECT_FALSE(passes.last().at(0).toBool());
+    EXPECT_TRUE(dlg->cameraView()->invalidParams());
+    ASSERT_EQ(dlg->schemeView()->warnings().size(), 1u);
+    EXPECT_EQ(dlg->schemeView()->warnings().entries()[0].texts[0], "Параметр H введен некорректно.");
+    EXPECT_DOUBLE_EQ(dlg->statsView()->record().L, 20.0);  // last good result stays
+
+    retype(edit(*dlg, ctl::HStand), QStringLiteral("2,5"));
+    EXPECT_TRUE(passes.last().at(0).toBool());
+    EXPECT_FALSE(dlg->cameraView()->invalidParams());
+    EXPECT_DOUBLE_EQ(dlg->statsView()->record().HStand, 2.5);
+    EXPECT_EQ(edit(*dlg, ctl::HStand)->text(), QStringLiteral("2,5"));  // the field keeps what was typed
+}
+
+TEST_F(DialogTest, SpinArrowsStepTheirFieldAndMoveTheFocus)
+{
+    auto dlg = open();
+    QSignalSpy passes(dlg.get(), &CKadrionDlg::recalculated);
+    auto* hBar = qobject_cast<SpinBar*>(dlg->control(ctl::SpinHStand));
+    auto* vBar = qobject_cast<SpinBar*>(dlg->control(ctl::SpinV));
+    ASSERT_TRUE(hBar && vBar);
+
+    dlg->control(ctl::Comment)->setFocus();
+    QTest::mouseClick(hBar->upButton(), Qt::LeftButton);
+    EXPECT_EQ(edit(*dlg, ctl::HStand)->text(), QStringLiteral("2.1"));
+    EXPECT_EQ(passes.count(), 1);
+    EXPECT_TRUE(edit(*dlg, ctl::HStand)->hasFocus());
+    QTest::mouseClick(hBar->downButton(), Qt::LeftButton);
+    QTest::mouseClick(hBar->downButton(), Qt::LeftButton);
+    EXPECT_EQ(edit(*dlg, ctl::HStand)->text(), QStringLiteral("1.9"));
+
+    edit(*dlg, ctl::V)->setText(QStringLiteral("25,5"));
+    emit vBar->lineUp();
+    EXPECT_EQ(edit(*dlg, ctl::V)->text(), QStringLiteral("26.5"));
+    EXPECT_DOUBLE_EQ(dlg->statsView()->record().V, 26.5);
+}
+
+TEST_F(DialogTest, DisplayOptionsRepaintOnlyTheSchemeAndRunNoPass)
+{
+    auto dlg = open();
+    QSignalSpy passes(dlg.get(), &CKadrionDlg::recalculated);
+    PaintCounter counter;
+    counter.watch(dlg->schemeView());
+    counter.watch(dlg->statsView());
+    counter.watch(dlg->cameraView());
+
+    struct Option {
+        int id;
+        bool (CViewTop::*flag)() const;
+    };
+    for (const Option& o : {Option{ctl::ShowCar, &CViewTop::showCar}, Option{ctl::ShowPath, &CViewTop::showPath},
+                            Option{ctl::ShowInfo, &CViewTop::showInfo}}) {
+        counter.reset();
+        const bool before = (dlg->schemeView()->*o.flag)();
+        button(*dlg, o.id)->click();
+        EXPECT_NE((dlg->schemeView()->*o.flag)(), before) << o.id;
+        EXPECT_GE(counter.paints[dlg->schemeView()], 1) << o.id;
+        EXPECT_EQ(counter.paints[dlg->statsView()], 0) << o.id;
+    }
+    button(*dlg, ctl::CameraLeft)->click();
+    EXPECT_EQ(dlg->schemeView()->cameraLeftFromCar(), 1);
+    EXPECT_EQ(passes.count(), 0);
+}
+
+TEST_F(DialogTest, PictureSwitchShowsTheCameraImageWithoutAPass)
+{
+    auto dlg = open();
+    QSignalSpy passes(dlg.get(), &CKadrionDlg::recalculated);
+    button(*dlg, ctl::PictureCamera)->click();
+    EXPECT_FALSE(dlg->control(ctl::Sketch)->isVisible());
+    EXPECT_TRUE(dlg->control(ctl::CameraFrame)->isVisible());
+    EXPECT_TRUE(dlg->cameraView()->isVisible());
+    button(*dlg, ctl::PictureSketch)->click();
+    EXPECT_TRUE(dlg->control(ctl::Sketch)->isVisible());
+    EXPECT_FALSE(dlg->control(ctl::CameraFrame)->isVisible());
+    EXPECT_EQ(passes.count(), 0);
+}
+
+TEST_F(DialogTest, LeftCtrlClickLatchesTheScaleDetails)
+{
+    auto dlg = open();
+    auto ctrl = [&](QEvent::Type type, quint32 keysym, quint32 keycode) {
+        QKeyEvent e(type, Qt::Key_Control, type == QEvent::KeyPress ? Qt::ControlModifier : Qt::NoModifier,
+                    keycode, keysym, 0);
+        QApplication::sendEvent(edit(*dlg, ctl::HStand), &e);
+    };
+    QAbstractButton* fo = button(*dlg, ctl::OptimiseFo);
+    ctrl(QEvent::KeyPress, 0xFFE4, 105);  // right Ctrl: no effect
+    fo->click();
+    ctrl(QEvent::KeyRelease, 0xFFE4, 105);
+    EXPECT_FALSE(dlg->showScaleDetails());
+
+    edit(*dlg, ctl::Fo)->setText(QStringLiteral("25"));
+    ctrl(QEvent::KeyPress, 0xFFE3, 37);
+    fo->click();  // off
+    fo->click();  // on again, with the left Ctrl down
+    ctrl(QEvent::KeyRelease, 0xFFE3, 37);
+    EXPECT_TRUE(dlg->showScaleDetails());
+    fo->click();
+    fo->click();
+    EXPECT_TRUE(dlg->showScaleDetails());  // stays for the rest of the run
+    const auto& entries = dlg->schemeView()->warnings().entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().texts[0], "Распознавание удовлетворительное.");
+    EXPECT_NE(entries.back().texts[1].find("901 x 675"), std::string::npos) << entries.back().texts[1];
+}
+
+TEST_F(DialogTest, EscSavesTheSettingsAndARestartShowsThem)
+{
+    {
+        auto dlg = open();
+        retype(edit(*dlg, ctl::HStand), QStringLiteral("3.456"));
+        button(*dlg, ctl::OptimiseFo)->click();
+        retype(edit(*dlg, ctl::Fo), QStringLiteral("12.5"));
+        button(*dlg, ctl::PictureCamera)->click();
+        button(*dlg, ctl::ShowCar)->click();
+        QTest::keyClick(dlg.get(), Qt::Key_Escape);
+        EXPECT_FALSE(dlg->isVisible());
+    }
+    EXPECT_EQ(stored("HStand"), "3.46");
+    EXPECT_EQ(stored("F0"), "12.5");
+    EXPECT_EQ(stored("enableScaleCalc"), "1");
+    EXPECT_EQ(stored("frontView"), "1");
+    EXPECT_EQ(stored("showCar"), "0");
+    EXPECT_EQ(stored("calcMode"), "0");
+
+    auto again = open();
+    EXPECT_EQ(edit(*again, ctl::HStand)->text(), QStringLiteral("3.46"));
+    EXPECT_EQ(edit(*again, ctl::Fo)->text(), QStringLiteral("12.5"));
+    EXPECT_TRUE(checked(*again, ctl::OptimiseFo));
+    EXPECT_TRUE(checked(*again, ctl::PictureCamera));
+    EXPECT_FALSE(checked(*again, ctl::ShowCar));
+    EXPECT_FALSE(again->schemeView()->showCar());
+    EXPECT_TRUE(again->control(ctl::CameraFrame)->isVisible());
+}
+
+TEST_F(DialogTest, OddStoredValuesOpenSafelyAndAreSavedBackSane)
+{
+    store("cameraRange", "3");
+    store("matrixType", "9");
+    store("frontView", "2");
+    store("showInfo", "7");
+    {
+        auto dlg = open();
+        EXPECT_FALSE(checked(*dlg, ctl::EnlargedZone));
+        for (int id : {ctl::Matrix14, ctl::Matrix13, ctl::Matrix127, ctl::Matrix125, ctl::Matrix123, ctl::Matrix12})
+            EXPECT_FALSE(checked(*dlg, id)) << id;
+        EXPECT_FALSE(checked(*dlg, ctl::PictureSketch));
+        EXPECT_FALSE(checked(*dlg, ctl::PictureCamera));
+        EXPECT_TRUE(dlg->control(ctl::CameraFrame)->isVisible());
+        EXPECT_FALSE(checked(*dlg, ctl::ShowInfo));
+        // No sensor format: the computation fails and the camera image says so.
+        EXPECT_TRUE(dlg->cameraView()->invalidParams());
+        dlg->accept();
+    }
+    EXPECT_EQ(stored("cameraRange"), "1");
+    EXPECT_EQ(stored("matrixType"), "0");
+    EXPECT_EQ(stored("frontView"), "-1");
+}
+
+TEST_F(DialogTest, ResizingStretchesTheSchemeAndKeepsTheButtonsTopRight)
+{
+    auto dlg = open();
+    QWidget* holder = dlg->control(ctl::SchemeFrame);
+    const QSize before = holder->size();
+    const QSize tableBefore = dlg->statsView()->size();
+    dlg->resize(dlg->width() + 200, dlg->height() + 100);
+    QApplication::processEvents();
+    EXPECT_GT(holder->width(), before.width() + 150);
+    EXPECT_GT(holder->height(), before.height() + 50);
+    EXPECT_EQ(dlg->schemeView()->size(), holder->size());
+    EXPECT_EQ(dlg->statsView()->size(), tableBefore);
+
+    const int uW = dlg->control(ctl::LayoutUnit)->width();
+    const int uH = dlg->control(ctl::LayoutUnit)->height();
+    QWidget* save = dlg->control(ctl::Save);
+    QWidget* help = dlg->control(ctl::Help);
+    EXPECT_EQ(save->x(), dlg->width() - save->width() - uW);
+    EXPECT_EQ(save->y(), uH);
+    EXPECT_EQ(help->x(), dlg->width() - 2 * help->width() - 2 * uW);
+    EXPECT_EQ(help->y(), uH);
+    EXPECT_EQ(dlg->control(ctl::Ok)->y(), 3 * uH + 2 * dlg->control(ctl::Ok)->height());
+    EXPECT_GE(dlg->minimumWidth(), 1000);
+}
+
+TEST_F(DialogTest, HelpButtonAndF1ToggleTheHelpWindow)
+{
+    auto dlg = open();
+    dlg->toggleHelp();
+    ASSERT_NE(dlg->helpController()->helpWindow(), nullptr);
+    EXPECT_TRUE(dlg->helpController()->helpWindow()->isVisible());
+    button(*dlg, ctl::Help)->click();
+    EXPECT_TRUE(!dlg->helpController()->helpWindow() || !dlg->helpController()->helpWindow()->isVisible());
+    QTest::keyClick(edit(*dlg, ctl::L), Qt::Key_F1);
+    ASSERT_NE(dlg->helpController()->helpWindow(), nullptr);
+    EXPECT_TRUE(dlg->helpController()->helpWindow()->isVisible());
+}
+
+}  // namespace
