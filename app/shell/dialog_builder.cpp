@@ -1,0 +1,232 @@
+#include "dialog_builder.h"
+
+#include "shell_resources.h"
+#include "spin_bar.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QApplication>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QStyleFactory>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kadrion {
+namespace {
+
+// Static texts this tall or taller wrap their words, as a multi-line static text does.
+constexpr int kWrappingLabelHeightUnits = 16;
+
+int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+// A flat push button keeps a thin border: without one a flat Qt button reads as a plain label.
+constexpr const char* kFlatButtonStyle =
+    "QPushButton { border: 1px solid #8c96a0; background-color: #ffffff; padding: 0 4px; }"
+    "QPushButton:hover { background-color: #e8f0fa; }"
+    "QPushButton:pressed { background-color: #cfdcec; }"
+    "QPushButton:default { border: 2px solid #5a7896; }"
+    "QPushButton:disabled { color: #a0a0a0; border-color: #c0c8d0; }";
+
+// Check boxes and radio buttons keep the narrow gap of the classic dialog between box and text
+// (the fusion style leaves 6 px), so the longest options fit their template width.
+constexpr int kChoiceLabelSpacingPx = 3;
+
+class ChoiceStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing)
+            return kChoiceLabelSpacingPx;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// One style for every check box and radio button, owned by the application.
+QStyle* choiceStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ChoiceStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+Qt::Alignment textAlignment(const ControlSpec& row)
+{
+    if (row.has(AlignCentre))
+        return Qt::AlignHCenter;
+    if (row.has(AlignRight))
+        return Qt::AlignRight;
+    return Qt::AlignLeft;
+}
+
+QWidget* makeControl(const ControlSpec& row, QWidget* parent)
+{
+    const QString text = QString::fromUtf8(row.text);
+    switch (row.kind) {
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit(parent);
+        edit->setAlignment(textAlignment(row) | Qt::AlignVCenter);
+        if (row.has(DigitsOnly))
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        return edit;
+    }
+    case ControlKind::StaticText: {
+        auto* label = new QLabel(text, parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(textAlignment(row) | Qt::AlignTop);
+        label->setWordWrap(row.h >= kWrappingLabelHeightUnits);
+        return label;
+    }
+    case ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(text, parent);
+        radio->setAutoExclusive(false);  // exclusivity comes from the group
+        radio->setStyle(choiceStyle());
+        return radio;
+    }
+    case ControlKind::CheckBox: {
+        auto* check = new QCheckBox(text, parent);
+        check->setStyle(choiceStyle());
+        return check;
+    }
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(text, parent);
+        button->setDefault(row.has(DefaultButton));
+        if (row.has(Flat))
+            button->setStyleSheet(QString::fromLatin1(kFlatButtonStyle));
+        return button;
+    }
+    case ControlKind::GroupBox:
+        return new QGroupBox(text, parent);
+    case ControlKind::Frame: {
+        auto* frame = new QFrame(parent);
+        QPalette palette = frame->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        frame->setPalette(palette);
+        frame->setAutoFillBackground(true);
+        return frame;
+    }
+    case ControlKind::SpinBar:
+        return new SpinBar(parent);
+    case ControlKind::Bitmap: {
+        auto* label = new QLabel(parent);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setPixmap(templatePicture(text));
+        return label;
+    }
+    case ControlKind::Icon: {
+        auto* label = new QLabel(parent);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setPixmap(programIconPixmap(kAboutIconSizePx));
+        return label;
+    }
+    }
+    return new QWidget(parent);
+}
+
+}  // namespace
+
+QRect dialogUnitsToPixels(int x, int y, int w, int h) { return dialogUnitsToPixels(x, y, w, h, kDialogFontUnits); }
+
+QRect dialogUnitsToPixels(int x, int y, int w, int h, DialogUnitScale scale)
+{
+    const int left = roundHalfUp(x * scale.x);
+    const int top = roundHalfUp(y * scale.y);
+    const int right = roundHalfUp((x + w) * scale.x);
+    const int bottom = roundHalfUp((y + h) * scale.y);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+DialogUnitScale dialogUnitScale(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    const int alphabetWidth =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int baseWidth = (alphabetWidth / 26 + 1) / 2;
+    const int baseHeight = metrics.ascent() + metrics.descent();
+    if (baseWidth <= 0 || baseHeight <= 0)
+        return kDialogFontUnits;
+    return {baseWidth / 4.0, baseHeight / 8.0};
+}
+
+QFont dialogFont(const DialogTemplate& tpl)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(tpl.fontPointSize > 0 ? tpl.fontPointSize : 8);
+    return font;
+}
+
+static DialogUnitScale templateScale(const DialogTemplate& tpl)
+{
+    // The 8-point templates use the fixed units of the standard dialog font, so their layout does
+    // not depend on the installed fonts; other sizes measure their font.
+    return tpl.fontPointSize == 8 ? kDialogFontUnits : dialogUnitScale(dialogFont(tpl));
+}
+
+QSize dialogPixelSize(const DialogTemplate& tpl)
+{
+    return dialogUnitsToPixels(0, 0, tpl.width, tpl.height, templateScale(tpl)).size();
+}
+
+QButtonGroup* BuiltDialog::radioGroupOf(int id) const
+{
+    auto* button = qobject_cast<QAbstractButton*>(control(id));
+    return button ? button->group() : nullptr;
+}
+
+BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent)
+{
+    BuiltDialog built;
+    const QFont font = dialogFont(tpl);
+    const DialogUnitScale scale = templateScale(tpl);
+    parent->setFont(font);
+    if (tpl.caption && *tpl.caption)
+        parent->setWindowTitle(QString::fromUtf8(tpl.caption));
+    parent->resize(dialogPixelSize(tpl));
+
+    QButtonGroup* openGroup = nullptr;  // the radio group that the rows since the last start belong to
+    bool groupStarted = false;
+    for (const ControlSpec& row : tpl.controls) {
+        if (row.has(GroupStart)) {
+            openGroup = nullptr;
+            groupStarted = true;
+        }
+        QWidget* widget = makeControl(row, parent);
+        QRect rect = dialogUnitsToPixels(row.x, row.y, row.w, row.h, scale);
+        if (row.has(FitText))
+            rect.setWidth(std::max(rect.width(), QFontMetrics(font).horizontalAdvance(QString::fromUtf8(row.text))));
+        widget->setGeometry(rect);
+        widget->setEnabled(!row.has(Disabled));
+        widget->setVisible(!row.has(Hidden));
+
+        if (row.kind == ControlKind::RadioButton && groupStarted) {
+            if (!openGroup) {
+                openGroup = new QButtonGroup(parent);
+                openGroup->setExclusive(true);
+                built.radioGroups_.push_back(openGroup);
+            }
+            openGroup->addButton(static_cast<QAbstractButton*>(widget), row.id);
+        }
+        if (row.id == kNoId)
+            built.anonymous_.push_back(widget);
+        else
+            built.byId_.insert(row.id, widget);
+        built.all_.emplace_back(&row, widget);
+    }
+    return built;
+}
+
+}  // namespace kadrion

@@ -1,0 +1,94 @@
+#include "help_window.h"
+
+#include "dialog_builder.h"
+#include "dialog_templates.h"
+#include "shell_resources.h"
+
+#include <QScreen>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace kadrion {
+namespace {
+
+// Puts a top-level window's frame (decorations included) on `frame`: move() places the frame,
+// resize() sizes the inside.
+void setFrameGeometry(QWidget* window, const QRect& frame)
+{
+    const QSize decorations = window->frameGeometry().size() - window->geometry().size();
+    window->move(frame.topLeft());
+    window->resize(frame.size() - decorations);
+}
+
+}  // namespace
+
+QRect helpWindowGeometry(const QRect& mainFrame, const QRect& desktop)
+{
+    const int mainLeft = mainFrame.x();
+    const int mainRight = mainFrame.x() + mainFrame.width();  // exclusive, as window rectangles
+    const int deskRight = desktop.x() + desktop.width();
+
+    int x = 0;
+    int width = 0;
+    if (mainLeft - desktop.x() > kHelpMinStripPx) {
+        x = desktop.x();
+        width = mainLeft - desktop.x();
+    } else {
+        x = mainRight;
+        width = deskRight - mainRight;
+        if (width <= kHelpMinStripPx) {
+            width = kHelpMinStripPx;
+            x = desktop.x() + kHelpFallbackXPx;
+        }
+    }
+    return QRect(x, mainFrame.y(), width, mainFrame.height());
+}
+
+HelpWindow::HelpWindow(QWidget* owner)
+    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , browser_(new QTextBrowser(this))
+{
+    const DialogTemplate& tpl = helpDialogTemplate();
+    setWindowTitle(QString::fromUtf8(tpl.caption));
+    setFont(dialogFont(tpl));
+    setWindowIcon(programIcon());
+
+    browser_->setFrameShape(QFrame::NoFrame);
+    browser_->setOpenExternalLinks(false);
+    browser_->setHtml(helpPageHtml());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+    resize(dialogPixelSize(tpl));
+}
+
+HelpController::HelpController(QWidget* mainWindow) : QObject(mainWindow), mainWindow_(mainWindow) {}
+
+HelpController::~HelpController() { delete help_.data(); }
+
+void HelpController::toggleHelp()
+{
+    const QScreen* screen = mainWindow_ ? mainWindow_->screen() : nullptr;
+    toggleHelp(screen ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt);
+}
+
+void HelpController::toggleHelp(std::optional<QRect> desktop)
+{
+    if (!mainWindow_ || !desktop)
+        return;
+    const QRect mainFrame = mainWindow_->frameGeometry();
+    if (help_) {
+        const bool wasVisible = help_->isVisible();
+        delete help_.data();
+        if (wasVisible)
+            return;
+    }
+    help_ = new HelpWindow(mainWindow_);
+    const QRect frame = helpWindowGeometry(mainFrame, *desktop);
+    setFrameGeometry(help_, frame);
+    help_->show();
+    // The window manager may add its frame only once the window is shown.
+    setFrameGeometry(help_, frame);
+}
+
+}  // namespace kadrion
