@@ -395,7 +395,13 @@ const MappingCase mappingCases[] = {
          in.inputs.showPathCheck = 0;
          in.inputs.showInfoCheck = 0;
      }},
+    {"huge_resolution_saturates", {"--width", "99999999999", "--height=99999999999"},
+     [](RecalcInput& in) {
+         in.inputs.cameraWText = "99999999999";
+         in.inputs.cameraHText = "99999999999";
+     }},
     // Failing passes: exit 1, the message in the report.
+    {"text_passed_as_typed", {"--B", "2.5м"}, [](RecalcInput& in) { in.inputs.roadWidthText = "2.5м"; }},
     {"H_not_below_L", {"--H=15"}, [](RecalcInput& in) { in.inputs.hStandText = "15"; }},
     {"empty_L", {"--L="}, [](RecalcInput& in) { in.inputs.lText = ""; }},
     {"negative_offset_as_next_argument", {"--h", "-1"}, [](RecalcInput& in) { in.inputs.hText = "-1"; }},
@@ -633,6 +639,20 @@ TEST(Help, LongHelpPrintsUsageOnStdout)
         EXPECT_TRUE(contains(run.out, "--H=2")) << run.out;
         EXPECT_EQ(run.err, "");
     }
+}
+
+// A full disk must not pass for success.
+TEST(OutputFailure, StdoutThatCannotBeWrittenExitsThree)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    QProcess process;
+    process.setProcessEnvironment(baseEnvironment());
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(calcPath, {QStringLiteral("--json")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 3);
+    EXPECT_FALSE(process.readAllStandardError().isEmpty());
 }
 
 // ---- pictures ----
