@@ -99,16 +99,17 @@ def main():
     w(f'<path d="M{fmt(CAMERA)} L{fmt(PLATE)}" stroke="#1a6fd0" stroke-width="1.8"/>')
     w('<text x="176" y="70" font-style="italic" fill="#1a6fd0">R</text>')
 
-    # alpha at the plate, between R and the plate's level; beta at the pole, between the road and the plate
+    # beta (vertical) at the plate, between R and the plate's level; alpha (horizontal) at the pole,
+    # between the road's direction and the plate's bearing
     to_pole = angle_of((POLE_FOOT[0] - PLATE[0], POLE_FOOT[1] - PLATE[1]))
     to_camera = angle_of((CAMERA[0] - PLATE[0], CAMERA[1] - PLATE[1]))
     w(arc(PLATE, 40, to_pole, to_camera))
     mid_a = angle_of((math.cos(to_pole) + math.cos(to_camera), math.sin(to_pole) + math.sin(to_camera)))
     w(f'<text x="{PLATE[0] + 54 * math.cos(mid_a) - 5:.0f}" y="{PLATE[1] + 54 * math.sin(mid_a) + 5:.0f}"'
-      ' font-style="italic">α</text>')
+      ' font-style="italic">β</text>')
     to_plate = angle_of((PLATE[0] - POLE_FOOT[0], PLATE[1] - POLE_FOOT[1]))
     w(arc(POLE_FOOT, 62, 0.0, to_plate))
-    w(f'<text x="{POLE_FOOT[0] + 68:.0f}" y="{POLE_FOOT[1] - 2:.0f}" font-style="italic">β</text>')
+    w(f'<text x="{POLE_FOOT[0] + 68:.0f}" y="{POLE_FOOT[1] - 2:.0f}" font-style="italic">α</text>')
 
     # the plate, standing across the road
     half = 15.0
