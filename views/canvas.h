@@ -63,7 +63,7 @@ public:
 
     // Lines with the current pen from the current position; the position moves to the end.
     void moveTo(int x, int y);
-    void lineTo(int x, int y);
+    virtual void lineTo(int x, int y);
     QPoint currentPosition() const { return position_; }
 
     // Outline with the current pen and fill with the current brush; corners in any order.

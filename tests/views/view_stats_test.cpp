@@ -1,0 +1,119 @@
+// The computed parameters table: heading, eight rows of label and value, empty picture.
+#include <gtest/gtest.h>
+
+#include "stats_text.h"
+#include "view_stats.h"
+#include "view_test_support.h"
+
+namespace kadrion {
+namespace {
+
+using test::Drawn;
+using test::drawView;
+
+constexpr QColor background{245, 247, 250};
+constexpr QColor frameGrey{140, 140, 140};
+constexpr QColor textBlue{0, 40, 80};
+constexpr int W = 351;
+constexpr int H = 257;
+
+CalcRecord sampleRecord()
+{
+    CalcRecord r{};
+    r.F = 0.0123;
+    r.digitRate = 23;
+    r.exposure = 0.002;
+    r.dL = 7.4;
+    r.alpha = 0.1;
+    r.beta = 0.2;
+    r.viewAngleH = 0.3;
+    r.viewAngleV = 0.25;
+    r.fieldOpt = 2.5;
+    r.plateOptPx = 159.5;
+    return r;
+}
+
+TEST(StatsView, WithoutRecordShowsBackgroundAndFrameOnly)
+{
+    CViewStats view;
+    const Drawn d = drawView(view, W, H);
+    EXPECT_TRUE(d.texts.empty());
+    EXPECT_TRUE(test::interiorIs(d.image, background));
+    EXPECT_EQ(d.at(0, 0), frameGrey);
+    EXPECT_EQ(d.at(W - 1, H - 1), frameGrey);
+    // The same through the widget's own buffered paint.
+    EXPECT_EQ(renderView(view, QSize(W, H)), d.image);
+}
+
+TEST(StatsView, RowsStandOnTheirLinesWithValuesInTheValueColumn)
+{
+    CViewStats view;
+    const CalcRecord r = sampleRecord();
+    view.setRecord(r);
+    const Drawn d = drawView(view, W, H);
+
+    const int a = 15;   // line height: the normal font's cell
+    const int xv = (W * 25) / 32;
+    const auto heading = d.find(QStringLiteral("Вычисленные параметры:"));
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->x, 10);
+    EXPECT_EQ(heading->y, 4);
+    EXPECT_TRUE(heading->font.underline());
+
+    const auto rows = statsRows(r);
+    for (int k = 1; k <= statsRowCount; ++k) {
+        SCOPED_TRACE(k);
+        const int y = a + 8 + (k - 1) * (a + 2);
+        const auto label = d.find(QString::fromStdString(rows[k - 1].label));
+        const auto value = d.find(QString::fromStdString(rows[k - 1].value));
+        ASSERT_TRUE(label && value);
+        EXPECT_EQ(label->x, 10);
+        EXPECT_EQ(label->y, y);
+        EXPECT_EQ(value->y, y);
+        EXPECT_EQ(value->x, rows[k - 1].shiftedLeft ? xv - 20 : xv);
+        EXPECT_FALSE(label->font.underline());
+
+    }
+    for (const test::TextDraw& t : d.texts) {
+        EXPECT_EQ(t.colour, textBlue);
+        EXPECT_EQ(t.mode, BackgroundMode::Opaque);
+        EXPECT_EQ(t.hAlign, TextHAlign::Left);
+        EXPECT_EQ(t.vAlign, TextVAlign::Top);
+    }
+    EXPECT_EQ(d.texts.size(), 1u + 2u * statsRowCount);
+}
+
+TEST(StatsView, ShowsTheRecordsValuesAsFormatted)
+{
+    CViewStats view;
+    view.setRecord(sampleRecord());
+    const Drawn d = drawView(view, W, H);
+    for (const char* text : {"12.3 мм", "23", "1/500 сек", "7.4 м", "5.7 (H) 11.5 (V)", "2.50 м", "160 пикс"})
+        EXPECT_TRUE(d.find(QString::fromUtf8(text))) << text;
+}
+
+TEST(StatsView, RowInkFillsEachRowBand)
+{
+    CViewStats view;
+    view.setRecord(sampleRecord());
+    const QImage image = renderView(view, QSize(W, H));
+    const int a = 15;
+    auto inkIn = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += image.pixelColor(x, y) != background;
+        return n;
+    };
+    for (int k = 1; k <= statsRowCount; ++k) {
+        const int y = a + 8 + (k - 1) * (a + 2);
+        EXPECT_GT(inkIn(10, 120, y, y + a), 30) << "label of row " << k;
+        EXPECT_GT(inkIn((W * 25) / 32 - 20, W - 2, y, y + a), 10) << "value of row " << k;
+    }
+    // Below the last row the table is empty.
+    const int below = a + 8 + statsRowCount * (a + 2);
+    EXPECT_EQ(inkIn(2, W - 2, below, H - 2), 0);
+}
+
+}  // namespace
+}  // namespace kadrion

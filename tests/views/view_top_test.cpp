@@ -1,0 +1,492 @@
+// The road scheme: scene items at the layout's places, overlays, rulers, warnings panel, and
+// every view's survival of absurd records.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
+
+#include "assessment.h"
+#include "compute.h"
+#include "scene_layout.h"
+#include "view_front.h"
+#include "view_stats.h"
+#include "view_test_support.h"
+#include "view_top.h"
+
+namespace kadrion {
+namespace {
+
+using test::Drawn;
+using test::drawView;
+
+constexpr QColor background{245, 247, 250};
+constexpr QColor frameGrey{140, 140, 140};
+constexpr QColor road{230, 230, 230};
+constexpr QColor fieldFill{154, 250, 100};
+constexpr QColor frameEdge{220, 90, 25};
+constexpr QColor zoneEdge{30, 205, 30};
+constexpr QColor pathBand{240, 255, 225};
+constexpr QColor pathBoundary{200, 190, 115};
+constexpr QColor carBody{20, 170, 250};
+constexpr QColor carCabin{130, 200, 200};
+constexpr QColor plateRim{50, 50, 50};
+constexpr QColor plateFace{240, 240, 240};
+constexpr QColor rulerGrey{50, 50, 50};
+
+constexpr int W = 621;
+constexpr int H = 368;
+
+CalcRecord computed(double L = 15, double h = 2)
+{
+    CalcRecord r = defaultRecord();
+    r.L = L;
+    r.h = h;
+    EXPECT_TRUE(computeRecord(r));
+    return r;
+}
+
+class SchemeView : public ::testing::Test {
+protected:
+    Drawn draw(const CalcRecord& r, int mirrored = 0)
+    {
+        view.setCameraLeftFromCar(mirrored);
+        view.setRecord(r);
+        layout = layoutScene(r, true, W, H, mirrored);
+        return drawView(view, W, H);
+    }
+    bool near(const Drawn& d, QPoint p, const QColor& colour, int radius = 1) const
+    {
+        return d.count(colour, p.x() - radius, p.y() - radius, p.x() + radius + 1, p.y() + radius + 1) > 0;
+    }
+    CViewTop view;
+    SceneLayout layout;
+};
+
+TEST_F(SchemeView, StartsWithTheDefaultRecordFlagsAndNoScene)
+{
+    EXPECT_FALSE(view.hasRecord());
+    EXPECT_EQ(view.record().L, defaultRecord().L);
+    EXPECT_TRUE(view.showCar());
+    EXPECT_TRUE(view.showPath());
+    EXPECT_FALSE(view.showInfo());
+    EXPECT_EQ(view.cameraLeftFromCar(), 0);
+    const QImage image = renderView(view, QSize(W, H));
+    EXPECT_TRUE(test::interiorIs(image, background));
+    EXPECT_EQ(image.pixelColor(0, 0), frameGrey);
+    EXPECT_EQ(image.pixelColor(W - 1, H - 1), frameGrey);
+}
+
+TEST_F(SchemeView, PaintWritesTheLayoutsDLIntoItsRecord)
+{
+    CalcRecord r = computed();
+    r.dL = 0;
+    view.setRecord(r);
+    renderView(view, QSize(W, H));
+    const SceneLayout expected = layoutScene(r, true, W, H, 0);
+    ASSERT_TRUE(expected.hasScene);
+    EXPECT_GT(expected.dL, 1.0);
+    EXPECT_DOUBLE_EQ(view.record().dL, expected.dL);
+    // The assessment measures at the same size and agrees with the picture.
+    CalcRecord assessed = r;
+    WarningList list;
+    assessRecord(assessed, SchemeGeometry{W, H, 0}, false, list);
+    EXPECT_DOUBLE_EQ(assessed.dL, view.record().dL);
+}
+
+TEST_F(SchemeView, WithoutSceneDrawsOnlyFrameAndKeepsIncomingDL)
+{
+    CalcRecord r = computed();
+    r.zoneFar = 0;   // no recognition zone: the reach's radicand is negative
+    r.dL = 3.25;
+    const Drawn d = draw(r);
+    ASSERT_FALSE(layout.hasScene);
+    EXPECT_TRUE(test::interiorIs(d.image, background));
+    EXPECT_EQ(view.record().dL, 3.25);
+}
+
+TEST_F(SchemeView, LaneBandSpansTheLaneWidthAcrossTheView)
+{
+    const CalcRecord r = computed();
+    const Drawn d = draw(r);
+    const double s = layout.scale;
+    const double yc = layout.roadCentreY;
+    EXPECT_EQ(layout.roadCentreY, rnd(H * 7 / 20.0));
+    const int top = rnd(yc - r.roadWidth * s / 2);
+    const int bottom = rnd(yc + r.roadWidth * s / 2);
+    const int laneLineUpper = trunc(yc - (r.roadWidth / 2 - 0.6) * s);
+    const int laneLineLower = trunc(yc + (r.roadWidth / 2 - 0.6) * s);
+    // Right of the camera nothing but the band and its lines stands on the road.
+    const int x = rnd(layout.cameraX) + 15;
+    EXPECT_EQ(d.at(x, top - 2), background);
+    EXPECT_EQ(d.at(x, bottom + 2), background);
+    for (int y = top + 1; y < bottom - 1; ++y) {
+        if (y != laneLineUpper && y != laneLineLower && y != trunc(yc + r.roadWidth * s / 2)) {
+            EXPECT_EQ(d.at(x, y), road) << y;
+        }
+    }
+    // Dashed lane lines: grey dashes somewhere along each.
+    EXPECT_GT(d.count(QColor(180, 180, 180), 0, laneLineUpper, W, laneLineUpper + 1), 50);
+    EXPECT_GT(d.count(QColor(180, 180, 180), 0, laneLineLower, W, laneLineLower + 1), 50);
+    // Road edges, solid grey.
+    EXPECT_EQ(d.at(x, trunc(yc - r.roadWidth * s / 2)), QColor(100, 100, 100));
+    EXPECT_EQ(d.at(x, trunc(yc + r.roadWidth * s / 2)), QColor(100, 100, 100));
+}
+
+TEST_F(SchemeView, RecognitionQuadrilateralIsFilledBetweenItsVertices)
+{
+    view.setShowCar(false);
+    const Drawn d = draw(computed());
+    double cx = 0, cy = 0;
+    for (const PointD& p : layout.quad) {
+        cx += p.x / 4;
+        cy += p.y / 4;
+    }
+    EXPECT_GE(d.count(fieldFill, rnd(cx) - 2, rnd(cy) - 2, rnd(cx) + 3, rnd(cy) + 3), 18);
+    // The vertices themselves carry the outline.
+    for (const PointD& p : layout.quad) {
+        if (p.x > 2 && p.x < W - 2 && p.y > 2 && p.y < H - 2) {
+            EXPECT_FALSE(near(d, QPoint(rnd(p.x), rnd(p.y)), background, 0));
+        }
+    }
+}
+
+TEST_F(SchemeView, FrameAndZoneEdgesLieAtTheLayoutsEnds)
+{
+    const Drawn d = draw(computed());
+    auto third = [](const SceneEdge& e) {
+        return QPoint(rnd(e.first.x + (e.second.x - e.first.x) / 3), rnd(e.first.y + (e.second.y - e.first.y) / 3));
+    };
+    EXPECT_TRUE(near(d, third(layout.frameNearEdge), frameEdge));
+    EXPECT_TRUE(near(d, third(layout.zoneNearEdge), zoneEdge));
+    EXPECT_TRUE(near(d, third(layout.zoneFarEdge), zoneEdge));
+    // The near frame edge is a 2 px line across the whole field.
+    const int frameX = rnd((layout.frameNearEdge.first.x + layout.frameNearEdge.second.x) / 2);
+    EXPECT_GT(d.count(frameEdge, frameX - 30, 0, frameX + 30, H), 20);
+}
+
+TEST_F(SchemeView, PathBandsAndBoundariesMarkTheRecognitionStretch)
+{
+    const CalcRecord r = computed();
+    view.setShowPath(false);
+    const Drawn without = draw(r);
+    view.setShowPath(true);
+    const Drawn with = draw(r);
+    ASSERT_TRUE(layout.hasPath);
+    const double s = layout.scale;
+    const double yc = layout.roadCentreY;
+    const int xNear = rnd(layout.pathNearX);
+    const int xFar = rnd(layout.pathFarX);
+    const int upperTop = rnd(yc - r.roadWidth * s / 2 - 40);
+    const int lowerTop = rnd(yc + r.roadWidth * s / 2);
+    // Everything the path adds lies within its bands and boundary lines.
+    QRect changed;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (with.at(x, y) != without.at(x, y))
+                changed |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_GE(changed.left(), xFar - 2);
+    EXPECT_LE(changed.right(), xNear + 1);
+    EXPECT_GE(changed.top(), upperTop - 2);
+    EXPECT_LE(changed.bottom(), lowerTop + 40 + 1);
+    // Both bands show, and both boundaries.
+    EXPECT_GT(with.count(pathBand, xFar, upperTop, xNear, upperTop + 40), 100);
+    EXPECT_GT(with.count(pathBand, xFar, lowerTop, xNear, lowerTop + 40), 100);
+    EXPECT_GT(with.count(pathBoundary, xNear - 1, upperTop, xNear + 1, lowerTop + 40), 20);
+    EXPECT_GT(with.count(pathBoundary, xFar - 1, upperTop, xFar + 1, lowerTop + 40), 20);
+}
+
+TEST_F(SchemeView, CarStandsOnTheTrackWithItsPlateAtThePlatePoint)
+{
+    const Drawn d = draw(computed());
+    const double s = layout.scale;
+    const int X = rnd(layout.plateX);
+    const int Y = layout.roadCentreY;
+    EXPECT_EQ(d.at(X, Y), plateRim);
+    EXPECT_EQ(d.at(X - 1, Y), plateFace);
+    EXPECT_EQ(d.at(X - 2, Y), plateRim);
+    EXPECT_EQ(d.at(trunc(X - 0.5 * s), Y), carBody);     // bonnet
+    EXPECT_EQ(d.at(trunc(X - 2.0 * s), Y), carBody);     // roof
+    EXPECT_EQ(d.at(trunc(X - 2.9 * s), Y), carCabin);    // rear window
+    EXPECT_EQ(d.at(trunc(X - 3.2 * s), Y), Qt::black);   // body outline
+    EXPECT_NE(d.at(trunc(X - 3.2 * s) - 2, Y), carBody);
+
+    view.setShowCar(false);
+    const Drawn noCar = drawView(view, W, H);
+    EXPECT_EQ(noCar.count(carBody, 0, 0, W, H), 0);
+    EXPECT_EQ(noCar.count(carCabin, 0, 0, W, H), 0);
+}
+
+TEST_F(SchemeView, MirroredSceneMovesTrackAndRulersAndKeepsDL)
+{
+    const CalcRecord r = computed();
+    draw(r, 0);
+    const SceneLayout plain = layout;
+    const Drawn d = draw(r, 1);
+    EXPECT_EQ(layout.roadCentreY, rnd(H * 13 / 20.0));
+    EXPECT_LT(layout.cameraY, layout.roadCentreY);
+    EXPECT_NEAR(layout.dL, plain.dL, 1e-9);
+    EXPECT_NEAR(view.record().dL, plain.dL, 1e-9);
+
+    const double s = layout.scale;
+    const double yc = layout.roadCentreY;
+    const int top = rnd(yc - r.roadWidth * s / 2);
+    const int x = rnd(layout.cameraX) + 15;
+    EXPECT_EQ(d.at(x, top + 2), road);
+    EXPECT_EQ(d.at(x, top - 2), background);
+
+    // The distance ruler stands below the lane band; its tick 0 is the camera's column.
+    const int rulerY = trunc(yc + r.roadWidth * s / 2 + 40);
+    bool sawZero = false;
+    for (const test::TextDraw& t : d.texts)
+        if (t.text == QStringLiteral("0") && t.hAlign == TextHAlign::Center) {
+            sawZero = true;
+            EXPECT_EQ(t.x, trunc(layout.cameraX));
+            EXPECT_TRUE(t.y == rulerY + 5 || t.y == rulerY + 7) << t.y;
+        }
+    EXPECT_TRUE(sawZero);
+    // The offset ruler starts at the track.
+    bool sawOffsetZero = false;
+    for (const test::TextDraw& t : d.texts)
+        if (t.text == QStringLiteral("0") && t.hAlign == TextHAlign::Right) {
+            sawOffsetZero = true;
+            EXPECT_EQ(t.x, W - 15);
+            EXPECT_EQ(t.y, trunc(yc - 7));
+        }
+    EXPECT_TRUE(sawOffsetZero);
+}
+
+TEST_F(SchemeView, InformationBlockLabelsTheTriangleAndThePath)
+{
+    view.setShowInfo(true);
+    const CalcRecord r = computed();
+    const Drawn d = draw(r);
+    const double s = layout.scale;
+    const int yc = layout.roadCentreY;
+    const int ym = trunc((yc + layout.cameraY) / 2);
+    const auto h = d.find(QStringLiteral("h = 2.0 м"));
+    const auto L = d.find(QStringLiteral("L = 15.0 м"));
+    const auto dL = d.find(QString::fromStdString("dL = " + std::string(QByteArray::number(layout.dL, 'f', 1)) + " м"));
+    const auto H_ = d.find(QStringLiteral("H = 2.0 м"));
+    ASSERT_TRUE(h && L && dL && H_);
+    EXPECT_EQ(h->x, trunc(layout.cameraX));
+    EXPECT_EQ(h->y, ym);
+    EXPECT_EQ(h->hAlign, TextHAlign::Right);
+    EXPECT_EQ(L->x, trunc((layout.cameraX + layout.plateX) / 2));
+    EXPECT_EQ(dL->x, trunc((layout.pathFarX + layout.pathNearX) / 2));
+    EXPECT_EQ(dL->y, trunc(yc + r.roadWidth * s / 2 + 35));
+    EXPECT_EQ(dL->vAlign, TextVAlign::Bottom);
+    EXPECT_EQ(H_->y, trunc(layout.cameraY + 10));
+    EXPECT_EQ(H_->x, trunc(layout.cameraX - QFontMetrics(view.normalFont()).horizontalAdvance(H_->text)));
+    bool sawF = false;
+    for (const test::TextDraw& t : d.texts)
+        if (t.text.startsWith(QStringLiteral("F = "))) {
+            sawF = true;
+            EXPECT_EQ(t.x, H_->x);
+            EXPECT_EQ(t.y, trunc(15 + layout.cameraY + 10));
+            EXPECT_TRUE(t.text.endsWith(QStringLiteral(" мм")));
+        }
+    EXPECT_TRUE(sawF);
+}
+
+// --- rulers ------------------------------------------------------------------------------------
+
+struct RulerCase {
+    std::string name;
+    double L, h;
+    int distanceStep;   // label every n-th tick of the distance ruler
+    int offsetStep;     // label every n-th tick of the offset ruler
+};
+
+void PrintTo(const RulerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SchemeRulers : public SchemeView, public ::testing::WithParamInterface<RulerCase> {};
+
+TEST_P(SchemeRulers, LabelsAreThinnedByTheirDensity)
+{
+    const RulerCase& c = GetParam();
+    const CalcRecord r = computed(c.L, c.h);
+    const Drawn d = draw(r);
+    ASSERT_TRUE(layout.hasScene);
+    const double q = (layout.cameraX - layout.scale) / layout.scale;
+    const int expectedStep = q > 50 ? 10 : q > 20 ? 2 : 1;
+    ASSERT_EQ(expectedStep, c.distanceStep) << "q = " << q;
+
+    int rulerY = trunc(layout.roadCentreY - r.roadWidth * layout.scale / 2 - 40);
+    rulerY = std::min(std::max(rulerY, 1), H - 20);
+    std::set<int> distanceLabels, offsetLabels;
+    for (const test::TextDraw& t : d.texts) {
+        if (t.hAlign == TextHAlign::Center && t.y == rulerY + (c.distanceStep == 1 ? 5 : 7))
+            distanceLabels.insert(t.text.toInt());
+        if (t.hAlign == TextHAlign::Right && t.x == W - 15)
+            offsetLabels.insert(t.text.toInt());
+    }
+    ASSERT_GE(distanceLabels.size(), 3u);
+    for (int i : distanceLabels)
+        EXPECT_EQ(i % c.distanceStep, 0) << i;
+    EXPECT_TRUE(distanceLabels.count(0) && distanceLabels.count(c.distanceStep));
+    ASSERT_GE(offsetLabels.size(), 2u);
+    for (int i : offsetLabels)
+        EXPECT_EQ(i % c.offsetStep, 0) << i;
+    EXPECT_TRUE(offsetLabels.count(0) && offsetLabels.count(c.offsetStep));
+
+    // Labelled ticks of a thinned ruler are 5 px long, the others 3 px.
+    for (const test::LineDraw& l : d.lines) {
+        if (l.pen.colour != rulerGrey || l.from.y() != rulerY || l.from.x() != l.to.x())
+            continue;
+        const int i = int(std::lround((layout.cameraX - l.from.x()) / layout.scale));
+        const bool labelled = c.distanceStep == 1 || i % c.distanceStep == 0;
+        EXPECT_EQ(l.to.y() - l.from.y(), labelled && c.distanceStep > 1 ? 5 : 3) << "tick " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SchemeView, SchemeRulers,
+                         ::testing::Values(RulerCase{"short_every_tick", 6, 2, 1, 2},
+                                           RulerCase{"default_every_second", 15, 2, 2, 2},
+                                           RulerCase{"long_every_tenth", 80, 12, 10, 5}),
+                         [](const auto& info) { return info.param.name; });
+
+// --- warnings panel ----------------------------------------------------------------------------
+
+struct PanelLine {
+    std::string text;
+    bool bold;
+};
+
+struct PanelCase {
+    std::string name;
+    std::vector<std::array<PanelLine, 3>> entries;
+    int mirrored;
+    int headerY;
+    std::vector<int> lineYs;   // rows of the non-empty lines, in order
+};
+
+void PrintTo(const PanelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SchemePanel : public SchemeView, public ::testing::WithParamInterface<PanelCase> {};
+
+// Normal lines are 15 px high, bold ones 16; each line adds 1 px, each entry 2 px, the panel 6 px.
+TEST_P(SchemePanel, PanelStandsAwayFromTheTrackWithItsLinesStacked)
+{
+    const PanelCase& c = GetParam();
+    for (const auto& e : c.entries)
+        view.warnings().addWarningStyled(e[0].text, palette::error, e[1].text, palette::text, e[2].text,
+                                         palette::text, e[2].bold);
+    const Drawn d = draw(computed(), c.mirrored);
+    const auto header = d.find(QStringLiteral("Предупреждения и рекомендации:"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->x, 6);
+    EXPECT_EQ(header->y, c.headerY);
+    EXPECT_TRUE(header->font.underline());
+    EXPECT_EQ(header->colour, QColor(50, 50, 50));
+    std::vector<int> ys;
+    for (const test::TextDraw& t : d.texts)
+        if (t.x == 6 && t.text != header->text) {
+            ys.push_back(t.y);
+            EXPECT_EQ(QFontMetrics(t.font).height(), t.font.bold() ? 16 : 15);
+        }
+    EXPECT_EQ(ys, c.lineYs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SchemeView, SchemePanel,
+    ::testing::Values(
+        // total = 6 + 2 + 17 + 16 + 16 = 57: lines from 368 - 57 + 2, the last ending 6 px above the bottom.
+        PanelCase{"one_entry", {{{{"Первая", true}, {"вторая", false}, {"третья", false}}}}, 0,
+                  368 - 57 - 15 - 2, {313, 330, 346}},
+        // A bold third line is one pixel taller.
+        PanelCase{"bold_third_line", {{{{"Первая", true}, {"вторая", false}, {"третья", true}}}}, 0,
+                  368 - 58 - 15 - 2, {312, 329, 345}},
+        // An entry of empty lines adds only its 2 px.
+        PanelCase{"empty_entry", {{{{"", false}, {"", false}, {"", false}}}, {{{"Одна", true}, {"", false}, {"", false}}}},
+                  0, 368 - 27 - 15 - 2, {345}},
+        PanelCase{"mirrored_at_top", {{{{"Первая", true}, {"вторая", false}, {"третья", false}}}}, 1, 6,
+                  {25, 42, 58}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SchemeView, EmptyListDrawsNoPanel)
+{
+    const Drawn d = draw(computed());
+    EXPECT_FALSE(d.find(QStringLiteral("Предупреждения и рекомендации:")));
+}
+
+TEST_F(SchemeView, SetWarningsKeepsTheViewsOwnInvalidator)
+{
+    WarningList other;
+    bool otherCalled = false;
+    other.panelInvalidator = [&] { otherCalled = true; };
+    other.addWarning("a", "b", "c", false);
+    view.setWarnings(other);
+    ASSERT_EQ(view.warnings().size(), 1u);
+    view.warnings().addWarning("d", "e", "f", true);
+    EXPECT_FALSE(otherCalled);
+    EXPECT_EQ(view.warnings().size(), 2u);
+}
+
+// --- absurd records ----------------------------------------------------------------------------
+
+struct OddCase {
+    std::string name;
+    std::function<void(CalcRecord&)> spoil;
+};
+
+void PrintTo(const OddCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AllViewsOddRecord : public ::testing::TestWithParam<OddCase> {};
+
+// Every view draws such a record to the end, clipped, with no overflow or hang.
+TEST_P(AllViewsOddRecord, DrawsToTheEnd)
+{
+    CalcRecord r = defaultRecord();
+    computeRecord(r);
+    GetParam().spoil(r);
+    CViewFront front;
+    CViewStats stats;
+    CViewTop top;
+    top.setShowInfo(true);
+    top.warnings().addWarning("x", "y", "z", false);
+    for (CViewBase* v : std::initializer_list<CViewBase*>{&front, &stats, &top}) {
+        v->setRecord(r);
+        const QImage image = renderView(*v, QSize(W, H));
+        ASSERT_FALSE(image.isNull());
+        // The view frame is drawn late in every view: the paint ran to its end.
+        EXPECT_EQ(image.pixelColor(W - 1, H / 2), frameGrey);
+    }
+    EXPECT_TRUE(std::isfinite(top.record().dL) || std::isnan(r.dL));
+}
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, AllViewsOddRecord,
+    ::testing::Values(
+        OddCase{"frame_far_999", [](CalcRecord& r) { r.frameFar = 999; }},
+        OddCase{"tiny_scale", [](CalcRecord& r) { r.zoneFar = 1e9; r.alongRoad = 1e6; r.L = 1e6; }},
+        OddCase{"plate_far_left", [](CalcRecord& r) { r.alongRoad = 1e7; r.L = 1e7; }},
+        OddCase{"huge_fields",
+                [](CalcRecord& r) { r.fieldOpt = 1e12; r.fieldMax = 1e300; r.frameFarWidth = 1e300; r.frameNearWidth = 1e200; }},
+        OddCase{"tiny_field", [](CalcRecord& r) { r.fieldOpt = 1e-12; r.plateOptPx = 1e15; }},
+        OddCase{"tiny_height", [](CalcRecord& r) { r.HStand = 1e-12; }},
+        OddCase{"huge_offset", [](CalcRecord& r) { r.h = 1e9; }},
+        OddCase{"negative_offset", [](CalcRecord& r) { r.h = -50; r.alpha = -1.2; }},
+        OddCase{"infinite_values", [](CalcRecord& r) { r.frameFar = inf; r.zoneNear = -inf; r.exposure = inf; r.F = inf; }},
+        OddCase{"nan_values", [](CalcRecord& r) { r.alpha = nan; r.zoneNear = nan; r.fieldOpt = nan; r.plateOptPx = nan; }},
+        OddCase{"zero_widths", [](CalcRecord& r) { r.frameFarWidth = 0; r.frameNearWidth = 0; r.fieldOpt = 0; }}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kadrion
