@@ -110,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"1.2.3", 1.2}, ParseCase{"0.0125", 0.0125},
                       ParseCase{"1e400", HUGE_VAL}, ParseCase{"-1e400", -HUGE_VAL},
                       ParseCase{"1e-400", 0}, ParseCase{"0.000e999999999999", 0},
-                      ParseCase{"99999999999999999999999999999999999999999999999999e300", HUGE_VAL}));
+                      ParseCase{"99999999999999999999999999999999999999999999999999e300", HUGE_VAL},
+                      ParseCase{"1.7976931348623159e308", HUGE_VAL}, ParseCase{"1e-310", 1e-310},
+                      // Only decimal numbers: no hexadecimal, infinity or NaN reaches a record.
+                      ParseCase{"0x10", 0}, ParseCase{"inf", 0}, ParseCase{"nan", 0}));
 
 TEST(ParseReal, AgreesWithCLocaleStrtodOnNumbersItAccepts)
 {
