@@ -63,6 +63,12 @@ QStyle* choiceStyle()
     return style;
 }
 
+// A group box's frame runs through the middle of its title, as in the classic dialog; fusion puts
+// the frame under the title, where it crowds the first row of controls.
+constexpr const char* kGroupBoxStyle =
+    "QGroupBox { border: 1px solid #a8b4c0; border-radius: 3px; margin-top: 6px; }"
+    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 7px; padding: 0 2px; }";
+
 Qt::Alignment textAlignment(const ControlSpec& row)
 {
     if (row.has(AlignCentre))
@@ -108,8 +114,11 @@ QWidget* makeControl(const ControlSpec& row, QWidget* parent)
             button->setStyleSheet(QString::fromLatin1(kFlatButtonStyle));
         return button;
     }
-    case ControlKind::GroupBox:
-        return new QGroupBox(text, parent);
+    case ControlKind::GroupBox: {
+        auto* box = new QGroupBox(text, parent);
+        box->setStyleSheet(QString::fromLatin1(kGroupBoxStyle));
+        return box;
+    }
     case ControlKind::Frame: {
         auto* frame = new QFrame(parent);
         QPalette palette = frame->palette();

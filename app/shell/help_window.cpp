@@ -45,7 +45,7 @@ QRect helpWindowGeometry(const QRect& mainFrame, const QRect& desktop)
 }
 
 HelpWindow::HelpWindow(QWidget* owner)
-    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , browser_(new QTextBrowser(this))
 {
     const DialogTemplate& tpl = helpDialogTemplate();
