@@ -35,10 +35,11 @@ struct SnapshotOutput {
 // the dialog paints there. A dialog of zero width or height gives a null image.
 QImage renderClientArea(QWidget& dialog);
 
-// The capture around a save or print: clears the keyboard focus, hides controlsToHide in order
-// (null entries and controls already hidden are skipped), renders the client area, runs step
-// with the picture unless it is empty, then shows the hidden controls again in the same order.
-// Nothing is focused afterwards. The controls come back even if step throws.
+// The capture around a save or print: takes the keyboard focus off every control, hides
+// controlsToHide in order (null entries and controls already hidden are skipped), renders the
+// client area, runs step with the picture unless it is empty, then shows the hidden controls
+// again in the same order. No control has the focus afterwards, also once the dialog is
+// activated again: a shown dialog keeps it itself. The controls come back even if step throws.
 void withSnapshot(QWidget& dialog, std::span<QWidget* const> controlsToHide,
                   const std::function<void(const QImage&)>& step);
 
