@@ -49,6 +49,17 @@ struct ControlSpec {
     constexpr bool has(ControlFlag flag) const { return (flags & flag) != 0; }
 };
 
+// Window styles of a template, for the class that shows it; combine with |.
+enum WindowStyle : std::uint32_t {
+    WsCaption = 1u << 0,
+    WsSystemMenu = 1u << 1,
+    WsSizingBorder = 1u << 2,
+    WsMinMaxBoxes = 1u << 3,
+    WsTaskbarButton = 1u << 4,
+    WsModalFrame = 1u << 5,
+    WsThinBorder = 1u << 6,  // a captionless popup's border
+};
+
 struct DialogTemplate {
     int resourceId;
     const char* caption;       // UTF-8
@@ -56,6 +67,7 @@ struct DialogTemplate {
     const char* fontFamily;    // the family the template names; see dialogFont() for the one used
     int fontPointSize;
     std::span<const ControlSpec> controls;
+    std::uint32_t windowStyle = 0;  // WindowStyle flags
 };
 
 // Picture names carried by Bitmap rows.

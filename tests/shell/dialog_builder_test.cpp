@@ -71,6 +71,10 @@ TEST(DialogTemplates, MetadataOfTheFourTemplates)
     EXPECT_EQ(noticeDialogTemplate().width, 404);
     EXPECT_EQ(noticeDialogTemplate().height, 31);
     EXPECT_EQ(noticeDialogTemplate().fontPointSize, 10);
+    EXPECT_TRUE(mainDialogTemplate().windowStyle & WsMinMaxBoxes);
+    EXPECT_TRUE(helpDialogTemplate().windowStyle & WsSizingBorder);
+    EXPECT_FALSE(aboutDialogTemplate().windowStyle & WsSizingBorder);
+    EXPECT_FALSE(noticeDialogTemplate().windowStyle & WsCaption);
 }
 
 TEST(DialogTemplates, RowsCarryTheirTextsRectanglesAndFlags)
