@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QImageReader>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include "dialog_templates.h"
 #include "help_window.h"
 #include "kadrion_dlg.h"
+#include "notice_popup.h"
+#include "view_base.h"
 #include "settings_store.h"
 #include "spin_bar.h"
 #include "view_front.h"
@@ -321,6 +325,60 @@ TEST_F(DialogTest, HelpButtonAndF1ToggleTheHelpWindow)
     QTest::keyClick(edit(*dlg, ctl::L), Qt::Key_F1);
     ASSERT_NE(dlg->helpController()->helpWindow(), nullptr);
     EXPECT_TRUE(dlg->helpController()->helpWindow()->isVisible());
+}
+
+// Answers the save dialog at once with a fixed path.
+class FixedPathChooser final : public SaveFileChooser {
+public:
+    explicit FixedPathChooser(QString path) : path_(std::move(path)) {}
+    std::optional<QString> choose(QWidget*, const QString& proposed) override
+    {
+        proposedName = proposed;
+        return path_;
+    }
+    QString proposedName;
+private:
+    QString path_;
+};
+
+TEST_F(DialogTest, SaveWritesTheWindowWithoutItsButtonsAndTellsWhere)
+{
+    auto dlg = open();
+    dlg->resize(dlg->width() + 40, dlg->height() + 30);
+    QApplication::processEvents();
+    edit(*dlg, ctl::Comment)->setText(QStringLiteral("Перекресток 1"));
+    const QString target = dir.filePath(QStringLiteral("plan.jpg"));
+    auto chooser = std::make_unique<FixedPathChooser>(target);
+    FixedPathChooser* chooserSeen = chooser.get();
+    dlg->setOutputChoosers(std::move(chooser), nullptr);
+
+    button(*dlg, ctl::Save)->click();
+    EXPECT_EQ(chooserSeen->proposedName, QStringLiteral("Lumvero-Кадрион[Перекресток 1].jpg"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(3).startsWith("\xFF\xD8\xFF"));
+    file.close();
+    const QImage saved(target);
+    ASSERT_EQ(saved.size(), dlg->size());
+
+    // The buttons' places show the window's background; the table is there as drawn.
+    for (int id : {ctl::Save, ctl::Print, ctl::Ok, ctl::Help}) {
+        const QRect r = dlg->control(id)->geometry().adjusted(4, 4, -4, -4);
+        const QColor c = saved.pixelColor(r.center());
+        EXPECT_NEAR(c.red(), 246, 8) << id;
+        EXPECT_NEAR(c.blue(), 255, 8) << id;
+    }
+    const QImage table = renderView(*dlg->statsView(), dlg->statsView()->size());
+    const QPoint inTable = dlg->statsView()->mapTo(dlg.get(), QPoint(5, 5));
+    const QColor drawn = table.pixelColor(5, 5);
+    const QColor inFile = saved.pixelColor(inTable);
+    EXPECT_NEAR(inFile.red(), drawn.red(), 10);
+    EXPECT_NEAR(inFile.green(), drawn.green(), 10);
+    for (int id : {ctl::Save, ctl::Print, ctl::Ok, ctl::Help, ctl::Comment, ctl::CommentLabel})
+        EXPECT_TRUE(dlg->control(id)->isVisible()) << id;
+    ASSERT_NE(dlg->noticePopup(), nullptr);
+    EXPECT_TRUE(dlg->noticePopup()->noticeText().startsWith(QStringLiteral("Снимок сохранен: ")));
+    EXPECT_TRUE(dlg->noticePopup()->noticeText().endsWith(QStringLiteral("plan.jpg")));
 }
 
 }  // namespace
