@@ -1,8 +1,10 @@
 #include "view_top.h"
 
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -115,8 +117,28 @@ void CViewTop::setWarnings(const WarningList& list)
 
 void CViewTop::invalidateWarningsPanel()
 {
-    const int top = cameraLeftFromCar_ == 0 ? height() - warningsStripHeight : 0;
-    update(QRect(0, top, width(), warningsStripHeight));
+    // Five entries of three bold lines are taller than the usual strip: never leave a stale
+    // top of the panel behind.
+    const int strip = std::max(warningsStripHeight, warningsPanelHeight());
+    const int top = cameraLeftFromCar_ == 0 ? height() - strip : 0;
+    update(QRect(0, top, width(), strip));
+}
+
+int CViewTop::warningsPanelHeight() const
+{
+    if (warnings_.empty())
+        return 0;
+    // A text's height is its font's cell height, whatever the text.
+    const int normal = QFontMetrics(normalFont()).height();
+    const int bold = QFontMetrics(boldFont()).height();
+    int total = 6;
+    for (const WarningEntry& entry : warnings_.entries()) {
+        total += 2;
+        for (int k = 0; k < 3; ++k)
+            if (!entry.texts[k].empty())
+                total += (entry.bold[k] ? bold : normal) + 1;
+    }
+    return total + QFontMetrics(underlineFont()).height() + 2;
 }
 
 SceneLayout CViewTop::currentLayout() const

@@ -28,8 +28,11 @@ public:
     const WarningList& warnings() const { return warnings_; }
     // Replaces the entries (this view keeps its own panel invalidator) and schedules a paint.
     void setWarnings(const WarningList& list);
-    // Schedules a paint of the 200 px strip of the panel: the bottom, or the top when mirrored.
+    // Schedules a paint of the 200 px strip of the panel (taller when the panel is): the bottom,
+    // or the top when mirrored.
     void invalidateWarningsPanel();
+    // Pixels from the panel's far edge to the view's edge it stands on; 0 without warnings.
+    int warningsPanelHeight() const;
 
     // The scene for the current record, client size and mirroring, as the next paint lays it out.
     SceneLayout currentLayout() const;

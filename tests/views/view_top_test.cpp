@@ -396,6 +396,22 @@ TEST_P(SchemePanel, PanelStandsAwayFromTheTrackWithItsLinesStacked)
             EXPECT_EQ(QFontMetrics(t.font).height(), t.font.bold() ? 16 : 15);
         }
     EXPECT_EQ(ys, c.lineYs);
+    // The strip a list change repaints reaches the header.
+    if (c.mirrored == 0) {
+        EXPECT_EQ(view.warningsPanelHeight(), H - header->y);
+    }
+}
+
+TEST_F(SchemeView, FullPanelIsTallerThanTheUsualStripAndMeasuredSo)
+{
+    for (int i = 0; i < 5; ++i)
+        view.warnings().addWarningStyled("Первая", palette::error, "вторая", palette::text, "третья", palette::text, true);
+    const Drawn d = draw(computed());
+    const auto header = d.find(QStringLiteral("Предупреждения и рекомендации:"));
+    ASSERT_TRUE(header);
+    // 6 + 5 * (2 + 17 + 16 + 17) = 266, plus the 15 px header and its 2 px gap.
+    EXPECT_EQ(header->y, H - 266 - 15 - 2);
+    EXPECT_EQ(view.warningsPanelHeight(), 266 + 15 + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
