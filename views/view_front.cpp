@@ -13,7 +13,7 @@ namespace kadrion {
 namespace {
 
 constexpr double plateWidthM = 0.52;
-constexpr double plateAspect = 5.0;
+constexpr double plateWidthPerHeight = 5.0;
 constexpr int leftLabelX = 5;
 constexpr int rightLabelMargin = 30;
 constexpr double labelShift = 2.0;
@@ -181,7 +181,7 @@ void CViewFront::drawPlate(Canvas& canvas, int w, int h) const
     // The view's width is the optimal field width, so the plate has its true relative size.
     const double kH = w / record_.fieldOpt;
     const double pw = kH * plateWidthM;
-    const double ph = pw / plateAspect;
+    const double ph = pw / plateWidthPerHeight;
     const int cx = w / 2;
     const int cy = h / 2;
     Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, plateEdgeColour});
