@@ -46,6 +46,48 @@ QString pixelLabel(double platePx, double fieldWidthM)
 
 }  // namespace
 
+CameraImageLayout layoutCameraImage(const CalcRecord& r, int h, int labelHeight)
+{
+    CameraImageLayout out;
+    // Ground distances map to rows by their angle from the vertical under the camera; the
+    // frame's lower edge is the bottom row.
+    const double kV = h / r.viewAngleV;
+    auto angleOf = [&](double d) { return std::atan(d / r.HStand); };
+    const double phiZN = angleOf(r.zoneNear);
+    const double phiFN = angleOf(r.frameNear);
+    const double phiZF = angleOf(r.zoneFar);
+    const double phiFF = angleOf(r.frameFar);
+
+    if (phiZF > phiFF) {   // the zone reaches beyond the frame's upper edge
+        out.top = 1;
+        out.upperWidth = r.frameFarWidth;
+        out.upperPlatePx = r.plateOptPx * r.fieldOpt / r.frameFarWidth;
+    } else {
+        out.top = h - (phiZF - phiFN) * kV;
+        out.upperWidth = r.fieldMax;
+        out.upperPlatePx = r.platePxMin;
+    }
+    if (phiFN > phiZN) {   // the zone starts below the frame's lower edge
+        out.bottom = h - 1;
+        out.lowerWidth = r.frameNearWidth;
+        out.lowerPlatePx = r.plateOptPx * r.fieldOpt / r.frameNearWidth;
+    } else {
+        out.bottom = h - (phiZN - phiFN) * kV;
+        out.lowerWidth = r.fieldMin;
+        out.lowerPlatePx = r.platePxMax;
+    }
+
+    // Edge labels too close to the middle row move away from it.
+    const int t = labelHeight;
+    out.upperLabelY = upperClashFactor * t > std::abs(trunc(out.top - 0.5 * h))
+                          ? trunc(h / 2 - upperClashFactor * t)
+                          : trunc(out.top + labelShift);
+    out.lowerLabelY = lowerClashFactor * t > std::abs(trunc(out.bottom - 0.5 * h))
+                          ? h / 2 + 2 * t
+                          : trunc(out.bottom - labelShift);
+    return out;
+}
+
 CViewFront::CViewFront(QWidget* parent)
     : CViewBase(parent)
 {
@@ -72,37 +114,13 @@ void CViewFront::paintPicture(Canvas& canvas, int w, int h)
     canvas.setTextAlign(TextHAlign::Left, TextVAlign::Top);
     canvas.setTextColour(textColour());
 
-    // Ground distances map to rows by their angle from the vertical under the camera; the
-    // frame's lower edge is the bottom row.
-    const double kV = h / r.viewAngleV;
-    auto angleOf = [&](double d) { return std::atan(d / r.HStand); };
-    const double phiZN = angleOf(r.zoneNear);
-    const double phiFN = angleOf(r.frameNear);
-    const double phiZF = angleOf(r.zoneFar);
-    const double phiFF = angleOf(r.frameFar);
+    const int t = [&] {
+        Canvas::FontScope font(canvas, labelFont());
+        return canvas.textExtent(QStringLiteral("HOMEP")).height();
+    }();
+    const CameraImageLayout layout = layoutCameraImage(r, h, t);
 
-    double top, upperWidth, upperPx;
-    if (phiZF > phiFF) {   // the zone reaches beyond the frame's upper edge
-        top = 1;
-        upperWidth = r.frameFarWidth;
-        upperPx = r.plateOptPx * r.fieldOpt / r.frameFarWidth;
-    } else {
-        top = h - (phiZF - phiFN) * kV;
-        upperWidth = r.fieldMax;
-        upperPx = r.platePxMin;
-    }
-    double bottom, lowerWidth, lowerPx;
-    if (phiFN > phiZN) {   // the zone starts below the frame's lower edge
-        bottom = h - 1;
-        lowerWidth = r.frameNearWidth;
-        lowerPx = r.plateOptPx * r.fieldOpt / r.frameNearWidth;
-    } else {
-        bottom = h - (phiZN - phiFN) * kV;
-        lowerWidth = r.fieldMin;
-        lowerPx = r.platePxMax;
-    }
-
-    drawZoneBand(canvas, w, top, bottom);
+    drawZoneBand(canvas, w, layout.top, layout.bottom);
 
     {   // the optimal distance
         Canvas::PenScope pen(canvas, {PenStyle::Dash, 1, middleLineColour});
@@ -114,30 +132,23 @@ void CViewFront::paintPicture(Canvas& canvas, int w, int h)
 
     {
         Canvas::FontScope font(canvas, labelFont());
-        const int t = canvas.textExtent(QStringLiteral("HOMEP")).height();
         canvas.setTextAlign(TextHAlign::Center, TextVAlign::Top);
         canvas.textOut(w / 2, h / 2 - t / 2 - 1, QStringLiteral("HOMEP"));
 
-        // Zone-edge labels too close to the middle row move away from it.
-        const int yT = upperClashFactor * t > std::abs(trunc(top - 0.5 * h))
-                           ? trunc(h / 2 - upperClashFactor * t)
-                           : trunc(top + labelShift);
-        const int yB = lowerClashFactor * t > std::abs(trunc(bottom - 0.5 * h))
-                           ? h / 2 + 2 * t
-                           : trunc(bottom - labelShift);
-
+        const int yT = layout.upperLabelY;
+        const int yB = layout.lowerLabelY;
         const int xRight = w - rightLabelMargin;
         canvas.setTextAlign(TextHAlign::Right, TextVAlign::Top);
-        canvas.textOut(xRight, yT, pixelLabel(upperPx, upperWidth));
+        canvas.textOut(xRight, yT, pixelLabel(layout.upperPlatePx, layout.upperWidth));
         canvas.textOut(xRight, h / 2, pixelLabel(r.plateOptPx, r.fieldOpt));
         canvas.setTextAlign(TextHAlign::Right, TextVAlign::Bottom);
-        canvas.textOut(xRight, yB, pixelLabel(lowerPx, lowerWidth));
+        canvas.textOut(xRight, yB, pixelLabel(layout.lowerPlatePx, layout.lowerWidth));
 
         canvas.setTextAlign(TextHAlign::Left, TextVAlign::Top);
-        canvas.textOut(leftLabelX, yT, qs("Dmax = " + formatFixed(upperWidth, 2) + " м"));
+        canvas.textOut(leftLabelX, yT, qs("Dmax = " + formatFixed(layout.upperWidth, 2) + " м"));
         canvas.textOut(leftLabelX, h / 2, qs("Dopt = " + formatFixed(r.fieldOpt, 2) + " м"));
         canvas.setTextAlign(TextHAlign::Left, TextVAlign::Bottom);
-        canvas.textOut(leftLabelX, yB, qs("Dmin = " + formatFixed(lowerWidth, 2) + " м"));
+        canvas.textOut(leftLabelX, yB, qs("Dmin = " + formatFixed(layout.lowerWidth, 2) + " м"));
     }
 
     {

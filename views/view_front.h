@@ -6,6 +6,23 @@
 
 namespace kadrion {
 
+// Where the camera image puts the recognition zone and its edge labels in a view h px high
+// (the width scales only the plate).
+struct CameraImageLayout {
+    double top = 0;             // band's upper row (the zone's far end, or row 1 beyond the frame)
+    double bottom = 0;          // band's lower row (the zone's near end, or h - 1 below the frame)
+    double upperWidth = 0;      // field width at the upper band edge, m
+    double upperPlatePx = 0;    // plate width there, px
+    double lowerWidth = 0;      // field width at the lower band edge, m
+    double lowerPlatePx = 0;    // plate width there, px
+    int upperLabelY = 0;        // row of the upper edge labels
+    int lowerLabelY = 0;        // row of the lower edge labels (their bottom)
+};
+
+// labelHeight: cell height of the label font, px. The record needs L and HStand non-zero and
+// viewAngleV > 0 (the view draws its empty picture otherwise).
+CameraImageLayout layoutCameraImage(const CalcRecord& record, int h, int labelHeight);
+
 class CViewFront : public CViewBase {
     Q_OBJECT
 public:

@@ -192,6 +192,30 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// The band's edges: the zone's rows, or the frame's outer rows where the zone runs past them.
+TEST(CameraImageLayout, BandEdgesStopAtTheFrame)
+{
+    CalcRecord r = zoneInsideFrame();
+    CameraImageLayout inside = layoutCameraImage(r, H, 14);
+    EXPECT_DOUBLE_EQ(inside.top, rowOf(r, r.zoneFar, H));
+    EXPECT_DOUBLE_EQ(inside.bottom, rowOf(r, r.zoneNear, H));
+    EXPECT_EQ(inside.upperWidth, r.fieldMax);
+    EXPECT_EQ(inside.lowerPlatePx, r.platePxMax);
+
+    r.zoneFar = 40;
+    r.zoneNear = 3;
+    const CameraImageLayout past = layoutCameraImage(r, H, 14);
+    EXPECT_EQ(past.top, 1);
+    EXPECT_EQ(past.bottom, H - 1);
+    EXPECT_EQ(past.upperWidth, r.frameFarWidth);
+    EXPECT_EQ(past.lowerWidth, r.frameNearWidth);
+    EXPECT_DOUBLE_EQ(past.upperPlatePx, r.plateOptPx * r.fieldOpt / r.frameFarWidth);
+    EXPECT_DOUBLE_EQ(past.lowerPlatePx, r.plateOptPx * r.fieldOpt / r.frameNearWidth);
+    // A zoneFar of 0 puts the upper edge below the view: drawn as computed, clipped.
+    r.zoneFar = 0;
+    EXPECT_GT(layoutCameraImage(r, H, 14).top, H);
+}
+
 TEST_F(CameraView, EdgeLabelsCloseToTheMiddleRowMoveAwayFromIt)
 {
     const int t = 14;   // label font cell height
