@@ -1,0 +1,210 @@
+// Fuzz target: one recalculation pass over arbitrary dialog contents, then the three diagrams
+// drawn off-screen as the main window draws them, with the pass's promises checked each time.
+//
+// Input layout (readable, so seeds can be written by hand):
+//   nine texts separated by '\n': H, L, h, B, V, N, width, height, Fo (raw bytes, any content);
+//   then control bytes, each optional (a missing byte keeps the first-run state):
+//   [0] camera type index, [1] sensor index, [2] picture index (signed bytes, any value),
+//   [3] enlarged zone, [4] Fo mode, [5] car, [6] path, [7] info, [8] camera left (check states),
+//   [9..10] scheme width, [11..12] scheme height (little endian, reduced to 0..2048 x 0..1536),
+//   [13] bit 0: scale details latched, bit 1: scheme mirrored.
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dialog_builder.h"
+#include "dialog_templates.h"
+#include "fuzz_support.h"
+#include "recalc.h"
+#include "scene_layout.h"
+#include "text_rules.h"
+#include "view_front.h"
+#include "view_stats.h"
+#include "view_top.h"
+
+namespace {
+
+using namespace kadrion;
+
+constexpr std::array<std::string_view, 9> validationMessages{
+    "Пожалуйста, введите все параметры.", "Параметр H введен некорректно.",
+    "Параметр L введен некорректно.",     "Параметр h введен некорректно.",
+    "Разрешение введено некорректно.",    "Параметр B введен некорректно.",
+    "Параметр V введен некорректно.",     "Параметр N введен некорректно.",
+    "Параметр Fo введен некорректно.",
+};
+
+constexpr int maxSchemeWidth = 2048;
+constexpr int maxSchemeHeight = 1536;
+
+struct Decoded {
+    RecalcInput input;
+    bool showCar = true;
+    bool showPath = true;
+    bool showInfo = true;
+};
+
+Decoded decode(const std::uint8_t* data, std::size_t size)
+{
+    Decoded d;
+    DialogInputs& in = d.input.inputs;
+    // First-run state of the controls.
+    in.matrixIndex = 1;
+    in.showCarCheck = in.showPathCheck = in.showInfoCheck = 1;
+    std::string* texts[] = {&in.hStandText, &in.lText,       &in.hText,       &in.roadWidthText, &in.vText,
+                            &in.nText,      &in.cameraWText, &in.cameraHText, &in.f0Text};
+    std::size_t pos = 0;
+    for (std::string* text : texts) {
+        std::size_t end = pos;
+        while (end < size && data[end] != '\n')
+            ++end;
+        text->assign(reinterpret_cast<const char*>(data) + pos, end - pos);
+        pos = end < size ? end + 1 : end;
+    }
+    const std::uint8_t* t = data + pos;
+    const std::size_t n = size - pos;
+    auto byteAt = [&](std::size_t i, std::int32_t fallback) {
+        return i < n ? static_cast<std::int32_t>(static_cast<std::int8_t>(t[i])) : fallback;
+    };
+    auto wordAt = [&](std::size_t i, int fallback, int limit) {
+        return i + 1 < n ? (t[i] | (t[i + 1] << 8)) % (limit + 1) : fallback;
+    };
+    in.cameraTypeIndex = byteAt(0, in.cameraTypeIndex);
+    in.matrixIndex = byteAt(1, in.matrixIndex);
+    in.pictureIndex = byteAt(2, in.pictureIndex);
+    in.enlargedZoneCheck = byteAt(3, in.enlargedZoneCheck);
+    in.optimiseFoCheck = byteAt(4, in.optimiseFoCheck);
+    in.showCarCheck = byteAt(5, in.showCarCheck);
+    in.showPathCheck = byteAt(6, in.showPathCheck);
+    in.showInfoCheck = byteAt(7, in.showInfoCheck);
+    in.cameraLeftCheck = byteAt(8, in.cameraLeftCheck);
+    d.input.scheme.width = wordAt(9, 621, maxSchemeWidth);
+    d.input.scheme.height = wordAt(11, 368, maxSchemeHeight);
+    const int bits = 13 < n ? t[13] : 0;
+    d.input.showScaleDetails = (bits & 1) != 0;
+    d.input.scheme.cameraLeftFromCar = (bits & 2) != 0 ? 1 : 0;
+    d.showCar = in.showCarCheck != 0;
+    d.showPath = in.showPathCheck != 0;
+    d.showInfo = in.showInfoCheck != 0;
+    return d;
+}
+
+bool isValidationMessage(const std::string& text)
+{
+    for (std::string_view m : validationMessages) {
+        if (text == m)
+            return true;
+    }
+    return false;
+}
+
+// "a - b м" or "a - b - c м", each number with exactly two decimals, reading back as the bound
+// it stands for (to the rounding of two decimals).
+void checkRangeLabel(const std::string& label, std::initializer_list<double> bounds)
+{
+    static constexpr std::string_view unit = " м";
+    FUZZ_CHECK(label.size() > unit.size() && label.ends_with(unit));
+    std::string_view rest(label.data(), label.size() - unit.size());
+    for (auto it = bounds.begin(); it != bounds.end(); ++it) {
+        const std::size_t sep = rest.find(" - ");
+        const bool last = it + 1 == bounds.end();
+        FUZZ_CHECK(last == (sep == std::string_view::npos));
+        const std::string_view part = last ? rest : rest.substr(0, sep);
+        const std::size_t point = part.find('.');
+        FUZZ_CHECK(point != std::string_view::npos && part.size() - point == 3);
+        const double value = parseReal(part);
+        FUZZ_CHECK(std::isfinite(*it));
+        FUZZ_CHECK(std::fabs(value - *it) <= 0.0050001 + 1e-12 * std::fabs(*it));
+        if (!last)
+            rest.remove_prefix(sep + 3);
+    }
+}
+
+void checkPass(const RecalcResult& r)
+{
+    if (!r.validated) {
+        FUZZ_CHECK(!r.ok && r.invalidParams);
+        FUZZ_CHECK(r.warnings.size() == 1);
+        const WarningEntry& e = r.warnings.entries().front();
+        FUZZ_CHECK(isValidationMessage(e.texts[0]));
+        FUZZ_CHECK(e.texts[2].empty());
+        return;
+    }
+    if (!r.ok) {
+        // A failed computation has no message of its own.
+        FUZZ_CHECK(r.warnings.empty() && r.invalidParams);
+        return;
+    }
+    const CalcRecord& rec = r.record;
+    FUZZ_CHECK(!r.invalidParams);
+    FUZZ_CHECK(std::isfinite(rec.F) && rec.F > 0);
+    FUZZ_CHECK(std::isfinite(rec.exposure) && rec.exposure > 0);
+    FUZZ_CHECK(std::isfinite(rec.dL) && rec.dL >= 0);
+    FUZZ_CHECK(r.warnings.size() <= 4);
+    const auto& z = rec.zoneLabels;
+    checkRangeLabel(r.rangeLabels[0], {z[0][0], z[0][1]});
+    checkRangeLabel(r.rangeLabels[1], {z[1][0], z[1][1]});
+    checkRangeLabel(r.rangeLabels[2], {z[3][0], z[0][1], z[3][1]});
+    checkRangeLabel(r.rangeLabels[3], {z[3][0], z[3][1]});
+}
+
+QSize placeholderSize(int id)
+{
+    const ControlSpec* spec = findControl(mainDialogTemplate(), id);
+    return spec ? dialogUnitsToPixels(spec->x, spec->y, spec->w, spec->h).size() : QSize(300, 200);
+}
+
+struct Views {
+    CViewStats stats;
+    CViewTop scheme;
+    CViewFront camera;
+    QSize statsSize = placeholderSize(ctl::StatsFrame);
+    QSize cameraSize = placeholderSize(ctl::CameraFrame);
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    kadrion::fuzz::startQt();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // Views live across inputs, as they do across a session's passes.
+    static auto* views = new Views;
+    const Decoded d = decode(data, size);
+    const QSize schemeSize(d.input.scheme.width, d.input.scheme.height);
+
+    const RecalcResult result = recalculate(d.input);
+    checkPass(result);
+
+    // Hand the outcome over the way the main window does.
+    views->scheme.resize(schemeSize);
+    views->scheme.setShowCar(d.showCar);
+    views->scheme.setShowPath(d.showPath);
+    views->scheme.setShowInfo(d.showInfo);
+    views->scheme.setCameraLeftFromCar(d.input.scheme.cameraLeftFromCar);
+    views->scheme.setWarnings(result.warnings);
+    views->camera.setInvalidParams(!result.ok);
+    if (result.ok) {
+        views->scheme.setRecord(result.record);
+        views->camera.setRecord(result.record);
+        views->stats.setRecord(result.record);
+        // The picture and the number come from one layout.
+        const SceneLayout layout = views->scheme.currentLayout();
+        if (layout.hasScene)
+            FUZZ_CHECK(layout.dL == result.record.dL);
+    }
+    const QImage scheme = renderView(views->scheme, schemeSize);
+    const QImage camera = renderView(views->camera, views->cameraSize);
+    const QImage stats = renderView(views->stats, views->statsSize);
+    FUZZ_CHECK(scheme.size() == schemeSize || schemeSize.isEmpty());
+    FUZZ_CHECK(!camera.isNull() && !stats.isNull());
+    return 0;
+}
