@@ -353,6 +353,145 @@ INSTANTIATE_TEST_SUITE_P(SchemeView, SchemeRulers,
                                            RulerCase{"long_every_tenth", 80, 12, 10, 5}),
                          [](const auto& info) { return info.param.name; });
 
+// --- items drawn under a condition ------------------------------------------------------------
+
+enum class Wedge { AsComputed, AtLimit, OverLimit };
+
+struct ConditionCase {
+    std::string name;
+    double L;
+    double roadWidth;
+    Wedge wedge;          // the outer wedge angle against the limit of the recognition field
+    bool farSides;        // sight lines from the camera to the far frame edge
+    bool laneLines;
+    bool quadrilateral;
+};
+
+void PrintTo(const ConditionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SchemeConditions : public SchemeView, public ::testing::WithParamInterface<ConditionCase> {};
+
+TEST_P(SchemeConditions, ItemsAppearOnlyUnderTheirConditions)
+{
+    const ConditionCase& c = GetParam();
+    CalcRecord r = computed(c.L, 2);
+    r.roadWidth = c.roadWidth;
+    const double limit = std::atan(r.fieldOpt / 2 / r.L);
+    if (c.wedge == Wedge::AtLimit)
+        r.wedgeAngleOuter = limit;
+    else if (c.wedge == Wedge::OverLimit)
+        r.wedgeAngleOuter = std::nextafter(limit, 1.0);
+    view.setShowCar(false);
+    view.setShowPath(false);
+    const Drawn d = draw(r);
+    ASSERT_TRUE(layout.hasScene);
+
+    const QPoint camera(rnd(layout.cameraX), rnd(layout.cameraY));
+    const QPoint farEnds[2] = {QPoint(rnd(layout.frameFarEdge.first.x), rnd(layout.frameFarEdge.first.y)),
+                               QPoint(rnd(layout.frameFarEdge.second.x), rnd(layout.frameFarEdge.second.y))};
+    const CanvasPen sidePen{PenStyle::Solid, 1, QColor(70, 110, 65)};
+    const CanvasPen lanePen{PenStyle::Dash, 1, QColor(180, 180, 180)};
+    const CanvasPen frameEdgePen{PenStyle::Solid, 2, frameEdge};
+    int farSides = 0, laneLines = 0, frameEdges = 0;
+    for (const test::LineDraw& l : d.lines) {
+        if (l.pen == sidePen && l.from == camera && (l.to == farEnds[0] || l.to == farEnds[1]))
+            ++farSides;
+        laneLines += l.pen == lanePen;
+        frameEdges += l.pen == frameEdgePen;
+    }
+    EXPECT_EQ(farSides, c.farSides ? 2 : 0);
+    EXPECT_EQ(laneLines, c.laneLines ? 2 : 0);
+    EXPECT_EQ(d.count(fieldFill, 0, 0, W, H) > 0, c.quadrilateral);
+    // The frame's edges are drawn whatever the field.
+    EXPECT_EQ(frameEdges, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SchemeView, SchemeConditions,
+    ::testing::Values(
+        ConditionCase{"L_5_sights_to_far_edge", 5, 2.5, Wedge::AsComputed, true, true, true},
+        ConditionCase{"L_over_5_no_far_sights", 5.01, 2.5, Wedge::AsComputed, false, true, true},
+        ConditionCase{"lane_1_2_no_lane_lines", 15, 1.2, Wedge::AsComputed, false, false, true},
+        ConditionCase{"lane_1_21_lane_lines", 15, 1.21, Wedge::AsComputed, false, true, true},
+        ConditionCase{"L_50_no_lane_lines", 50, 2.5, Wedge::AsComputed, false, false, true},
+        ConditionCase{"L_49_9_lane_lines", 49.9, 2.5, Wedge::AsComputed, false, true, true},
+        ConditionCase{"wedge_at_limit_drawn", 15, 2.5, Wedge::AtLimit, false, true, true},
+        ConditionCase{"wedge_over_limit_not_drawn", 15, 2.5, Wedge::OverLimit, false, true, false}),
+    [](const auto& info) { return info.param.name; });
+
+// The camera body is a 0.7 x 0.26 m box centred on the camera with its long side along the axis.
+TEST_F(SchemeView, CameraBodyIsTheBoxTurnedAlongTheAxis)
+{
+    view.setShowCar(false);
+    for (int mirrored : {0, 1}) {
+        const Drawn d = draw(computed(15, 4), mirrored);
+        const double a = layout.axisAngle;
+        const double s = layout.scale;
+        const PointD along{0.35 * s * std::cos(a), 0.35 * s * std::sin(a)};
+        const PointD across{-0.13 * s * std::sin(a), 0.13 * s * std::cos(a)};
+        const int signs[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+        std::vector<QPoint> corners;
+        for (const test::LineDraw& l : d.lines)
+            if (l.pen == CanvasPen{PenStyle::Solid, 1, Qt::black})
+                corners.push_back(l.from);
+        ASSERT_EQ(corners.size(), 4u) << "mirrored " << mirrored;
+        for (int k = 0; k < 4; ++k) {
+            const double x = layout.cameraX + signs[k][0] * along.x + signs[k][1] * across.x;
+            const double y = layout.cameraY + signs[k][0] * along.y + signs[k][1] * across.y;
+            EXPECT_NEAR(corners[k].x(), x, 1.0) << "corner " << k << " mirrored " << mirrored;
+            EXPECT_NEAR(corners[k].y(), y, 1.0) << "corner " << k << " mirrored " << mirrored;
+        }
+    }
+}
+
+// The distance ruler's row is clamped below 1 first, then above Hh - 20.
+struct RulerRowCase {
+    std::string name;
+    int height;
+    int mirrored;
+    int row;
+};
+
+void PrintTo(const RulerRowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SchemeRulerRow : public SchemeView, public ::testing::WithParamInterface<RulerRowCase> {};
+
+TEST_P(SchemeRulerRow, StaysInsideTheViewInTheClampingOrder)
+{
+    const RulerRowCase& c = GetParam();
+    const CalcRecord r = computed();
+    view.setCameraLeftFromCar(c.mirrored);
+    view.setRecord(r);
+    const Drawn d = drawView(view, W, c.height);
+    const SceneLayout l = layoutScene(r, true, W, c.height, c.mirrored);
+    ASSERT_TRUE(l.hasScene);
+    int baseLines = 0;
+    for (const test::LineDraw& line : d.lines)
+        if (line.pen.colour == rulerGrey && line.from == QPoint(rnd(l.cameraX), line.from.y())
+            && line.to == QPoint(rnd(l.scale), line.from.y())) {
+            ++baseLines;
+            EXPECT_EQ(line.from.y(), c.row);
+        }
+    EXPECT_EQ(baseLines, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SchemeView, SchemeRulerRow,
+    // Lane band half-width B·s/2 is 32.x px here; the track runs at row 129 (plain) or 239.
+    ::testing::Values(RulerRowCase{"above_the_band", 368, 0, 56},
+                      RulerRowCase{"below_the_band", 368, 1, 311},
+                      RulerRowCase{"low_view_top_row_1", 60, 0, 1},
+                      RulerRowCase{"low_view_mirrored_row_40", 60, 1, 40},
+                      // Row 1, then clamped to 15 - 20: the second clamp wins.
+                      RulerRowCase{"tiny_view_both_clamps", 15, 0, -5}),
+    [](const auto& info) { return info.param.name; });
+
 // --- warnings panel ----------------------------------------------------------------------------
 
 struct PanelLine {
