@@ -40,9 +40,8 @@ QPoint placeNoticePopup(QSize popupSize, const QRect& mainFrame, const QRect& de
 }
 
 CDlgPopup::CDlgPopup(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
-    setAttribute(Qt::WA_ShowWithoutActivating);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, kDialogBackground);
     colours.setColor(QPalette::WindowText, Qt::black);
@@ -69,7 +68,11 @@ CDlgPopup::~CDlgPopup()
 void CDlgPopup::showNotice(const QString& text)
 {
     text_->setText(text);
-    show();
+    // Shown as the active window: the notice has the keyboard until the user goes back, and F1
+    // meanwhile reaches no help (the popup has none).
+    showNormal();
+    raise();
+    activateWindow();
     hideTimer_->start(kNoticeDisplayMs);  // a running timer starts over
 }
 

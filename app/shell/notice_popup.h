@@ -24,14 +24,14 @@ inline constexpr int kNoticeBottomGapPx = 60;
 QPoint placeNoticePopup(QSize popupSize, const QRect& mainFrame, const QRect& desktop);
 
 // Frameless tool window built from the notice template: static text 1020, centred.
-// Shown without taking the focus, so typing in the main window goes on.
+// Each notice shows it as the active window.
 class CDlgPopup : public QDialog {
     Q_OBJECT
 public:
     explicit CDlgPopup(QWidget* parent = nullptr);
     ~CDlgPopup() override;
 
-    // Sets the text, shows the popup and (re)starts the 4.5 s timer that hides it.
+    // Sets the text, shows and activates the popup and (re)starts the 4.5 s timer that hides it.
     void showNotice(const QString& text);
     QString noticeText() const;
 

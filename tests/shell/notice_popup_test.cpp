@@ -3,6 +3,7 @@
 #include "dialog_templates.h"
 #include "notice_popup.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -90,6 +91,28 @@ TEST_F(NoticePopup, ANewNoticeReplacesTheTextAndRestartsTheTimer)
     EXPECT_EQ(popup->noticeText(), QString::fromUtf8("Снимок сохранен: /tmp/a.jpg"));
     EXPECT_EQ(timer->interval(), 4500);
     EXPECT_GT(timer->remainingTime(), 4000);
+}
+
+TEST_F(NoticePopup, ANoticeTakesTheActiveWindowAndF1OpensNothing)
+{
+    mainWindow.show();
+    mainWindow.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+
+    // The off-screen platform activates every window it shows; on a desktop these two would keep
+    // the notice from taking the keyboard.
+    EXPECT_FALSE(popup->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(popup->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+
+    popup->showNotice(QString::fromUtf8("Снимок не сохранен!"));
+    // A tool window counts as active while its parent is; ask the application itself.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == popup.get(); }, 2000));
+
+    // F1 while the notice is active: no window opens, the notice stays.
+    const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+    QTest::keyClick(popup.get(), Qt::Key_F1);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    EXPECT_TRUE(popup->isVisible());
 }
 
 TEST_F(NoticePopup, TheTimerHidesItAndTheTextStays)
