@@ -85,6 +85,11 @@ QWidget* makeControl(const ControlSpec& row, QWidget* parent)
     case ControlKind::Edit: {
         auto* edit = new QLineEdit(parent);
         edit->setAlignment(textAlignment(row) | Qt::AlignVCenter);
+        // Edits share the dialog's background and black text, as every other control does.
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, kDialogBackground);
+        palette.setColor(QPalette::Text, Qt::black);
+        edit->setPalette(palette);
         if (row.has(DigitsOnly))
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         return edit;

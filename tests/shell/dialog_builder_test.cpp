@@ -204,6 +204,19 @@ TEST_F(BuiltMainDialog, FramesArePaintedBlack)
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::black));
 }
 
+TEST_F(BuiltMainDialog, EditsShowTheDialogBackgroundWithBlackText)
+{
+    dialog.show();
+    for (int id : {ctl::HStand, ctl::N, ctl::CameraW, ctl::Fo, ctl::Comment}) {
+        auto* edit = built.controlAs<QLineEdit>(id);
+        ASSERT_NE(edit, nullptr) << "id " << id;
+        const QImage image = edit->grab().toImage();
+        // The middle of an empty edit, inside its border.
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), kDialogBackground) << "id " << id;
+        EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::black)) << "id " << id;
+    }
+}
+
 TEST_F(BuiltMainDialog, DigitsOnlyEditsAcceptOnlyDigits)
 {
     struct Case {
