@@ -102,6 +102,10 @@ bool computeRecord(CalcRecord& r)
     r.platePxMax = r.zonePlatePx[k][2];
 
     r.F = r.sensorWidth * r.slantRange / r.fieldOpt;
+    // Lengths so small that their squares underflow (L of 1e-200 m typed as a decimal) leave a
+    // field of no width and F = 0 / 0: there is no picture to compute.
+    if (!(std::isfinite(r.F) && r.F > 0))
+        return false;
 
     r.alpha = std::asin(h / L);
     r.beta = std::atan(H / L);
