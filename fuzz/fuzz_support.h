@@ -1,14 +1,12 @@
-// What the fuzz targets share: one off-screen QApplication for the whole run, and a check that
-// stops the run with a readable reason (libFuzzer then keeps the input as a crash file).
+// One off-screen QApplication for the whole run of a fuzz target that draws.
 #pragma once
+
+#include "fuzz_check.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace kadrion::fuzz {
 
@@ -33,17 +31,4 @@ inline void startQt()
     app = new QApplication(argc, argv);
 }
 
-[[noreturn]] inline void fail(const char* what, const char* file, int line)
-{
-    std::fprintf(stderr, "invariant broken at %s:%d: %s\n", file, line, what);
-    std::abort();
-}
-
 }  // namespace kadrion::fuzz
-
-// An invariant of every input: a failure aborts, so libFuzzer reports it and saves the input.
-#define FUZZ_CHECK(cond) \
-    do { \
-        if (!(cond)) \
-            ::kadrion::fuzz::fail(#cond, __FILE__, __LINE__); \
-    } while (0)

@@ -1,5 +1,7 @@
 // Fuzz target: one recalculation pass over arbitrary dialog contents, then the three diagrams
 // drawn off-screen as the main window draws them, with the pass's promises checked each time.
+// Built twice: kadrion-fuzz-pass draws; kadrion-fuzz-core (KADRION_FUZZ_CORE_ONLY) checks the
+// pass alone, a hundred times faster, so the core's number space is searched far wider.
 //
 // Input layout (readable, so seeds can be written by hand):
 //   nine texts separated by '\n': H, L, h, B, V, N, width, height, Fo (raw bytes, any content);
@@ -16,15 +18,19 @@
 #include <string>
 #include <string_view>
 
-#include "dialog_builder.h"
-#include "dialog_templates.h"
-#include "fuzz_support.h"
+#include "fuzz_check.h"
 #include "recalc.h"
 #include "scene_layout.h"
 #include "text_rules.h"
+
+#ifndef KADRION_FUZZ_CORE_ONLY
+#include "dialog_builder.h"
+#include "dialog_templates.h"
+#include "fuzz_support.h"
 #include "view_front.h"
 #include "view_stats.h"
 #include "view_top.h"
+#endif
 
 namespace {
 
@@ -152,6 +158,7 @@ void checkPass(const RecalcResult& r)
     checkRangeLabel(r.rangeLabels[3], {z[3][0], z[3][1]});
 }
 
+#ifndef KADRION_FUZZ_CORE_ONLY
 QSize placeholderSize(int id)
 {
     const ControlSpec* spec = findControl(mainDialogTemplate(), id);
@@ -165,24 +172,33 @@ struct Views {
     QSize statsSize = placeholderSize(ctl::StatsFrame);
     QSize cameraSize = placeholderSize(ctl::CameraFrame);
 };
+#endif
 
 }  // namespace
 
+#ifndef KADRION_FUZZ_CORE_ONLY
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     kadrion::fuzz::startQt();
     return 0;
 }
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Views live across inputs, as they do across a session's passes.
-    static auto* views = new Views;
     const Decoded d = decode(data, size);
-    const QSize schemeSize(d.input.scheme.width, d.input.scheme.height);
-
     const RecalcResult result = recalculate(d.input);
     checkPass(result);
+    if (result.ok) {
+        // The scheme measures dL from this very layout.
+        const SceneLayout layout = layoutScene(result.record, true, d.input.scheme.width, d.input.scheme.height,
+                                               d.input.scheme.cameraLeftFromCar);
+        FUZZ_CHECK(!layout.hasScene || layout.dL == result.record.dL);
+    }
+#ifndef KADRION_FUZZ_CORE_ONLY
+    // Views live across inputs, as they do across a session's passes.
+    static auto* views = new Views;
+    const QSize schemeSize(d.input.scheme.width, d.input.scheme.height);
 
     // Hand the outcome over the way the main window does.
     views->scheme.resize(schemeSize);
@@ -206,5 +222,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QImage stats = renderView(views->stats, views->statsSize);
     FUZZ_CHECK(scheme.size() == schemeSize || schemeSize.isEmpty());
     FUZZ_CHECK(!camera.isNull() && !stats.isNull());
+#endif
     return 0;
 }
