@@ -492,6 +492,88 @@ INSTANTIATE_TEST_SUITE_P(
                       RulerRowCase{"tiny_view_both_clamps", 15, 0, -5}),
     [](const auto& info) { return info.param.name; });
 
+// At a whole 20 px per metre over whole metres every tick lies on an exact pixel, so each ruler
+// shows where its end rule stops it: the distance ruler at the tick one metre short of 2·s from
+// the left edge, the offset ruler at the plate's track.
+struct RulerEndCase {
+    std::string name;
+    double L, h;
+    int mirrored;
+    int distanceLast;   // last tick of the distance ruler (metres from the pole)
+    int offsetLast;     // last tick of the offset ruler
+};
+
+void PrintTo(const RulerEndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SchemeRulerEnds : public SchemeView, public ::testing::WithParamInterface<RulerEndCase> {};
+
+TEST_P(SchemeRulerEnds, EachRulerStopsAtItsLastWholeTick)
+{
+    const RulerEndCase& c = GetParam();
+    const CalcRecord r = computed(c.L, c.h);
+    const SceneLayout atW = layoutScene(r, true, W, H, c.mirrored);
+    ASSERT_TRUE(atW.hasScene);
+    const int width = 20 * (atW.leftMarginM + int(r.alongRoad) + atW.rightMarginM);
+    view.setCameraLeftFromCar(c.mirrored);
+    view.setRecord(r);
+    const Drawn d = drawView(view, width, H);
+    const SceneLayout l = layoutScene(r, true, width, H, c.mirrored);
+    ASSERT_EQ(l.scale, 20.0);
+    EXPECT_EQ(c.distanceLast, int(r.alongRoad) + l.leftMarginM - 2);
+    const double yStart = c.mirrored ? l.roadCentreY : l.cameraY;
+
+    std::set<int> distanceTicks, offsetTicks;
+    for (const test::LineDraw& line : d.lines) {
+        if (line.pen.colour != rulerGrey)
+            continue;
+        if (line.from.x() == line.to.x() && line.to.y() - line.from.y() >= 3)
+            distanceTicks.insert(int(std::lround((l.cameraX - line.from.x()) / l.scale)));
+        if (line.from.y() == line.to.y() && line.from.x() - line.to.x() == 3)
+            offsetTicks.insert(int(std::lround((yStart - line.from.y()) / l.scale)));
+    }
+    ASSERT_FALSE(distanceTicks.empty());
+    ASSERT_FALSE(offsetTicks.empty());
+    EXPECT_EQ(*distanceTicks.begin(), 0);
+    EXPECT_EQ(*distanceTicks.rbegin(), c.distanceLast);
+    EXPECT_EQ(int(distanceTicks.size()), c.distanceLast + 1);
+    EXPECT_EQ(*offsetTicks.begin(), 0);
+    EXPECT_EQ(*offsetTicks.rbegin(), c.offsetLast);
+    EXPECT_EQ(int(offsetTicks.size()), c.offsetLast + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SchemeView, SchemeRulerEnds,
+    // The distance ruler's last tick is A + M - 2 metres, with left margins M of 6, 5 and 4 m.
+    ::testing::Values(RulerEndCase{"A_12_h_5", 13, 5, 0, 16, 5},
+                      RulerEndCase{"A_12_h_5_mirrored", 13, 5, 1, 16, 5},
+                      RulerEndCase{"A_8_h_6", 10, 6, 0, 11, 6},
+                      RulerEndCase{"A_4_h_3", 5, 3, 0, 6, 3}),
+    [](const auto& info) { return info.param.name; });
+
+// Mirrored, the labels of H and F stand 40 px above the camera and the label of dL above the band.
+TEST_F(SchemeView, MirroredInformationLabelsStandAboveTheCamera)
+{
+    view.setShowInfo(true);
+    const CalcRecord r = computed();
+    const Drawn d = draw(r, 1);
+    const auto H_ = d.find(QStringLiteral("H = 2.0 м"));
+    const auto dL = d.find(QString::fromStdString("dL = " + std::string(QByteArray::number(layout.dL, 'f', 1)) + " м"));
+    ASSERT_TRUE(H_ && dL);
+    EXPECT_EQ(H_->y, trunc(layout.cameraY - 40));
+    EXPECT_EQ(dL->y, trunc(layout.roadCentreY - r.roadWidth * layout.scale / 2 - 40));
+    bool sawF = false;
+    for (const test::TextDraw& t : d.texts)
+        if (t.text.startsWith(QStringLiteral("F = "))) {
+            sawF = true;
+            EXPECT_EQ(t.x, H_->x);
+            EXPECT_EQ(t.y, trunc(15 + layout.cameraY - 40));
+        }
+    EXPECT_TRUE(sawF);
+}
+
 // --- warnings panel ----------------------------------------------------------------------------
 
 struct PanelLine {
