@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"H0Passes", [](DialogInputs& in) { in.hStandText = "0"; }, nullptr, ""},
         Case{"HEqualsL", [](DialogInputs& in) { in.hStandText = "15"; }, kH, kLH},
         Case{"HAbove100", [](DialogInputs& in) { in.hStandText = "100.5"; in.lText = "150"; }, kH, ""},
+        Case{"H100Passes", [](DialogInputs& in) { in.hStandText = "100"; in.lText = "150"; }, nullptr, ""},
         Case{"HNotDecimal", [](DialogInputs& in) { in.hStandText = "2a"; }, kH, ""},
         Case{"LSinglePoint", [](DialogInputs& in) { in.lText = "."; }, kH, kLH},
         // L
@@ -103,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LZeroWithH0", [](DialogInputs& in) { in.hStandText = "0"; in.lText = "0"; }, kH, kLH},
         // h
         Case{"hNegative", [](DialogInputs& in) { in.hText = "-1"; }, kh, ""},
+        Case{"h100Passes", [](DialogInputs& in) { in.hText = "100"; in.lText = "150"; }, nullptr, ""},
+        Case{"hAbove100", [](DialogInputs& in) { in.hText = "100.5"; in.lText = "150"; }, kh, ""},
         Case{"hEqualsL", [](DialogInputs& in) { in.hText = "15"; }, kh, kLh},
         Case{"hWithComma", [](DialogInputs& in) { in.hText = "2,5"; }, nullptr, ""},
         Case{"hLeadingSpace", [](DialogInputs& in) { in.hText = " 2"; }, kh, ""},
@@ -134,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"FoEmpty", [](DialogInputs& in) { in.optimiseFoCheck = 1; in.f0Text = ""; }, kFo, ""},
         Case{"Fo0", [](DialogInputs& in) { in.optimiseFoCheck = 1; in.f0Text = "0"; }, kFo, ""},
         Case{"Fo250", [](DialogInputs& in) { in.optimiseFoCheck = 1; in.f0Text = "250"; }, kFo, ""},
+        Case{"Fo249_9Passes", [](DialogInputs& in) { in.optimiseFoCheck = 1; in.f0Text = "249.9"; }, nullptr, ""},
+        Case{"FoNotDecimal", [](DialogInputs& in) { in.optimiseFoCheck = 1; in.f0Text = "12.5.1"; }, kFo, ""},
         Case{"FoLettersUnchecked", [](DialogInputs& in) { in.f0Text = "abc"; }, nullptr, ""},
         // Order: the first failing check wins.
         Case{"HBeforeN", [](DialogInputs& in) { in.hStandText = "20"; in.nText = "0"; }, kH, kLH},
