@@ -27,8 +27,10 @@ SpinBar::SpinBar(QWidget* parent)
     : QWidget(parent), up_(makeArrow(Qt::UpArrow, this)), down_(makeArrow(Qt::DownArrow, this))
 {
     setFocusPolicy(Qt::NoFocus);
-    connect(up_, &QToolButton::clicked, this, &SpinBar::lineUp);
-    connect(down_, &QToolButton::clicked, this, &SpinBar::lineDown);
+    // A step as the arrow goes down and on each repeat, none on release: a held arrow steps at
+    // once, like a scroll bar's line arrow.
+    connect(up_, &QToolButton::pressed, this, &SpinBar::lineUp);
+    connect(down_, &QToolButton::pressed, this, &SpinBar::lineDown);
 }
 
 void SpinBar::resizeEvent(QResizeEvent* event)

@@ -315,11 +315,20 @@ TEST(SpinBar, ArrowsEmitLineUpAndLineDownAndRepeatWhileHeld)
     EXPECT_EQ(bar.upButton()->geometry(), QRect(0, 0, 27, 13));
     EXPECT_EQ(bar.downButton()->geometry(), QRect(0, 13, 27, 13));
 
+    // A mouse click is one step, taken as the arrow goes down; the release adds none.
+    up.clear();
+    QTest::mousePress(bar.upButton(), Qt::LeftButton);
+    EXPECT_EQ(up.count(), 1);
+    QTest::mouseRelease(bar.upButton(), Qt::LeftButton);
+    EXPECT_EQ(up.count(), 1);
+
     // Held down: the first press counts, then the repeats.
+    up.clear();
     QTest::mousePress(bar.upButton(), Qt::LeftButton);
     QTest::qWait(bar.upButton()->autoRepeatDelay() + 4 * bar.upButton()->autoRepeatInterval());
     QTest::mouseRelease(bar.upButton(), Qt::LeftButton);
     EXPECT_GE(up.count(), 3);
+    EXPECT_EQ(down.count(), 2);
 }
 
 }  // namespace
