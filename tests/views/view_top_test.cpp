@@ -500,7 +500,8 @@ struct RulerEndCase {
     double L, h;
     int mirrored;
     int distanceLast;   // last tick of the distance ruler (metres from the pole)
-    int offsetLast;     // last tick of the offset ruler
+    int offsetLast;     // last tick of the offset ruler; -1: its ticks lie below the view
+    int labelStep;      // distance labels on every n-th tick: q = A + M - 1 up to 20, 50, beyond
 };
 
 void PrintTo(const RulerEndCase& c, std::ostream* os)
@@ -526,19 +527,32 @@ TEST_P(SchemeRulerEnds, EachRulerStopsAtItsLastWholeTick)
     const double yStart = c.mirrored ? l.roadCentreY : l.cameraY;
 
     std::set<int> distanceTicks, offsetTicks;
+    int rulerRow = 0;
     for (const test::LineDraw& line : d.lines) {
         if (line.pen.colour != rulerGrey)
             continue;
-        if (line.from.x() == line.to.x() && line.to.y() - line.from.y() >= 3)
+        if (line.from.x() == line.to.x() && line.to.y() - line.from.y() >= 3) {
             distanceTicks.insert(int(std::lround((l.cameraX - line.from.x()) / l.scale)));
+            rulerRow = line.from.y();
+        }
         if (line.from.y() == line.to.y() && line.from.x() - line.to.x() == 3)
             offsetTicks.insert(int(std::lround((yStart - line.from.y()) / l.scale)));
     }
     ASSERT_FALSE(distanceTicks.empty());
-    ASSERT_FALSE(offsetTicks.empty());
     EXPECT_EQ(*distanceTicks.begin(), 0);
     EXPECT_EQ(*distanceTicks.rbegin(), c.distanceLast);
     EXPECT_EQ(int(distanceTicks.size()), c.distanceLast + 1);
+    std::set<int> labels, expectedLabels;
+    const int labelRow = rulerRow + (c.labelStep == 1 ? 5 : 7);
+    for (const test::TextDraw& t : d.texts)
+        if (t.hAlign == TextHAlign::Center && t.y == labelRow)
+            labels.insert(t.text.toInt());
+    for (int i = 0; i <= c.distanceLast; i += c.labelStep)
+        expectedLabels.insert(i);
+    EXPECT_EQ(labels, expectedLabels);
+    if (c.offsetLast < 0)
+        return;
+    ASSERT_FALSE(offsetTicks.empty());
     EXPECT_EQ(*offsetTicks.begin(), 0);
     EXPECT_EQ(*offsetTicks.rbegin(), c.offsetLast);
     EXPECT_EQ(int(offsetTicks.size()), c.offsetLast + 1);
@@ -547,10 +561,15 @@ TEST_P(SchemeRulerEnds, EachRulerStopsAtItsLastWholeTick)
 INSTANTIATE_TEST_SUITE_P(
     SchemeView, SchemeRulerEnds,
     // The distance ruler's last tick is A + M - 2 metres, with left margins M of 6, 5 and 4 m.
-    ::testing::Values(RulerEndCase{"A_12_h_5", 13, 5, 0, 16, 5},
-                      RulerEndCase{"A_12_h_5_mirrored", 13, 5, 1, 16, 5},
-                      RulerEndCase{"A_8_h_6", 10, 6, 0, 11, 6},
-                      RulerEndCase{"A_4_h_3", 5, 3, 0, 6, 3}),
+    ::testing::Values(RulerEndCase{"A_12_h_5", 13, 5, 0, 16, 5, 1},
+                      RulerEndCase{"A_12_h_5_mirrored", 13, 5, 1, 16, 5, 1},
+                      RulerEndCase{"A_8_h_6", 10, 6, 0, 11, 6, 1},
+                      RulerEndCase{"A_4_h_3", 5, 3, 0, 6, 3, 1},
+                      // The thinning's limits: q = 20 and 50 keep the finer step.
+                      RulerEndCase{"q_20_every_tick", 50, 48, 0, 19, -1, 1},
+                      RulerEndCase{"q_21_every_second", 17, 8, 0, 20, 8, 2},
+                      RulerEndCase{"q_50_every_second", 65, 52, 0, 49, -1, 2},
+                      RulerEndCase{"q_51_every_tenth", 41, 9, 0, 50, 9, 10}),
     [](const auto& info) { return info.param.name; });
 
 // Mirrored, the labels of H and F stand 40 px above the camera and the label of dL above the band.
