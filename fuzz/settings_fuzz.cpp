@@ -5,7 +5,9 @@
 // QSettings, as another program or an older version would; set: pasted as raw lines of the
 // INI file, escapes and @Variant(...) included, as a hand edit would). Then up to 19 texts
 // separated by '\n', in the store's order; a text not present is a value not stored.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -104,7 +106,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static auto* dir = new QTemporaryDir;
+    // QSettings syncs each file to disk: in memory (tmpfs) that costs nothing, on a disk it
+    // would hold the run to a few inputs a second.
+    static QTemporaryDir scratch(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                     ? QStringLiteral("/dev/shm/kadrion-fuzz-XXXXXX")
+                                     : QDir::tempPath() + QStringLiteral("/kadrion-fuzz-XXXXXX"));
+    QTemporaryDir* dir = &scratch;
     static unsigned long long counter = 0;
     // Fresh names each time: QSettings caches files by name.
     const QString base = dir->path() + QStringLiteral("/%1").arg(++counter);

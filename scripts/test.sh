@@ -1,12 +1,100 @@
 #!/usr/bin/env bash
-# Builds Kadrion and runs every test suite. Usage: scripts/test.sh
+# Builds Kadrion and runs every test suite, then the same suites built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (leak checks on; any report fails), then each fuzz target for a
+# bounded time. Usage: scripts/test.sh
+#
+# Optional settings (environment):
+#   KADRION_BUILD_DIR / KADRION_ASAN_DIR / KADRION_FUZZ_DIR  build folders (build, build-asan, build-fuzz)
+#   KADRION_FUZZ_SECONDS   time per fuzz target (60)
+#   KADRION_SKIP_ASAN=1, KADRION_SKIP_FUZZ=1  leave a phase out (quick local runs)
+# The soak test has its own label and command: see README.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 
-scripts/install-deps.sh
-
+build_dir=${KADRION_BUILD_DIR:-build}
+asan_dir=${KADRION_ASAN_DIR:-build-asan}
+fuzz_dir=${KADRION_FUZZ_DIR:-build-fuzz}
+fuzz_seconds=${KADRION_FUZZ_SECONDS:-60}
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
+
+timings=()
+phase_start=0
+begin() { phase_start=$(date +%s); echo "== $1"; }
+end() { timings+=("$(printf '%-28s %5d s' "$1" $(( $(date +%s) - phase_start )))"); }
+report() {
+    echo "== wall time per phase"
+    printf '   %s\n' "${timings[@]}"
+}
+trap report EXIT
+
+begin "dependencies"
+scripts/install-deps.sh
+end "dependencies"
+
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$jobs"
+
+begin "build"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build_dir" -j "$jobs"
+end "build"
+
+begin "tests"
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -LE soak
+end "tests"
+
+# Sanitizers: every report stops the process (-fno-sanitize-recover, halt_on_error) and fails
+# the test. The suppressions cover leaks inside system libraries only; see the file.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/sanitizer/lsan.supp:print_suppressions=0"
+
+if [ "${KADRION_SKIP_ASAN:-0}" != 1 ]; then
+    begin "asan+ubsan build"
+    # -O1 keeps the instrumented build and its run short; benchmarks mean nothing here.
+    cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKADRION_SANITIZE=ON \
+        -DKADRION_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
+    cmake --build "$asan_dir" -j "$jobs"
+    end "asan+ubsan build"
+
+    begin "asan+ubsan tests"
+    ctest --test-dir "$asan_dir" --output-on-failure -j "$jobs" -LE soak --timeout 600
+    end "asan+ubsan tests"
+fi
+
+if [ "${KADRION_SKIP_FUZZ:-0}" != 1 ]; then
+    begin "fuzz build"
+    CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DKADRION_BUILD_FUZZ=ON -DKADRION_BUILD_TESTS=OFF -DKADRION_BUILD_BENCH=OFF \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
+    cmake --build "$fuzz_dir" -j "$jobs" --target kadrion-fuzz-pass kadrion-fuzz-core kadrion-fuzz-settings
+    mkdir -p "$fuzz_dir/findings"
+    end "fuzz build"
+
+    for target in pass core settings; do
+        begin "fuzz $target (${fuzz_seconds} s)"
+        seeds=$target extra=()
+        [ "$target" = core ] && seeds=pass
+        # QSettings keeps recently used files cached, so the heap never balances after one input
+        # and libFuzzer would run a whole leak scan after each; leaks are still checked at exit.
+        [ "$target" = settings ] && extra=(-detect_leaks=0)
+        # New inputs go to a scratch folder; the committed seeds are only read. A failing input
+        # is kept under $fuzz_dir/findings/.
+        scratch=$(mktemp -d)
+        log="$fuzz_dir/fuzz-$target.log"
+        status=0
+        (cd "$scratch" && exec "$root/$fuzz_dir/fuzz/kadrion-fuzz-$target" -max_total_time="$fuzz_seconds" \
+            -max_len=512 -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+            -artifact_prefix="$root/$fuzz_dir/findings/$target-" "${extra[@]}" \
+            . "$root/fuzz/corpus/$seeds") >"$log" 2>&1 || status=$?
+        rm -rf "$scratch"
+        grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+        if [ "$status" -ne 0 ]; then
+            tail -n 60 "$log" >&2
+            echo "fuzz $target failed (status $status); full log: $log" >&2
+            exit 1
+        fi
+        end "fuzz $target (${fuzz_seconds} s)"
+    done
+fi
+echo "== all tests passed"
