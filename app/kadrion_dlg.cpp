@@ -14,6 +14,8 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <limits>
+
 #include "about_dialog.h"
 #include "dialog_templates.h"
 #include "help_window.h"
@@ -304,7 +306,8 @@ void CKadrionDlg::applySettings()
     inputs_.cameraTypeIndex = record_.isIP;
     inputs_.cameraWText = formatInt(record_.cameraW);
     inputs_.cameraHText = formatInt(record_.cameraH);
-    inputs_.matrixIndex = record_.matrixType - 1;
+    // A stored type at the bottom of the int range has no index below it: it selects nothing.
+    inputs_.matrixIndex = record_.matrixType > std::numeric_limits<std::int32_t>::min() ? record_.matrixType - 1 : -1;
     inputs_.vText = formatReal(record_.V);
     inputs_.nText = formatInt(record_.N);
     inputs_.enlargedZoneCheck = record_.cameraRange == 2 ? 1 : 0;
@@ -441,6 +444,19 @@ void CKadrionDlg::resizeEvent(QResizeEvent* event)
             return;
     }
     layoutWindow();
+}
+
+void CKadrionDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Coming back from the taskbar counts as a resize even when the size did not change.
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) {
+            layoutActive_ = true;
+            layoutWindow();
+        }
+    }
 }
 
 void CKadrionDlg::layoutWindow()

@@ -314,6 +314,25 @@ TEST_F(DialogTest, ResizingStretchesTheSchemeAndKeepsTheButtonsTopRight)
     EXPECT_GE(dlg->minimumWidth(), 1000);
 }
 
+TEST_F(DialogTest, RestoringFromMinimisedAppliesTheLayout)
+{
+    auto dlg = open();
+    QWidget* help = dlg->control(ctl::Help);
+    const int uW = dlg->control(ctl::LayoutUnit)->width();
+    ASSERT_NE(help->x(), dlg->width() - 2 * help->width() - 2 * uW);  // template place at first
+    QWindowStateChangeEvent restored(Qt::WindowMinimized);
+    QApplication::sendEvent(dlg.get(), &restored);
+    EXPECT_EQ(help->x(), dlg->width() - 2 * help->width() - 2 * uW);
+}
+
+TEST_F(DialogTest, ExtremeStoredSensorTypeSelectsNoButton)
+{
+    store("matrixType", "-2147483648");
+    auto dlg = open();
+    for (int id : {ctl::Matrix14, ctl::Matrix13, ctl::Matrix127, ctl::Matrix125, ctl::Matrix123, ctl::Matrix12})
+        EXPECT_FALSE(checked(*dlg, id)) << id;
+}
+
 TEST_F(DialogTest, HelpButtonAndF1ToggleTheHelpWindow)
 {
     auto dlg = open();
