@@ -502,6 +502,7 @@ struct RulerEndCase {
     int distanceLast;   // last tick of the distance ruler (metres from the pole)
     int offsetLast;     // last tick of the offset ruler; -1: its ticks lie below the view
     int labelStep;      // distance labels on every n-th tick: q = A + M - 1 up to 20, 50, beyond
+    int offsetStep;     // offset labels on every n-th tick: 2, or 5 when A > 60
 };
 
 void PrintTo(const RulerEndCase& c, std::ostream* os)
@@ -526,7 +527,7 @@ TEST_P(SchemeRulerEnds, EachRulerStopsAtItsLastWholeTick)
     EXPECT_EQ(c.distanceLast, int(r.alongRoad) + l.leftMarginM - 2);
     const double yStart = c.mirrored ? l.roadCentreY : l.cameraY;
 
-    std::set<int> distanceTicks, offsetTicks;
+    std::set<int> distanceTicks, offsetTicks, offsetLabels;
     int rulerRow = 0;
     for (const test::LineDraw& line : d.lines) {
         if (line.pen.colour != rulerGrey)
@@ -544,9 +545,14 @@ TEST_P(SchemeRulerEnds, EachRulerStopsAtItsLastWholeTick)
     EXPECT_EQ(int(distanceTicks.size()), c.distanceLast + 1);
     std::set<int> labels, expectedLabels;
     const int labelRow = rulerRow + (c.labelStep == 1 ? 5 : 7);
-    for (const test::TextDraw& t : d.texts)
+    for (const test::TextDraw& t : d.texts) {
         if (t.hAlign == TextHAlign::Center && t.y == labelRow)
             labels.insert(t.text.toInt());
+        if (t.hAlign == TextHAlign::Right && t.x == width - 15) {
+            offsetLabels.insert(t.text.toInt());
+            EXPECT_EQ(t.y, trunc(yStart - t.text.toInt() * l.scale - 7)) << t.text.toStdString();
+        }
+    }
     for (int i = 0; i <= c.distanceLast; i += c.labelStep)
         expectedLabels.insert(i);
     EXPECT_EQ(labels, expectedLabels);
@@ -556,20 +562,27 @@ TEST_P(SchemeRulerEnds, EachRulerStopsAtItsLastWholeTick)
     EXPECT_EQ(*offsetTicks.begin(), 0);
     EXPECT_EQ(*offsetTicks.rbegin(), c.offsetLast);
     EXPECT_EQ(int(offsetTicks.size()), c.offsetLast + 1);
+    std::set<int> expectedOffsetLabels;
+    for (int i = 0; i <= c.offsetLast; i += c.offsetStep)
+        expectedOffsetLabels.insert(i);
+    EXPECT_EQ(offsetLabels, expectedOffsetLabels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SchemeView, SchemeRulerEnds,
     // The distance ruler's last tick is A + M - 2 metres, with left margins M of 6, 5 and 4 m.
-    ::testing::Values(RulerEndCase{"A_12_h_5", 13, 5, 0, 16, 5, 1},
-                      RulerEndCase{"A_12_h_5_mirrored", 13, 5, 1, 16, 5, 1},
-                      RulerEndCase{"A_8_h_6", 10, 6, 0, 11, 6, 1},
-                      RulerEndCase{"A_4_h_3", 5, 3, 0, 6, 3, 1},
+    ::testing::Values(RulerEndCase{"A_12_h_5", 13, 5, 0, 16, 5, 1, 2},
+                      RulerEndCase{"A_12_h_5_mirrored", 13, 5, 1, 16, 5, 1, 2},
+                      RulerEndCase{"A_8_h_6", 10, 6, 0, 11, 6, 1, 2},
+                      RulerEndCase{"A_4_h_3", 5, 3, 0, 6, 3, 1, 2},
                       // The thinning's limits: q = 20 and 50 keep the finer step.
-                      RulerEndCase{"q_20_every_tick", 50, 48, 0, 19, -1, 1},
-                      RulerEndCase{"q_21_every_second", 17, 8, 0, 20, 8, 2},
-                      RulerEndCase{"q_50_every_second", 65, 52, 0, 49, -1, 2},
-                      RulerEndCase{"q_51_every_tenth", 41, 9, 0, 50, 9, 10}),
+                      RulerEndCase{"q_20_every_tick", 50, 48, 0, 19, -1, 1, 2},
+                      RulerEndCase{"q_21_every_second", 17, 8, 0, 20, 8, 2, 2},
+                      RulerEndCase{"q_50_every_second", 65, 52, 0, 49, -1, 2, 2},
+                      RulerEndCase{"q_51_every_tenth", 41, 9, 0, 50, 9, 10, 2},
+                      // The offset ruler's labels: every second up to A = 60 m, every fifth beyond.
+                      RulerEndCase{"A_60_offset_every_second", 61, 11, 0, 74, 11, 10, 2},
+                      RulerEndCase{"A_63_offset_every_fifth", 65, 16, 0, 78, 16, 10, 5}),
     [](const auto& info) { return info.param.name; });
 
 // Mirrored, the labels of H and F stand 40 px above the camera and the label of dL above the band.
@@ -591,6 +604,63 @@ TEST_F(SchemeView, MirroredInformationLabelsStandAboveTheCamera)
             EXPECT_EQ(t.y, trunc(15 + layout.cameraY - 40));
         }
     EXPECT_TRUE(sawF);
+}
+
+// Without a path (an axis along the road and no wedge never meet the track) the label of dL
+// shows 0.0 at x = 40, and no path is marked.
+TEST_F(SchemeView, WithoutPathTheDLLabelStandsAtX40)
+{
+    view.setShowInfo(true);
+    CalcRecord r = computed();
+    r.alpha = 0;
+    r.wedgeAngleRoad = 0;
+    r.wedgeAngleOuter = 0;
+    const Drawn d = draw(r);
+    ASSERT_TRUE(layout.hasScene);
+    ASSERT_FALSE(layout.hasPath);
+    const auto dL = d.find(QStringLiteral("dL = 0.0 м"));
+    ASSERT_TRUE(dL);
+    EXPECT_EQ(dL->x, 40);
+    EXPECT_EQ(dL->y, trunc(layout.roadCentreY + r.roadWidth * layout.scale / 2 + 35));
+    EXPECT_EQ(d.count(pathBand, 0, 0, W, H), 0);
+    EXPECT_EQ(d.count(pathBoundary, 0, 0, W, H), 0);
+}
+
+// The car's black lines: pillars from the cabin's corners to the roof's, then the wheels, front
+// before rear, above the body before below it; the plate's light face between two dark columns.
+TEST_F(SchemeView, CarLinesAndPlateFollowTheCarsMeasures)
+{
+    const Drawn d = draw(computed());
+    const double s = layout.scale;
+    const int X = rnd(layout.plateX);
+    const int Y = layout.roadCentreY;
+    auto x = [&](double m) { return trunc(X + m * s); };
+    auto y = [&](double m) { return trunc(Y + m * s); };
+    const int yT = trunc(Y - 0.75 * s - 1);
+    const int yB = trunc(Y + 0.75 * s);
+    const std::vector<std::pair<QPoint, QPoint>> expected{
+        {{x(-3.0), y(-0.7)}, {x(-2.8), y(-0.6)}}, {{x(-3.0), y(0.7)}, {x(-2.8), y(0.6)}},
+        {{x(-0.9), y(0.7)}, {x(-1.2), y(0.6)}},   {{x(-0.9), y(-0.7)}, {x(-1.2), y(-0.6)}},
+        {{x(-0.4), yT}, {x(-0.9), yT}},           {{x(-2.6), yT}, {x(-3.1), yT}},
+        {{x(-0.4), yB}, {x(-0.9), yB}},           {{x(-2.6), yB}, {x(-3.1), yB}},
+    };
+    std::vector<std::pair<QPoint, QPoint>> black;
+    for (const test::LineDraw& l : d.lines)
+        if (l.pen == CanvasPen{PenStyle::Solid, 1, Qt::black})
+            black.emplace_back(l.from, l.to);
+    ASSERT_GE(black.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(black[i].first, expected[i].first) << "line " << i;
+        EXPECT_EQ(black[i].second, expected[i].second) << "line " << i;
+    }
+    const int plateTop = trunc(Y - 0.3 * s);
+    const int plateBottom = trunc(Y + 0.3 * s);
+    EXPECT_EQ(d.at(X - 1, plateTop), plateFace);
+    EXPECT_EQ(d.at(X - 1, plateBottom - 1), plateFace);
+    EXPECT_NE(d.at(X - 1, plateBottom), plateFace);
+    EXPECT_NE(d.at(X - 1, plateTop - 1), plateFace);
+    EXPECT_EQ(d.at(X - 2, plateBottom - 1), plateRim);
+    EXPECT_EQ(d.at(X, plateBottom - 1), plateRim);
 }
 
 // --- warnings panel ----------------------------------------------------------------------------
@@ -687,6 +757,33 @@ TEST_F(SchemeView, SetWarningsKeepsTheViewsOwnInvalidator)
     view.warnings().addWarning("d", "e", "f", true);
     EXPECT_FALSE(otherCalled);
     EXPECT_EQ(view.warnings().size(), 2u);
+}
+
+// Texts of the table fill their cells with the background colour; those of the camera image and
+// of the road scheme (its labels, rulers and panel) leave the picture under them.
+TEST(AllViews, TextBackgroundsAreOpaqueOnlyInTheTable)
+{
+    CalcRecord r = defaultRecord();
+    ASSERT_TRUE(computeRecord(r));
+    CViewFront front;
+    CViewStats stats;
+    CViewTop top;
+    top.setShowInfo(true);
+    top.warnings().addWarning("x", "y", "z", true);
+    const struct {
+        const char* name;
+        CViewBase* view;
+        BackgroundMode mode;
+    } cases[] = {{"camera image", &front, BackgroundMode::Transparent},
+                 {"table", &stats, BackgroundMode::Opaque},
+                 {"road scheme", &top, BackgroundMode::Transparent}};
+    for (const auto& c : cases) {
+        c.view->setRecord(r);
+        const Drawn d = drawView(*c.view, W, H);
+        ASSERT_GE(d.texts.size(), 8u) << c.name;
+        for (const test::TextDraw& t : d.texts)
+            EXPECT_EQ(t.mode, c.mode) << c.name << ": " << t.text.toStdString();
+    }
 }
 
 // --- absurd records ----------------------------------------------------------------------------
