@@ -216,6 +216,45 @@ TEST(CameraImageLayout, BandEdgesStopAtTheFrame)
     EXPECT_GT(layoutCameraImage(r, H, 14).top, H);
 }
 
+// The clash of an edge label with the middle row is judged on the edge's distance from the middle
+// truncated to whole pixels, and the moved label stands at the integer half of the height minus
+// 1.2 text heights.
+struct ClashCase {
+    std::string name;
+    int h;
+    int t;               // label text height
+    double farFromMid;   // upper band edge minus 0.5 * h, px
+    int upperLabelY;
+};
+
+void PrintTo(const ClashCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CameraClash : public ::testing::TestWithParam<ClashCase> {};
+
+TEST_P(CameraClash, UpperLabelRow)
+{
+    const ClashCase& c = GetParam();
+    CalcRecord r = zoneInsideFrame();
+    r.zoneFar = distanceAtRow(r, 0.5 * c.h + c.farFromMid, c.h);
+    const CameraImageLayout layout = layoutCameraImage(r, c.h, c.t);
+    ASSERT_NEAR(layout.top, 0.5 * c.h + c.farFromMid, 1e-6);
+    EXPECT_EQ(layout.upperLabelY, c.upperLabelY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CameraView, CameraClash,
+    ::testing::Values(
+        // 16.9 px below the middle truncates to 16 < 1.2 * 14: moved to trunc(117 - 16.8).
+        ClashCase{"truncated_distance_clashes", 234, 14, 16.9, 100},
+        // 17.2 px truncates to 17: stays 2 px inside the band.
+        ClashCase{"seventeen_px_apart_stays", 234, 14, 17.2, 136},
+        // An odd height halves to 100, not 100.5: trunc(100 - 19.2).
+        ClashCase{"odd_height_integer_half", 201, 16, -3.4, 80}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(CameraView, EdgeLabelsCloseToTheMiddleRowMoveAwayFromIt)
 {
     const int t = 14;   // label font cell height

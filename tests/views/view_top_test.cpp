@@ -136,6 +136,55 @@ TEST_F(SchemeView, LaneBandSpansTheLaneWidthAcrossTheView)
     EXPECT_EQ(d.at(x, trunc(yc + r.roadWidth * s / 2)), QColor(100, 100, 100));
 }
 
+// Rows across the lane, as each item makes them integer: the band's edges and the path's
+// boundary ends with rnd, the road edges and lane lines with trunc. Lane widths are picked so
+// that rnd and trunc part ways for every item in some row.
+TEST_F(SchemeView, RowsAcrossTheLaneAreRoundedOrTruncatedPerItem)
+{
+    const CanvasPen roadEdgePen{PenStyle::Solid, 1, QColor(100, 100, 100)};
+    const CanvasPen lanePen{PenStyle::Dash, 1, QColor(180, 180, 180)};
+    const CanvasPen boundaryPen{PenStyle::Solid, 2, pathBoundary};
+    int partings = 0;
+    for (double B : {2.0, 2.2, 2.4, 2.5, 2.7, 3.0, 3.3, 3.6}) {
+        CalcRecord r = computed();
+        r.roadWidth = B;
+        view.setShowCar(false);
+        const Drawn d = draw(r);
+        ASSERT_TRUE(layout.hasPath) << B;
+        const double s = layout.scale;
+        const double yc = layout.roadCentreY;
+        const double top = yc - B * s / 2;
+        const double bottom = yc + B * s / 2;
+        const double laneTop = yc - (B / 2 - 0.6) * s;
+        const double laneBottom = yc + (B / 2 - 0.6) * s;
+        partings += (rnd(top) != trunc(top)) + (rnd(laneTop) != trunc(laneTop))
+                  + (rnd(bottom + 40) != trunc(bottom + 40));
+
+        std::set<int> roadEdgeRows, laneRows;
+        std::set<std::pair<int, int>> boundaryEnds;
+        for (const test::LineDraw& l : d.lines) {
+            if (l.pen == roadEdgePen)
+                roadEdgeRows.insert(l.from.y());
+            if (l.pen == lanePen && l.from.y() == l.to.y())
+                laneRows.insert(l.from.y());
+            if (l.pen == boundaryPen)
+                boundaryEnds.insert({l.from.y(), l.to.y()});
+        }
+        EXPECT_EQ(roadEdgeRows, (std::set<int>{trunc(top), trunc(bottom)})) << B;
+        EXPECT_EQ(laneRows, (std::set<int>{trunc(laneTop), trunc(laneBottom)})) << B;
+        EXPECT_EQ(boundaryEnds, (std::set<std::pair<int, int>>{{rnd(bottom + 40), rnd(top - 40)}})) << B;
+        // The band's fill, right of the camera where nothing else stands on the road.
+        const int x = rnd(layout.cameraX) + 15;
+        for (int y : {rnd(top), rnd(bottom) - 1})
+            if (y != trunc(top) && y != trunc(bottom) && y != trunc(laneTop) && y != trunc(laneBottom)) {
+                EXPECT_EQ(d.at(x, y), road) << B << " row " << y;
+            }
+        EXPECT_NE(d.at(x, rnd(top) - 1), road) << B;
+        EXPECT_NE(d.at(x, rnd(bottom)), road) << B;
+    }
+    EXPECT_GE(partings, 6);
+}
+
 TEST_F(SchemeView, RecognitionQuadrilateralIsFilledBetweenItsVertices)
 {
     view.setShowCar(false);
