@@ -181,8 +181,26 @@ TEST_F(SchemeView, RowsAcrossTheLaneAreRoundedOrTruncatedPerItem)
             }
         EXPECT_NE(d.at(x, rnd(top) - 1), road) << B;
         EXPECT_NE(d.at(x, rnd(bottom)), road) << B;
+        // The path bands: 40 rows from rnd(top - 40) and from rnd(bottom), seen in some column
+        // of the path that the recognition field leaves free. The upper band's first row shows
+        // only where the distance ruler, on row trunc(top - 40), leaves it.
+        const bool upperFree = rnd(top - 40) != trunc(top - 40);
+        bool upperSeen = false, lowerSeen = false;
+        for (int px = rnd(layout.pathFarX) + 2; px < rnd(layout.pathNearX) - 2; ++px) {
+            if (upperFree && d.at(px, rnd(top - 40)) == pathBand) {
+                upperSeen = true;
+                EXPECT_NE(d.at(px, rnd(top - 40) - 1), pathBand) << B << " column " << px;
+            }
+            if (d.at(px, rnd(bottom) + 39) == pathBand) {
+                lowerSeen = true;
+                EXPECT_NE(d.at(px, rnd(bottom) + 40), pathBand) << B << " column " << px;
+            }
+        }
+        EXPECT_EQ(upperSeen, upperFree) << B;
+        EXPECT_TRUE(lowerSeen) << B;
+        partings += (rnd(bottom) != trunc(bottom)) + upperFree;
     }
-    EXPECT_GE(partings, 6);
+    EXPECT_GE(partings, 10);
 }
 
 TEST_F(SchemeView, RecognitionQuadrilateralIsFilledBetweenItsVertices)
