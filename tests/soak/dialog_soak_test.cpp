@@ -155,7 +155,13 @@ TEST(DialogSoak, PassesKeepMemoryAndObjectsFlat)
     EXPECT_EQ(passes, total);
     EXPECT_GT(good, 0);
     EXPECT_LT(good, passes);  // both outcomes were exercised
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory in quarantine, so RSS grows by design; its leak
+    // checker covers this run instead.
+    (void)allowedGrowthMiB;
+#else
     EXPECT_LT(endRss - warmRss, allowedGrowthMiB);
+#endif
     EXPECT_EQ(end.children, warm.children);
     EXPECT_EQ(end.widgets, warm.widgets);
 }
