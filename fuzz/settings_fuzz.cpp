@@ -21,6 +21,7 @@
 #include "calc_record.h"
 #include "fuzz_support.h"
 #include "settings_store.h"
+#include "text_rules.h"
 
 namespace {
 
@@ -66,7 +67,6 @@ bool near(double a, double b, double absolute)
 }
 
 // Every stored field of a and b agrees; reals within `tolerance` (F0 in metres: a thousandth of it).
-// A real that is not finite in a has no text that brings it back and is left out.
 void checkSame(const Loaded& a, const Loaded& b, double tolerance)
 {
     FUZZ_CHECK(a.flags.showCar == b.flags.showCar && a.flags.showPath == b.flags.showPath
@@ -77,13 +77,18 @@ void checkSame(const Loaded& a, const Loaded& b, double tolerance)
     FUZZ_CHECK(x.calcMode == y.calcMode && x.isIP == y.isIP && x.cameraW == y.cameraW && x.cameraH == y.cameraH
                && x.N == y.N && x.matrixType == y.matrixType && x.cameraRange == y.cameraRange
                && x.enableScaleCalc == y.enableScaleCalc);
-    auto real = [&](double u, double v, double tol) { return !std::isfinite(u) || near(u, v, tol); };
+    // A real with no text that brings it back is left out: not finite, or so large (1e257 and
+    // up) that its text is longer than a stored value may be, so it reads back as missing.
+    auto real = [&](double u, double v, double tol, double storedScale = 1.0) {
+        return !std::isfinite(u) || formatReal(u * storedScale).size() > SettingsStore::maxValueLength
+               || near(u, v, tol);
+    };
     FUZZ_CHECK(real(x.roadWidth, y.roadWidth, tolerance));
     FUZZ_CHECK(real(x.HStand, y.HStand, tolerance));
     FUZZ_CHECK(real(x.L, y.L, tolerance));
     FUZZ_CHECK(real(x.h, y.h, tolerance));
     FUZZ_CHECK(real(x.V, y.V, tolerance));
-    FUZZ_CHECK(real(x.F0, y.F0, tolerance / 1000.0));
+    FUZZ_CHECK(real(x.F0, y.F0, tolerance / 1000.0, 1000.0));  // stored in millimetres
 }
 
 void checkSane(const Loaded& l)

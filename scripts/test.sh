@@ -7,7 +7,8 @@
 #   KADRION_BUILD_DIR / KADRION_ASAN_DIR / KADRION_FUZZ_DIR  build folders (build, build-asan, build-fuzz)
 #   KADRION_FUZZ_SECONDS   time per fuzz target (60)
 #   KADRION_SKIP_ASAN=1, KADRION_SKIP_FUZZ=1  leave a phase out (quick local runs)
-# The soak test (label soak) runs in full in the plain build and shortened under the sanitizers.
+# The full soak (label soak) has its own command, see README.md; under the sanitizers a short
+# session of it runs with the suites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -40,7 +41,8 @@ cmake --build "$build_dir" -j "$jobs"
 end "build"
 
 begin "tests"
-ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+# The 100 000-pass soak takes over two minutes: it has its own command (README.md).
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -LE soak
 end "tests"
 
 # Sanitizers: every report stops the process (-fno-sanitize-recover, halt_on_error) and fails
@@ -58,7 +60,7 @@ if [ "${KADRION_SKIP_ASAN:-0}" != 1 ]; then
     end "asan+ubsan build"
 
     begin "asan+ubsan tests"
-    # The soak runs a shorter session here: instrumented passes are ten times slower.
+    # A short soak session here: leaks and object growth under the sanitizers' eyes.
     KADRION_SOAK_PASSES=3000 ctest --test-dir "$asan_dir" --output-on-failure -j "$jobs" --timeout 600
     end "asan+ubsan tests"
 fi
