@@ -128,6 +128,10 @@ bool computeRecord(CalcRecord& r)
     r.zoneFar = farRadicand >= 0 ? std::sqrt(farRadicand) : 0.0;
 
     r.exposure = exposureConstant / (std::max(std::tan(r.beta), std::tan(r.alpha)) * (r.V * 1000.0 / 3600.0));
+    // A vanishingly slow plate seen almost edge-on (V of 5e-12 km/h, H of 1e-323 m) overflows the
+    // exposure ("1/0 сек"): no meaningful result either.
+    if (!std::isfinite(r.exposure))
+        return false;
 
     const double dn = std::max(r.frameNear, r.zoneNear);
     r.vNearAngle = (rightAngle - r.beta) - std::atan2(dn, H);
