@@ -95,6 +95,9 @@ CViewFront::CViewFront(QWidget* parent)
 
 void CViewFront::setInvalidParams(bool invalid)
 {
+    // Every pass clears the flag first; only a change needs a paint.
+    if (invalidParams_ == invalid)
+        return;
     invalidParams_ = invalid;
     update();
 }

@@ -85,30 +85,42 @@ CViewTop::CViewTop(QWidget* parent)
 
 void CViewTop::setShowCar(bool show)
 {
+    if (showCar_ == show)
+        return;
     showCar_ = show;
     update();
 }
 
 void CViewTop::setShowPath(bool show)
 {
+    if (showPath_ == show)
+        return;
     showPath_ = show;
     update();
 }
 
 void CViewTop::setShowInfo(bool show)
 {
+    if (showInfo_ == show)
+        return;
     showInfo_ = show;
     update();
 }
 
 void CViewTop::setCameraLeftFromCar(int left)
 {
-    cameraLeftFromCar_ = left != 0 ? 1 : 0;
+    const int value = left != 0 ? 1 : 0;
+    if (cameraLeftFromCar_ == value)
+        return;
+    cameraLeftFromCar_ = value;
     update();
 }
 
 void CViewTop::setWarnings(const WarningList& list)
 {
+    // Every pass hands a list over; an unchanged one must not cost a second paint.
+    if (warnings_.entries() == list.entries())
+        return;
     auto invalidator = warnings_.panelInvalidator;
     warnings_ = list;
     warnings_.panelInvalidator = std::move(invalidator);

@@ -193,6 +193,21 @@ TEST_F(DialogTest, DisplayOptionsRepaintOnlyTheSchemeAndRunNoPass)
     EXPECT_EQ(passes.count(), 0);
 }
 
+TEST_F(DialogTest, APassPaintsEachDiagramOnce)
+{
+    auto dlg = open();
+    button(*dlg, ctl::PictureCamera)->click();
+    QApplication::processEvents();
+    PaintCounter counter;
+    for (QWidget* view : {static_cast<QWidget*>(dlg->schemeView()), static_cast<QWidget*>(dlg->statsView()),
+                          static_cast<QWidget*>(dlg->cameraView())})
+        counter.watch(view);
+    ASSERT_TRUE(dlg->recalculate());
+    QApplication::processEvents();
+    for (auto [view, paints] : counter.paints)
+        EXPECT_EQ(paints, 1) << view->metaObject()->className();
+}
+
 TEST_F(DialogTest, PictureSwitchShowsTheCameraImageWithoutAPass)
 {
     auto dlg = open();
