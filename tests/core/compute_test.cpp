@@ -193,6 +193,38 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"HAboveL", [](CalcRecord& r) { r.HStand = std::nextafter(15.0, 16.0); }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Inputs that pass validation but underflow or overflow on the way: the computation must fail
+// rather than show F = nan or an exposure of 1/0 s.
+TEST(ComputeRecord, DegenerateMagnitudesFailInsteadOfShowingNonsense)
+{
+    struct Degenerate {
+        const char* name;
+        void (*edit)(CalcRecord&);
+    };
+    const Degenerate cases[] = {
+        {"lengths whose squares underflow", [](CalcRecord& r) {
+             r.L = 1e-200;
+             r.HStand = 1e-201;
+             r.h = 0;
+         }},
+        {"exposure overflow", [](CalcRecord& r) {
+             r.HStand = 1e-323;
+             r.L = 1e-24;
+             r.h = 0;
+             r.V = 5e-12;
+             r.cameraW = 2;
+             r.cameraH = 5;
+             r.enableScaleCalc = 1;
+             r.cameraRange = 2;
+         }},
+    };
+    for (const Degenerate& c : cases) {
+        CalcRecord r = defaultRecord();
+        c.edit(r);
+        EXPECT_FALSE(computeRecord(r)) << c.name << ": F " << r.F << ", exposure " << r.exposure;
+    }
+}
+
 TEST(ComputeRecord, MatrixTypeZeroWritesZeroDiagonal)
 {
     CalcRecord r = defaultRecord();
