@@ -6,6 +6,7 @@
 # Optional settings (environment):
 #   KADRION_BUILD_DIR / KADRION_ASAN_DIR / KADRION_FUZZ_DIR  build folders (build, build-asan, build-fuzz)
 #   KADRION_FUZZ_SECONDS   time per fuzz target (60)
+#   KADRION_FUZZ_SEED      libFuzzer seed (1; 0 picks a random one)
 #   KADRION_SKIP_ASAN=1, KADRION_SKIP_FUZZ=1  leave a phase out (quick local runs)
 # The full soak (label soak) has its own command, see README.md; under the sanitizers a short
 # session of it runs with the suites.
@@ -17,6 +18,8 @@ build_dir=${KADRION_BUILD_DIR:-build}
 asan_dir=${KADRION_ASAN_DIR:-build-asan}
 fuzz_dir=${KADRION_FUZZ_DIR:-build-fuzz}
 fuzz_seconds=${KADRION_FUZZ_SECONDS:-60}
+# A fixed seed makes the bounded CI runs repeatable: what CI finds, a developer finds again.
+fuzz_seed=${KADRION_FUZZ_SEED:-1}
 jobs=$(nproc)
 
 timings=()
@@ -86,7 +89,7 @@ if [ "${KADRION_SKIP_FUZZ:-0}" != 1 ]; then
         scratch=$(mktemp -d)
         log="$fuzz_dir/fuzz-$target.log"
         status=0
-        (cd "$scratch" && exec "$root/$fuzz_dir/fuzz/kadrion-fuzz-$target" -max_total_time="$fuzz_seconds" \
+        (cd "$scratch" && exec "$root/$fuzz_dir/fuzz/kadrion-fuzz-$target" -max_total_time="$fuzz_seconds" -seed="$fuzz_seed" \
             -max_len=512 -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
             -artifact_prefix="$root/$fuzz_dir/findings/$target-" "${extra[@]}" \
             . "$root/fuzz/corpus/$seeds") >"$log" 2>&1 || status=$?
