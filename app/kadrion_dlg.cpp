@@ -294,25 +294,7 @@ void CKadrionDlg::applySettings()
     schemeView_->setShowInfo(viewFlags_.showInfo != 0);
     schemeView_->setCameraLeftFromCar(viewFlags_.cameraLeftFromCar != 0 ? 1 : 0);
 
-    inputs_.showCarCheck = viewFlags_.showCar;
-    inputs_.showPathCheck = viewFlags_.showPath;
-    inputs_.showInfoCheck = viewFlags_.showInfo;
-    inputs_.cameraLeftCheck = viewFlags_.cameraLeftFromCar;
-    inputs_.pictureIndex = viewFlags_.frontView;
-    inputs_.roadWidthText = formatReal(record_.roadWidth);
-    inputs_.hStandText = formatReal(record_.HStand);
-    inputs_.lText = formatReal(record_.L);
-    inputs_.hText = formatReal(record_.h);
-    inputs_.cameraTypeIndex = record_.isIP;
-    inputs_.cameraWText = formatInt(record_.cameraW);
-    inputs_.cameraHText = formatInt(record_.cameraH);
-    // A stored type at the bottom of the int range has no index below it: it selects nothing.
-    inputs_.matrixIndex = record_.matrixType > std::numeric_limits<std::int32_t>::min() ? record_.matrixType - 1 : -1;
-    inputs_.vText = formatReal(record_.V);
-    inputs_.nText = formatInt(record_.N);
-    inputs_.enlargedZoneCheck = record_.cameraRange == 2 ? 1 : 0;
-    inputs_.optimiseFoCheck = record_.enableScaleCalc != 0 ? 1 : 0;
-    inputs_.f0Text = formatReal(record_.F0 * 1000.0);
+    inputs_ = inputsFromSettings(viewFlags_, record_);
     writeControls();
 }
 

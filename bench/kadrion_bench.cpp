@@ -50,18 +50,7 @@ constexpr int startupRuns = 11;
 RecalcInput firstRunInput()
 {
     RecalcInput input;
-    DialogInputs& in = input.inputs;
-    in.hStandText = "2";
-    in.lText = "15";
-    in.hText = "2";
-    in.roadWidthText = "2.5";
-    in.vText = "25";
-    in.nText = "25";
-    in.cameraWText = "768";
-    in.cameraHText = "576";
-    in.f0Text = "0";
-    in.matrixIndex = 1;
-    in.showCarCheck = in.showPathCheck = in.showInfoCheck = 1;
+    input.inputs = inputsFromSettings(ViewFlags{}, defaultRecord());
     return input;
 }
 

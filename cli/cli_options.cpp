@@ -36,26 +36,7 @@ constexpr std::array<TextOption, 9> textOptions{{
 
 DialogInputs firstRunInputs()
 {
-    DialogInputs in;
-    in.hStandText = "2";
-    in.lText = "15";
-    in.hText = "2";
-    in.roadWidthText = "2.5";
-    in.vText = "25";
-    in.nText = "25";
-    in.cameraWText = "768";
-    in.cameraHText = "576";
-    in.f0Text = "0";
-    in.cameraTypeIndex = 0;
-    in.matrixIndex = 1;     // 1/3 inch
-    in.pictureIndex = 0;
-    in.enlargedZoneCheck = 0;
-    in.optimiseFoCheck = 0;
-    in.showCarCheck = 1;
-    in.showPathCheck = 1;
-    in.showInfoCheck = 1;
-    in.cameraLeftCheck = 0;
-    return in;
+    return inputsFromSettings(ViewFlags{}, defaultRecord());
 }
 
 std::optional<QSize> parseSize(const QString& text)

@@ -1,5 +1,7 @@
 #include "validation.h"
 
+#include <limits>
+
 #include "text_rules.h"
 
 namespace kadrion {
@@ -101,6 +103,30 @@ void fillRecord(const DialogInputs& in, CalcRecord& record, ViewFlags& viewFlags
     record.cameraRange = in.enlargedZoneCheck != 0 ? 2 : 1;
     record.enableScaleCalc = in.optimiseFoCheck != 0 ? 1 : 0;
     record.F0 = readReal(in.f0Text) / 1000.0;
+}
+
+DialogInputs inputsFromSettings(const ViewFlags& viewFlags, const CalcRecord& record)
+{
+    DialogInputs in;
+    in.showCarCheck = viewFlags.showCar;
+    in.showPathCheck = viewFlags.showPath;
+    in.showInfoCheck = viewFlags.showInfo;
+    in.cameraLeftCheck = viewFlags.cameraLeftFromCar;
+    in.pictureIndex = viewFlags.frontView;
+    in.roadWidthText = formatReal(record.roadWidth);
+    in.hStandText = formatReal(record.HStand);
+    in.lText = formatReal(record.L);
+    in.hText = formatReal(record.h);
+    in.cameraTypeIndex = record.isIP;
+    in.cameraWText = formatInt(record.cameraW);
+    in.cameraHText = formatInt(record.cameraH);
+    in.matrixIndex = record.matrixType > std::numeric_limits<std::int32_t>::min() ? record.matrixType - 1 : -1;
+    in.vText = formatReal(record.V);
+    in.nText = formatInt(record.N);
+    in.enlargedZoneCheck = record.cameraRange == 2 ? 1 : 0;
+    in.optimiseFoCheck = record.enableScaleCalc != 0 ? 1 : 0;
+    in.f0Text = formatReal(record.F0 * 1000.0);
+    return in;
 }
 
 }  // namespace kadrion

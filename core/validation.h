@@ -38,6 +38,12 @@ struct DialogInputs {
 bool validateInputs(const DialogInputs& inputs, CalcRecord& record, ViewFlags& viewFlags,
                     bool& wantScale, WarningList& warnings);
 
+// What the window's controls show for stored settings: reals through formatReal, integers through
+// formatInt, the sensor index matrixType - 1 (none selected for a type at the bottom of the int
+// range), the checks and the picture index from the flags as they are. With ViewFlags{} and
+// defaultRecord() these are the first-run texts.
+DialogInputs inputsFromSettings(const ViewFlags& viewFlags, const CalcRecord& record);
+
 // Writes the record's input fields and the view flags from the inputs; commas read as points.
 void fillRecord(const DialogInputs& inputs, CalcRecord& record, ViewFlags& viewFlags);
 

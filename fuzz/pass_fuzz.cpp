@@ -161,8 +161,8 @@ void checkPass(const RecalcResult& r)
 #ifndef KADRION_FUZZ_CORE_ONLY
 QSize placeholderSize(int id)
 {
-    const ControlSpec* spec = findControl(mainDialogTemplate(), id);
-    return spec ? dialogUnitsToPixels(spec->x, spec->y, spec->w, spec->h).size() : QSize(300, 200);
+    const ControlSpec* row = findControl(mainDialogTemplate(), id);
+    return row ? dialogUnitsToPixels(row->x, row->y, row->w, row->h).size() : QSize(300, 200);
 }
 
 struct Views {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 
 namespace kadrion {
@@ -235,6 +236,44 @@ TEST(WarningList, RefusesASixthEntryAndInvalidatesOnRequest)
     EXPECT_EQ(e.colours[0], palette::good);
     EXPECT_EQ(e.colours[2], palette::caution);
     EXPECT_EQ(e.bold, (std::array<bool, 3>{true, false, true}));
+}
+
+
+// Stored settings -> what the controls show; with the defaults, the first-run texts.
+TEST(InputsFromSettings, DefaultsGiveTheFirstRunTextsAndOddValuesStaySafe)
+{
+    const DialogInputs first = inputsFromSettings(ViewFlags{}, defaultRecord());
+    EXPECT_EQ(first.hStandText, "2");
+    EXPECT_EQ(first.lText, "15");
+    EXPECT_EQ(first.hText, "2");
+    EXPECT_EQ(first.roadWidthText, "2.5");
+    EXPECT_EQ(first.vText, "25");
+    EXPECT_EQ(first.nText, "25");
+    EXPECT_EQ(first.cameraWText, "768");
+    EXPECT_EQ(first.cameraHText, "576");
+    EXPECT_EQ(first.f0Text, "0");
+    EXPECT_EQ(first.matrixIndex, 1);
+    EXPECT_EQ(first.cameraTypeIndex, 0);
+    EXPECT_EQ(first.enlargedZoneCheck, 0);
+    EXPECT_EQ(first.optimiseFoCheck, 0);
+    EXPECT_EQ(first.showCarCheck + first.showPathCheck + first.showInfoCheck, 3);
+    EXPECT_EQ(first.cameraLeftCheck, 0);
+    EXPECT_EQ(first.pictureIndex, 0);
+
+    CalcRecord odd = defaultRecord();
+    odd.HStand = 3.456;
+    odd.F0 = 0.0125;
+    odd.cameraRange = 2;
+    odd.enableScaleCalc = 5;
+    odd.matrixType = std::numeric_limits<std::int32_t>::min();
+    const DialogInputs shown = inputsFromSettings(ViewFlags{0, 1, 2, 1, 2}, odd);
+    EXPECT_EQ(shown.hStandText, "3.46");
+    EXPECT_EQ(shown.f0Text, "12.5");
+    EXPECT_EQ(shown.enlargedZoneCheck, 1);
+    EXPECT_EQ(shown.optimiseFoCheck, 1);
+    EXPECT_EQ(shown.matrixIndex, -1);
+    EXPECT_EQ(shown.showInfoCheck, 2);
+    EXPECT_EQ(shown.pictureIndex, 2);
 }
 
 }  // namespace
