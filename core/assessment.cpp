@@ -6,7 +6,6 @@
 namespace kadrion {
 
 namespace {
-constexpr double degreesPerRadian = 57.29577951308232;
 constexpr double angleLimitDeg = 25.0;
 constexpr int angleLimitWholeDeg = 25;
 constexpr double combinedAngleLimitDeg = 45.0;

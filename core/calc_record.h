@@ -5,6 +5,9 @@
 
 namespace kadrion {
 
+// The record keeps angles in radians; the screen shows degrees.
+inline constexpr double degreesPerRadian = 57.29577951308232;
+
 // Lengths in metres, angles in radians unless a field says otherwise.
 struct CalcRecord {
     std::int32_t calcMode = 0;          // always 0

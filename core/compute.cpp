@@ -8,7 +8,6 @@ namespace kadrion {
 namespace {
 constexpr double referenceImageWidthPx = 768.0;
 constexpr double smallestHeightM = 0.000001;
-constexpr double degreesPerRadian = 57.29577951308232;
 constexpr double radiansPerDegree = 0.017453292519943295;
 constexpr double rightAngle = 1.5707963267948966;
 constexpr double rightAngleLess = 1.5706963267948966;

@@ -5,7 +5,6 @@
 namespace kadrion {
 
 namespace {
-constexpr double degreesPerRadian = 57.29577951308232;
 
 std::string anglePair(double horizontalRad, double verticalRad)
 {

@@ -11,7 +11,6 @@
 namespace kadrion {
 namespace {
 
-constexpr double degreesPerRadian = 57.29577951308232;
 
 // A record with no road (roadWidth 0): the scheme lays out no scene and dL stays as given.
 CalcRecord sceneless(double dL = 5)

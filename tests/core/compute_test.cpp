@@ -9,7 +9,6 @@
 namespace kadrion {
 namespace {
 
-constexpr double degreesPerRadian = 57.29577951308232;
 
 // Relative closeness for values derived by hand in closed form.
 ::testing::AssertionResult Near(double actual, double expected, double relative = 1e-12)
