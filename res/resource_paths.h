@@ -1,5 +1,9 @@
-// Paths of the program's resources inside the Qt resource system (linked in by kadrion_res).
+// Paths of the program's resources inside the Qt resource system (linked in by kadrion_res), and
+// where its data files (a copy of the help page, the profiles) are found on disk.
 #pragma once
+
+#include <QString>
+#include <QStringList>
 
 namespace kadrion::res {
 
@@ -10,5 +14,15 @@ inline constexpr const char* kHelpHtml = ":/kadrion/help.html";    // help page,
 
 // True when the resources are linked into this program (the icon can be opened).
 bool resourcesAvailable();
+
+// Folders that may hold the data files, most specific first: $KADRION_DATA_DIR when set; the
+// data folder relative to `programDir` (the build folder mirrors the installed layout, so this
+// serves both); the system's data folders with "kadrion" appended (.../share/kadrion).
+QStringList dataDirectories(const QString& programDir);
+// The first of those folders that holds `relative` (e.g. "help.html"), as a path to the file;
+// empty when none does. `programDir` is normally QCoreApplication::applicationDirPath().
+QString findDataFile(const QString& relative, const QString& programDir);
+// The same for the running program (needs an application object).
+QString findDataFile(const QString& relative);
 
 }  // namespace kadrion::res

@@ -1,0 +1,153 @@
+// The manual page of kadrion-calc against the tool itself: every option that --help lists has an
+// entry in the manual's OPTIONS, every entry there is a real option, and the exit statuses agree.
+// A new option without its manual entry fails here.
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+
+namespace {
+
+const QString calcPath = QStringLiteral(KADRION_CALC_PATH);
+const QString manualPath = QStringLiteral(KADRION_CALC_MANUAL);
+
+QString helpText()
+{
+    QProcess process;
+    process.start(calcPath, {QStringLiteral("--help")});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        ADD_FAILURE() << "kadrion-calc --help failed: " << calcPath.toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString manualText()
+{
+    QFile file(manualPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << manualPath.toStdString();
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+// Every "--name" the help mentions, wherever it stands (list, description or example).
+QSet<QString> helpOptions(const QString& help)
+{
+    static const QRegularExpression option(QStringLiteral(R"((?<![\w-])--([A-Za-z][A-Za-z0-9-]*))"));
+    QSet<QString> names;
+    for (const QRegularExpressionMatch& m : option.globalMatch(help))
+        names.insert(m.captured(1));
+    return names;
+}
+
+// The lines of one ".SH" section of a troff page.
+QStringList section(const QString& page, const QString& title)
+{
+    QStringList lines;
+    bool inside = false;
+    for (const QString& line : page.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String(".SH ")))
+            inside = line.mid(4).trimmed() == title;
+        else if (inside)
+            lines << line;
+    }
+    return lines;
+}
+
+// The first word of each ".TP" entry's tag line in a section, troff escapes undone ("\-" is "-").
+QStringList entryTags(const QStringList& lines)
+{
+    static const QRegularExpression tag(QStringLiteral(R"(^\.(?:B|BI|BR|I|IR)\s+(\S+))"));
+    QStringList tags;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].trimmed() != QLatin1String(".TP"))
+            continue;
+        const QRegularExpressionMatch m = tag.match(lines[i + 1]);
+        if (m.hasMatch())
+            tags << m.captured(1).replace(QLatin1String("\\-"), QLatin1String("-"));
+    }
+    return tags;
+}
+
+QSet<QString> manualOptions(const QString& page)
+{
+    QSet<QString> names;
+    for (const QString& tag : entryTags(section(page, QStringLiteral("OPTIONS"))))
+        if (tag.startsWith(QLatin1String("--")))
+            names.insert(tag.mid(2));
+    return names;
+}
+
+std::string sorted(const QSet<QString>& names)
+{
+    QStringList list(names.begin(), names.end());
+    list.sort();
+    return list.join(QStringLiteral(", ")).toStdString();
+}
+
+class CalcManual : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        help = helpText();
+        page = manualText();
+        ASSERT_FALSE(help.isEmpty());
+        ASSERT_FALSE(page.isEmpty());
+    }
+    QString help;
+    QString page;
+};
+
+TEST_F(CalcManual, EveryOptionOfTheHelpHasAnEntry)
+{
+    const QSet<QString> inHelp = helpOptions(help);
+    const QSet<QString> inManual = manualOptions(page);
+    // The options the tool has always had: an empty parse on either side cannot pass.
+    for (const char* known : {"H", "fo", "sensor", "json", "render-scheme", "no-info", "help"}) {
+        EXPECT_TRUE(inHelp.contains(QLatin1String(known))) << known;
+        EXPECT_TRUE(inManual.contains(QLatin1String(known))) << known;
+    }
+    EXPECT_TRUE((inHelp - inManual).isEmpty())
+        << "options of kadrion-calc --help without an entry in " << manualPath.toStdString() << ": "
+        << sorted(inHelp - inManual);
+}
+
+TEST_F(CalcManual, EveryEntryIsAnOptionOfTheTool)
+{
+    const QSet<QString> stale = manualOptions(page) - helpOptions(help);
+    EXPECT_TRUE(stale.isEmpty()) << "manual entries that kadrion-calc --help does not know: " << sorted(stale);
+}
+
+TEST_F(CalcManual, ExitStatusesAgreeWithTheHelp)
+{
+    // The help's last paragraph: "Код возврата: 0 - ..., 1 - ..., 2 - ..., 3 - ...".
+    const qsizetype start = help.indexOf(QStringLiteral("Код возврата:"));
+    ASSERT_GE(start, 0);
+    static const QRegularExpression status(QStringLiteral(R"((?<![\w.])(\d+) - )"));
+    QSet<QString> inHelp;
+    for (const QRegularExpressionMatch& m : status.globalMatch(help.mid(start)))
+        inHelp.insert(m.captured(1));
+    const QStringList tags = entryTags(section(page, QStringLiteral("EXIT STATUS")));
+    const QSet<QString> inManual(tags.begin(), tags.end());
+    EXPECT_EQ(sorted(inManual), sorted(inHelp));
+    EXPECT_TRUE(inHelp.contains(QStringLiteral("3")));
+}
+
+TEST_F(CalcManual, HasTheSectionsOfAManualPage)
+{
+    for (const char* title : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "ENVIRONMENT", "FILES",
+                              "EXAMPLES", "SEE ALSO"})
+        EXPECT_FALSE(section(page, QString::fromLatin1(title)).isEmpty()) << title;
+}
+
+}  // namespace
