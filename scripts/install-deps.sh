@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth poppler-utils locales
     clang libclang-rt-14-dev
+    desktop-file-utils appstream shared-mime-info man-db groff-base dpkg-dev file lintian x11-utils
 )
 
 SUDO=""

@@ -7,7 +7,7 @@
 #   KADRION_BUILD_DIR / KADRION_ASAN_DIR / KADRION_FUZZ_DIR  build folders (build, build-asan, build-fuzz)
 #   KADRION_FUZZ_SECONDS   time per fuzz target (60)
 #   KADRION_FUZZ_SEED      libFuzzer seed (1; 0 picks a random one)
-#   KADRION_SKIP_ASAN=1, KADRION_SKIP_FUZZ=1  leave a phase out (quick local runs)
+#   KADRION_SKIP_ASAN=1, KADRION_SKIP_FUZZ=1, KADRION_SKIP_PACKAGE=1  leave a phase out (quick local runs)
 # The full soak (label soak) has its own command, see README.md; under the sanitizers a short
 # session of it runs with the suites.
 set -euo pipefail
@@ -47,6 +47,15 @@ begin "tests"
 # The 100 000-pass soak takes over two minutes: it has its own command (README.md).
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -LE soak
 end "tests"
+
+# Packaging: the menu entry, software-centre entry, MIME type and manual pages validate; the Debian
+# package builds from the tree above, holds each file where it belongs, passes lintian without
+# errors, and its unpacked programs start (scripts/check-package.sh).
+if [ "${KADRION_SKIP_PACKAGE:-0}" != 1 ]; then
+    begin "package"
+    scripts/check-package.sh "$build_dir"
+    end "package"
+fi
 
 # Sanitizers: every report stops the process (-fno-sanitize-recover, halt_on_error) and fails
 # the test. The suppressions cover leaks inside system libraries only; see the file.

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# What a packager's tools check, on a configured and built tree: the menu entry, the software-centre
+# entry, the site-file type and the manual pages are valid; the Debian package builds, holds each
+# file where it belongs and passes lintian without errors; its unpacked programs start.
+# Usage: scripts/check-package.sh [BUILD_DIR]   (scripts/test.sh runs it on its build folder)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${1:-build}
+app_id=ru.orbelin.Kadrion
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+desktop-file-validate "dist/$app_id.desktop"
+appstreamcli validate --no-net "$build_dir/dist/$app_id.metainfo.xml" >"$scratch/appstream.log" 2>&1 \
+    || { cat "$scratch/appstream.log" >&2; fail "appstreamcli validate failed"; }
+
+# The site-file type as the desktop will see it: a private MIME database built from our entry.
+mkdir -p "$scratch/mime/packages"
+cp "dist/$app_id.mime.xml" "$scratch/mime/packages/$app_id.xml"
+XDG_DATA_DIRS="$scratch" update-mime-database "$scratch/mime" 2>"$scratch/mime.log" || { cat "$scratch/mime.log" >&2; fail "bad MIME entry"; }
+[ ! -s "$scratch/mime.log" ] || { cat "$scratch/mime.log" >&2; fail "MIME entry gives warnings"; }
+grep -qx '50:application/x-kadrion:\*\.kadrion' "$scratch/mime/globs2" || fail "*.kadrion is not application/x-kadrion"
+
+# Manual pages: formatted as man shows them, any warning of the formatter fails.
+for page in "$build_dir"/dist/man/*.1; do
+    LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$page" >/dev/null 2>"$scratch/man.log"
+    [ ! -s "$scratch/man.log" ] || { cat "$scratch/man.log" >&2; fail "$page: formatter warnings"; }
+done
+
+scripts/package.sh "$build_dir" >/dev/null
+deb=$(ls "$build_dir"/kadrion_*.deb)
+echo "package: $deb ($(stat -c %s "$deb") bytes)"
+
+# Each file where it belongs: the expected ones with their modes, and nothing outside our places.
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $6 }' | sort -k2 >"$scratch/contents"
+expect() {  # mode path
+    grep -qx -- "$1 ./$2" "$scratch/contents" || fail "package lacks $2 (mode $1); it holds:$(printf '\n%s' "$(cat "$scratch/contents")")"
+}
+expect -rwxr-xr-x usr/bin/kadrion
+expect -rwxr-xr-x usr/bin/kadrion-calc
+expect -rw-r--r-- "usr/share/applications/$app_id.desktop"
+expect -rw-r--r-- "usr/share/metainfo/$app_id.metainfo.xml"
+expect -rw-r--r-- "usr/share/mime/packages/$app_id.xml"
+expect -rw-r--r-- "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+for size in 16 24 32 48 64 128 256; do
+    expect -rw-r--r-- "usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+done
+expect -rw-r--r-- usr/share/man/man1/kadrion.1.gz
+expect -rw-r--r-- usr/share/man/man1/kadrion-calc.1.gz
+expect -rw-r--r-- usr/share/doc/kadrion/copyright
+expect -rw-r--r-- usr/share/doc/kadrion/changelog.gz
+data_dir=$(sed -n 's/^KADRION_BUILD_DATA_DIR:INTERNAL=//p' "$build_dir/CMakeCache.txt")
+[ -n "$data_dir" ] && [ -f "$data_dir/help.html" ] || fail "no data files in the build folder"
+while IFS= read -r file; do
+    expect -rw-r--r-- "usr/share/kadrion/${file#"$data_dir"/}"
+done < <(find "$data_dir" -type f)
+allowed='^\./usr/(bin/kadrion(-calc)?|share/(applications|metainfo|mime/packages|icons/hicolor|man/man1|kadrion|doc/kadrion)/.+)$'
+stray=$(awk '{ print $2 }' "$scratch/contents" | grep -Ev "$allowed" || true)
+[ -z "$stray" ] || fail "files outside their places: $stray"
+
+# lintian: no errors; warnings and information are shown (README lists the ones left and why).
+lint_status=0
+lintian --fail-on error --display-info "$deb" >"$scratch/lintian.log" 2>&1 || lint_status=$?
+grep -v 'running with root privileges' "$scratch/lintian.log" || true
+[ "$lint_status" -eq 0 ] || fail "lintian reports errors"
+
+# The unpacked programs start, with the system's libraries, as installed ones would.
+dpkg-deb -x "$deb" "$scratch/root"
+bin="$scratch/root/usr/bin"
+"$bin/kadrion-calc" --json >"$scratch/calc.json" || fail "kadrion-calc --json failed"
+grep -q '"ok": true' "$scratch/calc.json" || fail "kadrion-calc --json: no successful pass"
+"$build_dir/cli/kadrion-calc" --json | cmp -s - "$scratch/calc.json" \
+    || fail "the packaged kadrion-calc --json differs from the built one"
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$scratch/root/usr/share/man/man1/kadrion-calc.1.gz" | grep -q 'kadrion-calc' \
+    || fail "the packaged manual page does not open"
+
+# kadrion: its window appears on a virtual X server (first run: fresh settings), then it is ended.
+mkdir -m 700 "$scratch/runtime" "$scratch/config"
+cat >"$scratch/probe.sh" <<'PROBE'
+#!/usr/bin/env bash
+"$1" & pid=$!
+for _ in $(seq 1 100); do
+    if xwininfo -root -tree | grep -q '("kadrion" "Lumvero_Kadrion1.4")'; then
+        kill "$pid"; wait "$pid" || true; exit 0
+    fi
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo "kadrion ended with status $? before its window appeared" >&2; exit 1; }
+    sleep 0.1
+done
+kill "$pid"; echo "no kadrion window within 10 s" >&2; exit 1
+PROBE
+chmod +x "$scratch/probe.sh"
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config" \
+    xvfb-run -a -s "-screen 0 1280x800x24" "$scratch/probe.sh" "$bin/kadrion" || fail "the packaged kadrion did not open"
+echo "package checks passed"

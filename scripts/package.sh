@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the Debian package of Kadrion: build-package/kadrion_<version>_<arch>.deb, installable with
+#   sudo apt-get install ./build-package/kadrion_*.deb
+# Usage: scripts/package.sh [BUILD_DIR]
+# With a build folder that is already configured (scripts/test.sh passes its own) the package is
+# made from it; otherwise BUILD_DIR (default build-package) is configured without tests and
+# benchmarks. The binaries are stripped in the package.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${1:-build-package}
+
+scripts/install-deps.sh
+
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DKADRION_BUILD_TESTS=OFF -DKADRION_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$build_dir" -j "$(nproc)"
+rm -f "$build_dir"/kadrion_*.deb
+(cd "$build_dir" && cpack -G DEB >cpack.log 2>&1) || { cat "$build_dir/cpack.log" >&2; exit 1; }
+ls "$build_dir"/kadrion_*.deb
