@@ -1,7 +1,7 @@
 // kadrion-icon-render: draws the program's SVG icon into a square PNG at build time, so the
 // menu's PNG icons come from the same source as the window's icon and need no other tool.
 // Usage: kadrion-icon-render SOURCE.svg SIZE OUTPUT.png
-#include <QGuiApplication>
+// The icon has no text, so no application object (and no display or font set-up) is needed.
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
@@ -15,11 +15,6 @@ int main(int argc, char** argv)
         std::fputs("usage: kadrion-icon-render SOURCE.svg SIZE OUTPUT.png\n", stderr);
         return 2;
     }
-    // No display is needed to draw into an image.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-
     const QString source = QString::fromLocal8Bit(argv[1]);
     const QString output = QString::fromLocal8Bit(argv[3]);
     bool sizeOk = false;
