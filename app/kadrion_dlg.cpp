@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -11,9 +12,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <initializer_list>
 #include <limits>
 
 #include "about_dialog.h"
@@ -38,24 +41,44 @@ namespace {
 constexpr int startupPassDelayMs = 100;
 constexpr int layoutMarginPx = 3;
 
-constexpr int cameraTypeIds[] = {ctl::CameraAnalog, ctl::CameraIp};
-constexpr int matrixIds[] = {ctl::Matrix14, ctl::Matrix13, ctl::Matrix127,
-                             ctl::Matrix125, ctl::Matrix123, ctl::Matrix12};
-constexpr int pictureIds[] = {ctl::PictureSketch, ctl::PictureCamera};
-
-// The edits whose every change runs a pass (the hidden 1003 included, as it always was).
-constexpr int recalcEditIds[] = {ctl::HStand, ctl::L, ctl::h, ctl::DOpt, ctl::V, ctl::N,
-                                 ctl::RoadWidth, ctl::CameraW, ctl::CameraH, ctl::Fo};
-
-struct SpinBinding {
-    int bar;
-    int edit;
-    float step;
+// The controls exchanged with the members, each named once: read and write both walk these.
+struct TextField {
+    QLineEdit* MainDialogControls::*edit;
+    std::string DialogInputs::*text;
 };
-constexpr SpinBinding spinBindings[] = {
-    {ctl::SpinHStand, ctl::HStand, 0.1f}, {ctl::SpinL, ctl::L, 0.1f},
-    {ctl::Spinh, ctl::h, 0.1f},           {ctl::SpinRoadWidth, ctl::RoadWidth, 0.1f},
-    {ctl::SpinV, ctl::V, 1.0f},           {ctl::SpinN, ctl::N, 1.0f},
+constexpr TextField textFields[] = {
+    {&MainDialogControls::hStand, &DialogInputs::hStandText},
+    {&MainDialogControls::l, &DialogInputs::lText},
+    {&MainDialogControls::h, &DialogInputs::hText},
+    {&MainDialogControls::roadWidth, &DialogInputs::roadWidthText},
+    {&MainDialogControls::v, &DialogInputs::vText},
+    {&MainDialogControls::n, &DialogInputs::nText},
+    {&MainDialogControls::cameraW, &DialogInputs::cameraWText},
+    {&MainDialogControls::cameraH, &DialogInputs::cameraHText},
+    {&MainDialogControls::fo, &DialogInputs::f0Text},
+};
+
+struct ChoiceField {
+    QButtonGroup* MainDialogControls::*group;
+    std::int32_t DialogInputs::*index;  // the checked button's index, -1 for none
+};
+constexpr ChoiceField choiceFields[] = {
+    {&MainDialogControls::cameraType, &DialogInputs::cameraTypeIndex},
+    {&MainDialogControls::matrix, &DialogInputs::matrixIndex},
+    {&MainDialogControls::picture, &DialogInputs::pictureIndex},
+};
+
+struct CheckField {
+    QCheckBox* MainDialogControls::*box;
+    std::int32_t DialogInputs::*check;  // 1 checked, 0 not
+};
+constexpr CheckField checkFields[] = {
+    {&MainDialogControls::showCar, &DialogInputs::showCarCheck},
+    {&MainDialogControls::showPath, &DialogInputs::showPathCheck},
+    {&MainDialogControls::showInfo, &DialogInputs::showInfoCheck},
+    {&MainDialogControls::cameraLeft, &DialogInputs::cameraLeftCheck},
+    {&MainDialogControls::optimiseFo, &DialogInputs::optimiseFoCheck},
+    {&MainDialogControls::enlargedZone, &DialogInputs::enlargedZoneCheck},
 };
 
 // An edit's whole text is read the way a 32-character buffer would take it.
@@ -85,7 +108,7 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
     setAutoFillBackground(true);
 
     filling_ = true;
-    controls_ = buildDialog(tpl, this);
+    controls_ = buildMainDialog(this);
     setSizeGripEnabled(false);
     // Dragging never makes the window smaller than its template.
     setMinimumSize(dialogPixelSize(tpl));
@@ -112,8 +135,7 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
     help_ = new HelpController(this);
     connectHandlers();
 
-    if (auto* first = edit(ctl::HStand))
-        first->setFocus();
+    controls_.hStand->setFocus();
 
     // The first pass comes once, shortly after the window is up.
     QTimer::singleShot(startupPassDelayMs, this, [this] { recalculate(); });
@@ -130,160 +152,111 @@ CKadrionDlg::~CKadrionDlg()
 
 void CKadrionDlg::createViews()
 {
-    auto place = [this](CViewBase* view, int placeholderId) {
-        QWidget* holder = control(placeholderId);
+    auto place = [](CViewBase* view, QWidget* holder) {
         view->setParent(holder);
-        view->setGeometry(holder ? holder->rect() : QRect());
+        view->setGeometry(holder->rect());
         view->show();
     };
     statsView_ = new CViewStats(this);
-    place(statsView_, ctl::StatsFrame);
+    place(statsView_, controls_.statsFrame);
     schemeView_ = new CViewTop(this);
-    place(schemeView_, ctl::SchemeFrame);
+    place(schemeView_, controls_.schemeFrame);
     cameraView_ = new CViewFront(this);
-    place(cameraView_, ctl::CameraFrame);
+    place(cameraView_, controls_.cameraFrame);
     cameraView_->setInvalidParams(false);
 }
 
-QLineEdit* CKadrionDlg::edit(int id) const { return controls_.controlAs<QLineEdit>(id); }
-QAbstractButton* CKadrionDlg::button(int id) const { return controls_.controlAs<QAbstractButton>(id); }
-
 void CKadrionDlg::connectHandlers()
 {
-    for (int id : recalcEditIds) {
-        if (QLineEdit* e = edit(id))
-            connect(e, &QLineEdit::textChanged, this, [this, e] { onEditChanged(e); });
-    }
+    const MainDialogControls& c = controls_;
+    // Every change of these edits runs a pass (the hidden optimal width included, as it always did).
+    for (QLineEdit* e : {c.hStand, c.l, c.h, c.dOpt, c.v, c.n, c.roadWidth, c.cameraW, c.cameraH, c.fo})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { onEditChanged(e); });
     // Controls whose click only runs a pass (the pass reads the controls itself).
-    for (int id : {ctl::Matrix14, ctl::Matrix13, ctl::Matrix127, ctl::Matrix125, ctl::Matrix123, ctl::Matrix12,
-                   ctl::EnlargedZone, ctl::Range12, ctl::Range23, ctl::Range13, ctl::Range123, ctl::Talvira}) {
-        if (QAbstractButton* b = button(id))
-            connect(b, &QAbstractButton::clicked, this, [this] { recalculate(); });
-    }
-    if (QAbstractButton* b = button(ctl::Test1))
-        connect(b, &QAbstractButton::clicked, this, [this] {
+    for (QAbstractButton* b : c.matrix->buttons())
+        connect(b, &QAbstractButton::clicked, this, [this] { recalculate(); });
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{c.enlargedZone, c.range12, c.range23,
+                                                                       c.range13, c.range123, c.talvira})
+        connect(b, &QAbstractButton::clicked, this, [this] { recalculate(); });
+    connect(c.test1, &QAbstractButton::clicked, this, [this] {
+        readControls();
+        recalculate();
+    });
+    connect(c.optimiseFo, &QAbstractButton::clicked, this, [this] { onOptimiseFoClicked(); });
+
+    // A display option changes only the road scheme: it is drawn again without a pass.
+    auto displayOption = [this](QCheckBox* box, auto apply) {
+        connect(box, &QAbstractButton::clicked, this, [this, apply] {
             readControls();
-            recalculate();
+            apply(inputs_);
+            schemeView_->repaint();
         });
-    if (QAbstractButton* b = button(ctl::OptimiseFo))
-        connect(b, &QAbstractButton::clicked, this, [this] { onOptimiseFoClicked(); });
-    for (int id : {ctl::ShowCar, ctl::ShowPath, ctl::ShowInfo, ctl::CameraLeft}) {
-        if (QAbstractButton* b = button(id))
-            connect(b, &QAbstractButton::clicked, this, [this, id] { onDisplayOptionClicked(id); });
-    }
-    for (int id : pictureIds) {
-        if (QAbstractButton* b = button(id))
-            connect(b, &QAbstractButton::clicked, this, [this] { onPictureClicked(); });
-    }
-    for (const SpinBinding& s : spinBindings) {
-        auto* bar = controls_.controlAs<SpinBar>(s.bar);
-        QLineEdit* e = edit(s.edit);
-        if (!bar || !e)
-            continue;
+    };
+    displayOption(c.showCar, [this](const DialogInputs& in) { schemeView_->setShowCar(in.showCarCheck != 0); });
+    displayOption(c.showPath, [this](const DialogInputs& in) { schemeView_->setShowPath(in.showPathCheck != 0); });
+    displayOption(c.showInfo, [this](const DialogInputs& in) { schemeView_->setShowInfo(in.showInfoCheck != 0); });
+    displayOption(c.cameraLeft, [this](const DialogInputs& in) {
+        schemeView_->setCameraLeftFromCar(in.cameraLeftCheck != 0 ? 1 : 0);
+    });
+
+    for (QAbstractButton* b : c.picture->buttons())
+        connect(b, &QAbstractButton::clicked, this, [this] { onPictureClicked(); });
+
+    struct SpinBinding {
+        SpinBar* bar;
+        QLineEdit* edit;
+        float step;
+    };
+    for (const SpinBinding& s : {SpinBinding{c.hStandSpin, c.hStand, 0.1f}, SpinBinding{c.lSpin, c.l, 0.1f},
+                                 SpinBinding{c.hSpin, c.h, 0.1f}, SpinBinding{c.roadWidthSpin, c.roadWidth, 0.1f},
+                                 SpinBinding{c.vSpin, c.v, 1.0f}, SpinBinding{c.nSpin, c.n, 1.0f}}) {
+        QLineEdit* e = s.edit;
         const float step = s.step;
-        connect(bar, &SpinBar::lineUp, this, [this, e, step] { stepSpinValue(e, step); });
-        connect(bar, &SpinBar::lineDown, this, [this, e, step] { stepSpinValue(e, -step); });
+        connect(s.bar, &SpinBar::lineUp, this, [this, e, step] { stepSpinValue(e, step); });
+        connect(s.bar, &SpinBar::lineDown, this, [this, e, step] { stepSpinValue(e, -step); });
     }
-    if (QAbstractButton* b = button(ctl::Help))
-        connect(b, &QAbstractButton::clicked, this, [this] { toggleHelp(); });
-    if (QAbstractButton* b = button(ctl::Save))
-        connect(b, &QAbstractButton::clicked, this, [this] { takeSnapshot(0); });
-    if (QAbstractButton* b = button(ctl::Print))
-        connect(b, &QAbstractButton::clicked, this, [this] { takeSnapshot(1); });
-    if (QAbstractButton* b = button(ctl::Ok))
-        connect(b, &QAbstractButton::clicked, this, [this] { accept(); });
+    connect(c.help, &QAbstractButton::clicked, this, [this] { toggleHelp(); });
+    connect(c.save, &QAbstractButton::clicked, this, [this] { takeSnapshot(SnapshotMode::Save); });
+    connect(c.print, &QAbstractButton::clicked, this, [this] { takeSnapshot(SnapshotMode::Print); });
+    connect(c.exit, &QAbstractButton::clicked, this, [this] { accept(); });
 }
 
 // ---- exchange between controls and members ----
 
-int CKadrionDlg::readCheck(const QAbstractButton* box)
-{
-    return box && box->isChecked() ? 1 : 0;
-}
-
-void CKadrionDlg::writeCheck(QAbstractButton* box, std::int32_t& member)
-{
-    if (member < 0 || member > 2)
-        member = 0;
-    if (box)
-        box->setChecked(member != 0);
-}
-
-int CKadrionDlg::readRadioIndex(const int* ids, int count) const
-{
-    for (int i = 0; i < count; ++i) {
-        if (QAbstractButton* b = button(ids[i]); b && b->isChecked())
-            return i;
-    }
-    return -1;
-}
-
-void CKadrionDlg::writeRadioIndex(const int* ids, int count, int index)
-{
-    QButtonGroup* group = count > 0 ? controls_.radioGroupOf(ids[0]) : nullptr;
-    // An exclusive group refuses to clear its last button; an index outside it selects none.
-    const bool exclusive = group && group->exclusive();
-    if (group)
-        group->setExclusive(false);
-    for (int i = 0; i < count; ++i) {
-        if (QAbstractButton* b = button(ids[i]))
-            b->setChecked(i == index);
-    }
-    if (group)
-        group->setExclusive(exclusive);
-}
-
 void CKadrionDlg::readControls()
 {
-    auto text = [this](int id) { return edit(id) ? toStd(edit(id)->text()) : std::string(); };
-    inputs_.showCarCheck = readCheck(button(ctl::ShowCar));
-    inputs_.showPathCheck = readCheck(button(ctl::ShowPath));
-    inputs_.showInfoCheck = readCheck(button(ctl::ShowInfo));
-    inputs_.hStandText = text(ctl::HStand);
-    inputs_.lText = text(ctl::L);
-    inputs_.hText = text(ctl::h);
-    inputs_.roadWidthText = text(ctl::RoadWidth);
-    inputs_.vText = text(ctl::V);
-    inputs_.nText = text(ctl::N);
-    inputs_.cameraWText = text(ctl::CameraW);
-    inputs_.cameraHText = text(ctl::CameraH);
-    inputs_.cameraTypeIndex = readRadioIndex(cameraTypeIds, 2);
-    inputs_.matrixIndex = readRadioIndex(matrixIds, 6);
-    inputs_.pictureIndex = readRadioIndex(pictureIds, 2);
-    inputs_.cameraLeftCheck = readCheck(button(ctl::CameraLeft));
-    inputs_.optimiseFoCheck = readCheck(button(ctl::OptimiseFo));
-    inputs_.f0Text = text(ctl::Fo);
-    inputs_.enlargedZoneCheck = readCheck(button(ctl::EnlargedZone));
+    for (const TextField& f : textFields)
+        inputs_.*f.text = toStd((controls_.*f.edit)->text());
+    for (const ChoiceField& f : choiceFields)
+        inputs_.*f.index = (controls_.*f.group)->checkedId();
+    for (const CheckField& f : checkFields)
+        inputs_.*f.check = (controls_.*f.box)->isChecked() ? 1 : 0;
 }
 
 void CKadrionDlg::writeControls()
 {
     const bool wasFilling = filling_;
     filling_ = true;
-    auto setText = [this](int id, const std::string& value) {
-        QLineEdit* e = edit(id);
-        const QString q = toQ(value);
-        if (e && e->text() != q)
-            e->setText(q);
-    };
-    writeCheck(button(ctl::ShowCar), inputs_.showCarCheck);
-    writeCheck(button(ctl::ShowPath), inputs_.showPathCheck);
-    writeCheck(button(ctl::ShowInfo), inputs_.showInfoCheck);
-    setText(ctl::HStand, inputs_.hStandText);
-    setText(ctl::L, inputs_.lText);
-    setText(ctl::h, inputs_.hText);
-    setText(ctl::RoadWidth, inputs_.roadWidthText);
-    setText(ctl::V, inputs_.vText);
-    setText(ctl::N, inputs_.nText);
-    setText(ctl::CameraW, inputs_.cameraWText);
-    setText(ctl::CameraH, inputs_.cameraHText);
-    writeRadioIndex(cameraTypeIds, 2, inputs_.cameraTypeIndex);
-    writeRadioIndex(matrixIds, 6, inputs_.matrixIndex);
-    writeRadioIndex(pictureIds, 2, inputs_.pictureIndex);
-    writeCheck(button(ctl::CameraLeft), inputs_.cameraLeftCheck);
-    writeCheck(button(ctl::OptimiseFo), inputs_.optimiseFoCheck);
-    setText(ctl::Fo, inputs_.f0Text);
-    writeCheck(button(ctl::EnlargedZone), inputs_.enlargedZoneCheck);
+    for (const TextField& f : textFields) {
+        QLineEdit* e = controls_.*f.edit;
+        const QString text = toQ(inputs_.*f.text);
+        if (e->text() != text)
+            e->setText(text);
+    }
+    for (const ChoiceField& f : choiceFields) {
+        QButtonGroup* group = controls_.*f.group;
+        // An exclusive group refuses to clear its last button; an index outside it selects none.
+        group->setExclusive(false);
+        for (QAbstractButton* b : group->buttons())
+            b->setChecked(group->id(b) == inputs_.*f.index);
+        group->setExclusive(true);
+    }
+    for (const CheckField& f : checkFields) {
+        std::int32_t& check = inputs_.*f.check;
+        if (check < 0 || check > 2)
+            check = 0;
+        (controls_.*f.box)->setChecked(check != 0);
+    }
     filling_ = wasFilling;
 }
 
@@ -323,10 +296,10 @@ bool CKadrionDlg::recalculate()
         schemeView_->setRecord(result.record);
         cameraView_->setRecord(result.record);
         statsView_->setRecord(result.record);
-        for (std::size_t i = 0; i < rangeLabelIds.size(); ++i) {
-            if (QAbstractButton* b = button(rangeLabelIds[i]))
-                b->setText(toQ(result.rangeLabels[i]));
-        }
+        controls_.range12->setText(toQ(result.rangeLabels.range12));
+        controls_.range23->setText(toQ(result.rangeLabels.range23));
+        controls_.range123->setText(toQ(result.rangeLabels.range123));
+        controls_.range13->setText(toQ(result.rangeLabels.range13));
     } else {
         schemeView_->repaint();
         cameraView_->setInvalidParams(true);
@@ -355,36 +328,19 @@ void CKadrionDlg::onOptimiseFoClicked()
     recalculate();
 }
 
-void CKadrionDlg::onDisplayOptionClicked(int id)
-{
-    readControls();
-    switch (id) {
-    case ctl::ShowCar: schemeView_->setShowCar(inputs_.showCarCheck != 0); break;
-    case ctl::ShowPath: schemeView_->setShowPath(inputs_.showPathCheck != 0); break;
-    case ctl::ShowInfo: schemeView_->setShowInfo(inputs_.showInfoCheck != 0); break;
-    case ctl::CameraLeft: schemeView_->setCameraLeftFromCar(inputs_.cameraLeftCheck != 0 ? 1 : 0); break;
-    default: return;
-    }
-    schemeView_->repaint();
-}
-
 void CKadrionDlg::onPictureClicked()
 {
     readControls();
     const bool camera = inputs_.pictureIndex == 1;
-    if (QWidget* sketch = control(ctl::Sketch))
-        sketch->setVisible(!camera);
-    if (QWidget* holder = control(ctl::CameraFrame))
-        holder->setVisible(camera);
+    controls_.sketch->setVisible(!camera);
+    controls_.cameraFrame->setVisible(camera);
 }
 
 void CKadrionDlg::showPicture()
 {
     const bool camera = viewFlags_.frontView != 0;
-    if (QWidget* sketch = control(ctl::Sketch))
-        sketch->setVisible(!camera);
-    if (QWidget* holder = control(ctl::CameraFrame))
-        holder->setVisible(camera);
+    controls_.sketch->setVisible(!camera);
+    controls_.cameraFrame->setVisible(camera);
 }
 
 void CKadrionDlg::stepSpinValue(QLineEdit* e, float delta)
@@ -445,10 +401,8 @@ void CKadrionDlg::layoutWindow()
 {
     if (!schemeView_)
         return;
-    QWidget* unit = control(ctl::LayoutUnit);
-    QWidget* holder = control(ctl::SchemeFrame);
-    if (!unit || !holder)
-        return;
+    const QWidget* unit = controls_.layoutUnit;
+    QWidget* holder = controls_.schemeFrame;
     const int W = width();
     const QRect win = frameGeometry();
     const int uW = unit->width();
@@ -462,15 +416,13 @@ void CKadrionDlg::layoutWindow()
     schemeView_->repaint();
 
     struct Place {
-        int id;
+        QWidget* button;
         int column;  // 1: rightmost column, 2: the one left of it
         int row;     // 0, 1, 2 from the top
     };
-    for (const Place& p : {Place{ctl::Save, 1, 0}, Place{ctl::Print, 1, 1}, Place{ctl::Ok, 1, 2},
-                           Place{ctl::Help, 2, 0}}) {
-        QWidget* b = control(p.id);
-        if (!b)
-            continue;
+    for (const Place& p : {Place{controls_.save, 1, 0}, Place{controls_.print, 1, 1}, Place{controls_.exit, 1, 2},
+                           Place{controls_.help, 2, 0}}) {
+        QWidget* b = p.button;
         const int bw = b->width();
         const int bh = b->height();
         const int x = W - p.column * bw - p.column * uW;
@@ -540,16 +492,14 @@ void CKadrionDlg::setOutputChoosers(std::unique_ptr<SaveFileChooser> files,
         printerChooser_ = std::move(printers);
 }
 
-void CKadrionDlg::takeSnapshot(int mode)
+void CKadrionDlg::takeSnapshot(SnapshotMode mode)
 {
-    std::array<QWidget*, kSnapshotHiddenControlIds.size()> hidden{};
-    for (std::size_t i = 0; i < hidden.size(); ++i)
-        hidden[i] = control(kSnapshotHiddenControlIds[i]);
-    const QLineEdit* comment = edit(ctl::Comment);
+    // Left out of the picture, hidden and shown again in this order.
+    QWidget* const hidden[] = {controls_.print, controls_.save, controls_.exit,
+                               controls_.help, controls_.commentLabel, controls_.comment};
     const SnapshotOutput output{*fileChooser_, *printerChooser_, clock_,
                                 [](const QString& text) { showNotice(text); }};
-    kadrion::takeSnapshot(*this, hidden, mode == 0 ? SnapshotMode::Save : SnapshotMode::Print,
-                          comment ? comment->text() : QString(), output);
+    kadrion::takeSnapshot(*this, hidden, mode, controls_.comment->text(), output);
 }
 
 // ---- closing ----

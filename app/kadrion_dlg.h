@@ -16,6 +16,7 @@
 #include "recalc.h"
 #include "save_jpeg.h"
 #include "settings_store.h"
+#include "snapshot.h"
 #include "validation.h"
 
 class QAbstractButton;
@@ -44,7 +45,7 @@ public:
     // it ran to the end.
     bool recalculate();
 
-    QWidget* control(int id) const { return controls_.control(id); }
+    const MainDialogControls& controls() const { return controls_; }
     CViewStats* statsView() const { return statsView_; }
     CViewTop* schemeView() const { return schemeView_; }
     CViewFront* cameraView() const { return cameraView_; }
@@ -59,8 +60,8 @@ public:
     void setOutputChoosers(std::unique_ptr<SaveFileChooser> files, std::unique_ptr<PrinterChooser> printers);
     void setClock(Clock clock) { clock_ = std::move(clock); }
 
-    // Window snapshot for "Сохранить" (0) and "Распечатать" (1).
-    void takeSnapshot(int mode);
+    // Window snapshot for "Сохранить" (Save) and "Распечатать" (Print).
+    void takeSnapshot(SnapshotMode mode);
     void toggleHelp();
     void showAbout();
 
@@ -87,7 +88,7 @@ private:
     void readControls();
     void writeControls();
     void onEditChanged(QLineEdit* edit);
-    void onDisplayOptionClicked(int id);
+    void onDisplayOptionClicked();
     void onPictureClicked();
     void onOptimiseFoClicked();
     void stepSpinValue(QLineEdit* edit, float delta);
@@ -95,15 +96,8 @@ private:
     void layoutWindow();
     void saveOnClose();
 
-    QLineEdit* edit(int id) const;
-    QAbstractButton* button(int id) const;
-    int readRadioIndex(const int* ids, int count) const;
-    void writeRadioIndex(const int* ids, int count, int index);
-    static int readCheck(const QAbstractButton* box);
-    static void writeCheck(QAbstractButton* box, std::int32_t& member);
-
     std::unique_ptr<SettingsStore> settings_;
-    BuiltDialog controls_;
+    MainDialogControls controls_;
     QPixmap logo_;
 
     // Members exchanged with the controls.

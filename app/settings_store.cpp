@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <variant>
+
 #include "text_rules.h"
 
 namespace kadrion {
@@ -51,71 +53,77 @@ bool SettingsStore::writeString(const QString& name, const QString& text)
     return true;
 }
 
+namespace {
+
+// The 19 stored values in the order they are written: name, field and how the text maps to it.
+struct StoredValue {
+    const char* name;
+    std::variant<std::int32_t ViewFlags::*, std::int32_t CalcRecord::*, double CalcRecord::*> field;
+    double storedPerUnit = 1.0;  // the stored number is the field times this (Fo in millimetres)
+    bool readBack = true;        // false: written for compatibility, never read back
+};
+
+const StoredValue storedValues[] = {
+    {"showCar", &ViewFlags::showCar},
+    {"showPath", &ViewFlags::showPath},
+    {"showInfo", &ViewFlags::showInfo},
+    {"cameraLeftFromCar", &ViewFlags::cameraLeftFromCar},
+    {"frontView", &ViewFlags::frontView},
+    {"calcMode", &CalcRecord::calcMode, 1.0, false},
+    {"roadWidth", &CalcRecord::roadWidth},
+    {"HStand", &CalcRecord::HStand},
+    {"L", &CalcRecord::L},
+    {"h", &CalcRecord::h},
+    {"isIP", &CalcRecord::isIP},
+    {"cameraW", &CalcRecord::cameraW},
+    {"cameraH", &CalcRecord::cameraH},
+    {"V", &CalcRecord::V},
+    {"N", &CalcRecord::N},
+    {"matrixType", &CalcRecord::matrixType},
+    {"cameraRange", &CalcRecord::cameraRange},
+    {"enableScaleCalc", &CalcRecord::enableScaleCalc},
+    {"F0", &CalcRecord::F0, 1000.0},
+};
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+}  // namespace
+
 void SettingsStore::load(ViewFlags& flags, CalcRecord& record) const
 {
-    auto loadInt = [this](const char* name, std::int32_t& field) {
-        if (const auto text = readString(QString::fromLatin1(name)))
-            field = parseInt(toStd(*text));
-    };
-    auto loadReal = [this](const char* name, double& field) {
-        if (const auto text = readString(QString::fromLatin1(name)))
-            field = parseReal(toStd(*text));
-    };
-
-    loadInt("showCar", flags.showCar);
-    loadInt("showPath", flags.showPath);
-    loadInt("showInfo", flags.showInfo);
-    loadInt("cameraLeftFromCar", flags.cameraLeftFromCar);
-    loadInt("frontView", flags.frontView);
-    record.calcMode = 0;  // written for compatibility, never read back
-    loadReal("roadWidth", record.roadWidth);
-    loadReal("HStand", record.HStand);
-    loadReal("L", record.L);
-    loadReal("h", record.h);
-    loadInt("isIP", record.isIP);
-    loadInt("cameraW", record.cameraW);
-    loadInt("cameraH", record.cameraH);
-    loadReal("V", record.V);
-    loadInt("N", record.N);
-    loadInt("matrixType", record.matrixType);
-    loadInt("cameraRange", record.cameraRange);
+    for (const StoredValue& value : storedValues) {
+        if (!value.readBack) {
+            std::visit(Overloaded{[&](std::int32_t CalcRecord::*f) { record.*f = 0; }, [](auto) {}}, value.field);
+            continue;
+        }
+        const std::optional<QString> text = readString(QString::fromLatin1(value.name));
+        if (!text)
+            continue;
+        const std::string stored = toStd(*text);
+        std::visit(Overloaded{[&](std::int32_t ViewFlags::*f) { flags.*f = parseInt(stored); },
+                              [&](std::int32_t CalcRecord::*f) { record.*f = parseInt(stored); },
+                              [&](double CalcRecord::*f) { record.*f = parseReal(stored) / value.storedPerUnit; }},
+                   value.field);
+    }
     if (record.cameraRange != 1 && record.cameraRange != 2)
         record.cameraRange = 1;
-    loadInt("enableScaleCalc", record.enableScaleCalc);
     record.enableScaleCalc = record.enableScaleCalc != 0 ? 1 : 0;
-    if (const auto text = readString(QStringLiteral("F0")))
-        record.F0 = parseReal(toStd(*text)) / 1000.0;  // stored in millimetres
 }
 
 bool SettingsStore::save(const ViewFlags& flags, const CalcRecord& record)
 {
     bool ok = true;
-    auto saveInt = [&](const char* name, long long value) {
-        ok = writeString(QString::fromLatin1(name), toQ(formatInt(value))) && ok;
-    };
-    auto saveReal = [&](const char* name, double value) {
-        ok = writeString(QString::fromLatin1(name), toQ(formatReal(value))) && ok;
-    };
-
-    saveInt("showCar", flags.showCar);
-    saveInt("showPath", flags.showPath);
-    saveInt("showInfo", flags.showInfo);
-    saveInt("cameraLeftFromCar", flags.cameraLeftFromCar);
-    saveInt("frontView", flags.frontView);
-    saveInt("calcMode", record.calcMode);
-    saveReal("roadWidth", record.roadWidth);
-    saveReal("HStand", record.HStand);
-    saveReal("L", record.L);
-    saveReal("h", record.h);
-    saveInt("isIP", record.isIP);
-    saveInt("cameraW", record.cameraW);
-    saveInt("cameraH", record.cameraH);
-    saveReal("V", record.V);
-    saveInt("N", record.N);
-    saveInt("matrixType", record.matrixType);
-    saveInt("cameraRange", record.cameraRange);
-    saveInt("enableScaleCalc", record.enableScaleCalc);
-    saveReal("F0", record.F0 * 1000.0);
+    for (const StoredValue& value : storedValues) {
+        const std::string text = std::visit(
+            Overloaded{[&](std::int32_t ViewFlags::*f) { return formatInt(flags.*f); },
+                       [&](std::int32_t CalcRecord::*f) { return formatInt(record.*f); },
+                       [&](double CalcRecord::*f) { return formatReal(record.*f * value.storedPerUnit); }},
+            value.field);
+        ok = writeString(QString::fromLatin1(value.name), toQ(text)) && ok;
+    }
     settings_->sync();
     return ok && settings_->status() == QSettings::NoError;
 }

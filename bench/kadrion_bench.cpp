@@ -4,6 +4,7 @@
 //   figure startup-peak-memory median_mib=<x> floor_mib=<y> ratio=<x/y>
 // Runs off-screen (QT_QPA_PLATFORM=offscreen unless a platform is set).
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +30,7 @@
 
 #include "calc_record.h"
 #include "dialog_builder.h"
-#include "dialog_templates.h"
+#include "dialog_builder.h"
 #include "kadrion_dlg.h"
 #include "recalc.h"
 #include "settings_store.h"
@@ -96,8 +97,7 @@ std::unique_ptr<CKadrionDlg> openDialog(QTemporaryDir& dir)
         std::make_unique<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)));
     dlg->show();
     // The camera image instead of the sketch, so that all three diagrams are on screen.
-    if (auto* camera = qobject_cast<QAbstractButton*>(dlg->control(ctl::PictureCamera)))
-        camera->click();
+    dlg->controls().picture->button(1)->click();
     QCoreApplication::processEvents();
     return dlg;
 }

@@ -1,9 +1,12 @@
 // kadrion-calc: one recalculation pass from the command line, printed as text or JSON and,
 // on request, drawn as the three views in PNG files.
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -12,15 +15,8 @@
 
 #include "cli_options.h"
 #include "recalc.h"
-#include "report.h"
-
-#ifdef KADRION_CALC_RENDER
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include "render.h"
-#endif
+#include "report.h"
 
 namespace {
 
@@ -47,7 +43,6 @@ int usageError(const QString& message)
     return exitUsage;
 }
 
-#ifdef KADRION_CALC_RENDER
 // Off-screen drawing needs no display; an explicit platform choice is left alone.
 void chooseHeadlessPlatform()
 {
@@ -68,7 +63,6 @@ void provideRuntimeDir(std::optional<QTemporaryDir>& dir)
     QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir->path()));
 }
-#endif
 
 }  // namespace
 
@@ -91,18 +85,12 @@ int main(int argc, char** argv)
     // none of them must be taken for one of Qt's own (-style, -platform, ...).
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-#ifdef KADRION_CALC_RENDER
     std::optional<QTemporaryDir> runtimeDir;
-#endif
     std::unique_ptr<QCoreApplication> app;
     if (options.render.any()) {
-#ifdef KADRION_CALC_RENDER
         chooseHeadlessPlatform();
         provideRuntimeDir(runtimeDir);
         app = std::make_unique<QApplication>(qtArgc, qtArgv);
-#else
-        return usageError(QStringLiteral("эта сборка не умеет рисовать (--render-*)"));
-#endif
     } else {
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
     }
@@ -118,7 +106,6 @@ int main(int argc, char** argv)
         return exitOutputFailed;
     }
 
-#ifdef KADRION_CALC_RENDER
     if (options.render.any()) {
         QString error;
         if (!kadrion::cli::renderViews(options, result, error)) {
@@ -126,7 +113,6 @@ int main(int argc, char** argv)
             return exitOutputFailed;
         }
     }
-#endif
 
     return result.ok ? exitOk : exitPassFailed;
 }

@@ -141,10 +141,11 @@ QByteArray jsonReport(const RecalcResult& result)
         warnings.append(warningToJson(entry));
     root.insert("warnings", warnings);
     if (result.ok) {
-        QJsonObject labels;
-        for (std::size_t i = 0; i < rangeLabelIds.size(); ++i)
-            labels.insert(QString::number(rangeLabelIds[i]), QString::fromStdString(result.rangeLabels[i]));
-        root.insert("rangeLabels", labels);
+        const RangeLabels& r = result.rangeLabels;
+        root.insert("rangeLabels", QJsonObject{{rangeLabelKeys.range12, QString::fromStdString(r.range12)},
+                                               {rangeLabelKeys.range23, QString::fromStdString(r.range23)},
+                                               {rangeLabelKeys.range123, QString::fromStdString(r.range123)},
+                                               {rangeLabelKeys.range13, QString::fromStdString(r.range13)}});
     }
     root.insert("invalidParams", result.invalidParams);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);

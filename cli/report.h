@@ -22,6 +22,16 @@ std::string plainReport(const RecalcResult& result);
 // Doubles are written so that they read back exactly; a non-finite double becomes null.
 QJsonObject recordToJson(const CalcRecord& record);
 
+// The keys of the four captions in the JSON "rangeLabels" object. They are the numbers the
+// range buttons had in the original window; scripts read them, so they stay.
+struct RangeLabelKeys {
+    const char* range12;
+    const char* range23;
+    const char* range123;
+    const char* range13;
+};
+inline constexpr RangeLabelKeys rangeLabelKeys{"1041", "1042", "1046", "1043"};
+
 // One indented JSON object: ok, record (when ok), dialogRecord (when validated), warnings,
 // rangeLabels (when ok), invalidParams.
 QByteArray jsonReport(const RecalcResult& result);

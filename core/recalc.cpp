@@ -56,12 +56,11 @@ RecalcResult recalculate(const RecalcInput& input)
     result.record = b;
 
     const auto& z = b.zoneLabels;
-    result.rangeLabels = {
-        rangeLabel(z[0][0], z[0][1]),
-        rangeLabel(z[1][0], z[1][1]),
-        formatFixed(z[3][0], 2) + " - " + formatFixed(z[0][1], 2) + " - " + formatFixed(z[3][1], 2) + " м",
-        rangeLabel(z[3][0], z[3][1]),
-    };
+    result.rangeLabels.range12 = rangeLabel(z[0][0], z[0][1]);
+    result.rangeLabels.range23 = rangeLabel(z[1][0], z[1][1]);
+    result.rangeLabels.range123 =
+        formatFixed(z[3][0], 2) + " - " + formatFixed(z[0][1], 2) + " - " + formatFixed(z[3][1], 2) + " м";
+    result.rangeLabels.range13 = rangeLabel(z[3][0], z[3][1]);
     result.ok = true;
     return result;
 }

@@ -2,7 +2,6 @@
 // rescale) -> assessment, with everything a window needs to show the outcome.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "assessment.h"
@@ -18,8 +17,16 @@ struct RecalcInput {
     bool showScaleDetails = false;
 };
 
-// Control ids of the four range captions, in the order rangeLabels holds them.
-inline constexpr std::array<int, 4> rangeLabelIds{1041, 1042, 1046, 1043};
+// The captions of the four range buttons, one per choice of frame lines ("1 - 2", "2 - 3",
+// "1 - 2 - 3", "1 - 3").
+struct RangeLabels {
+    std::string range12;
+    std::string range23;
+    std::string range123;
+    std::string range13;
+
+    bool operator==(const RangeLabels&) const = default;
+};
 
 struct RecalcResult {
     bool ok = false;                // the pass ran to the end
@@ -28,7 +35,7 @@ struct RecalcResult {
     ViewFlags viewFlags;            // display options taken over by the fill step
     CalcRecord record;              // for the views (valid when ok)
     WarningList warnings;           // the message list after the pass
-    std::array<std::string, 4> rangeLabels;  // captions of 1041, 1042, 1046, 1043 (when ok)
+    RangeLabels rangeLabels;        // the range buttons' captions (when ok)
     bool invalidParams = true;      // the camera image marks invalid parameters (= !ok)
 };
 

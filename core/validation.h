@@ -11,24 +11,24 @@ namespace kadrion {
 
 // What the main dialog holds for its controls: texts (UTF-8), radio indices (-1 none), checks.
 struct DialogInputs {
-    std::string hStandText;     // H, edit 1000
-    std::string lText;          // L, edit 1001
-    std::string hText;          // h, edit 1002
-    std::string roadWidthText;  // B, edit 1009
-    std::string vText;          // V, edit 1004
-    std::string nText;          // N, edit 1005
-    std::string cameraWText;    // edit 1030
-    std::string cameraHText;    // edit 1031
-    std::string f0Text;         // Fo in mm, edit 1049
+    std::string hStandText;     // H
+    std::string lText;          // L
+    std::string hText;          // h
+    std::string roadWidthText;  // B
+    std::string vText;          // V
+    std::string nText;          // N
+    std::string cameraWText;    // camera resolution across
+    std::string cameraHText;    // camera resolution down
+    std::string f0Text;         // Fo in mm
     std::int32_t cameraTypeIndex = 0;   // 0 analog, 1 IP
     std::int32_t matrixIndex = 0;       // 0..5, -1 none
     std::int32_t pictureIndex = 0;      // 0 sketch, 1 camera image
-    std::int32_t enlargedZoneCheck = 0; // 1055
-    std::int32_t optimiseFoCheck = 0;   // 1048
-    std::int32_t showCarCheck = 0;      // 1021
-    std::int32_t showPathCheck = 0;     // 1023
-    std::int32_t showInfoCheck = 0;     // 1022
-    std::int32_t cameraLeftCheck = 0;   // 1047
+    std::int32_t enlargedZoneCheck = 0;
+    std::int32_t optimiseFoCheck = 0;
+    std::int32_t showCarCheck = 0;
+    std::int32_t showPathCheck = 0;
+    std::int32_t showInfoCheck = 0;
+    std::int32_t cameraLeftCheck = 0;
 };
 
 // Checks the inputs in the fixed order. On success fills the record's inputs (fillRecord) and

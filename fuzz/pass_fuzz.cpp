@@ -24,6 +24,8 @@
 #include "text_rules.h"
 
 #ifndef KADRION_FUZZ_CORE_ONLY
+#include <QFrame>
+
 #include "dialog_builder.h"
 #include "dialog_templates.h"
 #include "fuzz_support.h"
@@ -152,25 +154,26 @@ void checkPass(const RecalcResult& r)
     FUZZ_CHECK(std::isfinite(rec.dL) && rec.dL >= 0);
     FUZZ_CHECK(r.warnings.size() <= 4);
     const auto& z = rec.zoneLabels;
-    checkRangeLabel(r.rangeLabels[0], {z[0][0], z[0][1]});
-    checkRangeLabel(r.rangeLabels[1], {z[1][0], z[1][1]});
-    checkRangeLabel(r.rangeLabels[2], {z[3][0], z[0][1], z[3][1]});
-    checkRangeLabel(r.rangeLabels[3], {z[3][0], z[3][1]});
+    checkRangeLabel(r.rangeLabels.range12, {z[0][0], z[0][1]});
+    checkRangeLabel(r.rangeLabels.range23, {z[1][0], z[1][1]});
+    checkRangeLabel(r.rangeLabels.range123, {z[3][0], z[0][1], z[3][1]});
+    checkRangeLabel(r.rangeLabels.range13, {z[3][0], z[3][1]});
 }
 
 #ifndef KADRION_FUZZ_CORE_ONLY
-QSize placeholderSize(int id)
-{
-    const ControlSpec* row = findControl(mainDialogTemplate(), id);
-    return row ? dialogUnitsToPixels(row->x, row->y, row->w, row->h).size() : QSize(300, 200);
-}
+// The placeholders' sizes, taken from a main dialog built once.
+struct Placeholders {
+    QWidget host;
+    MainDialogControls controls = buildMainDialog(&host);
+};
 
 struct Views {
     CViewStats stats;
     CViewTop scheme;
     CViewFront camera;
-    QSize statsSize = placeholderSize(ctl::StatsFrame);
-    QSize cameraSize = placeholderSize(ctl::CameraFrame);
+    Placeholders placeholders;
+    QSize statsSize = placeholders.controls.statsFrame->size();
+    QSize cameraSize = placeholders.controls.cameraFrame->size();
 };
 #endif
 

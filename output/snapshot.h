@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <span>
 
@@ -16,11 +15,7 @@ class QWidget;
 
 namespace kadrion {
 
-// Dialog ids of the controls left out of the picture, in the order they are hidden and shown
-// again: "Распечатать", "Сохранить", "Выход", "Помощь", the label "Комментарий", the comment edit.
-inline constexpr std::array<int, 6> kSnapshotHiddenControlIds{1020, 1019, 1, 1028, 1057, 1056};
-
-enum class SnapshotMode { Save = 0, Print = 1 };
+enum class SnapshotMode { Save, Print };
 
 // What the save and print steps need from the main dialog.
 struct SnapshotOutput {

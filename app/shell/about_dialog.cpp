@@ -1,7 +1,6 @@
 #include "about_dialog.h"
 
 #include "dialog_builder.h"
-#include "dialog_templates.h"
 #include "shell_resources.h"
 
 #include <QPushButton>
@@ -13,12 +12,10 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 {
     setModal(true);
     setWindowIcon(programIcon());
-    const BuiltDialog built = buildDialog(aboutDialogTemplate(), this);
+    QPushButton* ok = buildAboutDialog(this);
     setFixedSize(size());
-    if (auto* ok = built.controlAs<QPushButton>(ctl::Ok)) {
-        ok->setAutoDefault(true);
-        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    }
+    ok->setAutoDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 }  // namespace kadrion

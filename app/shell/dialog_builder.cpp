@@ -195,12 +195,6 @@ QSize dialogPixelSize(const DialogTemplate& tpl)
     return dialogUnitsToPixels(0, 0, tpl.width, tpl.height, templateScale(tpl)).size();
 }
 
-QButtonGroup* BuiltDialog::radioGroupOf(int id) const
-{
-    auto* button = qobject_cast<QAbstractButton*>(control(id));
-    return button ? button->group() : nullptr;
-}
-
 BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent)
 {
     BuiltDialog built;
@@ -232,7 +226,7 @@ BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent)
                 openGroup->setExclusive(true);
                 built.radioGroups_.push_back(openGroup);
             }
-            openGroup->addButton(static_cast<QAbstractButton*>(widget), row.id);
+            openGroup->addButton(static_cast<QAbstractButton*>(widget), int(openGroup->buttons().size()));
         }
         if (row.id == kNoId)
             built.anonymous_.push_back(widget);
@@ -241,6 +235,89 @@ BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent)
         built.all_.emplace_back(&row, widget);
     }
     return built;
+}
+
+// The one place where the controls of a built template are found by their ids.
+struct ControlBinder {
+    const BuiltDialog& built;
+
+    template <class T>
+    void operator()(T*& slot, int id) const
+    {
+        slot = qobject_cast<T*>(built.byId_.value(id, nullptr));
+        Q_ASSERT(slot);
+    }
+    // The radio group of the button with this id.
+    void operator()(QButtonGroup*& slot, int buttonId) const
+    {
+        auto* button = qobject_cast<QAbstractButton*>(built.byId_.value(buttonId, nullptr));
+        slot = button ? button->group() : nullptr;
+        Q_ASSERT(slot);
+    }
+};
+
+MainDialogControls buildMainDialog(QWidget* parent)
+{
+    const BuiltDialog built = buildDialog(mainDialogTemplate(), parent);
+    const ControlBinder bind{built};
+    MainDialogControls c;
+    bind(c.hStand, ctl::HStand);
+    bind(c.l, ctl::L);
+    bind(c.h, ctl::h);
+    bind(c.roadWidth, ctl::RoadWidth);
+    bind(c.v, ctl::V);
+    bind(c.n, ctl::N);
+    bind(c.cameraW, ctl::CameraW);
+    bind(c.cameraH, ctl::CameraH);
+    bind(c.fo, ctl::Fo);
+    bind(c.dOpt, ctl::DOpt);
+    bind(c.comment, ctl::Comment);
+    bind(c.hStandSpin, ctl::SpinHStand);
+    bind(c.lSpin, ctl::SpinL);
+    bind(c.hSpin, ctl::Spinh);
+    bind(c.roadWidthSpin, ctl::SpinRoadWidth);
+    bind(c.vSpin, ctl::SpinV);
+    bind(c.nSpin, ctl::SpinN);
+    bind(c.cameraType, ctl::CameraAnalog);
+    bind(c.matrix, ctl::Matrix14);
+    bind(c.picture, ctl::PictureSketch);
+    bind(c.range12, ctl::Range12);
+    bind(c.range23, ctl::Range23);
+    bind(c.range13, ctl::Range13);
+    bind(c.range123, ctl::Range123);
+    bind(c.enlargedZone, ctl::EnlargedZone);
+    bind(c.optimiseFo, ctl::OptimiseFo);
+    bind(c.showCar, ctl::ShowCar);
+    bind(c.showPath, ctl::ShowPath);
+    bind(c.showInfo, ctl::ShowInfo);
+    bind(c.cameraLeft, ctl::CameraLeft);
+    bind(c.talvira, ctl::Talvira);
+    bind(c.test1, ctl::Test1);
+    bind(c.help, ctl::Help);
+    bind(c.save, ctl::Save);
+    bind(c.print, ctl::Print);
+    bind(c.exit, ctl::Ok);
+    bind(c.commentLabel, ctl::CommentLabel);
+    bind(c.layoutUnit, ctl::LayoutUnit);
+    bind(c.statsFrame, ctl::StatsFrame);
+    bind(c.schemeFrame, ctl::SchemeFrame);
+    bind(c.cameraFrame, ctl::CameraFrame);
+    bind(c.sketch, ctl::Sketch);
+    return c;
+}
+
+QPushButton* buildAboutDialog(QWidget* parent)
+{
+    QPushButton* ok = nullptr;
+    ControlBinder{buildDialog(aboutDialogTemplate(), parent)}(ok, ctl::Ok);
+    return ok;
+}
+
+QLabel* buildNoticeDialog(QWidget* parent)
+{
+    QLabel* text = nullptr;
+    ControlBinder{buildDialog(noticeDialogTemplate(), parent)}(text, ctl::NoticeText);
+    return text;
 }
 
 }  // namespace kadrion

@@ -12,9 +12,17 @@
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace kadrion {
+
+class SpinBar;
 
 // Pixels per dialog unit across and down.
 struct DialogUnitScale {
@@ -49,22 +57,16 @@ QSize dialogPixelSize(const DialogTemplate& tpl);
 // The widgets built from one template. The widgets belong to the parent they were built on.
 class BuiltDialog {
 public:
-    // The widget of control `id`, or nullptr when the template has none.
-    QWidget* control(int id) const { return byId_.value(id, nullptr); }
-    template <class T>
-    T* controlAs(int id) const { return qobject_cast<T*>(control(id)); }
-
     // Controls without an id, in template order.
     const std::vector<QWidget*>& anonymous() const { return anonymous_; }
     // Every control in template (= tab) order, paired with its row.
     const std::vector<std::pair<const ControlSpec*, QWidget*>>& all() const { return all_; }
     // One exclusive group per radio group, in template order.
     const std::vector<QButtonGroup*>& radioGroups() const { return radioGroups_; }
-    // The group holding radio button `id`, or nullptr.
-    QButtonGroup* radioGroupOf(int id) const;
 
 private:
     friend BuiltDialog buildDialog(const DialogTemplate&, QWidget*);
+    friend struct ControlBinder;
     QHash<int, QWidget*> byId_;
     std::vector<QWidget*> anonymous_;
     std::vector<std::pair<const ControlSpec*, QWidget*>> all_;
@@ -74,9 +76,77 @@ private:
 // Builds every control of `tpl` on `parent` in template order (which makes the tab order), each at
 // its template rectangle; gives the parent the template's font and client size, and its caption
 // when the template has one. Radio buttons from a GroupStart row up to the next GroupStart row form
-// one exclusive QButtonGroup (owned by the parent). Hidden and disabled rows are built hidden and
-// disabled. Ids are the buttons' ids within their group. A FitText row is widened to its text when
-// the text is wider than its rectangle; nothing else leaves its template rectangle.
+// one exclusive QButtonGroup (owned by the parent), where each button's id is its place in the
+// group (0, 1, ...), so checkedId() is the chosen index. Hidden and disabled rows are built hidden
+// and disabled. A FitText row is widened to its text when the text is wider than its rectangle;
+// nothing else leaves its template rectangle.
 BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent);
+
+// The main dialog's controls by their role: the widgets of the template rows.
+struct MainDialogControls {
+    // The parameter edits top to bottom, the resolution, Fo and the comment; dOpt is the hidden
+    // optimal-width edit, which still runs a pass when it changes.
+    QLineEdit* hStand = nullptr;
+    QLineEdit* l = nullptr;
+    QLineEdit* h = nullptr;
+    QLineEdit* roadWidth = nullptr;
+    QLineEdit* v = nullptr;
+    QLineEdit* n = nullptr;
+    QLineEdit* cameraW = nullptr;
+    QLineEdit* cameraH = nullptr;
+    QLineEdit* fo = nullptr;
+    QLineEdit* dOpt = nullptr;
+    QLineEdit* comment = nullptr;
+
+    // The up/down arrows beside the edit of the same name.
+    SpinBar* hStandSpin = nullptr;
+    SpinBar* lSpin = nullptr;
+    SpinBar* hSpin = nullptr;
+    SpinBar* roadWidthSpin = nullptr;
+    SpinBar* vSpin = nullptr;
+    SpinBar* nSpin = nullptr;
+
+    // Radio groups; a button's id is its index.
+    QButtonGroup* cameraType = nullptr;  // analogue, IP (hidden)
+    QButtonGroup* matrix = nullptr;      // 1/4″, 1/3″, 1/2.7″, 1/2.5″, 1/2.3″, 1/2″
+    QButtonGroup* picture = nullptr;     // sketch, camera image
+    // The hidden choice of frame lines; a pass puts its distances into their captions.
+    QRadioButton* range12 = nullptr;
+    QRadioButton* range23 = nullptr;
+    QRadioButton* range13 = nullptr;
+    QRadioButton* range123 = nullptr;
+
+    QCheckBox* enlargedZone = nullptr;
+    QCheckBox* optimiseFo = nullptr;
+    QCheckBox* showCar = nullptr;
+    QCheckBox* showPath = nullptr;
+    QCheckBox* showInfo = nullptr;
+    QCheckBox* cameraLeft = nullptr;
+    QCheckBox* talvira = nullptr;  // hidden
+    QCheckBox* test1 = nullptr;    // hidden
+
+    QPushButton* help = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* print = nullptr;
+    QPushButton* exit = nullptr;   // "Выход"
+    QLabel* commentLabel = nullptr;
+
+    // Placeholders: the hidden frame whose size is the layout's spacing unit, the frames the
+    // three diagrams cover, and the sketch shown instead of the camera image.
+    QFrame* layoutUnit = nullptr;
+    QFrame* statsFrame = nullptr;
+    QFrame* schemeFrame = nullptr;
+    QFrame* cameraFrame = nullptr;
+    QLabel* sketch = nullptr;
+};
+
+// Builds the main dialog on `parent` (buildDialog) and returns its controls by role.
+MainDialogControls buildMainDialog(QWidget* parent);
+
+// Builds the About box on `parent`; returns its OK button.
+QPushButton* buildAboutDialog(QWidget* parent);
+
+// Builds the notice popup on `parent`; returns its text.
+QLabel* buildNoticeDialog(QWidget* parent);
 
 }  // namespace kadrion

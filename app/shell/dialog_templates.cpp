@@ -88,13 +88,11 @@ constexpr std::array kNoticeControls = {
     ControlSpec{ctl::NoticeText, K::StaticText, "Static", 7, 7, 390, 17, AlignCentre},
 };
 
-const DialogTemplate kMain{102, "Lumvero Кадрион", 667, 399, "MS Shell Dlg", 8, kMainControls,
-                          WsCaption | WsSystemMenu | WsSizingBorder | WsMinMaxBoxes | WsTaskbarButton};
-const DialogTemplate kAbout{100, "О программе Lumvero Кадрион", 220, 68, "MS Shell Dlg", 8, kAboutControls,
-                           WsModalFrame | WsCaption | WsSystemMenu};
-const DialogTemplate kHelp{103, "Помощь", 283, 254, "MS Shell Dlg", 8, {}, WsCaption | WsSystemMenu | WsSizingBorder};
+const DialogTemplate kMain{"Lumvero Кадрион", 667, 399, 8, kMainControls};
+const DialogTemplate kAbout{"О программе Lumvero Кадрион", 220, 68, 8, kAboutControls};
+const DialogTemplate kHelp{"Помощь", 283, 254, 8, {}};
 // Hidden when created; shown by each notice.
-const DialogTemplate kNotice{132, "", 404, 31, "Microsoft Sans Serif", 10, kNoticeControls, WsThinBorder};
+const DialogTemplate kNotice{"", 404, 31, 10, kNoticeControls};
 
 }  // namespace
 

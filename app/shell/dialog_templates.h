@@ -49,25 +49,11 @@ struct ControlSpec {
     constexpr bool has(ControlFlag flag) const { return (flags & flag) != 0; }
 };
 
-// Window styles of a template, for the class that shows it; combine with |.
-enum WindowStyle : std::uint32_t {
-    WsCaption = 1u << 0,
-    WsSystemMenu = 1u << 1,
-    WsSizingBorder = 1u << 2,
-    WsMinMaxBoxes = 1u << 3,
-    WsTaskbarButton = 1u << 4,
-    WsModalFrame = 1u << 5,
-    WsThinBorder = 1u << 6,  // a captionless popup's border
-};
-
 struct DialogTemplate {
-    int resourceId;
     const char* caption;       // UTF-8
     int width, height;         // dialog units
-    const char* fontFamily;    // the family the template names; see dialogFont() for the one used
-    int fontPointSize;
+    int fontPointSize;         // see dialogFont() for the family
     std::span<const ControlSpec> controls;
-    std::uint32_t windowStyle = 0;  // WindowStyle flags
 };
 
 // Picture names carried by Bitmap rows.
@@ -91,7 +77,7 @@ inline constexpr int Fo = 1049, SpinL = 1050, Spinh = 1051, SpinRoadWidth = 1052
 inline constexpr int SpinN = 1054, EnlargedZone = 1055, Comment = 1056, CommentLabel = 1057;
 }  // namespace ctl
 
-// Main dialog (102), About box (100), help window (103), notice popup (132).
+// Main dialog, About box, help window, notice popup.
 const DialogTemplate& mainDialogTemplate();
 const DialogTemplate& aboutDialogTemplate();
 const DialogTemplate& helpDialogTemplate();

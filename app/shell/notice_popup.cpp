@@ -1,7 +1,6 @@
 #include "notice_popup.h"
 
 #include "dialog_builder.h"
-#include "dialog_templates.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -48,9 +47,8 @@ CDlgPopup::CDlgPopup(QWidget* parent)
     setPalette(colours);
     setAutoFillBackground(true);
 
-    const BuiltDialog built = buildDialog(noticeDialogTemplate(), this);
+    text_ = buildNoticeDialog(this);
     setFixedSize(size());
-    text_ = built.controlAs<QLabel>(ctl::NoticeText);
     text_->clear();
 
     hideTimer_ = new QTimer(this);

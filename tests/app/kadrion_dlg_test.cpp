@@ -2,6 +2,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,7 +20,7 @@
 
 #include <map>
 
-#include "dialog_templates.h"
+#include "dialog_builder.h"
 #include "help_window.h"
 #include "kadrion_dlg.h"
 #include "notice_popup.h"
@@ -66,9 +72,11 @@ protected:
     }
     QString stored(const QString& name) { return QSettings(iniPath(), QSettings::IniFormat).value(name).toString(); }
 
-    static QLineEdit* edit(CKadrionDlg& d, int id) { return qobject_cast<QLineEdit*>(d.control(id)); }
-    static QAbstractButton* button(CKadrionDlg& d, int id) { return qobject_cast<QAbstractButton*>(d.control(id)); }
-    static bool checked(CKadrionDlg& d, int id) { return button(d, id)->isChecked(); }
+    // No sensor format is chosen.
+    static bool noMatrixChecked(const CKadrionDlg& d)
+    {
+        return d.controls().matrix->checkedId() == -1 && d.controls().matrix->checkedButton() == nullptr;
+    }
 
     // Replaces an edit's text by typing, one key at a time (Cyrillic-safe).
     static void retype(QLineEdit* e, const QString& text)
@@ -95,74 +103,77 @@ TEST_F(DialogTest, FirstRunShowsTheDefaultsAndDrawsAfterOnePass)
     EXPECT_EQ(passes.count(), 1);
     EXPECT_TRUE(passes.at(0).at(0).toBool());
 
-    const std::pair<int, const char*> texts[] = {{ctl::HStand, "2"}, {ctl::L, "15"}, {ctl::h, "2"},
-                                                  {ctl::RoadWidth, "2.5"}, {ctl::V, "25"}, {ctl::N, "25"},
-                                                  {ctl::CameraW, "768"}, {ctl::CameraH, "576"}, {ctl::Fo, "0"}};
-    for (auto [id, text] : texts)
-        EXPECT_EQ(edit(*dlg, id)->text(), QString::fromLatin1(text)) << id;
-    EXPECT_TRUE(checked(*dlg, ctl::Matrix13));
-    EXPECT_FALSE(checked(*dlg, ctl::EnlargedZone));
-    EXPECT_FALSE(checked(*dlg, ctl::OptimiseFo));
-    EXPECT_TRUE(checked(*dlg, ctl::ShowCar));
-    EXPECT_TRUE(checked(*dlg, ctl::ShowPath));
-    EXPECT_TRUE(checked(*dlg, ctl::ShowInfo));
-    EXPECT_FALSE(checked(*dlg, ctl::CameraLeft));
-    EXPECT_TRUE(checked(*dlg, ctl::PictureSketch));
-    EXPECT_TRUE(dlg->control(ctl::Sketch)->isVisible());
-    EXPECT_FALSE(dlg->control(ctl::CameraFrame)->isVisible());
+    const MainDialogControls& c = dlg->controls();
+    const std::pair<QLineEdit*, const char*> texts[] = {{c.hStand, "2"}, {c.l, "15"}, {c.h, "2"},
+                                                         {c.roadWidth, "2.5"}, {c.v, "25"}, {c.n, "25"},
+                                                         {c.cameraW, "768"}, {c.cameraH, "576"}, {c.fo, "0"}};
+    for (auto [edit, text] : texts)
+        EXPECT_EQ(edit->text(), QString::fromLatin1(text)) << text;
+    EXPECT_TRUE(dlg->controls().matrix->button(1)->isChecked());
+    EXPECT_FALSE(dlg->controls().enlargedZone->isChecked());
+    EXPECT_FALSE(dlg->controls().optimiseFo->isChecked());
+    EXPECT_TRUE(dlg->controls().showCar->isChecked());
+    EXPECT_TRUE(dlg->controls().showPath->isChecked());
+    EXPECT_TRUE(dlg->controls().showInfo->isChecked());
+    EXPECT_FALSE(dlg->controls().cameraLeft->isChecked());
+    EXPECT_TRUE(dlg->controls().picture->button(0)->isChecked());
+    EXPECT_TRUE(dlg->controls().sketch->isVisible());
+    EXPECT_FALSE(dlg->controls().cameraFrame->isVisible());
 
     EXPECT_TRUE(dlg->statsView()->hasRecord());
     EXPECT_NEAR(dlg->statsView()->record().F * 1000.0, 29.32, 0.01);
     // The table shows the dL that the scheme measured in its own paint.
     EXPECT_DOUBLE_EQ(dlg->statsView()->record().dL, dlg->schemeView()->record().dL);
-    EXPECT_EQ(button(*dlg, 1041)->text(), QStringLiteral("1.00 - 2.00 м"));
-    EXPECT_EQ(button(*dlg, 1046)->text(), QStringLiteral("1.00 - 2.00 - 3.00 м"));
+    EXPECT_EQ(c.range12->text(), QStringLiteral("1.00 - 2.00 м"));
+    EXPECT_EQ(c.range23->text(), QStringLiteral("1.80 - 3.00 м"));
+    EXPECT_EQ(c.range123->text(), QStringLiteral("1.00 - 2.00 - 3.00 м"));
+    EXPECT_EQ(c.range13->text(), QStringLiteral("1.00 - 3.00 м"));
 }
 
 TEST_F(DialogTest, TypingRunsAPassAndBadInputKeepsTheLastGoodTable)
 {
     auto dlg = open();
     QSignalSpy passes(dlg.get(), &CKadrionDlg::recalculated);
-    retype(edit(*dlg, ctl::L), QStringLiteral("20"));
+    retype(dlg->controls().l, QStringLiteral("20"));
     ASSERT_GE(passes.count(), 1);
     EXPECT_TRUE(passes.last().at(0).toBool());
     EXPECT_DOUBLE_EQ(dlg->statsView()->record().L, 20.0);
     EXPECT_DOUBLE_EQ(dlg->record().L, 20.0);
 
-    retype(edit(*dlg, ctl::HStand), QStringLiteral("ф"));
+    retype(dlg->controls().hStand, QStringLiteral("ф"));
     EXPECT_FALSE(passes.last().at(0).toBool());
     EXPECT_TRUE(dlg->cameraView()->invalidParams());
     ASSERT_EQ(dlg->schemeView()->warnings().size(), 1u);
     EXPECT_EQ(dlg->schemeView()->warnings().entries()[0].texts[0], "Параметр H введен некорректно.");
     EXPECT_DOUBLE_EQ(dlg->statsView()->record().L, 20.0);  // last good result stays
 
-    retype(edit(*dlg, ctl::HStand), QStringLiteral("2,5"));
+    retype(dlg->controls().hStand, QStringLiteral("2,5"));
     EXPECT_TRUE(passes.last().at(0).toBool());
     EXPECT_FALSE(dlg->cameraView()->invalidParams());
     EXPECT_DOUBLE_EQ(dlg->statsView()->record().HStand, 2.5);
-    EXPECT_EQ(edit(*dlg, ctl::HStand)->text(), QStringLiteral("2,5"));  // the field keeps what was typed
+    EXPECT_EQ(dlg->controls().hStand->text(), QStringLiteral("2,5"));  // the field keeps what was typed
 }
 
 TEST_F(DialogTest, SpinArrowsStepTheirFieldAndMoveTheFocus)
 {
     auto dlg = open();
     QSignalSpy passes(dlg.get(), &CKadrionDlg::recalculated);
-    auto* hBar = qobject_cast<SpinBar*>(dlg->control(ctl::SpinHStand));
-    auto* vBar = qobject_cast<SpinBar*>(dlg->control(ctl::SpinV));
+    auto* hBar = dlg->controls().hStandSpin;
+    auto* vBar = dlg->controls().vSpin;
     ASSERT_TRUE(hBar && vBar);
 
-    dlg->control(ctl::Comment)->setFocus();
+    dlg->controls().comment->setFocus();
     QTest::mouseClick(hBar->upButton(), Qt::LeftButton);
-    EXPECT_EQ(edit(*dlg, ctl::HStand)->text(), QStringLiteral("2.1"));
+    EXPECT_EQ(dlg->controls().hStand->text(), QStringLiteral("2.1"));
     EXPECT_EQ(passes.count(), 1);
-    EXPECT_TRUE(edit(*dlg, ctl::HStand)->hasFocus());
+    EXPECT_TRUE(dlg->controls().hStand->hasFocus());
     QTest::mouseClick(hBar->downButton(), Qt::LeftButton);
     QTest::mouseClick(hBar->downButton(), Qt::LeftButton);
-    EXPECT_EQ(edit(*dlg, ctl::HStand)->text(), QStringLiteral("1.9"));
+    EXPECT_EQ(dlg->controls().hStand->text(), QStringLiteral("1.9"));
 
-    edit(*dlg, ctl::V)->setText(QStringLiteral("25,5"));
+    dlg->controls().v->setText(QStringLiteral("25,5"));
     emit vBar->lineUp();
-    EXPECT_EQ(edit(*dlg, ctl::V)->text(), QStringLiteral("26.5"));
+    EXPECT_EQ(dlg->controls().v->text(), QStringLiteral("26.5"));
     EXPECT_DOUBLE_EQ(dlg->statsView()->record().V, 26.5);
 }
 
@@ -176,19 +187,21 @@ TEST_F(DialogTest, DisplayOptionsRepaintOnlyTheSchemeAndRunNoPass)
     counter.watch(dlg->cameraView());
 
     struct Option {
-        int id;
+        const char* name;
+        QAbstractButton* box;
         bool (CViewTop::*flag)() const;
     };
-    for (const Option& o : {Option{ctl::ShowCar, &CViewTop::showCar}, Option{ctl::ShowPath, &CViewTop::showPath},
-                            Option{ctl::ShowInfo, &CViewTop::showInfo}}) {
+    const MainDialogControls& c = dlg->controls();
+    for (const Option& o : {Option{"car", c.showCar, &CViewTop::showCar}, Option{"path", c.showPath, &CViewTop::showPath},
+                            Option{"info", c.showInfo, &CViewTop::showInfo}}) {
         counter.reset();
         const bool before = (dlg->schemeView()->*o.flag)();
-        button(*dlg, o.id)->click();
-        EXPECT_NE((dlg->schemeView()->*o.flag)(), before) << o.id;
-        EXPECT_GE(counter.paints[dlg->schemeView()], 1) << o.id;
-        EXPECT_EQ(counter.paints[dlg->statsView()], 0) << o.id;
+        o.box->click();
+        EXPECT_NE((dlg->schemeView()->*o.flag)(), before) << o.name;
+        EXPECT_GE(counter.paints[dlg->schemeView()], 1) << o.name;
+        EXPECT_EQ(counter.paints[dlg->statsView()], 0) << o.name;
     }
-    button(*dlg, ctl::CameraLeft)->click();
+    dlg->controls().cameraLeft->click();
     EXPECT_EQ(dlg->schemeView()->cameraLeftFromCar(), 1);
     EXPECT_EQ(passes.count(), 0);
 }
@@ -196,7 +209,7 @@ TEST_F(DialogTest, DisplayOptionsRepaintOnlyTheSchemeAndRunNoPass)
 TEST_F(DialogTest, APassPaintsEachDiagramOnce)
 {
     auto dlg = open();
-    button(*dlg, ctl::PictureCamera)->click();
+    dlg->controls().picture->button(1)->click();
     QApplication::processEvents();
     PaintCounter counter;
     for (QWidget* view : {static_cast<QWidget*>(dlg->schemeView()), static_cast<QWidget*>(dlg->statsView()),
@@ -212,13 +225,13 @@ TEST_F(DialogTest, PictureSwitchShowsTheCameraImageWithoutAPass)
 {
     auto dlg = open();
     QSignalSpy passes(dlg.get(), &CKadrionDlg::recalculated);
-    button(*dlg, ctl::PictureCamera)->click();
-    EXPECT_FALSE(dlg->control(ctl::Sketch)->isVisible());
-    EXPECT_TRUE(dlg->control(ctl::CameraFrame)->isVisible());
+    dlg->controls().picture->button(1)->click();
+    EXPECT_FALSE(dlg->controls().sketch->isVisible());
+    EXPECT_TRUE(dlg->controls().cameraFrame->isVisible());
     EXPECT_TRUE(dlg->cameraView()->isVisible());
-    button(*dlg, ctl::PictureSketch)->click();
-    EXPECT_TRUE(dlg->control(ctl::Sketch)->isVisible());
-    EXPECT_FALSE(dlg->control(ctl::CameraFrame)->isVisible());
+    dlg->controls().picture->button(0)->click();
+    EXPECT_TRUE(dlg->controls().sketch->isVisible());
+    EXPECT_FALSE(dlg->controls().cameraFrame->isVisible());
     EXPECT_EQ(passes.count(), 0);
 }
 
@@ -228,15 +241,15 @@ TEST_F(DialogTest, LeftCtrlClickLatchesTheScaleDetails)
     auto ctrl = [&](QEvent::Type type, quint32 keysym, quint32 keycode) {
         QKeyEvent e(type, Qt::Key_Control, type == QEvent::KeyPress ? Qt::ControlModifier : Qt::NoModifier,
                     keycode, keysym, 0);
-        QApplication::sendEvent(edit(*dlg, ctl::HStand), &e);
+        QApplication::sendEvent(dlg->controls().hStand, &e);
     };
-    QAbstractButton* fo = button(*dlg, ctl::OptimiseFo);
+    QAbstractButton* fo = dlg->controls().optimiseFo;
     ctrl(QEvent::KeyPress, 0xFFE4, 105);  // right Ctrl: no effect
     fo->click();
     ctrl(QEvent::KeyRelease, 0xFFE4, 105);
     EXPECT_FALSE(dlg->showScaleDetails());
 
-    edit(*dlg, ctl::Fo)->setText(QStringLiteral("25"));
+    dlg->controls().fo->setText(QStringLiteral("25"));
     ctrl(QEvent::KeyPress, 0xFFE3, 37);
     fo->click();  // off
     fo->click();  // on again, with the left Ctrl down
@@ -255,11 +268,11 @@ TEST_F(DialogTest, EscSavesTheSettingsAndARestartShowsThem)
 {
     {
         auto dlg = open();
-        retype(edit(*dlg, ctl::HStand), QStringLiteral("3.456"));
-        button(*dlg, ctl::OptimiseFo)->click();
-        retype(edit(*dlg, ctl::Fo), QStringLiteral("12.5"));
-        button(*dlg, ctl::PictureCamera)->click();
-        button(*dlg, ctl::ShowCar)->click();
+        retype(dlg->controls().hStand, QStringLiteral("3.456"));
+        dlg->controls().optimiseFo->click();
+        retype(dlg->controls().fo, QStringLiteral("12.5"));
+        dlg->controls().picture->button(1)->click();
+        dlg->controls().showCar->click();
         QTest::keyClick(dlg.get(), Qt::Key_Escape);
         EXPECT_FALSE(dlg->isVisible());
     }
@@ -271,13 +284,13 @@ TEST_F(DialogTest, EscSavesTheSettingsAndARestartShowsThem)
     EXPECT_EQ(stored("calcMode"), "0");
 
     auto again = open();
-    EXPECT_EQ(edit(*again, ctl::HStand)->text(), QStringLiteral("3.46"));
-    EXPECT_EQ(edit(*again, ctl::Fo)->text(), QStringLiteral("12.5"));
-    EXPECT_TRUE(checked(*again, ctl::OptimiseFo));
-    EXPECT_TRUE(checked(*again, ctl::PictureCamera));
-    EXPECT_FALSE(checked(*again, ctl::ShowCar));
+    EXPECT_EQ(again->controls().hStand->text(), QStringLiteral("3.46"));
+    EXPECT_EQ(again->controls().fo->text(), QStringLiteral("12.5"));
+    EXPECT_TRUE(again->controls().optimiseFo->isChecked());
+    EXPECT_TRUE(again->controls().picture->button(1)->isChecked());
+    EXPECT_FALSE(again->controls().showCar->isChecked());
     EXPECT_FALSE(again->schemeView()->showCar());
-    EXPECT_TRUE(again->control(ctl::CameraFrame)->isVisible());
+    EXPECT_TRUE(again->controls().cameraFrame->isVisible());
 }
 
 TEST_F(DialogTest, OddStoredValuesOpenSafelyAndAreSavedBackSane)
@@ -288,13 +301,12 @@ TEST_F(DialogTest, OddStoredValuesOpenSafelyAndAreSavedBackSane)
     store("showInfo", "7");
     {
         auto dlg = open();
-        EXPECT_FALSE(checked(*dlg, ctl::EnlargedZone));
-        for (int id : {ctl::Matrix14, ctl::Matrix13, ctl::Matrix127, ctl::Matrix125, ctl::Matrix123, ctl::Matrix12})
-            EXPECT_FALSE(checked(*dlg, id)) << id;
-        EXPECT_FALSE(checked(*dlg, ctl::PictureSketch));
-        EXPECT_FALSE(checked(*dlg, ctl::PictureCamera));
-        EXPECT_TRUE(dlg->control(ctl::CameraFrame)->isVisible());
-        EXPECT_FALSE(checked(*dlg, ctl::ShowInfo));
+        EXPECT_FALSE(dlg->controls().enlargedZone->isChecked());
+        EXPECT_TRUE(noMatrixChecked(*dlg));
+        EXPECT_FALSE(dlg->controls().picture->button(0)->isChecked());
+        EXPECT_FALSE(dlg->controls().picture->button(1)->isChecked());
+        EXPECT_TRUE(dlg->controls().cameraFrame->isVisible());
+        EXPECT_FALSE(dlg->controls().showInfo->isChecked());
         // No sensor format: the computation fails and the camera image says so.
         EXPECT_TRUE(dlg->cameraView()->invalidParams());
         dlg->accept();
@@ -307,7 +319,7 @@ TEST_F(DialogTest, OddStoredValuesOpenSafelyAndAreSavedBackSane)
 TEST_F(DialogTest, ResizingStretchesTheSchemeAndKeepsTheButtonsTopRight)
 {
     auto dlg = open();
-    QWidget* holder = dlg->control(ctl::SchemeFrame);
+    QWidget* holder = dlg->controls().schemeFrame;
     const QSize before = holder->size();
     const QSize tableBefore = dlg->statsView()->size();
     dlg->resize(dlg->width() + 200, dlg->height() + 100);
@@ -317,23 +329,23 @@ TEST_F(DialogTest, ResizingStretchesTheSchemeAndKeepsTheButtonsTopRight)
     EXPECT_EQ(dlg->schemeView()->size(), holder->size());
     EXPECT_EQ(dlg->statsView()->size(), tableBefore);
 
-    const int uW = dlg->control(ctl::LayoutUnit)->width();
-    const int uH = dlg->control(ctl::LayoutUnit)->height();
-    QWidget* save = dlg->control(ctl::Save);
-    QWidget* help = dlg->control(ctl::Help);
+    const int uW = dlg->controls().layoutUnit->width();
+    const int uH = dlg->controls().layoutUnit->height();
+    QWidget* save = dlg->controls().save;
+    QWidget* help = dlg->controls().help;
     EXPECT_EQ(save->x(), dlg->width() - save->width() - uW);
     EXPECT_EQ(save->y(), uH);
     EXPECT_EQ(help->x(), dlg->width() - 2 * help->width() - 2 * uW);
     EXPECT_EQ(help->y(), uH);
-    EXPECT_EQ(dlg->control(ctl::Ok)->y(), 3 * uH + 2 * dlg->control(ctl::Ok)->height());
+    EXPECT_EQ(dlg->controls().exit->y(), 3 * uH + 2 * dlg->controls().exit->height());
     EXPECT_GE(dlg->minimumWidth(), 1000);
 }
 
 TEST_F(DialogTest, RestoringFromMinimisedAppliesTheLayout)
 {
     auto dlg = open();
-    QWidget* help = dlg->control(ctl::Help);
-    const int uW = dlg->control(ctl::LayoutUnit)->width();
+    QWidget* help = dlg->controls().help;
+    const int uW = dlg->controls().layoutUnit->width();
     ASSERT_NE(help->x(), dlg->width() - 2 * help->width() - 2 * uW);  // template place at first
     QWindowStateChangeEvent restored(Qt::WindowMinimized);
     QApplication::sendEvent(dlg.get(), &restored);
@@ -344,8 +356,7 @@ TEST_F(DialogTest, ExtremeStoredSensorTypeSelectsNoButton)
 {
     store("matrixType", "-2147483648");
     auto dlg = open();
-    for (int id : {ctl::Matrix14, ctl::Matrix13, ctl::Matrix127, ctl::Matrix125, ctl::Matrix123, ctl::Matrix12})
-        EXPECT_FALSE(checked(*dlg, id)) << id;
+    EXPECT_TRUE(noMatrixChecked(*dlg));
 }
 
 TEST_F(DialogTest, HelpButtonAndF1ToggleTheHelpWindow)
@@ -354,9 +365,9 @@ TEST_F(DialogTest, HelpButtonAndF1ToggleTheHelpWindow)
     dlg->toggleHelp();
     ASSERT_NE(dlg->helpController()->helpWindow(), nullptr);
     EXPECT_TRUE(dlg->helpController()->helpWindow()->isVisible());
-    button(*dlg, ctl::Help)->click();
+    dlg->controls().help->click();
     EXPECT_TRUE(!dlg->helpController()->helpWindow() || !dlg->helpController()->helpWindow()->isVisible());
-    QTest::keyClick(edit(*dlg, ctl::L), Qt::Key_F1);
+    QTest::keyClick(dlg->controls().l, Qt::Key_F1);
     ASSERT_NE(dlg->helpController()->helpWindow(), nullptr);
     EXPECT_TRUE(dlg->helpController()->helpWindow()->isVisible());
 }
@@ -380,13 +391,13 @@ TEST_F(DialogTest, SaveWritesTheWindowWithoutItsButtonsAndTellsWhere)
     auto dlg = open();
     dlg->resize(dlg->width() + 40, dlg->height() + 30);
     QApplication::processEvents();
-    edit(*dlg, ctl::Comment)->setText(QStringLiteral("Перекресток 1"));
+    dlg->controls().comment->setText(QStringLiteral("Перекресток 1"));
     const QString target = dir.filePath(QStringLiteral("plan.jpg"));
     auto chooser = std::make_unique<FixedPathChooser>(target);
     FixedPathChooser* chooserSeen = chooser.get();
     dlg->setOutputChoosers(std::move(chooser), nullptr);
 
-    button(*dlg, ctl::Save)->click();
+    dlg->controls().save->click();
     EXPECT_EQ(chooserSeen->proposedName, QStringLiteral("Lumvero-Кадрион[Перекресток 1].jpg"));
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -396,11 +407,12 @@ TEST_F(DialogTest, SaveWritesTheWindowWithoutItsButtonsAndTellsWhere)
     ASSERT_EQ(saved.size(), dlg->size());
 
     // The buttons' places show the window's background; the table is there as drawn.
-    for (int id : {ctl::Save, ctl::Print, ctl::Ok, ctl::Help}) {
-        const QRect r = dlg->control(id)->geometry().adjusted(4, 4, -4, -4);
-        const QColor c = saved.pixelColor(r.center());
-        EXPECT_NEAR(c.red(), 246, 8) << id;
-        EXPECT_NEAR(c.blue(), 255, 8) << id;
+    const MainDialogControls& c = dlg->controls();
+    for (QPushButton* button : {c.save, c.print, c.exit, c.help}) {
+        const QRect r = button->geometry().adjusted(4, 4, -4, -4);
+        const QColor colour = saved.pixelColor(r.center());
+        EXPECT_NEAR(colour.red(), 246, 8) << button->text().toStdString();
+        EXPECT_NEAR(colour.blue(), 255, 8) << button->text().toStdString();
     }
     const QImage table = renderView(*dlg->statsView(), dlg->statsView()->size());
     const QPoint inTable = dlg->statsView()->mapTo(dlg.get(), QPoint(5, 5));
@@ -408,8 +420,10 @@ TEST_F(DialogTest, SaveWritesTheWindowWithoutItsButtonsAndTellsWhere)
     const QColor inFile = saved.pixelColor(inTable);
     EXPECT_NEAR(inFile.red(), drawn.red(), 10);
     EXPECT_NEAR(inFile.green(), drawn.green(), 10);
-    for (int id : {ctl::Save, ctl::Print, ctl::Ok, ctl::Help, ctl::Comment, ctl::CommentLabel})
-        EXPECT_TRUE(dlg->control(id)->isVisible()) << id;
+    for (QWidget* control : {static_cast<QWidget*>(c.save), static_cast<QWidget*>(c.print),
+                             static_cast<QWidget*>(c.exit), static_cast<QWidget*>(c.help),
+                             static_cast<QWidget*>(c.comment), static_cast<QWidget*>(c.commentLabel)})
+        EXPECT_TRUE(control->isVisible()) << control->metaObject()->className();
     ASSERT_NE(dlg->noticePopup(), nullptr);
     EXPECT_TRUE(dlg->noticePopup()->noticeText().startsWith(QStringLiteral("Снимок сохранен: ")));
     EXPECT_TRUE(dlg->noticePopup()->noticeText().endsWith(QStringLiteral("plan.jpg")));

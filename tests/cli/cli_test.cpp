@@ -286,10 +286,11 @@ void expectReportMatches(const QJsonObject& got, const RecalcResult& want)
     if (want.ok) {
         const QJsonObject labels = got.value(QLatin1String("rangeLabels")).toObject();
         EXPECT_EQ(labels.size(), 4);
-        for (std::size_t i = 0; i < rangeLabelIds.size(); ++i)
-            EXPECT_EQ(labels.value(QString::number(rangeLabelIds[i])).toString().toStdString(),
-                      want.rangeLabels[i])
-                << rangeLabelIds[i];
+        const std::pair<const char*, std::string> expected[] = {
+            {"1041", want.rangeLabels.range12}, {"1042", want.rangeLabels.range23},
+            {"1046", want.rangeLabels.range123}, {"1043", want.rangeLabels.range13}};
+        for (const auto& [key, text] : expected)
+            EXPECT_EQ(labels.value(QLatin1String(key)).toString().toStdString(), text) << key;
     }
 }
 
@@ -657,8 +658,6 @@ TEST(OutputFailure, StdoutThatCannotBeWrittenExitsThree)
 
 // ---- pictures ----
 
-#if KADRION_CALC_RENDERS
-
 bool isInk(QRgb p)
 {
     return qRed(p) + qGreen(p) + qBlue(p) < 3 * 160;
@@ -795,8 +794,6 @@ TEST_F(Render, UnwritableFileExitsThreeAfterPrintingTheResult)
     EXPECT_TRUE(contains(run.out, "29.3 мм"));
     EXPECT_TRUE(contains(run.err, "missing/t.png")) << run.err;
 }
-
-#endif  // KADRION_CALC_RENDERS
 
 }  // namespace
 

@@ -40,7 +40,7 @@ RecalcResult run(const DialogInputs& in, bool showScaleDetails = false)
     return recalculate(input);
 }
 
-using Labels = std::array<std::string, 4>;
+using Labels = RangeLabels;
 
 TEST(Recalculate, DefaultSet)
 {
@@ -163,8 +163,7 @@ TEST(Recalculate, AnalogWithEmptyWidthFailsTheComputationSilently)
     EXPECT_TRUE(r.validated);
     EXPECT_EQ(r.dialogRecord.cameraW, 0);
     EXPECT_TRUE(r.warnings.empty());
-    for (const std::string& label : r.rangeLabels)
-        EXPECT_EQ(label, "");
+    EXPECT_EQ(r.rangeLabels, Labels{});
 }
 
 TEST(Recalculate, FailedValidationLeavesOneMessage)
@@ -208,7 +207,8 @@ TEST(Recalculate, RateWarningFollowsTheScheme)
 std::string snapshot(const RecalcResult& r)
 {
     std::string text = r.ok ? "ok\n" : "failed\n";
-    for (const std::string& label : r.rangeLabels)
+    for (const std::string& label : {r.rangeLabels.range12, r.rangeLabels.range23, r.rangeLabels.range123,
+                                     r.rangeLabels.range13})
         text += label + "\n";
     for (const WarningEntry& e : r.warnings.entries())
         text += e.texts[0] + "|" + e.texts[1] + "|" + e.texts[2] + "\n";

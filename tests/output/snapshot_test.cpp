@@ -20,12 +20,12 @@
 namespace kadrion::test {
 namespace {
 
-// Hide and show events of the six controls, as (control id, event type).
+// Hide and show events of the six controls, as (control's place in the list, event type).
 class VisibilityLog : public QObject {
 public:
-    void watch(QWidget* control, int id)
+    void watch(QWidget* control, int place)
     {
-        ids_.emplace_back(control, id);
+        ids_.emplace_back(control, place);
         control->installEventFilter(this);
     }
     std::vector<int> idsOf(QEvent::Type type) const
@@ -52,7 +52,7 @@ private:
     std::vector<std::pair<int, QEvent::Type>> events_;
 };
 
-const std::vector<int> kIdsInOrder(kSnapshotHiddenControlIds.begin(), kSnapshotHiddenControlIds.end());
+const std::vector<int> kListOrder{0, 1, 2, 3, 4, 5};
 
 class SnapshotTest : public ::testing::Test {
 protected:
@@ -62,7 +62,7 @@ protected:
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         for (std::size_t i = 0; i < controls().size(); ++i)
-            log.watch(controls()[i], kSnapshotHiddenControlIds[i]);
+            log.watch(controls()[i], int(i));
     }
     std::array<QWidget*, 6> controls() const { return dialog.hiddenControls(); }
     QImage capture()
@@ -118,8 +118,8 @@ TEST_F(SnapshotTest, ControlsAreHiddenInOrderDuringTheStepAndShownAgainInTheSame
             hiddenDuringStep = hiddenDuringStep && control->isHidden();
     });
     EXPECT_TRUE(hiddenDuringStep);
-    EXPECT_EQ(log.idsOf(QEvent::Hide), kIdsInOrder);
-    EXPECT_EQ(log.idsOf(QEvent::Show), kIdsInOrder);
+    EXPECT_EQ(log.idsOf(QEvent::Hide), kListOrder);
+    EXPECT_EQ(log.idsOf(QEvent::Show), kListOrder);
     expectAllControlsVisible();
 }
 

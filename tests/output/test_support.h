@@ -37,7 +37,7 @@ class TestDialog : public QDialog {
 public:
     TestDialog();
 
-    // In the order the main dialog hides them: 1020, 1019, 1, 1028, 1057, 1056.
+    // In the order the main dialog hides them: print, save, exit, help, the comment label and field.
     std::array<QWidget*, 6> hiddenControls() const { return controls_; }
     QLineEdit* inputEdit() const { return inputEdit_; }
     QLineEdit* commentEdit() const;

@@ -36,7 +36,7 @@ TEST(DialogTemplates, IdsAreUniqueWithinEachTemplate)
         std::set<int> seen;
         for (const ControlSpec& row : tpl->controls) {
             if (row.id != kNoId) {
-                EXPECT_TRUE(seen.insert(row.id).second) << "template " << tpl->resourceId << " id " << row.id;
+                EXPECT_TRUE(seen.insert(row.id).second) << "template " << tpl->caption << " id " << row.id;
             }
         }
     }
@@ -71,10 +71,6 @@ TEST(DialogTemplates, MetadataOfTheFourTemplates)
     EXPECT_EQ(noticeDialogTemplate().width, 404);
     EXPECT_EQ(noticeDialogTemplate().height, 31);
     EXPECT_EQ(noticeDialogTemplate().fontPointSize, 10);
-    EXPECT_TRUE(mainDialogTemplate().windowStyle & WsMinMaxBoxes);
-    EXPECT_TRUE(helpDialogTemplate().windowStyle & WsSizingBorder);
-    EXPECT_FALSE(aboutDialogTemplate().windowStyle & WsSizingBorder);
-    EXPECT_FALSE(noticeDialogTemplate().windowStyle & WsCaption);
 }
 
 TEST(DialogTemplates, RowsCarryTheirTextsRectanglesAndFlags)
@@ -175,104 +171,180 @@ TEST_F(BuiltMainDialog, EveryRowBecomesAWidgetAtItsRectangle)
     EXPECT_EQ(dialog.font().family(), QStringLiteral("Liberation Sans"));
 }
 
-TEST_F(BuiltMainDialog, KindsMapToTheirWidgets)
+// The main dialog's controls by role.
+class MainControls : public ::testing::Test {
+protected:
+    QDialog dialog;
+    MainDialogControls c = buildMainDialog(&dialog);
+};
+
+// Each role is bound to the widget of its own row: found by its place in the dialog.
+TEST_F(MainControls, EachRoleIsTheWidgetAtItsRowsRectangle)
 {
-    EXPECT_NE(built.controlAs<QLineEdit>(ctl::HStand), nullptr);
-    EXPECT_NE(built.controlAs<SpinBar>(ctl::SpinN), nullptr);
-    EXPECT_NE(built.controlAs<QRadioButton>(ctl::Matrix13), nullptr);
-    EXPECT_NE(built.controlAs<QCheckBox>(ctl::ShowCar), nullptr);
-    EXPECT_NE(built.controlAs<QPushButton>(ctl::Ok), nullptr);
-    EXPECT_NE(built.controlAs<QFrame>(ctl::SchemeFrame), nullptr);
-    EXPECT_NE(built.controlAs<QLabel>(ctl::CommentLabel), nullptr);
-    EXPECT_EQ(built.control(4242), nullptr);
-
-    auto* sketch = built.controlAs<QLabel>(ctl::Sketch);
-    ASSERT_NE(sketch, nullptr);
-    EXPECT_EQ(sketch->pixmap().size(), QSize(400, 203));
-
-    EXPECT_EQ(built.controlAs<QLineEdit>(ctl::HStand)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-    EXPECT_EQ(built.controlAs<QLineEdit>(ctl::CameraW)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-    EXPECT_TRUE(built.controlAs<QPushButton>(ctl::Help)->isDefault());
-    EXPECT_FALSE(built.controlAs<QPushButton>(ctl::Ok)->isDefault());
-    EXPECT_EQ(built.controlAs<QPushButton>(ctl::Save)->text(), QString::fromUtf8("Сохранить"));
+    const struct {
+        const char* role;
+        QWidget* widget;
+        QRect units;
+    } roles[] = {
+        {"hStand", c.hStand, {11, 48, 24, 12}},
+        {"l", c.l, {11, 65, 24, 12}},
+        {"h", c.h, {11, 83, 24, 12}},
+        {"roadWidth", c.roadWidth, {11, 100, 24, 12}},
+        {"v", c.v, {11, 118, 24, 12}},
+        {"n", c.n, {11, 137, 24, 12}},
+        {"cameraW", c.cameraW, {59, 183, 30, 12}},
+        {"cameraH", c.cameraH, {101, 183, 30, 12}},
+        {"fo", c.fo, {104, 216, 28, 12}},
+        {"dOpt", c.dOpt, {7, 9, 30, 12}},
+        {"comment", c.comment, {517, 7, 84, 14}},
+        {"hStandSpin", c.hStandSpin, {36, 46, 18, 16}},
+        {"lSpin", c.lSpin, {36, 64, 18, 16}},
+        {"hSpin", c.hSpin, {36, 81, 18, 16}},
+        {"roadWidthSpin", c.roadWidthSpin, {36, 99, 18, 16}},
+        {"vSpin", c.vSpin, {36, 117, 18, 16}},
+        {"nSpin", c.nSpin, {36, 136, 18, 16}},
+        {"range12", c.range12, {165, 265, 55, 10}},
+        {"range23", c.range23, {165, 291, 60, 10}},
+        {"range13", c.range13, {165, 278, 59, 10}},
+        {"range123", c.range123, {163, 303, 78, 10}},
+        {"enlargedZone", c.enlargedZone, {12, 201, 131, 10}},
+        {"optimiseFo", c.optimiseFo, {12, 217, 90, 10}},
+        {"showCar", c.showCar, {540, 113, 84, 10}},
+        {"showPath", c.showPath, {540, 125, 108, 10}},
+        {"showInfo", c.showInfo, {540, 137, 114, 10}},
+        {"cameraLeft", c.cameraLeft, {540, 148, 114, 10}},
+        {"talvira", c.talvira, {165, 253, 71, 10}},
+        {"test1", c.test1, {204, 7, 34, 10}},
+        {"help", c.help, {548, 30, 54, 18}},
+        {"save", c.save, {606, 6, 54, 18}},
+        {"print", c.print, {606, 30, 54, 18}},
+        {"exit", c.exit, {606, 54, 54, 18}},
+        {"commentLabel", c.commentLabel, {468, 10, 46, 8}},
+        {"layoutUnit", c.layoutUnit, {0, 0, 6, 6}},
+        {"statsFrame", c.statsFrame, {6, 238, 234, 158}},
+        {"schemeFrame", c.schemeFrame, {246, 170, 414, 226}},
+        {"cameraFrame", c.cameraFrame, {246, 18, 216, 144}},
+        {"sketch", c.sketch, {246, 24, 267, 125}},
+    };
+    for (const auto& r : roles) {
+        ASSERT_NE(r.widget, nullptr) << r.role;
+        EXPECT_EQ(r.widget->parentWidget(), &dialog) << r.role;
+        EXPECT_EQ(r.widget->geometry(),
+                  dialogUnitsToPixels(r.units.x(), r.units.y(), r.units.width(), r.units.height()))
+            << r.role;
+    }
 }
 
-TEST_F(BuiltMainDialog, FramesArePaintedBlack)
+TEST_F(MainControls, KindsMapToTheirWidgets)
+{
+    EXPECT_EQ(c.sketch->pixmap().size(), QSize(400, 203));
+    EXPECT_EQ(c.hStand->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(c.cameraW->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_TRUE(c.help->isDefault());
+    EXPECT_FALSE(c.exit->isDefault());
+    EXPECT_EQ(c.save->text(), QString::fromUtf8("Сохранить"));
+    EXPECT_EQ(c.exit->text(), QString::fromUtf8("Выход"));
+    EXPECT_EQ(c.commentLabel->text(), QString::fromUtf8("Комментарий"));
+    EXPECT_EQ(c.showInfo->text(), QString::fromUtf8("Дополнительная информация"));
+    EXPECT_EQ(c.range123->text(), QString::fromUtf8("1 - 2 - 3 м."));
+}
+
+TEST(SmallDialogs, AboutAndNoticeHandBackTheirOneControl)
+{
+    QDialog about;
+    QPushButton* ok = buildAboutDialog(&about);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(ok->isDefault());
+    QDialog notice;
+    QLabel* text = buildNoticeDialog(&notice);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_EQ(notice.size(), dialogPixelSize(noticeDialogTemplate()));
+}
+
+TEST_F(MainControls, FramesArePaintedBlack)
 {
     dialog.show();
-    const QImage image = built.control(ctl::StatsFrame)->grab().toImage();
+    const QImage image = c.statsFrame->grab().toImage();
     EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::black));
 }
 
-TEST_F(BuiltMainDialog, EditsShowTheDialogBackgroundWithBlackText)
+TEST_F(MainControls, EditsShowTheDialogBackgroundWithBlackText)
 {
     dialog.show();
-    for (int id : {ctl::HStand, ctl::N, ctl::CameraW, ctl::Fo, ctl::Comment}) {
-        auto* edit = built.controlAs<QLineEdit>(id);
-        ASSERT_NE(edit, nullptr) << "id " << id;
+    for (QLineEdit* edit : {c.hStand, c.n, c.cameraW, c.fo, c.comment}) {
         const QImage image = edit->grab().toImage();
         // The middle of an empty edit, inside its border.
-        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), kDialogBackground) << "id " << id;
-        EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::black)) << "id " << id;
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), kDialogBackground)
+            << edit->geometry().x() << "," << edit->geometry().y();
+        EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::black));
     }
 }
 
-TEST_F(BuiltMainDialog, DigitsOnlyEditsAcceptOnlyDigits)
+TEST_F(MainControls, DigitsOnlyEditsAcceptOnlyDigits)
 {
     struct Case {
-        int id;
+        const char* field;
+        QLineEdit* edit;
         const char* text;
         bool accepted;
     };
-    for (const Case& c : {Case{ctl::N, "25", true}, Case{ctl::N, "2.5", false}, Case{ctl::N, "-3", false},
-                          Case{ctl::CameraW, "768", true}, Case{ctl::CameraH, "57a", false},
-                          Case{ctl::HStand, "2,5", true}}) {
-        auto* edit = built.controlAs<QLineEdit>(c.id);
-        const QValidator* validator = edit->validator();
-        QString text = QString::fromLatin1(c.text);
+    for (const Case& k : {Case{"N", c.n, "25", true}, Case{"N", c.n, "2.5", false}, Case{"N", c.n, "-3", false},
+                          Case{"width", c.cameraW, "768", true}, Case{"height", c.cameraH, "57a", false},
+                          Case{"H", c.hStand, "2,5", true}, Case{"Fo", c.fo, "12.5", true}}) {
+        const QValidator* validator = k.edit->validator();
+        QString text = QString::fromLatin1(k.text);
         int pos = 0;
         const bool accepted = !validator || validator->validate(text, pos) == QValidator::Acceptable;
-        EXPECT_EQ(accepted, c.accepted) << c.id << " " << c.text;
+        EXPECT_EQ(accepted, k.accepted) << k.field << " " << k.text;
     }
 }
 
-TEST_F(BuiltMainDialog, RadioGroupsFollowTheGroupStarts)
+TEST_F(BuiltMainDialog, RadioGroupsFollowTheGroupStartsAndNumberTheirButtons)
 {
-    auto idsOf = [](const QButtonGroup* group) {
-        std::vector<int> ids;
+    auto textsOf = [](const QButtonGroup* group) {
+        QStringList texts;
         for (QAbstractButton* button : group->buttons())
-            ids.push_back(group->id(button));
-        return ids;
+            texts << button->text();
+        return texts;
     };
     ASSERT_EQ(built.radioGroups().size(), 4u);
-    EXPECT_EQ(idsOf(built.radioGroups()[0]), (std::vector<int>{1032, 1033}));
-    EXPECT_EQ(idsOf(built.radioGroups()[1]), (std::vector<int>{1006, 1007, 1038, 1039, 1037, 1008}));
-    EXPECT_EQ(idsOf(built.radioGroups()[2]), (std::vector<int>{1041, 1043, 1042, 1046}));
-    EXPECT_EQ(idsOf(built.radioGroups()[3]), (std::vector<int>{1025, 1026}));
-    for (const QButtonGroup* group : built.radioGroups())
+    EXPECT_EQ(textsOf(built.radioGroups()[0]), (QStringList{"Аналог", "IP"}));
+    EXPECT_EQ(textsOf(built.radioGroups()[1]), (QStringList{"1/4″", "1/3″", "1/2.7″", "1/2.5″", "1/2.3″", "1/2″"}));
+    EXPECT_EQ(textsOf(built.radioGroups()[2]), (QStringList{"1 - 2 м.", "1 - 3 м.", "2 - 3 м.", "1 - 2 - 3 м."}));
+    EXPECT_EQ(textsOf(built.radioGroups()[3]), (QStringList{"Рисунок", "Изображение с камеры"}));
+    for (const QButtonGroup* group : built.radioGroups()) {
         EXPECT_TRUE(group->exclusive());
-    EXPECT_EQ(built.radioGroupOf(ctl::Matrix12), built.radioGroups()[1]);
-    EXPECT_EQ(built.radioGroupOf(ctl::ShowCar), nullptr);
-
-    // Choosing in one group leaves the others alone.
-    built.controlAs<QRadioButton>(ctl::Matrix13)->click();
-    built.controlAs<QRadioButton>(ctl::PictureCamera)->click();
-    built.controlAs<QRadioButton>(ctl::Matrix12)->click();
-    EXPECT_FALSE(built.controlAs<QRadioButton>(ctl::Matrix13)->isChecked());
-    EXPECT_TRUE(built.controlAs<QRadioButton>(ctl::Matrix12)->isChecked());
-    EXPECT_TRUE(built.controlAs<QRadioButton>(ctl::PictureCamera)->isChecked());
+        // A button's id is its place in the group, so the checked id is the chosen index.
+        for (int i = 0; i < group->buttons().size(); ++i)
+            EXPECT_EQ(group->id(group->buttons()[i]), i);
+        EXPECT_EQ(group->checkedId(), -1);
+    }
 }
 
-TEST_F(BuiltMainDialog, TabOrderIsTheTableOrder)
+TEST_F(MainControls, ChoosingInOneGroupLeavesTheOthersAlone)
+{
+    EXPECT_EQ(c.range12->group(), c.range123->group());
+    EXPECT_EQ(c.showCar->group(), nullptr);
+    c.matrix->button(1)->click();
+    c.picture->button(1)->click();
+    c.matrix->button(5)->click();
+    EXPECT_EQ(c.matrix->checkedId(), 5);
+    EXPECT_EQ(c.picture->checkedId(), 1);
+    EXPECT_EQ(c.cameraType->checkedId(), -1);
+}
+
+TEST_F(MainControls, TabOrderIsTheTableOrder)
 {
     dialog.show();
-    built.control(ctl::HStand)->setFocus();
-    EXPECT_EQ(built.control(ctl::HStand)->nextInFocusChain(), built.control(ctl::SpinHStand));
+    c.hStand->setFocus();
+    EXPECT_EQ(c.hStand->nextInFocusChain(), c.hStandSpin);
     // From H, tabbing skips the spin bar and the label and reaches L.
-    QWidget* next = built.control(ctl::HStand)->nextInFocusChain();
+    QWidget* next = c.hStand->nextInFocusChain();
     while (next && !(next->focusPolicy() & Qt::TabFocus && next->isVisible() && next->isEnabled()))
         next = next->nextInFocusChain();
-    EXPECT_EQ(next, built.control(ctl::L));
+    EXPECT_EQ(next, c.l);
 }
 
 // Every text of a label, check box and radio button is drawn whole inside its rectangle: drawn

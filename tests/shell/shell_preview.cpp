@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 
 #include <cstdio>
@@ -46,20 +48,21 @@ int main(int argc, char** argv)
     QPalette colours = dialog.palette();
     colours.setColor(QPalette::Window, kDialogBackground);
     dialog.setPalette(colours);
-    const BuiltDialog built = buildDialog(mainDialogTemplate(), &dialog);
+    const MainDialogControls c = buildMainDialog(&dialog);
     // Show what the first run shows, and the hidden controls' texts in a second picture.
-    const char* values[][2] = {{"1000", "2"}, {"1001", "15"}, {"1002", "2"}, {"1009", "2.5"}, {"1004", "25"},
-                               {"1005", "25"}, {"1030", "768"}, {"1031", "576"}, {"1049", "0"}};
-    for (const auto& v : values)
-        built.controlAs<QLineEdit>(QString::fromLatin1(v[0]).toInt())->setText(QString::fromLatin1(v[1]));
-    built.controlAs<QRadioButton>(ctl::Matrix13)->setChecked(true);
-    built.controlAs<QRadioButton>(ctl::PictureSketch)->setChecked(true);
-    for (int id : {ctl::ShowCar, ctl::ShowPath, ctl::ShowInfo})
-        built.controlAs<QCheckBox>(id)->setChecked(true);
-    built.control(ctl::Sketch)->show();
+    const std::pair<QLineEdit*, const char*> values[] = {{c.hStand, "2"}, {c.l, "15"},        {c.h, "2"},
+                                                          {c.roadWidth, "2.5"}, {c.v, "25"},   {c.n, "25"},
+                                                          {c.cameraW, "768"}, {c.cameraH, "576"}, {c.fo, "0"}};
+    for (const auto& [edit, text] : values)
+        edit->setText(QString::fromLatin1(text));
+    c.matrix->button(1)->setChecked(true);
+    c.picture->button(0)->setChecked(true);
+    for (QCheckBox* box : {c.showCar, c.showPath, c.showInfo})
+        box->setChecked(true);
+    c.sketch->show();
     dialog.show();
     save(dialog.grab(), "main-dialog.png");
-    for (const auto& [row, widget] : built.all())
+    for (QWidget* widget : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         widget->show();
     save(dialog.grab(), "main-dialog-all.png");
 

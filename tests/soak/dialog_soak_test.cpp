@@ -3,6 +3,8 @@
 // KADRION_SOAK_PASSES overrides the number of passes (e.g. for a quick run under sanitizers).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
@@ -18,7 +20,7 @@
 
 #include <unistd.h>
 
-#include "dialog_templates.h"
+#include "dialog_builder.h"
 #include "kadrion_dlg.h"
 #include "settings_store.h"
 #include "spin_bar.h"
@@ -72,8 +74,8 @@ TEST(DialogSoak, PassesKeepMemoryAndObjectsFlat)
         std::make_unique<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)));
     dlg.show();
     // The camera image instead of the sketch, so that every pass repaints all three diagrams.
-    if (auto* camera = qobject_cast<QAbstractButton*>(dlg.control(ctl::PictureCamera)))
-        camera->click();
+    const MainDialogControls& c = dlg.controls();
+    c.picture->button(1)->click();
     {
         QSignalSpy first(&dlg, &CKadrionDlg::recalculated);
         ASSERT_TRUE(first.wait(5000));
@@ -85,21 +87,7 @@ TEST(DialogSoak, PassesKeepMemoryAndObjectsFlat)
         good += ok ? 1 : 0;
     });
 
-    auto edit = [&](int id) {
-        auto* e = qobject_cast<QLineEdit*>(dlg.control(id));
-        EXPECT_NE(e, nullptr) << id;
-        return e;
-    };
-    auto bar = [&](int id) {
-        auto* b = qobject_cast<SpinBar*>(dlg.control(id));
-        EXPECT_NE(b, nullptr) << id;
-        return b;
-    };
-    auto click = [&](int id) {
-        auto* b = qobject_cast<QAbstractButton*>(dlg.control(id));
-        EXPECT_NE(b, nullptr) << id;
-        return [b] { b->click(); };
-    };
+    auto click = [](QAbstractButton* b) { return [b] { b->click(); }; };
     auto type = [](QLineEdit* e, const char* text) { return [e, text] { e->setText(QString::fromUtf8(text)); }; };
     auto up = [](SpinBar* b) { return [b] { emit b->lineUp(); }; };
     auto down = [](SpinBar* b) { return [b] { emit b->lineDown(); }; };
@@ -107,22 +95,22 @@ TEST(DialogSoak, PassesKeepMemoryAndObjectsFlat)
     // One round of an installer's session; every action runs exactly one pass and the round
     // ends where it started, so the values stay in range however long it runs.
     const std::vector<std::function<void()>> round{
-        up(bar(ctl::SpinHStand)),    down(bar(ctl::SpinHStand)),
-        up(bar(ctl::SpinL)),         down(bar(ctl::SpinL)),
-        up(bar(ctl::Spinh)),         down(bar(ctl::Spinh)),
-        up(bar(ctl::SpinRoadWidth)), down(bar(ctl::SpinRoadWidth)),
-        up(bar(ctl::SpinV)),         down(bar(ctl::SpinV)),
-        up(bar(ctl::SpinN)),         down(bar(ctl::SpinN)),
+        up(c.hStandSpin),    down(c.hStandSpin),
+        up(c.lSpin),         down(c.lSpin),
+        up(c.hSpin),         down(c.hSpin),
+        up(c.roadWidthSpin), down(c.roadWidthSpin),
+        up(c.vSpin),         down(c.vSpin),
+        up(c.nSpin),         down(c.nSpin),
         // Typing H anew: empty (validation fails), a half-typed number, a wrong text, back.
-        type(edit(ctl::HStand), ""), type(edit(ctl::HStand), "3"), type(edit(ctl::HStand), "3,"),
-        type(edit(ctl::HStand), "3,5"), type(edit(ctl::HStand), "3,5м"), type(edit(ctl::HStand), "2"),
+        type(c.hStand, ""), type(c.hStand, "3"), type(c.hStand, "3,"),
+        type(c.hStand, "3,5"), type(c.hStand, "3,5м"), type(c.hStand, "2"),
         // No width for the analog camera: the computation fails.
-        type(edit(ctl::CameraW), ""), type(edit(ctl::CameraW), "1920"), type(edit(ctl::CameraW), "768"),
+        type(c.cameraW, ""), type(c.cameraW, "1920"), type(c.cameraW, "768"),
         // Fo mode with a good, a rejected and the first Fo.
-        click(ctl::OptimiseFo), type(edit(ctl::Fo), "25"), type(edit(ctl::Fo), "12.5"), type(edit(ctl::Fo), "0"),
-        click(ctl::OptimiseFo),
-        click(ctl::EnlargedZone), click(ctl::EnlargedZone),
-        click(ctl::Matrix12), click(ctl::Matrix13),
+        click(c.optimiseFo), type(c.fo, "25"), type(c.fo, "12.5"), type(c.fo, "0"),
+        click(c.optimiseFo),
+        click(c.enlargedZone), click(c.enlargedZone),
+        click(c.matrix->button(5)), click(c.matrix->button(1)),
     };
     ASSERT_FALSE(::testing::Test::HasFailure());
 
