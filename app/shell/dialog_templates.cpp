@@ -101,14 +101,4 @@ const DialogTemplate& aboutDialogTemplate() { return kAbout; }
 const DialogTemplate& helpDialogTemplate() { return kHelp; }
 const DialogTemplate& noticeDialogTemplate() { return kNotice; }
 
-const ControlSpec* findControl(const DialogTemplate& tpl, int id)
-{
-    if (id == kNoId)
-        return nullptr;
-    for (const ControlSpec& row : tpl.controls)
-        if (row.id == id)
-            return &row;
-    return nullptr;
-}
-
 }  // namespace kadrion

@@ -83,7 +83,4 @@ const DialogTemplate& aboutDialogTemplate();
 const DialogTemplate& helpDialogTemplate();
 const DialogTemplate& noticeDialogTemplate();
 
-// The row of `id` in `tpl`, or nullptr when the template has no such control.
-const ControlSpec* findControl(const DialogTemplate& tpl, int id);
-
 }  // namespace kadrion

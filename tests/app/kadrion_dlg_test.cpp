@@ -322,22 +322,19 @@ TEST_F(DialogTest, ResizingStretchesTheSchemeAndKeepsTheButtonsTopRight)
     QWidget* holder = dlg->controls().schemeFrame;
     const QSize before = holder->size();
     const QSize tableBefore = dlg->statsView()->size();
-    dlg->resize(dlg->width() + 200, dlg->height() + 100);
+    dlg->resize(1201, 748);
     QApplication::processEvents();
     EXPECT_GT(holder->width(), before.width() + 150);
     EXPECT_GT(holder->height(), before.height() + 50);
     EXPECT_EQ(dlg->schemeView()->size(), holder->size());
     EXPECT_EQ(dlg->statsView()->size(), tableBefore);
 
-    const int uW = dlg->controls().layoutUnit->width();
-    const int uH = dlg->controls().layoutUnit->height();
-    QWidget* save = dlg->controls().save;
-    QWidget* help = dlg->controls().help;
-    EXPECT_EQ(save->x(), dlg->width() - save->width() - uW);
-    EXPECT_EQ(save->y(), uH);
-    EXPECT_EQ(help->x(), dlg->width() - 2 * help->width() - 2 * uW);
-    EXPECT_EQ(help->y(), uH);
-    EXPECT_EQ(dlg->controls().exit->y(), 3 * uH + 2 * dlg->controls().exit->height());
+    // Buttons 81 x 29 px, spaced by the 9 x 10 px layout unit from the right and top edges.
+    const MainDialogControls& c = dlg->controls();
+    EXPECT_EQ(c.save->pos(), QPoint(1111, 10));
+    EXPECT_EQ(c.print->pos(), QPoint(1111, 49));
+    EXPECT_EQ(c.exit->pos(), QPoint(1111, 88));
+    EXPECT_EQ(c.help->pos(), QPoint(1021, 10));
     EXPECT_GE(dlg->minimumWidth(), 1000);
 }
 
@@ -345,19 +342,23 @@ TEST_F(DialogTest, RestoringFromMinimisedAppliesTheLayout)
 {
     auto dlg = open();
     QWidget* help = dlg->controls().help;
-    const int uW = dlg->controls().layoutUnit->width();
-    ASSERT_NE(help->x(), dlg->width() - 2 * help->width() - 2 * uW);  // template place at first
+    ASSERT_EQ(help->x(), 822);  // the template place at first
     QWindowStateChangeEvent restored(Qt::WindowMinimized);
     QApplication::sendEvent(dlg.get(), &restored);
-    EXPECT_EQ(help->x(), dlg->width() - 2 * help->width() - 2 * uW);
+    EXPECT_EQ(help->x(), 1001 - 81 - 9 - 81 - 9);
 }
 
-TEST_F(DialogTest, ExtremeStoredSensorTypeSelectsNoButton)
+// Stored sensor types outside the six formats: no button is chosen, whatever the number.
+class StoredSensorType : public DialogTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StoredSensorType, OutsideTheListSelectsNoButton)
 {
-    store("matrixType", "-2147483648");
+    store("matrixType", QString::fromLatin1(GetParam()));
     auto dlg = open();
     EXPECT_TRUE(noMatrixChecked(*dlg));
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredSensorType, ::testing::Values("0", "7", "-2147483648"));
 
 TEST_F(DialogTest, HelpButtonAndF1ToggleTheHelpWindow)
 {

@@ -75,12 +75,12 @@ constexpr double kDpi = 50;
 constexpr double mmToPx(double mm) { return mm / 25.4 * kDpi; }
 constexpr double kMargin = mmToPx(10);
 constexpr double kPrintableWidth = mmToPx(190);
-constexpr double kPrintableBottom = mmToPx(287);
 
 struct PrintCase {
     const char* label;
     QSize picture;
     bool cutAtBottom;
+    double inkHeightPx;  // at 50 dpi; the printable width is 374.0 px
 };
 
 void PrintTo(const PrintCase& c, std::ostream* os)
@@ -126,15 +126,12 @@ TEST_P(PrintTest, OnePageWithThePictureUprightAtTheTopLeftAsWideAsThePrintableAr
     ASSERT_FALSE(page.isNull());
     EXPECT_LT(page.width(), page.height()) << "portrait";
 
-    const double expectedHeight =
-        c.cutAtBottom ? kPrintableBottom - kMargin
-                      : kPrintableWidth * c.picture.height() / c.picture.width();
     const QRect ink = inkBox(page);
     constexpr double slack = 1.5;
     EXPECT_NEAR(ink.left(), kMargin, slack);
     EXPECT_NEAR(ink.top(), kMargin, slack);
     EXPECT_NEAR(ink.width(), kPrintableWidth, 2 * slack);
-    EXPECT_NEAR(ink.height(), expectedHeight, 2 * slack);
+    EXPECT_NEAR(ink.height(), c.inkHeightPx, 2 * slack);
 
     // Upright and not mirrored: the top left quarter's colour is at the top left.
     const auto at = [&](double fx, double fy) {
@@ -150,9 +147,10 @@ TEST_P(PrintTest, OnePageWithThePictureUprightAtTheTopLeftAsWideAsThePrintableAr
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PrintTest,
-    ::testing::Values(PrintCase{"window-sized picture", QSize(1000, 600), false},
-                      PrintCase{"small picture is enlarged to the width", QSize(200, 150), false},
-                      PrintCase{"picture taller than the page is cut, not shrunk", QSize(300, 900), true}));
+    ::testing::Values(PrintCase{"window-sized picture", QSize(1000, 600), false, 224.4},
+                      PrintCase{"small picture is enlarged to the width", QSize(200, 150), false, 280.5},
+                      // From the top margin to the bottom one: 277 mm.
+                      PrintCase{"picture taller than the page is cut, not shrunk", QSize(300, 900), true, 545.3}));
 
 TEST(PrintSnapshot, CancelPrintsNothing)
 {

@@ -73,27 +73,6 @@ TEST(DialogTemplates, MetadataOfTheFourTemplates)
     EXPECT_EQ(noticeDialogTemplate().fontPointSize, 10);
 }
 
-TEST(DialogTemplates, RowsCarryTheirTextsRectanglesAndFlags)
-{
-    const DialogTemplate& tpl = mainDialogTemplate();
-    const ControlSpec* h = findControl(tpl, ctl::h);
-    ASSERT_NE(h, nullptr);
-    EXPECT_EQ(h->kind, ControlKind::Edit);
-    EXPECT_EQ((QRect(h->x, h->y, h->w, h->h)), QRect(11, 83, 24, 12));
-    EXPECT_TRUE(h->has(AlignRight));
-    EXPECT_TRUE(findControl(tpl, ctl::N)->has(DigitsOnly));
-    EXPECT_TRUE(findControl(tpl, ctl::CameraW)->has(DigitsOnly));
-    EXPECT_FALSE(findControl(tpl, ctl::Fo)->has(DigitsOnly));
-    EXPECT_TRUE(findControl(tpl, ctl::DOpt)->has(Hidden));
-    EXPECT_TRUE(findControl(tpl, ctl::DOpt)->has(Disabled));
-    EXPECT_TRUE(findControl(tpl, ctl::Help)->has(DefaultButton));
-    EXPECT_FALSE(findControl(tpl, ctl::Ok)->has(DefaultButton));
-    EXPECT_STREQ(findControl(tpl, ctl::Matrix127)->text, "1/2.7″");
-    EXPECT_STREQ(findControl(tpl, ctl::ShowInfo)->text, "Дополнительная информация");
-    EXPECT_EQ(findControl(tpl, 4242), nullptr);
-    EXPECT_EQ(findControl(tpl, kNoId), nullptr);
-}
-
 // --- dialog units ---
 
 struct UnitCase {
@@ -247,6 +226,10 @@ TEST_F(MainControls, KindsMapToTheirWidgets)
     EXPECT_EQ(c.commentLabel->text(), QString::fromUtf8("Комментарий"));
     EXPECT_EQ(c.showInfo->text(), QString::fromUtf8("Дополнительная информация"));
     EXPECT_EQ(c.range123->text(), QString::fromUtf8("1 - 2 - 3 м."));
+    EXPECT_TRUE(c.dOpt->isHidden());
+    EXPECT_FALSE(c.dOpt->isEnabled());
+    EXPECT_FALSE(c.fo->isHidden());
+    EXPECT_TRUE(c.fo->isEnabled());
 }
 
 TEST(SmallDialogs, AboutAndNoticeHandBackTheirOneControl)
@@ -260,7 +243,7 @@ TEST(SmallDialogs, AboutAndNoticeHandBackTheirOneControl)
     QLabel* text = buildNoticeDialog(&notice);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    EXPECT_EQ(notice.size(), dialogPixelSize(noticeDialogTemplate()));
+    EXPECT_EQ(notice.size(), QSize(808, 58));
 }
 
 TEST_F(MainControls, FramesArePaintedBlack)

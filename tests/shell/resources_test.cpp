@@ -27,7 +27,7 @@ TEST(Resources, IconHasEveryRenderedSize)
     const QIcon icon = programIcon();
     ASSERT_FALSE(icon.isNull());
     QList<QSize> sizes = icon.availableSizes();
-    for (int size : kProgramIconSizesPx)
+    for (int size : {16, 32, 48, 256})
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
     // Drawn, not empty: the middle of the 32 px icon is opaque, the corner transparent.
     const QImage image = programIconPixmap(32).toImage();
