@@ -2,6 +2,7 @@
 
 #include "scene_layout.h"
 #include "text_rules.h"
+#include "units.h"
 
 namespace kadrion {
 
@@ -71,21 +72,22 @@ void assessRecord(CalcRecord& record, const SchemeGeometry& scheme, bool showSca
     if (layout.hasScene)
         record.dL = layout.dL;
     record.digitRate = record.dL > smallestPathM
-                           ? truncToInt32(record.N * (record.V * 1000.0 / 3600.0) / record.dL + 0.5)
+                           ? truncToInt32(record.N * metresPerSecond(record.V) / record.dL + 0.5)
                            : 0;
 
-    const double a = record.alpha * degreesPerRadian;
-    const double b = record.beta * degreesPerRadian;
+    const double alphaDeg = record.alpha * degreesPerRadian;
+    const double betaDeg = record.beta * degreesPerRadian;
     if (record.enableScaleCalc == 0) {
         const std::string limitLine =
             "Максимально допустимый угол " + formatInt(angleLimitWholeDeg) + " градусов.";
-        if (a > angleLimitDeg)
-            warnings.addWarning("Слишком большой угол по горизонтали (" + formatFixed(a, 1) + ").", limitLine,
-                                "Уменьшите h или увеличьте L.", false);
-        if (b > angleLimitDeg)
-            warnings.addWarning("Слишком большой угол по вертикали (" + formatFixed(b, 1) + ").", limitLine,
-                                "Уменьшите H или увеличьте L.", false);
-        if (!(a > angleLimitDeg) && !(b > angleLimitDeg) && record.totalAngle > combinedAngleLimitDeg)
+        if (alphaDeg > angleLimitDeg)
+            warnings.addWarning("Слишком большой угол по горизонтали (" + formatFixed(alphaDeg, 1) + ").",
+                                limitLine, "Уменьшите h или увеличьте L.", false);
+        if (betaDeg > angleLimitDeg)
+            warnings.addWarning("Слишком большой угол по вертикали (" + formatFixed(betaDeg, 1) + ").",
+                                limitLine, "Уменьшите H или увеличьте L.", false);
+        if (!(alphaDeg > angleLimitDeg) && !(betaDeg > angleLimitDeg)
+            && record.totalAngle > combinedAngleLimitDeg)
             warnings.addWarning("Слишком большие углы камеры.", "Уменьшите h(H) или увеличьте L.", "", false);
     }
 

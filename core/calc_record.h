@@ -5,10 +5,8 @@
 
 namespace kadrion {
 
-// The record keeps angles in radians; the screen shows degrees.
-inline constexpr double degreesPerRadian = 57.29577951308232;
-
-// Lengths in metres, angles in radians unless a field says otherwise.
+// Lengths in metres, angles in radians, speeds in km/h unless a field says otherwise (units.h
+// converts).
 struct CalcRecord {
     std::int32_t calcMode = 0;          // always 0
     double roadWidth = 0;               // B, lane width

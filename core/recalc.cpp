@@ -27,35 +27,35 @@ RecalcResult recalculate(const RecalcInput& input)
     RecalcResult result;
     result.invalidParams = false;
 
-    CalcRecord a = defaultRecord();
-    CalcRecord b = a;
+    CalcRecord record = defaultRecord();
     bool wantScale = false;
-    if (!validateInputs(input.inputs, b, result.viewFlags, wantScale, result.warnings))
+    if (!validateInputs(input.inputs, record, result.viewFlags, wantScale, result.warnings))
         return failed(std::move(result));
     result.validated = true;
-    result.dialogRecord = b;
+    result.dialogRecord = record;
 
-    if (!computeRecord(b))
+    if (!computeRecord(record))
         return failed(std::move(result));
 
-    if (wantScale && b.F >= smallestRescaleFocalM && b.F0 >= smallestRescaleFocalM) {
-        const double m = b.F / b.F0;
-        b.scaleCoef = m;
-        if (m > smallestScaleCoef) {
-            a = b;
+    // Fo mode: scale the resolution so that F meets Fo, and compute again at that resolution.
+    if (wantScale && record.F >= smallestRescaleFocalM && record.F0 >= smallestRescaleFocalM) {
+        const double scaleCoef = record.F / record.F0;
+        record.scaleCoef = scaleCoef;
+        if (scaleCoef > smallestScaleCoef) {
+            CalcRecord rescaled = record;
             // Saturating: a tiny Fo asks for a resolution far beyond int32.
-            a.cameraW = truncToInt32(b.cameraW * m + 0.5);
-            a.cameraH = truncToInt32(b.cameraH * m + 0.5);
-            if (!computeRecord(a))
+            rescaled.cameraW = truncToInt32(record.cameraW * scaleCoef + 0.5);
+            rescaled.cameraH = truncToInt32(record.cameraH * scaleCoef + 0.5);
+            if (!computeRecord(rescaled))
                 return failed(std::move(result));
-            b = a;
+            record = rescaled;
         }
     }
 
-    assessRecord(b, input.scheme, input.showScaleDetails, result.warnings);
-    result.record = b;
+    assessRecord(record, input.scheme, input.showScaleDetails, result.warnings);
+    result.record = record;
 
-    const auto& z = b.zoneLabels;
+    const auto& z = record.zoneLabels;
     result.rangeLabels.range12 = rangeLabel(z[0][0], z[0][1]);
     result.rangeLabels.range23 = rangeLabel(z[1][0], z[1][1]);
     result.rangeLabels.range123 =

@@ -26,7 +26,7 @@ bool counts(const SegmentCrossing& c)
 }  // namespace
 
 int rnd(double v) { return saturate(v + 0.5); }
-int trunc(double v) { return saturate(v); }
+int truncToInt(double v) { return saturate(v); }
 
 SegmentCrossing intersectSegments(PointD p1, PointD p2, PointD p3, PointD p4)
 {
@@ -70,7 +70,7 @@ SceneLayout layoutScene(const CalcRecord& r, bool hasRecord, int width, int heig
     if (!(radicand >= 0))
         return s;
     const double reach = std::sqrt(radicand);
-    s.leftMarginM = trunc(std::min(2 * A, reach) - A + 4 + 0.5);
+    s.leftMarginM = truncToInt(std::min(2 * A, reach) - A + 4 + 0.5);
 
     const double M = s.leftMarginM;
     const double scale = width / (M + A + s.rightMarginM);

@@ -63,9 +63,9 @@ struct SceneLayout {
 SceneLayout layoutScene(const CalcRecord& record, bool hasRecord, int width, int height,
                         int cameraLeftFromCar);
 
-// rnd(v): v + 0.5 truncated toward zero; trunc(v): truncated toward zero. Both saturate far
+// rnd(v): v + 0.5 truncated toward zero; truncToInt(v): truncated toward zero. Both saturate far
 // outside any view (+-1e8) so that no coordinate conversion can overflow.
 int rnd(double v);
-int trunc(double v);
+int truncToInt(double v);
 
 }  // namespace kadrion

@@ -1,6 +1,7 @@
 #include "stats_text.h"
 
 #include "text_rules.h"
+#include "units.h"
 
 namespace kadrion {
 

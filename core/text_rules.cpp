@@ -1,5 +1,6 @@
 #include "text_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cfloat>
@@ -180,30 +181,31 @@ std::int32_t truncToInt32(double value)
     return static_cast<std::int32_t>(value);
 }
 
-bool isDecimalText(std::string& text)
+std::string commasToPoints(std::string_view text)
 {
-    int points = 0;
-    bool onlyDigitsAndPoints = true;
-    for (char& c : text) {
-        if (c == ',')
-            c = '.';
-        if (c == '.')
-            ++points;
+    std::string copy(text);
+    std::ranges::replace(copy, ',', '.');
+    return copy;
+}
+
+bool isDecimalText(std::string_view text)
+{
+    int separators = 0;
+    bool onlyDigitsAndSeparators = true;
+    for (const char c : text) {
+        if (c == '.' || c == ',')
+            ++separators;
         else if (!isDigit(c))
-            onlyDigitsAndPoints = false;
+            onlyDigitsAndSeparators = false;
     }
-    return onlyDigitsAndPoints && points <= 1;
+    return onlyDigitsAndSeparators && separators <= 1;
 }
 
 std::optional<std::string> stepSpinValue(std::string_view text, float delta)
 {
     if (text.empty())
         return std::nullopt;
-    std::string copy(text);
-    for (char& c : copy)
-        if (c == ',')
-            c = '.';
-    double value = parseReal(copy);
+    double value = parseReal(commasToPoints(text));
     // A double beyond the float range has no float value: clamp instead of overflowing.
     if (value > FLT_MAX)
         value = FLT_MAX;

@@ -25,9 +25,11 @@ std::int32_t parseInt(std::string_view text);
 // Saturating double -> int32 after truncation toward zero (NaN gives 0).
 std::int32_t truncToInt32(double value);
 
-// Replaces every comma by a point; true when the text is only digits and points, with at most
-// one point. The empty text answers true.
-bool isDecimalText(std::string& text);
+// The text with every comma replaced by a point: typed decimals take either.
+std::string commasToPoints(std::string_view text);
+// True when the text is only digits and decimal separators (points or commas), with at most one
+// separator. The empty text answers true.
+bool isDecimalText(std::string_view text);
 
 // One spin-arrow step on an edit's text (at most 31 characters, as the caller read it):
 // commas read as points, value taken in single precision plus delta, clamped at 0, "%.1f" with

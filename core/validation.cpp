@@ -8,10 +8,9 @@ namespace kadrion {
 
 namespace {
 // A typed real: commas read as decimal points.
-double readReal(std::string text)
+double readReal(std::string_view text)
 {
-    isDecimalText(text);
-    return parseReal(text);
+    return parseReal(commasToPoints(text));
 }
 
 bool fail(WarningList& warnings, std::string text1, std::string text2 = {})
@@ -33,28 +32,22 @@ bool validateInputs(const DialogInputs& in, CalcRecord& record, ViewFlags& viewF
         || in.vText.empty() || in.nText.empty())
         return fail(warnings, "Пожалуйста, введите все параметры.");
 
-    std::string hStandText = in.hStandText;
-    std::string lText = in.lText;
-    std::string hText = in.hText;
-    std::string bText = in.roadWidthText;
-    std::string vText = in.vText;
-    const bool hStandDecimal = isDecimalText(hStandText);
-    const bool lDecimal = isDecimalText(lText);
-    const bool hDecimal = isDecimalText(hText);
-    const bool bDecimal = isDecimalText(bText);
-    const bool vDecimal = isDecimalText(vText);
+    const bool hStandDecimal = isDecimalText(in.hStandText);
+    const bool lDecimal = isDecimalText(in.lText);
+    const bool hDecimal = isDecimalText(in.hText);
+    const bool bDecimal = isDecimalText(in.roadWidthText);
+    const bool vDecimal = isDecimalText(in.vText);
+    const bool foDecimal = isDecimalText(in.f0Text);
 
-    const double H = parseReal(hStandText);
-    const double L = parseReal(lText);
-    const double h = parseReal(hText);
+    const double H = readReal(in.hStandText);
+    const double L = readReal(in.lText);
+    const double h = readReal(in.hText);
     const std::int32_t width = parseInt(in.cameraWText);
     const std::int32_t height = parseInt(in.cameraHText);
-    const double B = parseReal(bText);
-    const double V = parseReal(vText);
+    const double B = readReal(in.roadWidthText);
+    const double V = readReal(in.vText);
     const std::int32_t N = parseInt(in.nText);
-    std::string foText = in.f0Text;
-    const bool foDecimal = isDecimalText(foText);
-    const double Fo = parseReal(foText);
+    const double Fo = readReal(in.f0Text);
 
     if (H < 0 || H > 100 || !hStandDecimal || H >= L)
         return fail(warnings, "Параметр H введен некорректно.", H >= L ? "Параметр L должен быть больше H." : "");

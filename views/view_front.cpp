@@ -79,12 +79,12 @@ CameraImageLayout layoutCameraImage(const CalcRecord& r, int h, int labelHeight)
 
     // Edge labels too close to the middle row move away from it.
     const int t = labelHeight;
-    out.upperLabelY = upperClashFactor * t > std::abs(trunc(out.top - 0.5 * h))
-                          ? trunc(h / 2 - upperClashFactor * t)
-                          : trunc(out.top + labelShift);
-    out.lowerLabelY = lowerClashFactor * t > std::abs(trunc(out.bottom - 0.5 * h))
+    out.upperLabelY = upperClashFactor * t > std::abs(truncToInt(out.top - 0.5 * h))
+                          ? truncToInt(h / 2 - upperClashFactor * t)
+                          : truncToInt(out.top + labelShift);
+    out.lowerLabelY = lowerClashFactor * t > std::abs(truncToInt(out.bottom - 0.5 * h))
                           ? h / 2 + 2 * t
-                          : trunc(out.bottom - labelShift);
+                          : truncToInt(out.bottom - labelShift);
     return out;
 }
 
@@ -187,7 +187,7 @@ void CViewFront::drawZoneBand(Canvas& canvas, int w, double top, double bottom) 
 {
     Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, zoneEdgeColour});
     Canvas::BrushScope brush(canvas, zoneFillColour);
-    canvas.rectangle(0, trunc(top), w, trunc(bottom));
+    canvas.rectangle(0, truncToInt(top), w, truncToInt(bottom));
 }
 
 void CViewFront::drawPlate(Canvas& canvas, int w, int h) const
@@ -200,8 +200,8 @@ void CViewFront::drawPlate(Canvas& canvas, int w, int h) const
     const int cy = h / 2;
     Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, plateEdgeColour});
     Canvas::BrushScope brush(canvas, plateFillColour);
-    canvas.rectangle(trunc(cx - pw * 0.5), trunc(cy - ph * 0.5), trunc(cx + pw * 0.5),
-                     trunc(cy + ph * 0.5));
+    canvas.rectangle(truncToInt(cx - pw * 0.5), truncToInt(cy - ph * 0.5), truncToInt(cx + pw * 0.5),
+                     truncToInt(cy + ph * 0.5));
 }
 
 void CViewFront::drawHeightScale(Canvas& canvas, int w, int h) const
@@ -213,12 +213,12 @@ void CViewFront::drawHeightScale(Canvas& canvas, int w, int h) const
     const double step = h / double(scaleDivisions);
     double y = h - 1;
     for (int i = 0; y > 0; ++i, y -= step) {
-        canvas.moveTo(w, trunc(y));
-        canvas.lineTo(w - tickLength, trunc(y));
+        canvas.moveTo(w, truncToInt(y));
+        canvas.lineTo(w - tickLength, truncToInt(y));
         if (i == 0)
             canvas.textOut(w - scaleLabelGap, h - s, QStringLiteral("0.0"));
         else if (i < scaleDivisions)
-            canvas.textOut(w - scaleLabelGap, trunc(y - s / 2), qs("0." + formatInt(i)));
+            canvas.textOut(w - scaleLabelGap, truncToInt(y - s / 2), qs("0." + formatInt(i)));
     }
     canvas.moveTo(w, 1);
     canvas.lineTo(w - tickLength, 1);

@@ -204,8 +204,8 @@ void CViewTop::drawLaneBand(Canvas& canvas, const SceneLayout& layout, int w) co
 
     if (halfB > laneLineInsetM && record_.L < laneLinesMaxL) {
         Canvas::PenScope pen(canvas, {PenStyle::Dash, 1, laneLineColour});
-        const int upper = trunc(yc - (halfB - laneLineInsetM) * s);
-        const int lower = trunc(yc + (halfB - laneLineInsetM) * s);
+        const int upper = truncToInt(yc - (halfB - laneLineInsetM) * s);
+        const int lower = truncToInt(yc + (halfB - laneLineInsetM) * s);
         line(canvas, {0, upper}, {w, upper});
         line(canvas, {0, lower}, {w, lower});
     }
@@ -218,7 +218,7 @@ void CViewTop::drawPathBands(Canvas& canvas, const SceneLayout& layout) const
     const double yc = layout.roadCentreY;
     const double halfB = record_.roadWidth / 2;
     const int x0 = rnd(layout.pathNearX);
-    const int width = trunc(layout.pathFarX - layout.pathNearX + 0.5);
+    const int width = truncToInt(layout.pathFarX - layout.pathNearX + 0.5);
     const int upperTop = rnd(yc - halfB * s - pathBandHeight);
     const int lowerTop = rnd(yc + halfB * s);
     canvas.fillSolidRect(x0 + width, upperTop, x0, upperTop + pathBandHeight, pathBandColour);
@@ -291,12 +291,13 @@ void CViewTop::drawCar(Canvas& canvas, const SceneLayout& layout) const
         QColor fill;
     };
     auto outline = [&](double l, double t, double r, double b) {
-        return QRect(QPoint(trunc(X + l * s), trunc(Y + t * s)), QPoint(trunc(X + r * s), trunc(Y + b * s)));
+        return QRect(QPoint(truncToInt(X + l * s), truncToInt(Y + t * s)),
+                     QPoint(truncToInt(X + r * s), truncToInt(Y + b * s)));
     };
 
     // Body: its right side is the plate column itself.
-    canvas.rectangle(trunc(X - 3.2 * s), trunc(Y - 0.75 * s), X, trunc(Y + 0.75 * s));
-    canvas.fillRect(trunc(X - 3.2 * s + 1), trunc(Y - 0.75 * s + 1), X - 1, trunc(Y + 0.75 * s - 1),
+    canvas.rectangle(truncToInt(X - 3.2 * s), truncToInt(Y - 0.75 * s), X, truncToInt(Y + 0.75 * s));
+    canvas.fillRect(truncToInt(X - 3.2 * s + 1), truncToInt(Y - 0.75 * s + 1), X - 1, truncToInt(Y + 0.75 * s - 1),
                     carBodyColour);
 
     const Part cabin{-3.0, -0.7, -0.9, 0.7, carCabinColour};
@@ -307,8 +308,8 @@ void CViewTop::drawCar(Canvas& canvas, const SceneLayout& layout) const
         const QRect r = outline(part.left, part.top, part.right, part.bottom);
         // QRect's right()/bottom() are the corners as given here (built from two points).
         canvas.rectangle(r.left(), r.top(), r.right(), r.bottom());
-        canvas.fillRect(trunc(X + part.left * s + 1), trunc(Y + part.top * s + 1),
-                        trunc(X + part.right * s - 1), trunc(Y + part.bottom * s - 1), part.fill);
+        canvas.fillRect(truncToInt(X + part.left * s + 1), truncToInt(Y + part.top * s + 1),
+                        truncToInt(X + part.right * s - 1), truncToInt(Y + part.bottom * s - 1), part.fill);
         corners[k++] = r;
     }
 
@@ -321,16 +322,16 @@ void CViewTop::drawCar(Canvas& canvas, const SceneLayout& layout) const
     line(canvas, c.topRight(), r.topRight());
 
     // Wheels: front and rear, first above then below the body.
-    const int yT = trunc(Y - 0.75 * s - 1);
-    const int yB = trunc(Y + 0.75 * s);
+    const int yT = truncToInt(Y - 0.75 * s - 1);
+    const int yB = truncToInt(Y + 0.75 * s);
     for (int y : {yT, yB}) {
-        line(canvas, {trunc(X - 0.4 * s), y}, {trunc(X - 0.9 * s), y});
-        line(canvas, {trunc(X - 2.6 * s), y}, {trunc(X - 3.1 * s), y});
+        line(canvas, {truncToInt(X - 0.4 * s), y}, {truncToInt(X - 0.9 * s), y});
+        line(canvas, {truncToInt(X - 2.6 * s), y}, {truncToInt(X - 3.1 * s), y});
     }
 
     // The plate: a dark rim with a light face.
-    canvas.fillSolidRect(X - 2, trunc(Y - 0.3 * s), X + 1, trunc(Y + 0.3 * s), plateRimColour);
-    canvas.fillSolidRect(X - 1, trunc(Y - 0.3 * s), X, trunc(Y + 0.3 * s), plateFaceColour);
+    canvas.fillSolidRect(X - 2, truncToInt(Y - 0.3 * s), X + 1, truncToInt(Y + 0.3 * s), plateRimColour);
+    canvas.fillSolidRect(X - 1, truncToInt(Y - 0.3 * s), X, truncToInt(Y + 0.3 * s), plateFaceColour);
 }
 
 void CViewTop::drawRoadEdges(Canvas& canvas, const SceneLayout& layout, int w) const
@@ -339,8 +340,8 @@ void CViewTop::drawRoadEdges(Canvas& canvas, const SceneLayout& layout, int w) c
     const double yc = layout.roadCentreY;
     const double halfB = record_.roadWidth / 2;
     Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, roadEdgeColour});
-    const int upper = trunc(yc - halfB * s);
-    const int lower = trunc(yc + halfB * s);
+    const int upper = truncToInt(yc - halfB * s);
+    const int lower = truncToInt(yc + halfB * s);
     line(canvas, {0, upper}, {w, upper});
     line(canvas, {0, lower}, {w, lower});
 }
@@ -361,28 +362,28 @@ void CViewTop::drawInfo(Canvas& canvas, const SceneLayout& layout) const
 
     Canvas::FontScope font(canvas, normalFont());
     canvas.setTextColour(textColour());
-    const int ym = trunc((yc + layout.cameraY) / 2);
+    const int ym = truncToInt((yc + layout.cameraY) / 2);
 
     canvas.setTextAlign(TextHAlign::Right, TextVAlign::Top);
-    canvas.textOut(trunc(layout.cameraX), ym, qs("h = " + formatFixed(record_.h, 1) + " м"));
+    canvas.textOut(truncToInt(layout.cameraX), ym, qs("h = " + formatFixed(record_.h, 1) + " м"));
 
     canvas.setTextAlign(TextHAlign::Center, TextVAlign::Top);
-    canvas.textOut(trunc((layout.cameraX + layout.plateX) / 2), ym,
+    canvas.textOut(truncToInt((layout.cameraX + layout.plateX) / 2), ym,
                    qs("L = " + formatFixed(record_.L, 1) + " м"));
 
     canvas.setTextAlign(TextHAlign::Center, TextVAlign::Bottom);
-    const int dLx = layout.hasPath ? trunc((layout.pathFarX + layout.pathNearX) / 2) : 40;
-    const int dLy = mirrored ? trunc(yc - halfB * s - 40) : trunc(yc + halfB * s + 35);
+    const int dLx = layout.hasPath ? truncToInt((layout.pathFarX + layout.pathNearX) / 2) : 40;
+    const int dLy = mirrored ? truncToInt(yc - halfB * s - 40) : truncToInt(yc + halfB * s + 35);
     canvas.textOut(dLx, dLy, qs("dL = " + formatFixed(layout.dL, 1) + " м"));
 
     // H and F stand one under the other, the first ending at the camera's column.
     const QString heightText = qs("H = " + formatFixed(record_.HStand, 1) + " м");
     const QSize heightExtent = canvas.textExtent(heightText);
-    const int x = trunc(layout.cameraX - heightExtent.width());
+    const int x = truncToInt(layout.cameraX - heightExtent.width());
     const double yOffset = mirrored ? -40 : 10;
     canvas.setTextAlign(TextHAlign::Left, TextVAlign::Top);
-    canvas.textOut(x, trunc(layout.cameraY + yOffset), heightText);
-    canvas.textOut(x, trunc(heightExtent.height() + layout.cameraY + yOffset),
+    canvas.textOut(x, truncToInt(layout.cameraY + yOffset), heightText);
+    canvas.textOut(x, truncToInt(heightExtent.height() + layout.cameraY + yOffset),
                    qs("F = " + formatFixed(record_.F * 1000, 1) + " мм"));
 }
 
@@ -414,7 +415,7 @@ void CViewTop::drawDistanceRuler(Canvas& canvas, const SceneLayout& layout, int 
     const double halfB = record_.roadWidth / 2;
     const double cameraX = layout.cameraX;
 
-    int y = cameraLeftFromCar_ == 0 ? trunc(yc - halfB * s - 40) : trunc(yc + halfB * s + 40);
+    int y = cameraLeftFromCar_ == 0 ? truncToInt(yc - halfB * s - 40) : truncToInt(yc + halfB * s + 40);
     if (y < 1)
         y = 1;
     if (y > h - 20)
@@ -438,7 +439,7 @@ void CViewTop::drawDistanceRuler(Canvas& canvas, const SceneLayout& layout, int 
         return;   // the ruler ends right of the view
     for (long long i = first; i < first + maxRulerTicks; ++i) {
         const double x = cameraX - double(i) * s;
-        const int tx = trunc(x);
+        const int tx = truncToInt(x);
         if (!thinned) {
             line(canvas, {tx, y}, {tx, y + 3});
             canvas.textOut(tx, y + 5, qs(formatInt(i)));
@@ -476,9 +477,9 @@ void CViewTop::drawOffsetRuler(Canvas& canvas, const SceneLayout& layout, int w,
         return;   // the ruler ends below the view
     for (long long i = first; i < first + maxRulerTicks; ++i) {
         const double y = yStart - double(i) * s;
-        line(canvas, {X, trunc(y)}, {X - 3, trunc(y)});
+        line(canvas, {X, truncToInt(y)}, {X - 3, truncToInt(y)});
         if (i % labelStep == 0)
-            canvas.textOut(X - 5, trunc(y - 7), qs(formatInt(i)));
+            canvas.textOut(X - 5, truncToInt(y - 7), qs(formatInt(i)));
         if (ends(y))
             break;
     }

@@ -61,12 +61,12 @@ TEST(Rounding, RndAndTruncSaturate)
     EXPECT_EQ(rnd(2.49), 2);
     EXPECT_EQ(rnd(-1.7), -1);  // adds 0.5, then truncates toward zero
     EXPECT_EQ(rnd(-2.5), -2);
-    EXPECT_EQ(trunc(-1.7), -1);
-    EXPECT_EQ(trunc(1.99), 1);
-    EXPECT_EQ(trunc(1e12), 100000000);
+    EXPECT_EQ(truncToInt(-1.7), -1);
+    EXPECT_EQ(truncToInt(1.99), 1);
+    EXPECT_EQ(truncToInt(1e12), 100000000);
     EXPECT_EQ(rnd(-1e300), -100000000);
     EXPECT_EQ(rnd(std::numeric_limits<double>::infinity()), 100000000);
-    EXPECT_EQ(trunc(std::nan("")), 0);
+    EXPECT_EQ(truncToInt(std::nan("")), 0);
 }
 
 // A hand-made record: only the fields the margins read.
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarginCase{30, 100, 2, 34}, MarginCase{40, 100, 2, 44}, MarginCase{40.001, 100, 3, 44},
         MarginCase{65, 100, 3, 39}, MarginCase{85.5, 100, 5, 18}, MarginCase{85, 100, 4, 19}, MarginCase{100, 100, 5, 4},
         MarginCase{115, 100, 5, -10}, MarginCase{116, 100, 6, -11},
-        // reach (about 7.73) below A: M = trunc(reach - A + 4.5)
+        // reach (about 7.73) below A: M = truncToInt(reach - A + 4.5)
         MarginCase{10, 8, 2, 2}));
 
 TEST(SceneLayout, DefaultSetAtTheSchemeSize)

@@ -144,21 +144,20 @@ TEST(TruncToInt32, TruncatesTowardZeroAndSaturates)
     EXPECT_EQ(truncToInt32(std::nan("")), 0);
 }
 
-TEST(IsDecimalText, ReplacesCommasAndAllowsOnePoint)
+TEST(IsDecimalText, AllowsOneSeparatorEitherPointOrComma)
 {
     const struct {
         const char* text;
         bool decimal;
-        const char* after;
+        const char* withPoints;  // commasToPoints
     } cases[] = {
-        {"2,5", true, "2.5"}, {"2,5,1", false, "2.5.1"}, {"-1", false, "-1"}, {" 2", false, " 2"},
-        {"15", true, "15"},   {".", true, "."},          {"", true, ""},     {"1e3", false, "1e3"},
-        {"1.2.3", false, "1.2.3"},
+        {"2,5", true, "2.5"}, {"2,5,1", false, "2.5.1"}, {"2.5,1", false, "2.5.1"}, {"-1", false, "-1"},
+        {" 2", false, " 2"},  {"15", true, "15"},        {".", true, "."},          {",", true, "."},
+        {"", true, ""},       {"1e3", false, "1e3"},     {"1.2.3", false, "1.2.3"},
     };
     for (const auto& c : cases) {
-        std::string text = c.text;
-        EXPECT_EQ(isDecimalText(text), c.decimal) << c.text;
-        EXPECT_EQ(text, c.after) << c.text;
+        EXPECT_EQ(isDecimalText(c.text), c.decimal) << c.text;
+        EXPECT_EQ(commasToPoints(c.text), c.withPoints) << c.text;
     }
 }
 

@@ -76,8 +76,8 @@ TEST_F(CameraView, ZoneBandSpansTheRowsOfItsDistances)
 {
     const CalcRecord r = zoneInsideFrame();
     const Drawn d = draw(r);
-    const int top = trunc(rowOf(r, r.zoneFar, H));
-    const int bottom = trunc(rowOf(r, r.zoneNear, H));
+    const int top = truncToInt(rowOf(r, r.zoneFar, H));
+    const int bottom = truncToInt(rowOf(r, r.zoneNear, H));
     ASSERT_GT(top, 10);
     ASSERT_LT(bottom, H - 10);
     // Column 2 lies left of every label.
@@ -100,9 +100,9 @@ TEST_F(CameraView, PlateHasItsTrueWidthInTheCentre)
     const Drawn d = draw(r);
     const double pw = W / r.fieldOpt * 0.52;
     const double ph = pw / 5.0;
-    const int left = trunc(W / 2 - pw * 0.5);
-    const int right = trunc(W / 2 + pw * 0.5);
-    const int top = trunc(H / 2 - ph * 0.5);
+    const int left = truncToInt(W / 2 - pw * 0.5);
+    const int right = truncToInt(W / 2 + pw * 0.5);
+    const int top = truncToInt(H / 2 - ph * 0.5);
     EXPECT_EQ(d.at(left, H / 2), plateEdge);
     EXPECT_EQ(d.at(right - 1, H / 2), plateEdge);
     EXPECT_EQ(d.at(left + 3, top), plateEdge);
@@ -247,11 +247,11 @@ TEST_P(CameraClash, UpperLabelRow)
 INSTANTIATE_TEST_SUITE_P(
     CameraView, CameraClash,
     ::testing::Values(
-        // 16.9 px below the middle truncates to 16 < 1.2 * 14: moved to trunc(117 - 16.8).
+        // 16.9 px below the middle truncates to 16 < 1.2 * 14: moved to truncToInt(117 - 16.8).
         ClashCase{"truncated_distance_clashes", 234, 14, 16.9, 100},
         // 17.2 px truncates to 17: stays 2 px inside the band.
         ClashCase{"seventeen_px_apart_stays", 234, 14, 17.2, 136},
-        // An odd height halves to 100, not 100.5: trunc(100 - 19.2).
+        // An odd height halves to 100, not 100.5: truncToInt(100 - 19.2).
         ClashCase{"odd_height_integer_half", 201, 16, -3.4, 80}),
     [](const auto& info) { return info.param.name; });
 
@@ -266,14 +266,14 @@ TEST_F(CameraView, EdgeLabelsCloseToTheMiddleRowMoveAwayFromIt)
     const auto upper = d.find(QStringLiteral("Dmax = 3.00 м"));
     const auto lower = d.find(QStringLiteral("Dmin = 1.80 м"));
     ASSERT_TRUE(upper && lower);
-    EXPECT_EQ(upper->y, trunc(H / 2 - 1.2 * t));
+    EXPECT_EQ(upper->y, truncToInt(H / 2 - 1.2 * t));
     EXPECT_EQ(lower->y, H / 2 + 2 * t);
 
     // Far from the middle they stand 2 px inside the band.
     const CalcRecord apart = zoneInsideFrame();
     const Drawn e = draw(apart);
-    EXPECT_EQ(e.find(QStringLiteral("Dmax = 3.00 м"))->y, trunc(rowOf(apart, apart.zoneFar, H) + 2.0));
-    EXPECT_EQ(e.find(QStringLiteral("Dmin = 1.80 м"))->y, trunc(rowOf(apart, apart.zoneNear, H) - 2.0));
+    EXPECT_EQ(e.find(QStringLiteral("Dmax = 3.00 м"))->y, truncToInt(rowOf(apart, apart.zoneFar, H) + 2.0));
+    EXPECT_EQ(e.find(QStringLiteral("Dmin = 1.80 м"))->y, truncToInt(rowOf(apart, apart.zoneNear, H) - 2.0));
 }
 
 TEST_F(CameraView, HeightScaleOfA200PxViewHasElevenTicks)

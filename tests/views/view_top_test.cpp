@@ -117,14 +117,14 @@ TEST_F(SchemeView, LaneBandSpansTheLaneWidthAcrossTheView)
     EXPECT_EQ(layout.roadCentreY, rnd(H * 7 / 20.0));
     const int top = rnd(yc - r.roadWidth * s / 2);
     const int bottom = rnd(yc + r.roadWidth * s / 2);
-    const int laneLineUpper = trunc(yc - (r.roadWidth / 2 - 0.6) * s);
-    const int laneLineLower = trunc(yc + (r.roadWidth / 2 - 0.6) * s);
+    const int laneLineUpper = truncToInt(yc - (r.roadWidth / 2 - 0.6) * s);
+    const int laneLineLower = truncToInt(yc + (r.roadWidth / 2 - 0.6) * s);
     // Right of the camera nothing but the band and its lines stands on the road.
     const int x = rnd(layout.cameraX) + 15;
     EXPECT_EQ(d.at(x, top - 2), background);
     EXPECT_EQ(d.at(x, bottom + 2), background);
     for (int y = top + 1; y < bottom - 1; ++y) {
-        if (y != laneLineUpper && y != laneLineLower && y != trunc(yc + r.roadWidth * s / 2)) {
+        if (y != laneLineUpper && y != laneLineLower && y != truncToInt(yc + r.roadWidth * s / 2)) {
             EXPECT_EQ(d.at(x, y), road) << y;
         }
     }
@@ -132,13 +132,13 @@ TEST_F(SchemeView, LaneBandSpansTheLaneWidthAcrossTheView)
     EXPECT_GT(d.count(QColor(180, 180, 180), 0, laneLineUpper, W, laneLineUpper + 1), 50);
     EXPECT_GT(d.count(QColor(180, 180, 180), 0, laneLineLower, W, laneLineLower + 1), 50);
     // Road edges, solid grey.
-    EXPECT_EQ(d.at(x, trunc(yc - r.roadWidth * s / 2)), QColor(100, 100, 100));
-    EXPECT_EQ(d.at(x, trunc(yc + r.roadWidth * s / 2)), QColor(100, 100, 100));
+    EXPECT_EQ(d.at(x, truncToInt(yc - r.roadWidth * s / 2)), QColor(100, 100, 100));
+    EXPECT_EQ(d.at(x, truncToInt(yc + r.roadWidth * s / 2)), QColor(100, 100, 100));
 }
 
 // Rows across the lane, as each item makes them integer: the band's edges and the path's
-// boundary ends with rnd, the road edges and lane lines with trunc. Lane widths are picked so
-// that rnd and trunc part ways for every item in some row.
+// boundary ends with rnd, the road edges and lane lines with truncToInt. Lane widths are picked so
+// that rnd and truncToInt part ways for every item in some row.
 TEST_F(SchemeView, RowsAcrossTheLaneAreRoundedOrTruncatedPerItem)
 {
     const CanvasPen roadEdgePen{PenStyle::Solid, 1, QColor(100, 100, 100)};
@@ -157,8 +157,8 @@ TEST_F(SchemeView, RowsAcrossTheLaneAreRoundedOrTruncatedPerItem)
         const double bottom = yc + B * s / 2;
         const double laneTop = yc - (B / 2 - 0.6) * s;
         const double laneBottom = yc + (B / 2 - 0.6) * s;
-        partings += (rnd(top) != trunc(top)) + (rnd(laneTop) != trunc(laneTop))
-                  + (rnd(bottom + 40) != trunc(bottom + 40));
+        partings += (rnd(top) != truncToInt(top)) + (rnd(laneTop) != truncToInt(laneTop))
+                  + (rnd(bottom + 40) != truncToInt(bottom + 40));
 
         std::set<int> roadEdgeRows, laneRows;
         std::set<std::pair<int, int>> boundaryEnds;
@@ -170,21 +170,22 @@ TEST_F(SchemeView, RowsAcrossTheLaneAreRoundedOrTruncatedPerItem)
             if (l.pen == boundaryPen)
                 boundaryEnds.insert({l.from.y(), l.to.y()});
         }
-        EXPECT_EQ(roadEdgeRows, (std::set<int>{trunc(top), trunc(bottom)})) << B;
-        EXPECT_EQ(laneRows, (std::set<int>{trunc(laneTop), trunc(laneBottom)})) << B;
+        EXPECT_EQ(roadEdgeRows, (std::set<int>{truncToInt(top), truncToInt(bottom)})) << B;
+        EXPECT_EQ(laneRows, (std::set<int>{truncToInt(laneTop), truncToInt(laneBottom)})) << B;
         EXPECT_EQ(boundaryEnds, (std::set<std::pair<int, int>>{{rnd(bottom + 40), rnd(top - 40)}})) << B;
         // The band's fill, right of the camera where nothing else stands on the road.
         const int x = rnd(layout.cameraX) + 15;
         for (int y : {rnd(top), rnd(bottom) - 1})
-            if (y != trunc(top) && y != trunc(bottom) && y != trunc(laneTop) && y != trunc(laneBottom)) {
+            if (y != truncToInt(top) && y != truncToInt(bottom) && y != truncToInt(laneTop)
+                && y != truncToInt(laneBottom)) {
                 EXPECT_EQ(d.at(x, y), road) << B << " row " << y;
             }
         EXPECT_NE(d.at(x, rnd(top) - 1), road) << B;
         EXPECT_NE(d.at(x, rnd(bottom)), road) << B;
         // The path bands: 40 rows from rnd(top - 40) and from rnd(bottom), seen in some column
         // of the path that the recognition field leaves free. The upper band's first row shows
-        // only where the distance ruler, on row trunc(top - 40), leaves it.
-        const bool upperFree = rnd(top - 40) != trunc(top - 40);
+        // only where the distance ruler, on row truncToInt(top - 40), leaves it.
+        const bool upperFree = rnd(top - 40) != truncToInt(top - 40);
         bool upperSeen = false, lowerSeen = false;
         for (int px = rnd(layout.pathFarX) + 2; px < rnd(layout.pathNearX) - 2; ++px) {
             if (upperFree && d.at(px, rnd(top - 40)) == pathBand) {
@@ -198,7 +199,7 @@ TEST_F(SchemeView, RowsAcrossTheLaneAreRoundedOrTruncatedPerItem)
         }
         EXPECT_EQ(upperSeen, upperFree) << B;
         EXPECT_TRUE(lowerSeen) << B;
-        partings += (rnd(bottom) != trunc(bottom)) + upperFree;
+        partings += (rnd(bottom) != truncToInt(bottom)) + upperFree;
     }
     EXPECT_GE(partings, 10);
 }
@@ -276,11 +277,11 @@ TEST_F(SchemeView, CarStandsOnTheTrackWithItsPlateAtThePlatePoint)
     EXPECT_EQ(d.at(X, Y), plateRim);
     EXPECT_EQ(d.at(X - 1, Y), plateFace);
     EXPECT_EQ(d.at(X - 2, Y), plateRim);
-    EXPECT_EQ(d.at(trunc(X - 0.5 * s), Y), carBody);     // bonnet
-    EXPECT_EQ(d.at(trunc(X - 2.0 * s), Y), carBody);     // roof
-    EXPECT_EQ(d.at(trunc(X - 2.9 * s), Y), carCabin);    // rear window
-    EXPECT_EQ(d.at(trunc(X - 3.2 * s), Y), Qt::black);   // body outline
-    EXPECT_NE(d.at(trunc(X - 3.2 * s) - 2, Y), carBody);
+    EXPECT_EQ(d.at(truncToInt(X - 0.5 * s), Y), carBody);     // bonnet
+    EXPECT_EQ(d.at(truncToInt(X - 2.0 * s), Y), carBody);     // roof
+    EXPECT_EQ(d.at(truncToInt(X - 2.9 * s), Y), carCabin);    // rear window
+    EXPECT_EQ(d.at(truncToInt(X - 3.2 * s), Y), Qt::black);   // body outline
+    EXPECT_NE(d.at(truncToInt(X - 3.2 * s) - 2, Y), carBody);
 
     view.setShowCar(false);
     const Drawn noCar = drawView(view, W, H);
@@ -307,12 +308,12 @@ TEST_F(SchemeView, MirroredSceneMovesTrackAndRulersAndKeepsDL)
     EXPECT_EQ(d.at(x, top - 2), background);
 
     // The distance ruler stands below the lane band; its tick 0 is the camera's column.
-    const int rulerY = trunc(yc + r.roadWidth * s / 2 + 40);
+    const int rulerY = truncToInt(yc + r.roadWidth * s / 2 + 40);
     bool sawZero = false;
     for (const test::TextDraw& t : d.texts)
         if (t.text == QStringLiteral("0") && t.hAlign == TextHAlign::Center) {
             sawZero = true;
-            EXPECT_EQ(t.x, trunc(layout.cameraX));
+            EXPECT_EQ(t.x, truncToInt(layout.cameraX));
             EXPECT_TRUE(t.y == rulerY + 5 || t.y == rulerY + 7) << t.y;
         }
     EXPECT_TRUE(sawZero);
@@ -322,7 +323,7 @@ TEST_F(SchemeView, MirroredSceneMovesTrackAndRulersAndKeepsDL)
         if (t.text == QStringLiteral("0") && t.hAlign == TextHAlign::Right) {
             sawOffsetZero = true;
             EXPECT_EQ(t.x, W - 15);
-            EXPECT_EQ(t.y, trunc(yc - 7));
+            EXPECT_EQ(t.y, truncToInt(yc - 7));
         }
     EXPECT_TRUE(sawOffsetZero);
 }
@@ -334,27 +335,27 @@ TEST_F(SchemeView, InformationBlockLabelsTheTriangleAndThePath)
     const Drawn d = draw(r);
     const double s = layout.scale;
     const int yc = layout.roadCentreY;
-    const int ym = trunc((yc + layout.cameraY) / 2);
+    const int ym = truncToInt((yc + layout.cameraY) / 2);
     const auto h = d.find(QStringLiteral("h = 2.0 м"));
     const auto L = d.find(QStringLiteral("L = 15.0 м"));
     const auto dL = d.find(QString::fromStdString("dL = " + std::string(QByteArray::number(layout.dL, 'f', 1)) + " м"));
     const auto H_ = d.find(QStringLiteral("H = 2.0 м"));
     ASSERT_TRUE(h && L && dL && H_);
-    EXPECT_EQ(h->x, trunc(layout.cameraX));
+    EXPECT_EQ(h->x, truncToInt(layout.cameraX));
     EXPECT_EQ(h->y, ym);
     EXPECT_EQ(h->hAlign, TextHAlign::Right);
-    EXPECT_EQ(L->x, trunc((layout.cameraX + layout.plateX) / 2));
-    EXPECT_EQ(dL->x, trunc((layout.pathFarX + layout.pathNearX) / 2));
-    EXPECT_EQ(dL->y, trunc(yc + r.roadWidth * s / 2 + 35));
+    EXPECT_EQ(L->x, truncToInt((layout.cameraX + layout.plateX) / 2));
+    EXPECT_EQ(dL->x, truncToInt((layout.pathFarX + layout.pathNearX) / 2));
+    EXPECT_EQ(dL->y, truncToInt(yc + r.roadWidth * s / 2 + 35));
     EXPECT_EQ(dL->vAlign, TextVAlign::Bottom);
-    EXPECT_EQ(H_->y, trunc(layout.cameraY + 10));
-    EXPECT_EQ(H_->x, trunc(layout.cameraX - QFontMetrics(view.normalFont()).horizontalAdvance(H_->text)));
+    EXPECT_EQ(H_->y, truncToInt(layout.cameraY + 10));
+    EXPECT_EQ(H_->x, truncToInt(layout.cameraX - QFontMetrics(view.normalFont()).horizontalAdvance(H_->text)));
     bool sawF = false;
     for (const test::TextDraw& t : d.texts)
         if (t.text.startsWith(QStringLiteral("F = "))) {
             sawF = true;
             EXPECT_EQ(t.x, H_->x);
-            EXPECT_EQ(t.y, trunc(15 + layout.cameraY + 10));
+            EXPECT_EQ(t.y, truncToInt(15 + layout.cameraY + 10));
             EXPECT_TRUE(t.text.endsWith(QStringLiteral(" мм")));
         }
     EXPECT_TRUE(sawF);
@@ -386,7 +387,7 @@ TEST_P(SchemeRulers, LabelsAreThinnedByTheirDensity)
     const int expectedStep = q > 50 ? 10 : q > 20 ? 2 : 1;
     ASSERT_EQ(expectedStep, c.distanceStep) << "q = " << q;
 
-    int rulerY = trunc(layout.roadCentreY - r.roadWidth * layout.scale / 2 - 40);
+    int rulerY = truncToInt(layout.roadCentreY - r.roadWidth * layout.scale / 2 - 40);
     rulerY = std::min(std::max(rulerY, 1), H - 20);
     std::set<int> distanceLabels, offsetLabels;
     for (const test::TextDraw& t : d.texts) {
@@ -617,7 +618,7 @@ TEST_P(SchemeRulerEnds, EachRulerStopsAtItsLastWholeTick)
             labels.insert(t.text.toInt());
         if (t.hAlign == TextHAlign::Right && t.x == width - 15) {
             offsetLabels.insert(t.text.toInt());
-            EXPECT_EQ(t.y, trunc(yStart - t.text.toInt() * l.scale - 7)) << t.text.toStdString();
+            EXPECT_EQ(t.y, truncToInt(yStart - t.text.toInt() * l.scale - 7)) << t.text.toStdString();
         }
     }
     for (int i = 0; i <= c.distanceLast; i += c.labelStep)
@@ -661,14 +662,14 @@ TEST_F(SchemeView, MirroredInformationLabelsStandAboveTheCamera)
     const auto H_ = d.find(QStringLiteral("H = 2.0 м"));
     const auto dL = d.find(QString::fromStdString("dL = " + std::string(QByteArray::number(layout.dL, 'f', 1)) + " м"));
     ASSERT_TRUE(H_ && dL);
-    EXPECT_EQ(H_->y, trunc(layout.cameraY - 40));
-    EXPECT_EQ(dL->y, trunc(layout.roadCentreY - r.roadWidth * layout.scale / 2 - 40));
+    EXPECT_EQ(H_->y, truncToInt(layout.cameraY - 40));
+    EXPECT_EQ(dL->y, truncToInt(layout.roadCentreY - r.roadWidth * layout.scale / 2 - 40));
     bool sawF = false;
     for (const test::TextDraw& t : d.texts)
         if (t.text.startsWith(QStringLiteral("F = "))) {
             sawF = true;
             EXPECT_EQ(t.x, H_->x);
-            EXPECT_EQ(t.y, trunc(15 + layout.cameraY - 40));
+            EXPECT_EQ(t.y, truncToInt(15 + layout.cameraY - 40));
         }
     EXPECT_TRUE(sawF);
 }
@@ -688,7 +689,7 @@ TEST_F(SchemeView, WithoutPathTheDLLabelStandsAtX40)
     const auto dL = d.find(QStringLiteral("dL = 0.0 м"));
     ASSERT_TRUE(dL);
     EXPECT_EQ(dL->x, 40);
-    EXPECT_EQ(dL->y, trunc(layout.roadCentreY + r.roadWidth * layout.scale / 2 + 35));
+    EXPECT_EQ(dL->y, truncToInt(layout.roadCentreY + r.roadWidth * layout.scale / 2 + 35));
     EXPECT_EQ(d.count(pathBand, 0, 0, W, H), 0);
     EXPECT_EQ(d.count(pathBoundary, 0, 0, W, H), 0);
 }
@@ -701,10 +702,10 @@ TEST_F(SchemeView, CarLinesAndPlateFollowTheCarsMeasures)
     const double s = layout.scale;
     const int X = rnd(layout.plateX);
     const int Y = layout.roadCentreY;
-    auto x = [&](double m) { return trunc(X + m * s); };
-    auto y = [&](double m) { return trunc(Y + m * s); };
-    const int yT = trunc(Y - 0.75 * s - 1);
-    const int yB = trunc(Y + 0.75 * s);
+    auto x = [&](double m) { return truncToInt(X + m * s); };
+    auto y = [&](double m) { return truncToInt(Y + m * s); };
+    const int yT = truncToInt(Y - 0.75 * s - 1);
+    const int yB = truncToInt(Y + 0.75 * s);
     const std::vector<std::pair<QPoint, QPoint>> expected{
         {{x(-3.0), y(-0.7)}, {x(-2.8), y(-0.6)}}, {{x(-3.0), y(0.7)}, {x(-2.8), y(0.6)}},
         {{x(-0.9), y(0.7)}, {x(-1.2), y(0.6)}},   {{x(-0.9), y(-0.7)}, {x(-1.2), y(-0.6)}},
@@ -720,8 +721,8 @@ TEST_F(SchemeView, CarLinesAndPlateFollowTheCarsMeasures)
         EXPECT_EQ(black[i].first, expected[i].first) << "line " << i;
         EXPECT_EQ(black[i].second, expected[i].second) << "line " << i;
     }
-    const int plateTop = trunc(Y - 0.3 * s);
-    const int plateBottom = trunc(Y + 0.3 * s);
+    const int plateTop = truncToInt(Y - 0.3 * s);
+    const int plateBottom = truncToInt(Y + 0.3 * s);
     EXPECT_EQ(d.at(X - 1, plateTop), plateFace);
     EXPECT_EQ(d.at(X - 1, plateBottom - 1), plateFace);
     EXPECT_NE(d.at(X - 1, plateBottom), plateFace);
