@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -14,23 +15,143 @@ namespace {
 // Sensor formats in the order of the dialog's radio group (its index is matrixIndex).
 constexpr std::array<const char*, 6> sensorNames{"1/4", "1/3", "1/2.7", "1/2.5", "1/2.3", "1/2"};
 
-// A text option: its name and where its text goes in the dialog's inputs.
+// A text option: its name, what it sets (the help adds the first-run value) and where its text
+// goes in the dialog's inputs.
 struct TextOption {
     const char* name;
+    const char* description;
     std::string DialogInputs::*field;
 };
 
 constexpr std::array<TextOption, 9> textOptions{{
-    {"H", &DialogInputs::hStandText},
-    {"L", &DialogInputs::lText},
-    {"h", &DialogInputs::hText},
-    {"B", &DialogInputs::roadWidthText},
-    {"V", &DialogInputs::vText},
-    {"N", &DialogInputs::nText},
-    {"width", &DialogInputs::cameraWText},
-    {"height", &DialogInputs::cameraHText},
-    {"fo", &DialogInputs::f0Text},
+    {"H", "высота камеры над уровнем номера, м", &DialogInputs::hStandText},
+    {"L", "расстояние от опоры до номера по земле, м", &DialogInputs::lText},
+    {"h", "смещение траектории номера от опоры, м", &DialogInputs::hText},
+    {"B", "ширина полосы, м", &DialogInputs::roadWidthText},
+    {"V", "максимальная скорость, км/ч", &DialogInputs::vText},
+    {"N", "число кадров", &DialogInputs::nText},
+    {"width", "ширина изображения, пикс", &DialogInputs::cameraWText},
+    {"height", "высота изображения, пикс", &DialogInputs::cameraHText},
+    {"fo", "желаемое фокусное расстояние Fo, мм", &DialogInputs::f0Text},
 }};
+
+QString sensorList()
+{
+    QStringList names;
+    for (const char* name : sensorNames)
+        names << QString::fromLatin1(name);
+    return names.join(QStringLiteral(", "));
+}
+
+// The format of a radio index; empty for none.
+QString sensorName(int matrixIndex)
+{
+    return matrixIndex >= 0 && matrixIndex < int(sensorNames.size()) ? QString::fromLatin1(sensorNames[matrixIndex])
+                                                                      : QString();
+}
+
+QString sizeText(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// "description (first-run value)"
+QString withDefault(const char* description, const QString& value)
+{
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(description), value);
+}
+
+QCommandLineOption valueOption(const char* name, const QString& description, const char* valueName)
+{
+    return QCommandLineOption(QString::fromLatin1(name), description, QString::fromUtf8(valueName));
+}
+
+QCommandLineOption switchOption(const char* name, const char* description)
+{
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description));
+}
+
+// Every option of the tool with its own help text; the parser and --help both read these.
+struct ToolOptions {
+    explicit ToolOptions(const DialogInputs& defaults)
+        : sensor(valueOption("sensor",
+                             QStringLiteral("формат матрицы: %1 (%2)").arg(sensorList(), sensorName(defaults.matrixIndex)),
+                             "формат"))
+        , ip(switchOption("ip", "IP-камера (иначе аналоговая)"))
+        , enlarged(switchOption("enlarged", "увеличенная зона распознавания"))
+        , optimiseFo(switchOption("optimise-fo", "оптимизация для Fo"))
+        , details(switchOption("details", "строка с коэффициентом масштабирования в оценке"))
+        , cameraLeft(switchOption("camera-left", "камера слева от машины"))
+        , schemeSize(valueOption("scheme-size",
+                                 withDefault("размер схемы дороги, по которой измеряется dL",
+                                             sizeText(defaultSchemeSize)),
+                                 "WxH"))
+        , json(switchOption("json", "результат одним объектом JSON"))
+        , renderCamera(valueOption("render-camera",
+                                   QStringLiteral("изображение с камеры в PNG (размер --camera-size)"), "файл"))
+        , renderTable(valueOption("render-table",
+                                  QStringLiteral("таблица вычисленных параметров в PNG (размер --table-size)"),
+                                  "файл"))
+        , renderScheme(
+              valueOption("render-scheme", QStringLiteral("схема дороги в PNG (размер --scheme-size)"), "файл"))
+        , cameraSize(valueOption("camera-size", withDefault("размер изображения с камеры", sizeText(defaultCameraSize)),
+                                 "WxH"))
+        , tableSize(valueOption("table-size", withDefault("размер таблицы", sizeText(defaultTableSize)), "WxH"))
+        , noCar(switchOption("no-car", "не показывать на схеме машину"))
+        , noPath(switchOption("no-path", "не показывать на схеме путь распознавания"))
+        , noInfo(switchOption("no-info", "не показывать на схеме дополнительную информацию"))
+        // Our own help option: addHelpOption would claim -h, which is the offset h here.
+        , help(switchOption("help", "эта справка"))
+    {
+        for (const TextOption& t : textOptions)
+            text << valueOption(t.name, withDefault(t.description, QString::fromStdString(defaults.*t.field)),
+                                "текст");
+    }
+
+    // The installation's parameters and the output's, each in the order --help lists them.
+    QList<QCommandLineOption> setupSection() const
+    {
+        return text + QList<QCommandLineOption>{sensor, ip, enlarged, optimiseFo, details, cameraLeft, schemeSize};
+    }
+    QList<QCommandLineOption> outputSection() const
+    {
+        return {json, renderCamera, renderTable, renderScheme, cameraSize, tableSize, noCar, noPath, noInfo, help};
+    }
+
+    QList<QCommandLineOption> text;  // in the order of textOptions
+    QCommandLineOption sensor;
+    QCommandLineOption ip;
+    QCommandLineOption enlarged;
+    QCommandLineOption optimiseFo;
+    QCommandLineOption details;
+    QCommandLineOption cameraLeft;
+    QCommandLineOption schemeSize;
+    QCommandLineOption json;
+    QCommandLineOption renderCamera;
+    QCommandLineOption renderTable;
+    QCommandLineOption renderScheme;
+    QCommandLineOption cameraSize;
+    QCommandLineOption tableSize;
+    QCommandLineOption noCar;
+    QCommandLineOption noPath;
+    QCommandLineOption noInfo;
+    QCommandLineOption help;
+};
+
+// "  --name value   description", descriptions aligned in one column where the names allow.
+QString helpLines(const QList<QCommandLineOption>& options)
+{
+    constexpr qsizetype synopsisWidth = 17;
+    QString lines;
+    for (const QCommandLineOption& option : options) {
+        QString synopsis = QStringLiteral("--") + option.names().first();
+        if (!option.valueName().isEmpty())
+            synopsis += QLatin1Char(' ') + option.valueName();
+        lines += QStringLiteral("  ") + synopsis.leftJustified(std::max(synopsisWidth, synopsis.size() + 2))
+                 + option.description() + QLatin1Char('\n');
+    }
+    return lines;
+}
 
 }  // namespace
 
@@ -59,31 +180,8 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
 
-    const QString valueName = QStringLiteral("текст");
-    for (const TextOption& t : textOptions)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(t.name), QString(), valueName));
-
-    const QCommandLineOption sensor(QStringLiteral("sensor"), QString(), QStringLiteral("формат"));
-    const QCommandLineOption ip(QStringLiteral("ip"));
-    const QCommandLineOption enlarged(QStringLiteral("enlarged"));
-    const QCommandLineOption optimiseFo(QStringLiteral("optimise-fo"));
-    const QCommandLineOption details(QStringLiteral("details"));
-    const QCommandLineOption cameraLeft(QStringLiteral("camera-left"));
-    const QCommandLineOption schemeSize(QStringLiteral("scheme-size"), QString(), QStringLiteral("WxH"));
-    const QCommandLineOption json(QStringLiteral("json"));
-    const QCommandLineOption renderCamera(QStringLiteral("render-camera"), QString(), QStringLiteral("файл"));
-    const QCommandLineOption renderTable(QStringLiteral("render-table"), QString(), QStringLiteral("файл"));
-    const QCommandLineOption renderScheme(QStringLiteral("render-scheme"), QString(), QStringLiteral("файл"));
-    const QCommandLineOption cameraSize(QStringLiteral("camera-size"), QString(), QStringLiteral("WxH"));
-    const QCommandLineOption tableSize(QStringLiteral("table-size"), QString(), QStringLiteral("WxH"));
-    const QCommandLineOption noCar(QStringLiteral("no-car"));
-    const QCommandLineOption noPath(QStringLiteral("no-path"));
-    const QCommandLineOption noInfo(QStringLiteral("no-info"));
-    // Our own help option: addHelpOption would claim -h, which is the offset h here.
-    const QCommandLineOption help(QStringLiteral("help"));
-    parser.addOptions({sensor, ip, enlarged, optimiseFo, details, cameraLeft, schemeSize, json,
-                       renderCamera, renderTable, renderScheme, cameraSize, tableSize, noCar, noPath,
-                       noInfo, help});
+    const ToolOptions options(firstRunInputs());
+    parser.addOptions(options.setupSection() + options.outputSection());
 
     ParseOutcome outcome;
     if (!parser.parse(arguments)) {
@@ -99,47 +197,45 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     }
 
     CalcOptions opts;
-    opts.help = parser.isSet(help);
-    opts.json = parser.isSet(json);
+    opts.help = parser.isSet(options.help);
+    opts.json = parser.isSet(options.json);
 
     DialogInputs& in = opts.recalc.inputs;
     in = firstRunInputs();
-    for (const TextOption& t : textOptions) {
-        const QString name = QString::fromLatin1(t.name);
-        if (parser.isSet(name))
-            in.*t.field = parser.value(name).toStdString();
+    for (std::size_t i = 0; i < textOptions.size(); ++i) {
+        const QCommandLineOption& option = options.text.at(qsizetype(i));
+        if (parser.isSet(option))
+            in.*textOptions[i].field = parser.value(option).toStdString();
     }
-    if (parser.isSet(sensor)) {
-        const QString text = parser.value(sensor);
+    if (parser.isSet(options.sensor)) {
+        const QString text = parser.value(options.sensor);
         int index = -1;
         for (int i = 0; i < int(sensorNames.size()); ++i)
             if (text == QLatin1String(sensorNames[i]))
                 index = i;
         if (index < 0) {
-            outcome.error = QStringLiteral("неизвестный формат матрицы: %1 "
-                                           "(допустимы 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2)")
-                                .arg(text);
+            outcome.error = QStringLiteral("неизвестный формат матрицы: %1 (допустимы %2)").arg(text, sensorList());
             return outcome;
         }
         in.matrixIndex = index;
     }
-    if (parser.isSet(ip))
+    if (parser.isSet(options.ip))
         in.cameraTypeIndex = 1;
-    if (parser.isSet(enlarged))
+    if (parser.isSet(options.enlarged))
         in.enlargedZoneCheck = 1;
-    if (parser.isSet(optimiseFo))
+    if (parser.isSet(options.optimiseFo))
         in.optimiseFoCheck = 1;
-    if (parser.isSet(noCar))
+    if (parser.isSet(options.noCar))
         in.showCarCheck = 0;
-    if (parser.isSet(noPath))
+    if (parser.isSet(options.noPath))
         in.showPathCheck = 0;
-    if (parser.isSet(noInfo))
+    if (parser.isSet(options.noInfo))
         in.showInfoCheck = 0;
-    if (parser.isSet(cameraLeft)) {
+    if (parser.isSet(options.cameraLeft)) {
         in.cameraLeftCheck = 1;
         opts.recalc.scheme.cameraLeftFromCar = 1;
     }
-    opts.recalc.showScaleDetails = parser.isSet(details);
+    opts.recalc.showScaleDetails = parser.isSet(options.details);
 
     // Each size option: where it goes, or the usage error naming it.
     struct SizeOption {
@@ -147,8 +243,9 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         QSize& target;
     };
     QSize scheme = defaultSchemeSize;
-    for (const SizeOption& s : {SizeOption{schemeSize, scheme}, SizeOption{cameraSize, opts.render.cameraSize},
-                                SizeOption{tableSize, opts.render.tableSize}}) {
+    for (const SizeOption& s : {SizeOption{options.schemeSize, scheme},
+                                SizeOption{options.cameraSize, opts.render.cameraSize},
+                                SizeOption{options.tableSize, opts.render.tableSize}}) {
         if (!parser.isSet(s.option))
             continue;
         const QString text = parser.value(s.option);
@@ -165,9 +262,9 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     opts.recalc.scheme.width = scheme.width();
     opts.recalc.scheme.height = scheme.height();
 
-    opts.render.cameraFile = parser.value(renderCamera);
-    opts.render.tableFile = parser.value(renderTable);
-    opts.render.schemeFile = parser.value(renderScheme);
+    opts.render.cameraFile = parser.value(options.renderCamera);
+    opts.render.tableFile = parser.value(options.renderTable);
+    opts.render.schemeFile = parser.value(options.renderScheme);
 
     outcome.options = std::move(opts);
     return outcome;
@@ -175,44 +272,23 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
 
 QString usageText()
 {
+    const ToolOptions options(firstRunInputs());
     return QStringLiteral(
-        "Использование: kadrion-calc [параметры]\n"
-        "\n"
-        "Один расчёт установки камеры распознавания номеров, как его выполняет главное окно\n"
-        "Kadrion. Без параметров - значения первого запуска программы.\n"
-        "Числа пишутся так же, как в полях окна (десятичный разделитель - точка или запятая).\n"
-        "Каждый параметр со значением принимается в виде --H 2 и --H=2.\n"
-        "\n"
-        "Параметры установки:\n"
-        "  --H текст        высота камеры над уровнем номера, м (2)\n"
-        "  --L текст        расстояние от опоры до номера по земле, м (15)\n"
-        "  --h текст        смещение траектории номера от опоры, м (2)\n"
-        "  --B текст        ширина полосы, м (2.5)\n"
-        "  --V текст        максимальная скорость, км/ч (25)\n"
-        "  --N текст        число кадров (25)\n"
-        "  --width текст    ширина изображения, пикс (768)\n"
-        "  --height текст   высота изображения, пикс (576)\n"
-        "  --fo текст       желаемое фокусное расстояние Fo, мм (0)\n"
-        "  --sensor формат  формат матрицы: 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2 (1/3)\n"
-        "  --ip             IP-камера (иначе аналоговая)\n"
-        "  --enlarged       увеличенная зона распознавания\n"
-        "  --optimise-fo    оптимизация для Fo\n"
-        "  --details        строка с коэффициентом масштабирования в оценке\n"
-        "  --camera-left    камера слева от машины\n"
-        "  --scheme-size WxH  размер схемы дороги, по которой измеряется dL (621x368)\n"
-        "\n"
-        "Вывод:\n"
-        "  --json           результат одним объектом JSON\n"
-        "  --render-camera файл  изображение с камеры в PNG (размер --camera-size, 324x234)\n"
-        "  --render-table файл   таблица вычисленных параметров в PNG (--table-size, 351x257)\n"
-        "  --render-scheme файл  схема дороги в PNG (размер --scheme-size)\n"
-        "  --camera-size WxH, --table-size WxH\n"
-        "  --no-car, --no-path, --no-info  не показывать на схеме машину, путь распознавания,\n"
-        "                   дополнительную информацию\n"
-        "  --help           эта справка\n"
-        "\n"
-        "Код возврата: 0 - расчёт выполнен, 1 - параметры неверны (сообщение выведено),\n"
-        "2 - ошибка в командной строке, 3 - не удалось записать результат.\n");
+               "Использование: kadrion-calc [параметры]\n"
+               "\n"
+               "Один расчёт установки камеры распознавания номеров, как его выполняет главное окно\n"
+               "Kadrion. Без параметров - значения первого запуска программы.\n"
+               "Числа пишутся так же, как в полях окна (десятичный разделитель - точка или запятая).\n"
+               "Каждый параметр со значением принимается в виде --H 2 и --H=2.\n"
+               "\n"
+               "Параметры установки:\n")
+           + helpLines(options.setupSection())
+           + QStringLiteral("\n"
+                            "Вывод:\n")
+           + helpLines(options.outputSection())
+           + QStringLiteral("\n"
+                            "Код возврата: 0 - расчёт выполнен, 1 - параметры неверны (сообщение выведено),\n"
+                            "2 - ошибка в командной строке, 3 - не удалось записать результат.\n");
 }
 
 }  // namespace kadrion::cli

@@ -26,6 +26,7 @@
 
 #include "calc_record.h"
 #include "colour.h"
+#include "default_inputs.h"
 #include "recalc.h"
 
 namespace {
@@ -111,25 +112,7 @@ std::vector<std::string> splitLines(const std::string& text)
 RecalcInput firstRunInput()
 {
     RecalcInput in;
-    DialogInputs& d = in.inputs;
-    d.hStandText = "2";
-    d.lText = "15";
-    d.hText = "2";
-    d.roadWidthText = "2.5";
-    d.vText = "25";
-    d.nText = "25";
-    d.cameraWText = "768";
-    d.cameraHText = "576";
-    d.f0Text = "0";
-    d.cameraTypeIndex = 0;
-    d.matrixIndex = 1;
-    d.pictureIndex = 0;
-    d.enlargedZoneCheck = 0;
-    d.optimiseFoCheck = 0;
-    d.showCarCheck = 1;
-    d.showPathCheck = 1;
-    d.showInfoCheck = 1;
-    d.cameraLeftCheck = 0;
+    in.inputs = test::defaultInputs();
     in.scheme = SchemeGeometry{621, 368, 0};
     in.showScaleDetails = false;
     return in;

@@ -1,5 +1,6 @@
 #include "assessment.h"
 #include "compute.h"
+#include "units.h"
 
 #include <gtest/gtest.h>
 
@@ -39,9 +40,7 @@ TEST(Assessment, DlComesFromTheSchemeLayoutAtItsSize)
     warnings.panelInvalidator = [&] { ++invalidations; };
     assessRecord(r, SchemeGeometry{}, false, warnings);
     EXPECT_NEAR(r.dL, 7.4045, 0.0001);
-    // trunc(25 * (25000 / 3600) / dL + 0.5)
-    EXPECT_EQ(r.digitRate, static_cast<int>(25 * (25 * 1000.0 / 3600) / r.dL + 0.5));
-    EXPECT_EQ(r.digitRate, 23);
+    EXPECT_EQ(r.digitRate, 23);  // 25 frames over 7.4045 m at 6.944 m/s: 23.4
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(invalidations, 1);
 }

@@ -1,5 +1,6 @@
 #include "calc_record.h"
 #include "compute.h"
+#include "units.h"
 
 #include <gtest/gtest.h>
 
@@ -58,20 +59,18 @@ TEST(ComputeRecord, DefaultSetTakesTheAnalogBranch)
 {
     CalcRecord r = defaultRecord();
     ASSERT_TRUE(computeRecord(r));
-    // Hand derivation: with H = h the two angle factors agree, mn = M = sqrt(221) / 15.
-    const double mn = std::sqrt(221.0) / 15.0;
-    const double fieldOpt = 2.5 * mn;
+    // Worked by hand: with H = h both angle factors are sqrt(221) / 15; fieldOpt = 2.5 of them.
     EXPECT_TRUE(Near(r.sensorWidth, 0.0048));
     EXPECT_TRUE(Near(r.sensorHeight, 0.0036));
-    EXPECT_TRUE(Near(r.alongRoad, std::sqrt(221.0)));
-    EXPECT_TRUE(Near(r.slantRange, std::sqrt(229.0)));
-    EXPECT_TRUE(Near(r.fieldOpt, fieldOpt));
-    EXPECT_TRUE(Near(r.fieldMin, 0.72 * fieldOpt));
-    EXPECT_TRUE(Near(r.fieldMax, 1.2 * fieldOpt));
-    EXPECT_TRUE(Near(r.F, 0.0048 * std::sqrt(229.0) / fieldOpt));
-    EXPECT_TRUE(Near(r.plateOptPx, 160.0 / mn));
-    EXPECT_TRUE(Near(r.alpha, std::asin(2.0 / 15.0)));
-    EXPECT_TRUE(Near(r.beta, std::atan(2.0 / 15.0)));
+    EXPECT_TRUE(Near(r.alongRoad, 14.866068747318506));   // sqrt(221)
+    EXPECT_TRUE(Near(r.slantRange, 15.132745950421556));  // sqrt(229)
+    EXPECT_TRUE(Near(r.fieldOpt, 2.4776781245530843));
+    EXPECT_TRUE(Near(r.fieldMin, 1.7839282496782207));    // 0.72 of fieldOpt
+    EXPECT_TRUE(Near(r.fieldMax, 2.973213749463701));     // 1.2 of fieldOpt
+    EXPECT_TRUE(Near(r.F, 0.029316633118002578));
+    EXPECT_TRUE(Near(r.plateOptPx, 161.44147055911498));  // 160 px over the angle factor
+    EXPECT_TRUE(Near(r.alpha, 0.13373158940994154));      // asin(2 / 15)
+    EXPECT_TRUE(Near(r.beta, 0.13255153229667402));       // atan(2 / 15)
     // The "about" values of the default set.
     EXPECT_NEAR(r.F * 1000, 29.32, 0.005);
     EXPECT_NEAR(r.fieldOpt, 2.478, 0.0005);
@@ -103,9 +102,9 @@ TEST(ComputeRecord, FullHdTakesTheDigitalBranch)
     r.cameraW = 1920;
     r.cameraH = 1080;
     ASSERT_TRUE(computeRecord(r));
-    const double pitch = 0.006 / std::sqrt(1920.0 * 1920 + 1080.0 * 1080);
-    EXPECT_TRUE(Near(r.sensorWidth, 1920 * pitch));
-    EXPECT_TRUE(Near(r.fieldOpt, 2.5 * 2.5 * std::sqrt(221.0) / 15.0));
+    // A 6 mm diagonal in the 16:9 aspect; fields 2.5 times those of the 768-pixel image.
+    EXPECT_TRUE(Near(r.sensorWidth, 0.0052294532227472965));
+    EXPECT_TRUE(Near(r.fieldOpt, 6.19419531138271));
     EXPECT_NEAR(r.F * 1000, 12.78, 0.005);
     EXPECT_NEAR(r.fieldOpt, 6.19, 0.005);
     EXPECT_EQ(r.zoneLabels[0][0], 2.5);
@@ -120,9 +119,18 @@ TEST(ComputeRecord, FoModeAlwaysComputesDigitally)
     digital.enableScaleCalc = 1;
     ASSERT_TRUE(computeRecord(analog));
     ASSERT_TRUE(computeRecord(digital));
-    const double pitch = 0.006 / std::sqrt(768.0 * 768 + 576.0 * 576);
-    EXPECT_TRUE(Near(digital.sensorWidth, 768 * pitch));
+    EXPECT_TRUE(Near(digital.sensorWidth, 0.0048));  // 768 of 960 pixels along a 6 mm diagonal
     EXPECT_NE(digital.sensorWidth, analog.sensorWidth);
+
+    // At 1536 x 576 the branches part clearly: the digital one widens the sensor and the fields.
+    analog.cameraW = 1536;
+    digital.cameraW = 1536;
+    ASSERT_TRUE(computeRecord(analog));
+    ASSERT_TRUE(computeRecord(digital));
+    EXPECT_TRUE(Near(analog.sensorWidth, 0.0048));
+    EXPECT_TRUE(Near(analog.fieldOpt, 2.4776781245530843));
+    EXPECT_TRUE(Near(digital.sensorWidth, 0.005617975065414268));
+    EXPECT_TRUE(Near(digital.fieldOpt, 4.955356249106169));
 }
 
 TEST(ComputeRecord, AnalogHeights512And256ShrinkTheSensorHeight)
@@ -131,7 +139,7 @@ TEST(ComputeRecord, AnalogHeights512And256ShrinkTheSensorHeight)
         CalcRecord r = defaultRecord();
         r.cameraH = rows;
         ASSERT_TRUE(computeRecord(r));
-        EXPECT_TRUE(Near(r.sensorHeight, 0.0036 * 256 / 288)) << rows;
+        EXPECT_TRUE(Near(r.sensorHeight, 0.0032)) << rows;  // 256 of the format's 288 rows
     }
     CalcRecord r = defaultRecord();
     r.cameraH = 288;
@@ -145,9 +153,10 @@ TEST(ComputeRecord, RangeFactors)
         CalcRecord r = defaultRecord();
         r.cameraRange = range;
         ASSERT_TRUE(computeRecord(r));
-        const double smallest = range == 2 ? 0.4 : 0.72;
-        EXPECT_TRUE(Near(r.fieldMin, smallest * r.fieldOpt)) << range;
-        EXPECT_TRUE(Near(r.fieldMax, 1.2 * r.fieldOpt)) << range;
+        EXPECT_TRUE(Near(r.fieldOpt, 2.4776781245530843)) << range;
+        // 0.72 of fieldOpt for the second zone, 0.4 for the first combined zone; 1.2 for both.
+        EXPECT_TRUE(Near(r.fieldMin, range == 2 ? 0.9910712498212337 : 1.7839282496782207)) << range;
+        EXPECT_TRUE(Near(r.fieldMax, 2.973213749463701)) << range;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "default_inputs.h"
 #include "recalc.h"
 #include "stats_text.h"
 #include "text_rules.h"
@@ -13,24 +14,7 @@
 namespace kadrion {
 namespace {
 
-DialogInputs defaultInputs()
-{
-    DialogInputs in;
-    in.hStandText = "2";
-    in.lText = "15";
-    in.hText = "2";
-    in.roadWidthText = "2.5";
-    in.vText = "25";
-    in.nText = "25";
-    in.cameraWText = "768";
-    in.cameraHText = "576";
-    in.f0Text = "0";
-    in.matrixIndex = 1;
-    in.showCarCheck = 1;
-    in.showPathCheck = 1;
-    in.showInfoCheck = 1;
-    return in;
-}
+using test::defaultInputs;
 
 RecalcResult run(const DialogInputs& in, bool showScaleDetails = false)
 {

@@ -1,3 +1,4 @@
+#include "default_inputs.h"
 #include "validation.h"
 
 #include <gtest/gtest.h>
@@ -8,22 +9,7 @@
 namespace kadrion {
 namespace {
 
-// What the dialog shows on a first run.
-DialogInputs defaultInputs()
-{
-    DialogInputs in;
-    in.hStandText = "2";
-    in.lText = "15";
-    in.hText = "2";
-    in.roadWidthText = "2.5";
-    in.vText = "25";
-    in.nText = "25";
-    in.cameraWText = "768";
-    in.cameraHText = "576";
-    in.f0Text = "0";
-    in.matrixIndex = 1;
-    return in;
-}
+using test::defaultInputs;
 
 struct Case {
     const char* name;
