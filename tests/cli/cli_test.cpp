@@ -598,7 +598,8 @@ const UsageCase usageCases[] = {
     {"missing_value", {"--L"}, "L"},
     {"short_h_is_the_offset_not_help", {"-h"}, "h"},
     {"positional_argument", {"15"}, "лишний аргумент: 15"},
-    {"unknown_sensor", {"--sensor", "1/5"}, "1/5"},
+    {"unknown_sensor", {"--sensor", "1/5"},
+     "неизвестный формат матрицы: 1/5 (допустимы 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2)"},
     {"sensor_with_inch_words", {"--sensor=1/3in"}, "1/3in"},
     {"size_without_height", {"--scheme-size", "621"}, "--scheme-size 621"},
     {"size_with_empty_edge", {"--scheme-size=621x"}, "621x"},
@@ -621,6 +622,13 @@ TEST(Help, LongHelpPrintsUsageOnStdout)
         EXPECT_EQ(run.exitCode, 0) << option.toStdString();
         EXPECT_EQ(run.out.rfind(usageStart, 0), 0u) << run.out;
         EXPECT_TRUE(contains(run.out, "--H=2")) << run.out;
+        // Each option's own description, with the first-run value where it has one.
+        EXPECT_TRUE(contains(run.out, "\n  --H текст        высота камеры над уровнем номера, м (2)\n")) << run.out;
+        EXPECT_TRUE(contains(run.out, "\n  --sensor формат  формат матрицы: 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2 (1/3)\n"))
+            << run.out;
+        EXPECT_TRUE(contains(run.out, "\n  --table-size WxH  размер таблицы (351x257)\n")) << run.out;
+        EXPECT_TRUE(contains(run.out, "\n  --no-info        не показывать на схеме дополнительную информацию\n"))
+            << run.out;
         EXPECT_EQ(run.err, "");
     }
 }
