@@ -11,6 +11,9 @@ inline constexpr const char* kIconSvg = ":/kadrion/icon.svg";      // program ic
 inline constexpr const char* kSketchSvg = ":/kadrion/sketch.svg";  // geometry sketch, 400 x 203
 inline constexpr const char* kLogoSvg = ":/kadrion/logo.svg";      // maker's logo, 171 x 62
 inline constexpr const char* kHelpHtml = ":/kadrion/help.html";    // help page, UTF-8
+// The installer checks' data (JSON, UTF-8): recognizer profiles and plate standards.
+inline constexpr const char* kProfilesJson = ":/kadrion/checks/profiles.json";
+inline constexpr const char* kPlatesJson = ":/kadrion/checks/plates.json";
 
 // True when the resources are linked into this program (the icon can be opened).
 bool resourcesAvailable();

@@ -1,0 +1,64 @@
+// The installer checks' data files: recognizer profiles and plate standards, built in (Qt
+// resources) and the user's own profiles (JSON files in a folder beside the settings).
+// Reading never fails as a whole: a file or entry that cannot be used is skipped and named in
+// a problem with where and why.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "checks.h"
+
+namespace kadrion::data {
+
+// The settings store's names (app/settings_store.h), which place the settings file.
+inline constexpr const char* settingsOrganisation = "Orbelin";
+inline constexpr const char* settingsApplication = "Lumvero_Kadrion1.4";
+
+inline constexpr const char* profilesFormat = "kadrion-profiles";
+inline constexpr const char* platesFormat = "kadrion-plates";
+inline constexpr int dataFormatVersion = 1;
+// Larger files are not read: no profile file needs a megabyte.
+inline constexpr qint64 maxDataFileBytes = 1 << 20;
+
+// Something skipped while reading. line and column (from 1) are 0 when the fault is not at one
+// place of the text (a wrong value is named by its path instead).
+struct DataProblem {
+    QString file;
+    int line = 0;
+    int column = 0;
+    QString what;       // Russian, e.g. "профиль 2 («Мой»): правило «minCharPix» неизвестно"
+
+    // "Файл «FILE», строка L, столбец C: WHAT" (without the place when there is none).
+    QString text() const;
+};
+
+struct CheckData {
+    std::vector<RecognizerProfile> profiles;    // built-in first, then the user's by file name
+    std::vector<PlateStandard> plates;
+    std::vector<DataProblem> problems;
+
+    // By id, or else by name; nullptr when there is none. An empty text gives the first.
+    const RecognizerProfile* findProfile(const QString& idOrName) const;
+    const PlateStandard* findPlate(const QString& idOrName) const;
+};
+
+// Reads one profiles file's contents (`file` names it in problems). Good profiles are appended
+// unless their id is taken already; each skipped entry or the whole file adds a problem.
+void readProfiles(const QByteArray& bytes, const QString& file, std::vector<RecognizerProfile>& profiles,
+                  std::vector<DataProblem>& problems);
+// The same for a plate standards file.
+void readPlates(const QByteArray& bytes, const QString& file, std::vector<PlateStandard>& plates,
+                std::vector<DataProblem>& problems);
+
+// The built-in profiles and plate standards, then every *.json file in userProfilesFolder (in
+// name order; a folder that does not exist has none).
+CheckData loadCheckData(const QString& userProfilesFolder);
+
+// "profiles" in the folder that holds the user's settings file.
+QString userProfilesFolder();
+
+}  // namespace kadrion::data
