@@ -182,6 +182,8 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
 
     const ToolOptions options(firstRunInputs());
     parser.addOptions(options.setupSection() + options.outputSection());
+    for (const QCommandLineOption& o : checkOptionList())
+        parser.addOption(o);
 
     ParseOutcome outcome;
     if (!parser.parse(arguments)) {
@@ -266,6 +268,9 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     opts.render.tableFile = parser.value(options.renderTable);
     opts.render.schemeFile = parser.value(options.renderScheme);
 
+    if (!readCheckOptions(parser, opts.checks, outcome.error))
+        return outcome;
+
     outcome.options = std::move(opts);
     return outcome;
 }
@@ -273,6 +278,7 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
 QString usageText()
 {
     const ToolOptions options(firstRunInputs());
+    const std::vector<QCommandLineOption> checks = checkOptionList();
     return QStringLiteral(
                "Использование: kadrion-calc [параметры]\n"
                "\n"
@@ -287,6 +293,10 @@ QString usageText()
                             "Вывод:\n")
            + helpLines(options.outputSection())
            + QStringLiteral("\n"
+                            "Проверка установки (в JSON всегда, в тексте - если задан любой из этих параметров):\n")
+           + helpLines(QList<QCommandLineOption>(checks.begin(), checks.end()))
+           + QStringLiteral("Свои профили - файлы *.json в папке profiles рядом с файлом настроек.\n"
+                            "\n"
                             "Код возврата: 0 - расчёт выполнен, 1 - параметры неверны (сообщение выведено),\n"
                             "2 - ошибка в командной строке, 3 - не удалось записать результат.\n");
 }

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "check_options.h"
 #include "recalc.h"
 
 namespace kadrion::cli {
@@ -35,6 +36,7 @@ struct CalcOptions {
     bool json = false;
     bool help = false;
     RenderRequest render;
+    CheckOptions checks;    // the installer checks' profile, standard and camera settings
 };
 
 // Either options or a usage error (a one-line message, Russian where ours).

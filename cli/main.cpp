@@ -13,6 +13,9 @@
 #include <optional>
 #include <string>
 
+#include "check_data.h"
+#include "check_report.h"
+#include "checks.h"
 #include "cli_options.h"
 #include "recalc.h"
 #include "render.h"
@@ -33,6 +36,18 @@ void write(std::FILE* stream, const QByteArray& bytes)
 void write(std::FILE* stream, const std::string& bytes)
 {
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+// The profiles and plate standards, one "id  name" line each.
+QByteArray profileList(const kadrion::data::CheckData& data)
+{
+    QString out = QStringLiteral("Профили проверки установки:\n");
+    for (const kadrion::RecognizerProfile& p : data.profiles)
+        out += QStringLiteral("  %1  %2\n").arg(QString::fromStdString(p.id), QString::fromStdString(p.name));
+    out += QStringLiteral("Стандарты номеров:\n");
+    for (const kadrion::PlateStandard& p : data.plates)
+        out += QStringLiteral("  %1  %2\n").arg(QString::fromStdString(p.id), QString::fromStdString(p.name));
+    return out.toUtf8();
 }
 
 int usageError(const QString& message)
@@ -95,12 +110,32 @@ int main(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
     }
 
-    const kadrion::RecalcResult result = kadrion::recalculate(options.recalc);
+    // A profile file that cannot be read is named, and the run goes on without it.
+    const kadrion::data::CheckData checkData = kadrion::data::loadCheckData(kadrion::data::userProfilesFolder());
+    for (const kadrion::data::DataProblem& problem : checkData.problems)
+        write(stderr, (QStringLiteral("kadrion-calc: ") + problem.text() + QLatin1Char('\n')).toUtf8());
+    if (options.checks.listProfiles) {
+        write(stdout, profileList(checkData));
+        return std::fflush(stdout) == 0 ? exitOk : exitOutputFailed;
+    }
+    kadrion::CheckSettings checkSettings;
+    QString checkError;
+    if (!kadrion::cli::resolveCheckSettings(options.checks, checkData, checkSettings, checkError))
+        return usageError(checkError);
 
-    if (options.json)
-        write(stdout, kadrion::cli::jsonReport(result));
-    else
+    const kadrion::RecalcResult result = kadrion::recalculate(options.recalc);
+    std::optional<kadrion::CheckResult> checks;
+    if (result.ok)
+        checks = kadrion::runInstallerChecks(result.record, checkSettings);
+
+    if (options.json) {
+        write(stdout, kadrion::cli::jsonReport(result, checks ? std::optional(kadrion::cli::checksToJson(*checks, checkSettings))
+                                                              : std::nullopt));
+    } else {
         write(stdout, kadrion::cli::plainReport(result));
+        if (checks && options.checks.given)
+            write(stdout, "\n" + kadrion::cli::plainChecks(*checks, checkSettings));
+    }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("kadrion-calc: не удалось вывести результат\n", stderr);
         return exitOutputFailed;

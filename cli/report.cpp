@@ -128,7 +128,7 @@ QJsonObject recordToJson(const CalcRecord& r)
     };
 }
 
-QByteArray jsonReport(const RecalcResult& result)
+QByteArray jsonReport(const RecalcResult& result, const std::optional<QJsonObject>& checks)
 {
     QJsonObject root;
     root.insert("ok", result.ok);
@@ -148,6 +148,8 @@ QByteArray jsonReport(const RecalcResult& result)
                                                {rangeLabelKeys.range13, QString::fromStdString(r.range13)}});
     }
     root.insert("invalidParams", result.invalidParams);
+    if (checks)
+        root.insert("checks", *checks);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

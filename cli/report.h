@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 
+#include <optional>
 #include <string>
 
 #include "recalc.h"
@@ -33,7 +34,7 @@ struct RangeLabelKeys {
 inline constexpr RangeLabelKeys rangeLabelKeys{"1041", "1042", "1046", "1043"};
 
 // One indented JSON object: ok, record (when ok), dialogRecord (when validated), warnings,
-// rangeLabels (when ok), invalidParams.
-QByteArray jsonReport(const RecalcResult& result);
+// rangeLabels (when ok), invalidParams, and checks when given.
+QByteArray jsonReport(const RecalcResult& result, const std::optional<QJsonObject>& checks = std::nullopt);
 
 }  // namespace kadrion::cli

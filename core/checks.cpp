@@ -15,19 +15,19 @@ constexpr double kmhPerMs = 3.6;
 constexpr double reciprocalShutterBelowS = 0.1;
 
 constexpr std::array<RuleInfo, ruleCount> rules{{
-    {RuleId::minCharPx, "minCharPx", RuleSense::atLeast, "Высота символа", "пикс"},
-    {RuleId::minStrokePx, "minStrokePx", RuleSense::atLeast, "Толщина штриха", "пикс"},
-    {RuleId::minPlatePx, "minPlatePx", RuleSense::atLeast, "Ширина номера", "пикс"},
-    {RuleId::minPpm, "minPpm", RuleSense::atLeast, "Плотность пикселей", "пикс/м"},
-    {RuleId::maxVerticalDeg, "maxVerticalDeg", RuleSense::atMost, "Угол по вертикали", "°"},
-    {RuleId::maxHorizontalDeg, "maxHorizontalDeg", RuleSense::atMost, "Угол по горизонтали", "°"},
-    {RuleId::maxAngleSumDeg, "maxAngleSumDeg", RuleSense::atMost, "Сумма углов", "°"},
-    {RuleId::maxBlurPx, "maxBlurPx", RuleSense::atMost, "Смаз при движении", "пикс"},
-    {RuleId::minFrames, "minFrames", RuleSense::atLeast, "Кадров в зоне", ""},
-    {RuleId::depthOfField, "depthOfField", RuleSense::atLeast, "Диафрагма для резкости зоны", ""},
+    {RuleId::minCharPx, "minCharPx", RuleSense::atLeast, "Высота символа", "пикс", 1},
+    {RuleId::minStrokePx, "minStrokePx", RuleSense::atLeast, "Толщина штриха", "пикс", 1},
+    {RuleId::minPlatePx, "minPlatePx", RuleSense::atLeast, "Ширина номера", "пикс", 0},
+    {RuleId::minPpm, "minPpm", RuleSense::atLeast, "Плотность пикселей", "пикс/м", 0},
+    {RuleId::maxVerticalDeg, "maxVerticalDeg", RuleSense::atMost, "Угол по вертикали", "°", 1},
+    {RuleId::maxHorizontalDeg, "maxHorizontalDeg", RuleSense::atMost, "Угол по горизонтали", "°", 1},
+    {RuleId::maxAngleSumDeg, "maxAngleSumDeg", RuleSense::atMost, "Сумма углов", "°", 1},
+    {RuleId::maxBlurPx, "maxBlurPx", RuleSense::atMost, "Смаз при движении", "пикс", 1},
+    {RuleId::minFrames, "minFrames", RuleSense::atLeast, "Кадров в зоне", "", 0},
+    {RuleId::depthOfField, "depthOfField", RuleSense::atLeast, "Диафрагма для резкости зоны", "", 2},
     {RuleId::illuminatorRange, "illuminatorRange", RuleSense::atMost, "Расстояние до дальней точки",
-     "м"},
-    {RuleId::retroreflection, "retroreflection", RuleSense::atMost, "Угол падения света на номер", "°"},
+     "м", 2},
+    {RuleId::retroreflection, "retroreflection", RuleSense::atMost, "Угол падения света на номер", "°", 1},
 }};
 
 std::size_t index(CheckPointId p)

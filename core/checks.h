@@ -45,6 +45,7 @@ struct RuleInfo {
     RuleSense sense;
     const char* label;      // Russian, UTF-8, e.g. "Высота символа"
     const char* unit;       // Russian, UTF-8, e.g. "пикс"; empty for a count
+    int decimals;           // shown with this many
 };
 
 // The rule table, indexed by RuleId.

@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "calc_record.h"
+#include "check_data.h"
+#include "checks.h"
 #include "colour.h"
 #include "default_inputs.h"
 #include "recalc.h"
@@ -52,10 +54,20 @@ QTemporaryDir& runtimeDir()
     return dir;
 }
 
-// The C locale, no display and no chosen platform: the tool must pick off-screen itself.
+// The tool's configuration folder: the user's own profiles live under it.
+QTemporaryDir& configDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The C locale, no display and no chosen platform: the tool must pick off-screen itself. The
+// configuration is a private folder, so this machine's own profile files do not count.
 QProcessEnvironment baseEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (configDir().isValid())
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir().path());
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -286,6 +298,101 @@ QJsonObject parseJson(const std::string& text)
     return doc.object();
 }
 
+// ---- the installer checks against an in-process run ----
+
+const data::CheckData& builtInData()
+{
+    static const data::CheckData data = data::loadCheckData(QString());
+    return data;
+}
+
+// What the tool uses without check options: the first profile and standard, every default.
+CheckSettings defaultCheckSettings()
+{
+    CheckSettings s;
+    s.profile = builtInData().profiles.front();
+    s.plate = builtInData().plates.front();
+    return s;
+}
+
+void expectOptional(const QJsonValue& value, const std::optional<double>& want, const std::string& where)
+{
+    if (want)
+        expectNumber(value, *want, where);
+    else
+        EXPECT_TRUE(value.isNull()) << where;
+}
+
+void expectChecks(const QJsonValue& value, const CheckResult& want, const CheckSettings& settings)
+{
+    ASSERT_TRUE(value.isObject()) << "checks";
+    const QJsonObject got = value.toObject();
+    EXPECT_EQ(got.value(QLatin1String("profile")).toObject().value(QLatin1String("id")).toString().toStdString(),
+              settings.profile.id);
+    EXPECT_EQ(got.value(QLatin1String("plate")).toObject().value(QLatin1String("id")).toString().toStdString(),
+              settings.plate.id);
+
+    const QJsonArray points = got.value(QLatin1String("points")).toArray();
+    ASSERT_EQ(points.size(), 3);
+    for (CheckPointId id : {CheckPointId::near, CheckPointId::optimum, CheckPointId::far}) {
+        const std::string where = std::string("checks.points.") + pointKey(id);
+        const QJsonObject p = points[qsizetype(id)].toObject();
+        EXPECT_EQ(p.value(QLatin1String("point")).toString().toStdString(), pointKey(id));
+        const std::optional<CheckPoint>& w = want.point(id);
+        const auto field = [&](const char* name, double CheckPoint::*member) {
+            expectOptional(p.value(QLatin1String(name)), w ? std::optional<double>((*w).*member) : std::nullopt,
+                           where + "." + name);
+        };
+        field("d", &CheckPoint::d);
+        field("slant", &CheckPoint::slant);
+        field("ppm", &CheckPoint::ppm);
+        field("verticalDeg", &CheckPoint::verticalDeg);
+        field("horizontalDeg", &CheckPoint::horizontalDeg);
+        field("travelDeg", &CheckPoint::travelDeg);
+        field("platePx", &CheckPoint::platePx);
+        field("charPx", &CheckPoint::charPx);
+        field("strokePx", &CheckPoint::strokePx);
+        expectOptional(p.value(QLatin1String("blurPx")), w ? w->blurPx : std::nullopt, where + ".blurPx");
+    }
+
+    expectNumber(got.value(QLatin1String("shutter")), want.shutterS, "checks.shutter");
+    expectNumber(got.value(QLatin1String("fps")), want.fps, "checks.fps");
+    expectOptional(got.value(QLatin1String("framesInZone")), want.framesInZone, "checks.framesInZone");
+
+    const QJsonObject dof = got.value(QLatin1String("depthOfField")).toObject();
+    const std::optional<DepthOfField>& d = want.depthOfField;
+    expectOptional(dof.value(QLatin1String("near")), d ? std::optional(d->nearM) : std::nullopt, "dof.near");
+    expectOptional(dof.value(QLatin1String("far")), d ? d->farM : std::nullopt, "dof.far");
+    EXPECT_EQ(dof.value(QLatin1String("sharp")), d ? QJsonValue(d->sharp) : QJsonValue()) << "dof.sharp";
+    expectOptional(dof.value(QLatin1String("bestFocus")), d ? std::optional(d->bestFocus) : std::nullopt,
+                   "dof.bestFocus");
+    expectOptional(dof.value(QLatin1String("largestAperture")), d ? d->largestAperture : std::nullopt,
+                   "dof.largestAperture");
+
+    const QJsonObject light = got.value(QLatin1String("light")).toObject();
+    expectNumber(light.value(QLatin1String("range")), want.light.rangeM, "light.range");
+    expectOptional(light.value(QLatin1String("brightnessStops")), want.light.brightnessStops, "light.brightnessStops");
+    EXPECT_EQ(light.value(QLatin1String("withinRange")),
+              want.light.withinRange ? QJsonValue(*want.light.withinRange) : QJsonValue())
+        << "light.withinRange";
+
+    const QJsonArray rules = got.value(QLatin1String("rules")).toArray();
+    ASSERT_EQ(rules.size(), qsizetype(want.rules.size()));
+    for (std::size_t i = 0; i < want.rules.size(); ++i) {
+        const RuleResult& w = want.rules[i];
+        const QJsonObject r = rules[qsizetype(i)].toObject();
+        const std::string where = std::string("checks.rules.") + ruleInfo(w.id).key;
+        EXPECT_EQ(r.value(QLatin1String("id")).toString().toStdString(), ruleInfo(w.id).key) << i;
+        EXPECT_EQ(r.value(QLatin1String("status")).toString().toStdString(), statusKey(w.status)) << where;
+        expectNumber(r.value(QLatin1String("value")), w.value, where + ".value");
+        expectNumber(r.value(QLatin1String("limit")), w.limit, where + ".limit");
+        EXPECT_EQ(r.value(QLatin1String("worst")),
+                  w.worst ? QJsonValue(QString::fromLatin1(pointKey(*w.worst))) : QJsonValue())
+            << where;
+    }
+    expectOptional(got.value(QLatin1String("longestShutter")), want.longestShutterS, "checks.longestShutter");
+}
+
 // ---- option mapping, through the full JSON report ----
 
 struct MappingCase {
@@ -311,7 +418,13 @@ TEST_P(OptionMapping, JsonEqualsTheInProcessPass)
     const CalcRun run = runCalc(QStringList{QStringLiteral("--json")} + c.args);
     EXPECT_EQ(run.exitCode, want.ok ? 0 : 1) << run.err;
     EXPECT_EQ(run.err, "");
-    expectReportMatches(parseJson(run.out), want);
+    const QJsonObject got = parseJson(run.out);
+    expectReportMatches(got, want);
+    // Checked with the first profile and standard and every default, whenever the pass ran.
+    EXPECT_EQ(got.contains(QLatin1String("checks")), want.ok);
+    if (want.ok)
+        expectChecks(got.value(QLatin1String("checks")), runInstallerChecks(want.record, defaultCheckSettings()),
+                     defaultCheckSettings());
 }
 
 const MappingCase mappingCases[] = {
@@ -404,6 +517,163 @@ const MappingCase mappingCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cli, OptionMapping, ::testing::ValuesIn(mappingCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- check options, through the checks member ----
+
+struct CheckMappingCase {
+    const char* name;
+    QStringList args;
+    void (*edit)(CheckSettings&);
+};
+
+void PrintTo(const CheckMappingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CheckOptionMapping : public ::testing::TestWithParam<CheckMappingCase> {};
+
+TEST_P(CheckOptionMapping, ChecksEqualTheInProcessRun)
+{
+    const CheckMappingCase& c = GetParam();
+    const RecalcResult pass = recalculate(firstRunInput());
+    ASSERT_TRUE(pass.ok);
+    CheckSettings settings = defaultCheckSettings();
+    c.edit(settings);
+
+    const CalcRun run = runCalc(QStringList{QStringLiteral("--json")} + c.args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    expectChecks(parseJson(run.out).value(QLatin1String("checks")), runInstallerChecks(pass.record, settings),
+                 settings);
+}
+
+const CheckMappingCase checkMappingCases[] = {
+    {"profile_by_id", {"--profile", "strict"}, [](CheckSettings& s) { s.profile = builtInData().profiles[1]; }},
+    {"profile_by_name", {"--profile", "По плотности: от 250 пикс/м, углы до 15° (допустимо 30°)"},
+     [](CheckSettings& s) { s.profile = builtInData().profiles[3]; }},
+    {"plate_eu", {"--plate=eu"}, [](CheckSettings& s) { s.plate = builtInData().plates[1]; }},
+    {"shutter_fraction", {"--shutter", "1/1000"}, [](CheckSettings& s) { s.shutterS = 0.001; }},
+    {"shutter_seconds_comma", {"--shutter=0,004"}, [](CheckSettings& s) { s.shutterS = 0.004; }},
+    {"fps", {"--fps", "12.5"}, [](CheckSettings& s) { s.fps = 12.5; }},
+    {"aperture_coc_focus", {"--aperture", "2.8", "--coc-px", "1.5", "--focus", "14"},
+     [](CheckSettings& s) {
+         s.aperture = 2.8;
+         s.cocPx = 1.5;
+         s.focusM = 14.0;
+     }},
+    {"focus_past_hyperfocal", {"--focus", "500"}, [](CheckSettings& s) { s.focusM = 500.0; }},
+    {"ir_range", {"--ir-range", "17"}, [](CheckSettings& s) { s.illuminatorRangeM = 17.0; }},
+    {"ir_range_zero_is_unchecked", {"--ir-range", "0"}, [](CheckSettings& s) { s.illuminatorRangeM = 0.0; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, CheckOptionMapping, ::testing::ValuesIn(checkMappingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChecksReport, DefaultSetByHand)
+{
+    const CalcRun run = runCalc({QStringLiteral("--json")});
+    ASSERT_EQ(run.exitCode, 0);
+    const QJsonObject checks = parseJson(run.out).value(QLatin1String("checks")).toObject();
+    EXPECT_EQ(checks.value(QLatin1String("profile")).toObject().value(QLatin1String("id")), QJsonValue("basic"));
+    EXPECT_EQ(checks.value(QLatin1String("plate")).toObject().value(QLatin1String("id")), QJsonValue("ru"));
+    const QJsonArray points = checks.value(QLatin1String("points")).toArray();
+    ASSERT_EQ(points.size(), 3);
+    EXPECT_NEAR(points[0].toObject().value(QLatin1String("d")).toDouble(), 10.7104, 1e-4);
+    EXPECT_EQ(points[1].toObject().value(QLatin1String("d")).toDouble(), 15.0);
+    EXPECT_NEAR(points[2].toObject().value(QLatin1String("charPx")).toDouble(), 14.89, 0.005);
+    EXPECT_EQ(checks.value(QLatin1String("framesInZone")).toInteger(), 24);
+    EXPECT_EQ(checks.value(QLatin1String("fps")).toInteger(), 23);
+    EXPECT_EQ(checks.value(QLatin1String("light")).toObject().value(QLatin1String("withinRange")), QJsonValue());
+    EXPECT_EQ(checks.value(QLatin1String("depthOfField")).toObject().value(QLatin1String("sharp")), QJsonValue(false));
+    EXPECT_EQ(checks.value(QLatin1String("worstStatus")), QJsonValue("fail"));
+    QStringList failed;
+    for (const QJsonValue& r : checks.value(QLatin1String("rules")).toArray())
+        if (r.toObject().value(QLatin1String("status")) == QJsonValue("fail"))
+            failed << r.toObject().value(QLatin1String("id")).toString();
+    EXPECT_EQ(failed, (QStringList{"minCharPx", "maxBlurPx", "depthOfField"}));
+}
+
+TEST(ChecksReport, PlainTableOnlyWhenACheckOptionIsGiven)
+{
+    const CalcRun plain = runCalc({});
+    EXPECT_FALSE(contains(plain.out, "Проверка установки:"));
+    const CalcRun run = runCalc({QStringLiteral("--profile"), QStringLiteral("basic")});
+    ASSERT_EQ(run.exitCode, 0);
+    // Today's output first, unchanged, then the table after an empty line.
+    ASSERT_EQ(run.out.rfind(plain.out + "\nПроверка установки:\n", 0), 0u) << run.out;
+    const std::vector<std::string> lines = splitLines(run.out.substr(plain.out.size() + 1));
+    const std::vector<std::string> head{
+        "Проверка установки:",
+        "Профиль: Типовой: символ от 15 пикс, углы до 30°; номер: Российский (520 × 112 мм)",
+        "Точки (от опоры по земле): ближняя 10.71 м, оптимальная 15.00 м, дальняя 18.05 м",
+        "Выдержка 1/74 сек, 23 кадр/с, кадров в зоне: 24",
+        "Правило: ближняя / оптимальная / дальняя; предел; итог",
+        "Высота символа, пикс: 24.5 / 17.8 / 14.9; не менее 15; не выполнено (дальняя)",
+        "Толщина штриха, пикс: 3.8 / 2.8 / 2.3; не менее 2; норма",
+    };
+    ASSERT_GE(lines.size(), head.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + long(head.size())), head);
+    EXPECT_TRUE(contains(run.out, "Кадров в зоне: 24; не менее 3; норма\n")) << run.out;
+    EXPECT_TRUE(contains(run.out, "Диафрагма для резкости зоны: 1.60; не менее 1.77; не выполнено (ближняя)\n"))
+        << run.out;
+    EXPECT_TRUE(contains(run.out, "Подсказки: выдержка не длиннее 1/388 сек; фокусировка на 13.62 м, "
+                                  "при ней диафрагма не шире 1.26\n"))
+        << run.out;
+}
+
+TEST(ChecksReport, FailedPassHasNoChecks)
+{
+    const CalcRun json = runCalc({QStringLiteral("--json"), QStringLiteral("--H=15")});
+    EXPECT_EQ(json.exitCode, 1);
+    EXPECT_FALSE(parseJson(json.out).contains(QLatin1String("checks")));
+    const CalcRun plain = runCalc({QStringLiteral("--H=15"), QStringLiteral("--profile=basic")});
+    EXPECT_EQ(plain.exitCode, 1);
+    EXPECT_FALSE(contains(plain.out, "Проверка установки"));
+}
+
+// The user's own profiles: beside the settings file, read with the built-in ones; a broken
+// file is named on stderr and the run goes on.
+class UserProfiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(configDir().isValid());
+        folder = configDir().filePath(QStringLiteral("Orbelin/profiles"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    void TearDown() override { QDir(folder).removeRecursively(); }
+    void write(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QString folder;
+};
+
+TEST_F(UserProfiles, ListedUsableAndBrokenOnesNamed)
+{
+    write(QStringLiteral("mine.json"),
+          R"({"profiles": [{"id": "mine", "name": "Мой", "rules": {"minCharPx": 30}}]})");
+    write(QStringLiteral("broken.json"), "{\"profiles\": [\n  {\"id\": \"x\",,}]}");
+
+    const CalcRun list = runCalc({QStringLiteral("--list-profiles")});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_TRUE(contains(list.out, "  basic  Типовой")) << list.out;
+    EXPECT_TRUE(contains(list.out, "  mine  Мой\n")) << list.out;
+    EXPECT_TRUE(contains(list.out, "  eu  Европейский")) << list.out;
+    const std::string brokenPath = (folder + QStringLiteral("/broken.json")).toStdString();
+    EXPECT_TRUE(contains(list.err, "kadrion-calc: Файл «" + brokenPath + "», строка 2, столбец 15: ")) << list.err;
+
+    const CalcRun run = runCalc({QStringLiteral("--json"), QStringLiteral("--profile"), QStringLiteral("mine")});
+    EXPECT_EQ(run.exitCode, 0);
+    const QJsonArray rules = parseJson(run.out).value(QLatin1String("checks")).toObject().value(QLatin1String("rules")).toArray();
+    ASSERT_FALSE(rules.isEmpty());
+    EXPECT_EQ(rules[0].toObject().value(QLatin1String("id")), QJsonValue("minCharPx"));
+    EXPECT_EQ(rules[0].toObject().value(QLatin1String("limit")).toDouble(), 30.0);
+    EXPECT_EQ(rules[0].toObject().value(QLatin1String("status")), QJsonValue("fail"));
+}
 
 // ---- JSON facts that do not depend on the core's own answer ----
 
@@ -610,6 +880,15 @@ const UsageCase usageCases[] = {
     {"size_with_blanks", {"--scheme-size", "621 x 368"}, "621 x 368"},
     {"size_not_a_number", {"--table-size", "1e3x5"}, "1e3x5"},
     {"size_overflowing", {"--scheme-size", "99999999999x1"}, "99999999999x1"},
+    {"shutter_not_a_time", {"--shutter", "fast"}, "--shutter fast"},
+    {"shutter_zero", {"--shutter=1/0"}, "--shutter 1/0"},
+    {"fps_zero", {"--fps", "0"}, "--fps 0"},
+    {"aperture_negative", {"--aperture=-2"}, "--aperture -2"},
+    {"coc_with_unit", {"--coc-px", "2px"}, "--coc-px 2px"},
+    {"focus_empty", {"--focus="}, "--focus"},
+    {"ir_range_negative", {"--ir-range", "-5"}, "--ir-range -5"},
+    {"unknown_profile", {"--profile", "fast"}, "нет профиля fast (есть: basic, strict, lenient, density)"},
+    {"unknown_plate", {"--plate", "us"}, "нет стандарта номера us (есть: ru, eu)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cli, UsageError, ::testing::ValuesIn(usageCases),

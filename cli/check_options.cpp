@@ -1,0 +1,119 @@
+#include "check_options.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace kadrion::cli {
+
+namespace {
+
+// A number option: its name, what it must be, and where it goes.
+struct NumberOption {
+    const char* name;
+    const char* description;
+    bool zeroAllowed;
+    std::optional<double> CheckOptions::*field;
+};
+
+constexpr std::array<NumberOption, 5> numberOptions{{
+    {"fps", "частота кадров камеры (расчётная f)", false, &CheckOptions::fps},
+    {"aperture", "диафрагменное число (1.6)", false, &CheckOptions::aperture},
+    {"coc-px", "допустимый кружок нерезкости, пикс (2)", false, &CheckOptions::cocPx},
+    {"focus", "расстояние фокусировки, м (до оптимальной точки)", false, &CheckOptions::focusM},
+    {"ir-range", "дальность подсветки, м (0 - не проверять)", true, &CheckOptions::illuminatorRangeM},
+}};
+
+QString option(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+template <typename T>
+QStringList idsOf(const std::vector<T>& list)
+{
+    QStringList ids;
+    for (const T& item : list)
+        ids << QString::fromStdString(item.id);
+    return ids;
+}
+
+}  // namespace
+
+std::vector<QCommandLineOption> checkOptionList()
+{
+    const QString number = QStringLiteral("число");
+    std::vector<QCommandLineOption> list{
+        QCommandLineOption(option("profile"),
+                           QStringLiteral("профиль программы распознавания: код или название (первый: basic)"),
+                           QStringLiteral("имя")),
+        QCommandLineOption(option("plate"), QStringLiteral("стандарт номера: ru, eu (ru)"),
+                           QStringLiteral("стандарт")),
+        QCommandLineOption(option("shutter"), QStringLiteral("выдержка камеры: 1/1000 или секунды (расчётная dt)"),
+                           QStringLiteral("выдержка")),
+    };
+    for (const NumberOption& n : numberOptions)
+        list.emplace_back(option(n.name), QString::fromUtf8(n.description), number);
+    list.emplace_back(option("list-profiles"), QStringLiteral("профили и стандарты номеров, затем выход"));
+    return list;
+}
+
+bool readCheckOptions(const QCommandLineParser& parser, CheckOptions& options, QString& error)
+{
+    for (const QCommandLineOption& o : checkOptionList())
+        options.given = options.given || parser.isSet(o.names().first());
+    options.listProfiles = parser.isSet(option("list-profiles"));
+    options.profile = parser.value(option("profile"));
+    options.plate = parser.value(option("plate"));
+    if (parser.isSet(option("shutter"))) {
+        const QString text = parser.value(option("shutter"));
+        options.shutterS = parseShutter(text.toStdString());
+        if (!options.shutterS) {
+            error = QStringLiteral("неверная выдержка --shutter %1 (нужно 1/1000 или секунды, например 0.002)")
+                        .arg(text);
+            return false;
+        }
+    }
+    for (const NumberOption& n : numberOptions) {
+        if (!parser.isSet(option(n.name)))
+            continue;
+        const QString text = parser.value(option(n.name));
+        const std::optional<double> value = parseCheckNumber(text.toStdString());
+        if (!value || (!n.zeroAllowed && !(*value > 0))) {
+            error = QStringLiteral("неверное значение --%1 %2 (нужно %3 число, например 2.8)")
+                        .arg(option(n.name), text,
+                             n.zeroAllowed ? QStringLiteral("неотрицательное") : QStringLiteral("положительное"));
+            return false;
+        }
+        options.*n.field = value;
+    }
+    return true;
+}
+
+bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& data, CheckSettings& settings,
+                          QString& error)
+{
+    const RecognizerProfile* profile = data.findProfile(options.profile);
+    if (!profile) {
+        error = QStringLiteral("нет профиля %1 (есть: %2)")
+                    .arg(options.profile, idsOf(data.profiles).join(QStringLiteral(", ")));
+        return false;
+    }
+    const PlateStandard* plate = data.findPlate(options.plate);
+    if (!plate) {
+        error = QStringLiteral("нет стандарта номера %1 (есть: %2)")
+                    .arg(options.plate, idsOf(data.plates).join(QStringLiteral(", ")));
+        return false;
+    }
+    settings.profile = *profile;
+    settings.plate = *plate;
+    settings.shutterS = options.shutterS;
+    settings.fps = options.fps;
+    settings.aperture = options.aperture;
+    settings.cocPx = options.cocPx;
+    settings.focusM = options.focusM;
+    settings.illuminatorRangeM = options.illuminatorRangeM;
+    return true;
+}
+
+}  // namespace kadrion::cli
