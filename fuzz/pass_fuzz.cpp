@@ -9,7 +9,8 @@
 //   [0] camera type index, [1] sensor index, [2] picture index (signed bytes, any value),
 //   [3] enlarged zone, [4] Fo mode, [5] car, [6] path, [7] info, [8] camera left (check states),
 //   [9..10] scheme width, [11..12] scheme height (little endian, reduced to 0..2048 x 0..1536),
-//   [13] bit 0: scale details latched, bit 1: scheme mirrored.
+//   [13] bit 0: scale details latched, bit 1: scheme mirrored,
+//   [14] installer check settings: one of checkPresets (by the byte's value modulo their count).
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "checks.h"
 #include "fuzz_check.h"
 #include "recalc.h"
 #include "scene_layout.h"
@@ -49,8 +51,65 @@ constexpr std::array<std::string_view, 9> validationMessages{
 constexpr int maxSchemeWidth = 2048;
 constexpr int maxSchemeHeight = 1536;
 
+// Every rule a profile can hold, so each path of the checks runs.
+RecognizerProfile everyRuleProfile()
+{
+    RecognizerProfile p;
+    p.id = "fuzz";
+    p.name = "fuzz";
+    p.setRule(RuleId::minCharPx, RuleLimit{15, std::nullopt});
+    p.setRule(RuleId::minStrokePx, RuleLimit{2, std::nullopt});
+    p.setRule(RuleId::minPlatePx, RuleLimit{170, std::nullopt});
+    p.setRule(RuleId::minPpm, RuleLimit{250, 300.0});
+    p.setRule(RuleId::maxVerticalDeg, RuleLimit{30, 15.0});
+    p.setRule(RuleId::maxHorizontalDeg, RuleLimit{30, std::nullopt});
+    p.setRule(RuleId::maxAngleSumDeg, RuleLimit{45, std::nullopt});
+    p.setRule(RuleId::maxBlurPx, RuleLimit{2, std::nullopt});
+    p.setRule(RuleId::minFrames, RuleLimit{3, std::nullopt});
+    return p;
+}
+
+// Check settings: the defaults, a camera's usual ones, and the extremes doubles allow.
+CheckSettings checkPreset(int index)
+{
+    CheckSettings s;
+    s.profile = everyRuleProfile();
+    s.plate = PlateStandard{"ru", "ru", 0.520, 0.112, 0.058, 0.009, 30.0};
+    constexpr double big = 1e300;
+    constexpr double tiny = 1e-300;
+    switch (index % 4) {
+    case 1:
+        s.shutterS = 0.001;
+        s.fps = 25;
+        s.aperture = 2.8;
+        s.focusM = 14;
+        s.illuminatorRangeM = 20;
+        break;
+    case 2:
+        s.shutterS = big;
+        s.fps = big;
+        s.aperture = big;
+        s.cocPx = big;
+        s.focusM = big;
+        s.illuminatorRangeM = big;
+        break;
+    case 3:
+        s.shutterS = tiny;
+        s.fps = tiny;
+        s.aperture = tiny;
+        s.cocPx = tiny;
+        s.focusM = tiny;
+        s.illuminatorRangeM = tiny;
+        break;
+    default:
+        break;
+    }
+    return s;
+}
+
 struct Decoded {
     RecalcInput input;
+    CheckSettings checks;
     bool showCar = true;
     bool showPath = true;
     bool showInfo = true;
@@ -95,6 +154,7 @@ Decoded decode(const std::uint8_t* data, std::size_t size)
     const int bits = 13 < n ? t[13] : 0;
     d.input.showScaleDetails = (bits & 1) != 0;
     d.input.scheme.cameraLeftFromCar = (bits & 2) != 0 ? 1 : 0;
+    d.checks = checkPreset(14 < n ? t[14] : 0);
     d.showCar = in.showCarCheck != 0;
     d.showPath = in.showPathCheck != 0;
     d.showInfo = in.showInfoCheck != 0;
@@ -160,6 +220,47 @@ void checkPass(const RecalcResult& r)
     checkRangeLabel(r.rangeLabels.range13, {z[3][0], z[3][1]});
 }
 
+bool finite(const std::optional<double>& value)
+{
+    return !value || std::isfinite(*value);
+}
+
+// Every number the checks give is finite or a defined "not applicable"; statuses are the three.
+void checkInstallerChecks(const CheckResult& c)
+{
+    for (const std::optional<CheckPoint>& p : c.points) {
+        if (!p)
+            continue;
+        FUZZ_CHECK(p->d > 0 && std::isfinite(p->d));
+        for (double x : {p->slant, p->ppm, p->verticalDeg, p->horizontalDeg, p->travelDeg, p->platePx, p->charPx,
+                         p->strokePx})
+            FUZZ_CHECK(std::isfinite(x));
+        FUZZ_CHECK(finite(p->blurPx));
+    }
+    // The optimum point is L, always beyond the pole after a good pass.
+    FUZZ_CHECK(c.point(CheckPointId::optimum).has_value());
+    FUZZ_CHECK(std::isfinite(c.shutterS) && std::isfinite(c.fps));
+    FUZZ_CHECK(finite(c.framesInZone) && finite(c.longestShutterS));
+    if (const std::optional<DepthOfField>& d = c.depthOfField) {
+        for (double x : {d->aperture, d->cocM, d->focus, d->hyperfocal, d->nearM, d->bestFocus})
+            FUZZ_CHECK(std::isfinite(x));
+        FUZZ_CHECK(finite(d->farM) && finite(d->leastAperture) && finite(d->largestAperture));
+    }
+    const LightCheck& l = c.light;
+    FUZZ_CHECK(std::isfinite(l.rangeM) && finite(l.farSlant) && finite(l.brightnessStops) && finite(l.entranceDeg));
+    for (const RuleResult& r : c.rules) {
+        FUZZ_CHECK(std::isfinite(r.value) && std::isfinite(r.limit) && finite(r.ideal));
+        FUZZ_CHECK(r.status == CheckStatus::pass || r.status == CheckStatus::marginal || r.status == CheckStatus::fail);
+        for (const std::optional<double>& v : r.values)
+            FUZZ_CHECK(finite(v));
+        FUZZ_CHECK(!r.worst || c.point(*r.worst).has_value());
+    }
+    // The optimum point always gives the size and angle rules, first and in table order.
+    FUZZ_CHECK(c.rules.size() >= 7 && c.rules.size() <= ruleCount);
+    for (std::size_t i = 0; i < 7; ++i)
+        FUZZ_CHECK(c.rules[i].id == static_cast<RuleId>(i));
+}
+
 #ifndef KADRION_FUZZ_CORE_ONLY
 // The placeholders' sizes, taken from a main dialog built once.
 struct Placeholders {
@@ -197,6 +298,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const SceneLayout layout = layoutScene(result.record, true, d.input.scheme.width, d.input.scheme.height,
                                                d.input.scheme.cameraLeftFromCar);
         FUZZ_CHECK(!layout.hasScene || layout.dL == result.record.dL);
+        checkInstallerChecks(runInstallerChecks(result.record, d.checks));
     }
 #ifndef KADRION_FUZZ_CORE_ONLY
     // Views live across inputs, as they do across a session's passes.
