@@ -1,4 +1,5 @@
 // The pictures and the help page carried in the Qt resources.
+#include "checks.h"
 #include "resource_paths.h"
 #include "shell_resources.h"
 
@@ -87,6 +88,25 @@ TEST(HelpPage, CoversEveryTopicInOrder)
     }
     // A table of the four zone variants.
     EXPECT_TRUE(html.contains(QLatin1String("<table")));
+}
+
+// The installer checks' section names each rule as the checks table does, and each key a
+// profile file may use.
+TEST(HelpPage, ExplainsEveryInstallerCheckRule)
+{
+    QTextDocument document;
+    document.setHtml(helpPageHtml());
+    const QString text = document.toPlainText();
+    const qsizetype section = text.indexOf(QStringLiteral("9. Проверка установки"));
+    ASSERT_GE(section, 0);
+    const QString checks = text.mid(section);
+    for (const RuleInfo& rule : ruleTable()) {
+        EXPECT_TRUE(checks.contains(QString::fromUtf8(rule.label), Qt::CaseInsensitive)) << rule.label;
+        if (profileRuleFromKey(rule.key))
+            EXPECT_TRUE(checks.contains(QString::fromLatin1(rule.key))) << rule.key;
+    }
+    for (const char* status : {"норма", "на пределе", "не выполнено"})
+        EXPECT_TRUE(checks.contains(QString::fromUtf8(status))) << status;
 }
 
 }  // namespace
