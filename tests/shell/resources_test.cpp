@@ -102,8 +102,9 @@ TEST(HelpPage, ExplainsEveryInstallerCheckRule)
     const QString checks = text.mid(section);
     for (const RuleInfo& rule : ruleTable()) {
         EXPECT_TRUE(checks.contains(QString::fromUtf8(rule.label), Qt::CaseInsensitive)) << rule.label;
-        if (profileRuleFromKey(rule.key))
+        if (profileRuleFromKey(rule.key)) {
             EXPECT_TRUE(checks.contains(QString::fromLatin1(rule.key))) << rule.key;
+        }
     }
     for (const char* status : {"норма", "на пределе", "не выполнено"})
         EXPECT_TRUE(checks.contains(QString::fromUtf8(status))) << status;
