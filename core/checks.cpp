@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "text_rules.h"
+#include "units.h"
 
 namespace kadrion {
 
@@ -399,7 +400,7 @@ std::optional<double> parseCheckNumber(std::string_view text)
     if (from == std::string_view::npos)
         return std::nullopt;
     const std::size_t to = text.find_last_not_of(' ');
-    std::string digits(text.substr(from, to - from + 1));
+    const std::string digits = commasToPoints(text.substr(from, to - from + 1));
     if (!isDecimalText(digits) || digits == ".")
         return std::nullopt;
     return finiteOrEmpty(parseReal(digits));
