@@ -82,19 +82,18 @@ void assessRecord(CalcRecord& record, const SchemeGeometry& scheme, bool showSca
             "Максимально допустимый угол " + formatInt(angleLimitWholeDeg) + " градусов.";
         if (alphaDeg > angleLimitDeg)
             warnings.addWarning("Слишком большой угол по горизонтали (" + formatFixed(alphaDeg, 1) + ").",
-                                limitLine, "Уменьшите h или увеличьте L.", false);
+                                limitLine, "Уменьшите h или увеличьте L.");
         if (betaDeg > angleLimitDeg)
             warnings.addWarning("Слишком большой угол по вертикали (" + formatFixed(betaDeg, 1) + ").",
-                                limitLine, "Уменьшите H или увеличьте L.", false);
+                                limitLine, "Уменьшите H или увеличьте L.");
         if (!(alphaDeg > angleLimitDeg) && !(betaDeg > angleLimitDeg)
             && record.totalAngle > combinedAngleLimitDeg)
-            warnings.addWarning("Слишком большие углы камеры.", "Уменьшите h(H) или увеличьте L.", "", false);
+            warnings.addWarning("Слишком большие углы камеры.", "Уменьшите h(H) или увеличьте L.", "");
     }
 
     if (record.digitRate > digitRateLimit)
         warnings.addWarning("Необходимая частота оцифровки (" + formatInt(record.digitRate) + ") больше 50.",
-                            "Уменьшите N или V, или увеличьте dL", "(dL - длина пути успешного распознавания).",
-                            false);
+                            "Уменьшите N или V, или увеличьте dL", "(dL - длина пути успешного распознавания).");
 
     if (record.enableScaleCalc != 0) {
         const double angleSum = (record.beta + record.alpha) * degreesPerRadian;
@@ -103,9 +102,6 @@ void assessRecord(CalcRecord& record, const SchemeGeometry& scheme, bool showSca
         else
             addAngleSumVerdict(angleSum, warnings);
     }
-
-    if (warnings.panelInvalidator)
-        warnings.panelInvalidator();
 }
 
 }  // namespace kadrion

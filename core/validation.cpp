@@ -15,7 +15,7 @@ double readReal(std::string_view text)
 
 bool fail(WarningList& warnings, std::string text1, std::string text2 = {})
 {
-    warnings.addWarning(std::move(text1), std::move(text2), {}, true);
+    warnings.addWarning(std::move(text1), std::move(text2), {});
     return false;
 }
 }  // namespace
@@ -25,8 +25,6 @@ bool validateInputs(const DialogInputs& in, CalcRecord& record, ViewFlags& viewF
 {
     wantScale = false;
     warnings.clear();
-    if (warnings.panelInvalidator)
-        warnings.panelInvalidator();
 
     if (in.hStandText.empty() || in.lText.empty() || in.hText.empty() || in.roadWidthText.empty()
         || in.vText.empty() || in.nText.empty())

@@ -34,7 +34,7 @@ struct DialogInputs {
 // Checks the inputs in the fixed order. On success fills the record's inputs (fillRecord) and
 // the view flags, sets wantScale (Fo mode with a valid Fo) and returns true. On failure the list
 // holds exactly one message, the record is untouched and false is returned. The list is cleared
-// first (and its panel invalidated).
+// first.
 bool validateInputs(const DialogInputs& inputs, CalcRecord& record, ViewFlags& viewFlags,
                     bool& wantScale, WarningList& warnings);
 

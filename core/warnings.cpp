@@ -4,7 +4,7 @@
 
 namespace kadrion {
 
-bool WarningList::addWarning(std::string text1, std::string text2, std::string text3, bool repaintNow)
+bool WarningList::addWarning(std::string text1, std::string text2, std::string text3)
 {
     if (entries_.size() >= maxEntries)
         return false;
@@ -13,8 +13,6 @@ bool WarningList::addWarning(std::string text1, std::string text2, std::string t
     entry.colours = {palette::error, palette::text, palette::text};
     entry.bold = {true, false, false};
     entries_.push_back(std::move(entry));
-    if (repaintNow && panelInvalidator)
-        panelInvalidator();
     return true;
 }
 

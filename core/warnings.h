@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +23,7 @@ public:
     static constexpr std::size_t maxEntries = 5;
 
     // Error style: first line errorColour and bold, the others textColour. False when full.
-    // With repaintNow the panel invalidator (if set) is called.
-    bool addWarning(std::string text1, std::string text2, std::string text3, bool repaintNow);
+    bool addWarning(std::string text1, std::string text2, std::string text3);
     // Explicit colours; the first line is bold, the third bold when bold3. False when full.
     bool addWarningStyled(std::string text1, Rgb colour1, std::string text2, Rgb colour2,
                           std::string text3, Rgb colour3, bool bold3);
@@ -34,9 +32,6 @@ public:
     const std::vector<WarningEntry>& entries() const { return entries_; }
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
-
-    // Asked for when an entry is added with repaintNow (the road scheme's warnings strip).
-    std::function<void()> panelInvalidator;
 
 private:
     std::vector<WarningEntry> entries_;

@@ -86,7 +86,7 @@ void CViewBase::setRecord(const CalcRecord& record)
     repaint();
 }
 
-void CViewBase::drawPicture(Canvas& canvas, int w, int h)
+void CViewBase::drawPicture(Canvas& canvas, int w, int h) const
 {
     paintPicture(canvas, w, h);
 }

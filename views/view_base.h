@@ -52,11 +52,11 @@ public:
 
     // Draws the whole picture for a client area of w x h pixels onto canvas, as the paint does
     // (without the off-screen buffer). Lets tests and exports drive the drawing directly.
-    void drawPicture(Canvas& canvas, int w, int h);
+    void drawPicture(Canvas& canvas, int w, int h) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;   // buffered: whole picture off-screen, one copy
-    virtual void paintPicture(Canvas& canvas, int w, int h) = 0;
+    virtual void paintPicture(Canvas& canvas, int w, int h) const = 0;
 
     // Background fill of the client area.
     void fillBackground(Canvas& canvas, int w, int h) const;

@@ -102,7 +102,7 @@ void CViewFront::setInvalidParams(bool invalid)
     update();
 }
 
-void CViewFront::paintPicture(Canvas& canvas, int w, int h)
+void CViewFront::paintPicture(Canvas& canvas, int w, int h) const
 {
     const CalcRecord& r = record_;
     // Without these there is nothing to scale by (and no division by zero).

@@ -34,7 +34,7 @@ public:
     bool invalidParams() const { return invalidParams_; }
 
 protected:
-    void paintPicture(Canvas& canvas, int w, int h) override;
+    void paintPicture(Canvas& canvas, int w, int h) const override;
 
 private:
     void drawZoneBand(Canvas& canvas, int w, double top, double bottom) const;

@@ -20,7 +20,7 @@ CViewStats::CViewStats(QWidget* parent)
 {
 }
 
-void CViewStats::paintPicture(Canvas& canvas, int w, int h)
+void CViewStats::paintPicture(Canvas& canvas, int w, int h) const
 {
     fillBackground(canvas, w, h);
     if (!hasRecord_) {

@@ -11,7 +11,7 @@ public:
     explicit CViewStats(QWidget* parent = nullptr);
 
 protected:
-    void paintPicture(Canvas& canvas, int w, int h) override;
+    void paintPicture(Canvas& canvas, int w, int h) const override;
 };
 
 }  // namespace kadrion

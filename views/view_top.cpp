@@ -1,6 +1,5 @@
 #include "view_top.h"
 
-#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 
@@ -41,7 +40,6 @@ constexpr double farFrameSidesMaxL = 5.0;   // sight lines to the far frame edge
 constexpr int pathBandHeight = 40;
 constexpr double cameraLengthM = 0.7;
 constexpr double cameraWidthM = 0.26;
-constexpr int warningsStripHeight = 200;
 constexpr int panelX = 6;
 
 // Rulers: ticks that cannot show are skipped, and a ruler of absurd scale stops after this many
@@ -80,7 +78,6 @@ CViewTop::CViewTop(QWidget* parent)
     : CViewBase(parent)
 {
     record_ = defaultRecord();
-    warnings_.panelInvalidator = [this] { invalidateWarningsPanel(); };
 }
 
 void CViewTop::setShowCar(bool show)
@@ -121,36 +118,8 @@ void CViewTop::setWarnings(const WarningList& list)
     // Every pass hands a list over; an unchanged one must not cost a second paint.
     if (warnings_.entries() == list.entries())
         return;
-    auto invalidator = warnings_.panelInvalidator;
     warnings_ = list;
-    warnings_.panelInvalidator = std::move(invalidator);
     update();
-}
-
-void CViewTop::invalidateWarningsPanel()
-{
-    // Five entries of three bold lines are taller than the usual strip: never leave a stale
-    // top of the panel behind.
-    const int strip = std::max(warningsStripHeight, warningsPanelHeight());
-    const int top = cameraLeftFromCar_ == 0 ? height() - strip : 0;
-    update(QRect(0, top, width(), strip));
-}
-
-int CViewTop::warningsPanelHeight() const
-{
-    if (warnings_.empty())
-        return 0;
-    // A text's height is its font's cell height, whatever the text.
-    const int normal = QFontMetrics(normalFont()).height();
-    const int bold = QFontMetrics(boldFont()).height();
-    int total = 6;
-    for (const WarningEntry& entry : warnings_.entries()) {
-        total += 2;
-        for (int k = 0; k < 3; ++k)
-            if (!entry.texts[k].empty())
-                total += (entry.bold[k] ? bold : normal) + 1;
-    }
-    return total + QFontMetrics(underlineFont()).height() + 2;
 }
 
 SceneLayout CViewTop::currentLayout() const
@@ -158,7 +127,7 @@ SceneLayout CViewTop::currentLayout() const
     return layoutScene(record_, hasRecord_, width(), height(), cameraLeftFromCar_);
 }
 
-void CViewTop::paintPicture(Canvas& canvas, int w, int h)
+void CViewTop::paintPicture(Canvas& canvas, int w, int h) const
 {
     fillBackground(canvas, w, h);
     canvas.setBackgroundMode(BackgroundMode::Transparent);
@@ -166,11 +135,8 @@ void CViewTop::paintPicture(Canvas& canvas, int w, int h)
     canvas.setTextColour(textColour());
 
     const SceneLayout layout = layoutScene(record_, hasRecord_, w, h, cameraLeftFromCar_);
-    if (layout.hasScene) {
-        // The assessment reads dL back from here: the picture and the number agree.
-        record_.dL = layout.dL;
+    if (layout.hasScene)
         drawScene(canvas, layout, w, h);
-    }
     drawViewFrame(canvas, w, h);
     drawWarningsPanel(canvas, h);
 }

@@ -23,22 +23,17 @@ public:
     bool showInfo() const { return showInfo_; }
     int cameraLeftFromCar() const { return cameraLeftFromCar_; }
 
-    // The message list drawn in the warnings panel. Adding with repaintNow invalidates the panel.
+    // The message list drawn in the warnings panel.
     WarningList& warnings() { return warnings_; }
     const WarningList& warnings() const { return warnings_; }
-    // Replaces the entries (this view keeps its own panel invalidator) and schedules a paint.
+    // Replaces the entries and schedules a paint.
     void setWarnings(const WarningList& list);
-    // Schedules a paint of the 200 px strip of the panel (taller when the panel is): the bottom,
-    // or the top when mirrored.
-    void invalidateWarningsPanel();
-    // Pixels from the panel's far edge to the view's edge it stands on; 0 without warnings.
-    int warningsPanelHeight() const;
 
     // The scene for the current record, client size and mirroring, as the next paint lays it out.
     SceneLayout currentLayout() const;
 
 protected:
-    void paintPicture(Canvas& canvas, int w, int h) override;
+    void paintPicture(Canvas& canvas, int w, int h) const override;
 
 private:
     void drawScene(Canvas& canvas, const SceneLayout& layout, int w, int h) const;

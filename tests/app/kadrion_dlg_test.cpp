@@ -122,7 +122,7 @@ TEST_F(DialogTest, FirstRunShowsTheDefaultsAndDrawsAfterOnePass)
 
     EXPECT_TRUE(dlg->statsView()->hasRecord());
     EXPECT_NEAR(dlg->statsView()->record().F * 1000.0, 29.32, 0.01);
-    // The table shows the dL that the scheme measured in its own paint.
+    // The table shows the dL that the assessment measured on the scheme's layout.
     EXPECT_DOUBLE_EQ(dlg->statsView()->record().dL, dlg->schemeView()->record().dL);
     EXPECT_EQ(c.range12->text(), QStringLiteral("1.00 - 2.00 м"));
     EXPECT_EQ(c.range23->text(), QStringLiteral("1.80 - 3.00 м"));

@@ -36,13 +36,10 @@ TEST(Assessment, DlComesFromTheSchemeLayoutAtItsSize)
     CalcRecord r = defaultRecord();
     ASSERT_TRUE(computeRecord(r));
     WarningList warnings;
-    int invalidations = 0;
-    warnings.panelInvalidator = [&] { ++invalidations; };
     assessRecord(r, SchemeGeometry{}, false, warnings);
     EXPECT_NEAR(r.dL, 7.4045, 0.0001);
     EXPECT_EQ(r.digitRate, 23);  // 25 frames over 7.4045 m at 6.944 m/s: 23.4
     EXPECT_TRUE(warnings.empty());
-    EXPECT_EQ(invalidations, 1);
 }
 
 TEST(Assessment, NoSceneKeepsTheArrivingDl)

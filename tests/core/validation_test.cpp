@@ -31,12 +31,9 @@ TEST_P(ValidationTest, OneMessageOrAFilledRecord)
     ViewFlags flags;
     bool wantScale = true;
     WarningList warnings;
-    warnings.addWarning("old", "", "", false);
-    int invalidations = 0;
-    warnings.panelInvalidator = [&] { ++invalidations; };
+    warnings.addWarning("old", "", "");
 
     const bool ok = validateInputs(in, record, flags, wantScale, warnings);
-    EXPECT_GE(invalidations, 1);
     if (c.text1 == nullptr) {
         EXPECT_TRUE(ok);
         EXPECT_TRUE(warnings.empty());
@@ -204,18 +201,14 @@ TEST(FillRecord, WritesInputsAndViewFlags)
     EXPECT_EQ(r.matrixType, 0);
 }
 
-TEST(WarningList, RefusesASixthEntryAndInvalidatesOnRequest)
+TEST(WarningList, RefusesASixthEntry)
 {
     WarningList list;
-    int invalidations = 0;
-    list.panelInvalidator = [&] { ++invalidations; };
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(list.addWarning("a", "b", "c", i == 0));
-    EXPECT_EQ(invalidations, 1);
-    EXPECT_FALSE(list.addWarning("x", "", "", true));
+        EXPECT_TRUE(list.addWarning("a", "b", "c"));
+    EXPECT_FALSE(list.addWarning("x", "", ""));
     EXPECT_FALSE(list.addWarningStyled("x", palette::good, "", palette::text, "", palette::black, true));
     EXPECT_EQ(list.size(), 5u);
-    EXPECT_EQ(invalidations, 1);
     list.clear();
     EXPECT_TRUE(list.addWarningStyled("v", palette::good, "d", palette::text, "t", palette::caution, true));
     const WarningEntry& e = list.entries()[0];

@@ -80,21 +80,21 @@ TEST_F(SchemeView, StartsWithTheDefaultRecordFlagsAndNoScene)
     EXPECT_EQ(image.pixelColor(W - 1, H - 1), frameGrey);
 }
 
-TEST_F(SchemeView, PaintWritesTheLayoutsDLIntoItsRecord)
+TEST_F(SchemeView, PaintLeavesTheRecordAsHandedOver)
 {
     CalcRecord r = computed();
-    r.dL = 0;
+    r.dL = 0.5;
     view.setRecord(r);
     renderView(view, QSize(W, H));
+    EXPECT_EQ(view.record().dL, 0.5);
+    // The assessment measures dL on the layout the paint draws at the same size.
     const SceneLayout expected = layoutScene(r, true, W, H, 0);
     ASSERT_TRUE(expected.hasScene);
     EXPECT_GT(expected.dL, 1.0);
-    EXPECT_DOUBLE_EQ(view.record().dL, expected.dL);
-    // The assessment measures at the same size and agrees with the picture.
     CalcRecord assessed = r;
     WarningList list;
     assessRecord(assessed, SchemeGeometry{W, H, 0}, false, list);
-    EXPECT_DOUBLE_EQ(assessed.dL, view.record().dL);
+    EXPECT_DOUBLE_EQ(assessed.dL, expected.dL);
 }
 
 TEST_F(SchemeView, WithoutSceneDrawsOnlyFrameAndKeepsIncomingDL)
@@ -298,7 +298,6 @@ TEST_F(SchemeView, MirroredSceneMovesTrackAndRulersAndKeepsDL)
     EXPECT_EQ(layout.roadCentreY, rnd(H * 13 / 20.0));
     EXPECT_LT(layout.cameraY, layout.roadCentreY);
     EXPECT_NEAR(layout.dL, plain.dL, 1e-9);
-    EXPECT_NEAR(view.record().dL, plain.dL, 1e-9);
 
     const double s = layout.scale;
     const double yc = layout.roadCentreY;
@@ -774,13 +773,9 @@ TEST_P(SchemePanel, PanelStandsAwayFromTheTrackWithItsLinesStacked)
             EXPECT_EQ(QFontMetrics(t.font).height(), t.font.bold() ? 16 : 15);
         }
     EXPECT_EQ(ys, c.lineYs);
-    // The strip a list change repaints reaches the header.
-    if (c.mirrored == 0) {
-        EXPECT_EQ(view.warningsPanelHeight(), H - header->y);
-    }
 }
 
-TEST_F(SchemeView, FullPanelIsTallerThanTheUsualStripAndMeasuredSo)
+TEST_F(SchemeView, FullPanelOfFiveEntriesStandsOnTheBottom)
 {
     for (int i = 0; i < 5; ++i)
         view.warnings().addWarningStyled("Первая", palette::error, "вторая", palette::text, "третья", palette::text, true);
@@ -789,7 +784,6 @@ TEST_F(SchemeView, FullPanelIsTallerThanTheUsualStripAndMeasuredSo)
     ASSERT_TRUE(header);
     // 6 + 5 * (2 + 17 + 16 + 17) = 266, plus the 15 px header and its 2 px gap.
     EXPECT_EQ(header->y, H - 266 - 15 - 2);
-    EXPECT_EQ(view.warningsPanelHeight(), 266 + 15 + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -814,17 +808,14 @@ TEST_F(SchemeView, EmptyListDrawsNoPanel)
     EXPECT_FALSE(d.find(QStringLiteral("Предупреждения и рекомендации:")));
 }
 
-TEST_F(SchemeView, SetWarningsKeepsTheViewsOwnInvalidator)
+TEST_F(SchemeView, SetWarningsReplacesTheList)
 {
+    view.warnings().addWarning("old", "", "");
     WarningList other;
-    bool otherCalled = false;
-    other.panelInvalidator = [&] { otherCalled = true; };
-    other.addWarning("a", "b", "c", false);
+    other.addWarning("a", "b", "c");
     view.setWarnings(other);
     ASSERT_EQ(view.warnings().size(), 1u);
-    view.warnings().addWarning("d", "e", "f", true);
-    EXPECT_FALSE(otherCalled);
-    EXPECT_EQ(view.warnings().size(), 2u);
+    EXPECT_EQ(view.warnings().entries()[0].texts[0], "a");
 }
 
 // Texts of the table fill their cells with the background colour; those of the camera image and
@@ -837,7 +828,7 @@ TEST(AllViews, TextBackgroundsAreOpaqueOnlyInTheTable)
     CViewStats stats;
     CViewTop top;
     top.setShowInfo(true);
-    top.warnings().addWarning("x", "y", "z", true);
+    top.warnings().addWarning("x", "y", "z");
     const struct {
         const char* name;
         CViewBase* view;
@@ -878,7 +869,7 @@ TEST_P(AllViewsOddRecord, DrawsToTheEnd)
     CViewStats stats;
     CViewTop top;
     top.setShowInfo(true);
-    top.warnings().addWarning("x", "y", "z", false);
+    top.warnings().addWarning("x", "y", "z");
     for (CViewBase* v : std::initializer_list<CViewBase*>{&front, &stats, &top}) {
         v->setRecord(r);
         const QImage image = renderView(*v, QSize(W, H));
@@ -886,7 +877,6 @@ TEST_P(AllViewsOddRecord, DrawsToTheEnd)
         // The view frame is drawn late in every view: the paint ran to its end.
         EXPECT_EQ(image.pixelColor(W - 1, H / 2), frameGrey);
     }
-    EXPECT_TRUE(std::isfinite(top.record().dL) || std::isnan(r.dL));
 }
 
 constexpr double inf = std::numeric_limits<double>::infinity();
