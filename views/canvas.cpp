@@ -2,7 +2,6 @@
 
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPolygon>
 #include <QRect>
 
 #include <algorithm>
@@ -13,9 +12,9 @@ namespace kadrion {
 
 namespace {
 
-// Everything is clipped to the device grown by this margin before it reaches QPainter, so a
-// coordinate far outside the view (a record with absurd values) neither overflows the
-// rasteriser's fixed-point arithmetic nor walks millions of pixels.
+// A 1 px line is walked pixel by pixel, so it is first cut to the device grown by this margin:
+// a coordinate far outside the view (a record with absurd values) must not walk millions of
+// pixels. Fills are cut to the same box so their width fits an int.
 constexpr int safeMargin = 1024;
 
 // The dash pattern of a 1 px dashed pen, in pixels: 18 drawn, 6 left out.
@@ -60,52 +59,6 @@ bool clipSegment(const Box& box, double& x0, double& y0, double& x1, double& y1)
     return true;
 }
 
-struct PointF {
-    double x, y;
-};
-
-// Sutherland-Hodgman against one side of the box.
-template <typename Inside, typename Cross>
-std::vector<PointF> clipPolygonSide(const std::vector<PointF>& in, Inside inside, Cross cross)
-{
-    std::vector<PointF> out;
-    if (in.empty())
-        return out;
-    PointF prev = in.back();
-    bool prevIn = inside(prev);
-    for (const PointF& cur : in) {
-        const bool curIn = inside(cur);
-        if (curIn != prevIn)
-            out.push_back(cross(prev, cur));
-        if (curIn)
-            out.push_back(cur);
-        prev = cur;
-        prevIn = curIn;
-    }
-    return out;
-}
-
-std::vector<PointF> clipPolygon(std::vector<PointF> poly, const Box& b)
-{
-    auto atX = [](PointF p, PointF q, double x) {
-        const double t = (x - p.x) / (q.x - p.x);
-        return PointF{x, p.y + t * (q.y - p.y)};
-    };
-    auto atY = [](PointF p, PointF q, double y) {
-        const double t = (y - p.y) / (q.y - p.y);
-        return PointF{p.x + t * (q.x - p.x), y};
-    };
-    poly = clipPolygonSide(poly, [&](PointF p) { return p.x >= b.left; },
-                           [&](PointF p, PointF q) { return atX(p, q, b.left); });
-    poly = clipPolygonSide(poly, [&](PointF p) { return p.x <= b.right; },
-                           [&](PointF p, PointF q) { return atX(p, q, b.right); });
-    poly = clipPolygonSide(poly, [&](PointF p) { return p.y >= b.top; },
-                           [&](PointF p, PointF q) { return atY(p, q, b.top); });
-    poly = clipPolygonSide(poly, [&](PointF p) { return p.y <= b.bottom; },
-                           [&](PointF p, PointF q) { return atY(p, q, b.bottom); });
-    return poly;
-}
-
 int roundToInt(double v)
 {
     return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5);
@@ -148,11 +101,12 @@ QFont Canvas::selectFont(const QFont& font)
     return old;
 }
 
-bool Canvas::clipToSafeBox(double& x0, double& y0, double& x1, double& y1) const
+Canvas::Scope::~Scope()
 {
-    const Box box{-double(safeMargin), -double(safeMargin), double(width_ + safeMargin),
-                  double(height_ + safeMargin)};
-    return clipSegment(box, x0, y0, x1, y1);
+    canvas_.pen_ = pen_;
+    canvas_.brush_ = brush_;
+    if (canvas_.font_ != font_)
+        canvas_.selectFont(font_);
 }
 
 void Canvas::moveTo(int x, int y)
@@ -168,18 +122,24 @@ void Canvas::lineTo(int x, int y)
     position_ = to;
     if (pen_.style == PenStyle::Null || from == to)
         return;
-    if (pen_.width <= 1)
+    if (pen_.width <= 1) {
         strokeThinLine(from, to);
-    else
-        strokeWideLine(from, to);
+        return;
+    }
+    // A wide pen is a round-capped band centred on the line, as wide pens are on Windows;
+    // dashes exist only for 1 px pens there, so a wide pen is always solid. QPainter clips it.
+    painter_.setPen(QPen(pen_.colour, pen_.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter_.drawLine(from, to);
 }
 
 void Canvas::strokeThinLine(QPoint from, QPoint to)
 {
     double x0 = from.x(), y0 = from.y(), x1 = to.x(), y1 = to.y();
+    const Box box{-double(safeMargin), -double(safeMargin), double(width_ + safeMargin),
+                  double(height_ + safeMargin)};
     const bool startClipped = !QRect(-safeMargin, -safeMargin, width_ + 2 * safeMargin,
                                      height_ + 2 * safeMargin).contains(from);
-    if (!clipToSafeBox(x0, y0, x1, y1))
+    if (!clipSegment(box, x0, y0, x1, y1))
         return;
     int x = from.x(), y = from.y();
     if (startClipped) {
@@ -222,17 +182,6 @@ void Canvas::strokeThinLine(QPoint from, QPoint to)
         painter_.setPen(QPen(backgroundColour_, 1));
         painter_.drawPoints(gaps.data(), int(gaps.size()));
     }
-}
-
-void Canvas::strokeWideLine(QPoint from, QPoint to)
-{
-    double x0 = from.x(), y0 = from.y(), x1 = to.x(), y1 = to.y();
-    if (!clipToSafeBox(x0, y0, x1, y1))
-        return;
-    // A wide pen is a round-capped band centred on the line, as wide pens are on Windows;
-    // dashes exist only for 1 px pens there, so a wide pen is always solid.
-    painter_.setPen(QPen(pen_.colour, pen_.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter_.drawLine(QPoint(roundToInt(x0), roundToInt(y0)), QPoint(roundToInt(x1), roundToInt(y1)));
 }
 
 void Canvas::rectangle(int left, int top, int right, int bottom)
@@ -294,22 +243,11 @@ void Canvas::polygon(std::span<const QPoint> points)
     if (points.size() < 2)
         return;
     if (brush_.isValid() && points.size() >= 3) {
-        std::vector<PointF> poly;
-        poly.reserve(points.size());
-        for (const QPoint& p : points)
-            poly.push_back({double(p.x()), double(p.y())});
-        const Box box{-double(safeMargin), -double(safeMargin), double(width_ + safeMargin),
-                      double(height_ + safeMargin)};
-        poly = clipPolygon(std::move(poly), box);
-        if (poly.size() >= 3) {
-            QPolygon qpoly;
-            for (const PointF& p : poly)
-                qpoly << QPoint(roundToInt(p.x), roundToInt(p.y));
-            painter_.setPen(Qt::NoPen);
-            painter_.setBrush(brush_);
-            painter_.drawPolygon(qpoly, Qt::OddEvenFill);
-            painter_.setBrush(Qt::NoBrush);
-        }
+        // QPainter fills and clips; the outline below follows our line rule.
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(brush_);
+        painter_.drawPolygon(points.data(), int(points.size()), Qt::OddEvenFill);
+        painter_.setBrush(Qt::NoBrush);
     }
     // The outline does not move the current position.
     const QPoint saved = position_;

@@ -19,7 +19,8 @@ namespace kadrion {
 
 enum class PenStyle { Solid, Dash, Null };
 
-// A pen: 1 px pens are drawn pixel by pixel; wider pens as round-capped strokes centred on the line.
+// A pen: 1 px pens are drawn pixel by pixel by our own rule (QPainter's cosmetic lines pick other
+// pixels on slopes); wider pens are QPainter's round-capped strokes centred on the line.
 struct CanvasPen {
     PenStyle style = PenStyle::Solid;
     int width = 1;
@@ -80,42 +81,23 @@ public:
     // Width and cell height (ascent + descent) of text in the selected font.
     QSize textExtent(const QString& text) const;
 
-    // Select-back helpers: select on construction, restore the previous object on destruction.
-    class PenScope {
+    // Puts back the pen, brush and font selected when it was made: a drawing step selects what
+    // it needs inside one and leaves the canvas as it found it.
+    class Scope {
     public:
-        PenScope(Canvas& canvas, const CanvasPen& pen) : canvas_(canvas), old_(canvas.selectPen(pen)) {}
-        ~PenScope() { canvas_.selectPen(old_); }
-        PenScope(const PenScope&) = delete;
-        PenScope& operator=(const PenScope&) = delete;
+        explicit Scope(Canvas& canvas) : canvas_(canvas), pen_(canvas.pen_), brush_(canvas.brush_), font_(canvas.font_) {}
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
     private:
         Canvas& canvas_;
-        CanvasPen old_;
-    };
-    class BrushScope {
-    public:
-        BrushScope(Canvas& canvas, const QColor& brush) : canvas_(canvas), old_(canvas.selectBrush(brush)) {}
-        ~BrushScope() { canvas_.selectBrush(old_); }
-        BrushScope(const BrushScope&) = delete;
-        BrushScope& operator=(const BrushScope&) = delete;
-    private:
-        Canvas& canvas_;
-        QColor old_;
-    };
-    class FontScope {
-    public:
-        FontScope(Canvas& canvas, const QFont& font) : canvas_(canvas), old_(canvas.selectFont(font)) {}
-        ~FontScope() { canvas_.selectFont(old_); }
-        FontScope(const FontScope&) = delete;
-        FontScope& operator=(const FontScope&) = delete;
-    private:
-        Canvas& canvas_;
-        QFont old_;
+        CanvasPen pen_;
+        QColor brush_;
+        QFont font_;
     };
 
 private:
     void strokeThinLine(QPoint from, QPoint to);
-    void strokeWideLine(QPoint from, QPoint to);
-    bool clipToSafeBox(double& x0, double& y0, double& x1, double& y1) const;
 
     QPainter& painter_;
     int width_ = 0;

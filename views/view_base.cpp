@@ -117,7 +117,8 @@ void CViewBase::fillBackground(Canvas& canvas, int w, int h) const
 
 void CViewBase::drawViewFrame(Canvas& canvas, int w, int h) const
 {
-    Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, frameColour});
+    Canvas::Scope scope(canvas);
+    canvas.selectPen({PenStyle::Solid, 1, frameColour});
     canvas.moveTo(0, 0);
     canvas.lineTo(w - 1, 0);
     canvas.lineTo(w - 1, h - 1);

@@ -1,5 +1,7 @@
 #include "view_front.h"
 
+#include <QFontMetrics>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -117,16 +119,15 @@ void CViewFront::paintPicture(Canvas& canvas, int w, int h) const
     canvas.setTextAlign(TextHAlign::Left, TextVAlign::Top);
     canvas.setTextColour(textColour());
 
-    const int t = [&] {
-        Canvas::FontScope font(canvas, labelFont());
-        return canvas.textExtent(QStringLiteral("HOMEP")).height();
-    }();
-    const CameraImageLayout layout = layoutCameraImage(r, h, t);
+    // A text's height is its font's cell height, whatever the text.
+    const int labelHeight = QFontMetrics(labelFont()).height();
+    const CameraImageLayout layout = layoutCameraImage(r, h, labelHeight);
 
     drawZoneBand(canvas, w, layout.top, layout.bottom);
 
     {   // the optimal distance
-        Canvas::PenScope pen(canvas, {PenStyle::Dash, 1, middleLineColour});
+        Canvas::Scope scope(canvas);
+        canvas.selectPen({PenStyle::Dash, 1, middleLineColour});
         canvas.moveTo(0, h / 2);
         canvas.lineTo(w, h / 2);
     }
@@ -134,9 +135,10 @@ void CViewFront::paintPicture(Canvas& canvas, int w, int h) const
     drawPlate(canvas, w, h);
 
     {
-        Canvas::FontScope font(canvas, labelFont());
+        Canvas::Scope scope(canvas);
+        canvas.selectFont(labelFont());
         canvas.setTextAlign(TextHAlign::Center, TextVAlign::Top);
-        canvas.textOut(w / 2, h / 2 - t / 2 - 1, QStringLiteral("HOMEP"));
+        canvas.textOut(w / 2, h / 2 - labelHeight / 2 - 1, QStringLiteral("HOMEP"));
 
         const int yT = layout.upperLabelY;
         const int yB = layout.lowerLabelY;
@@ -155,7 +157,8 @@ void CViewFront::paintPicture(Canvas& canvas, int w, int h) const
     }
 
     {
-        Canvas::FontScope font(canvas, mediumFont());
+        Canvas::Scope scope(canvas);
+        canvas.selectFont(mediumFont());
         canvas.setTextAlign(TextHAlign::Center, TextVAlign::Bottom);
         canvas.textOut(w / 2, (3 * h) / 4, QStringLiteral("Зона распознавания"));
         canvas.setTextAlign(TextHAlign::Center, TextVAlign::Top);
@@ -168,7 +171,8 @@ void CViewFront::paintPicture(Canvas& canvas, int w, int h) const
     drawViewFrame(canvas, w, h);
 
     {   // the frame's upper and lower edges
-        Canvas::PenScope pen(canvas, {PenStyle::Solid, 2, frameBarColour});
+        Canvas::Scope scope(canvas);
+        canvas.selectPen({PenStyle::Solid, 2, frameBarColour});
         canvas.moveTo(0, 1);
         canvas.lineTo(w, 1);
         canvas.moveTo(0, h - 1);
@@ -177,7 +181,8 @@ void CViewFront::paintPicture(Canvas& canvas, int w, int h) const
 
     if (invalidParams_) {
         canvas.setTextColour(errorColour());
-        Canvas::FontScope font(canvas, largeFont());
+        Canvas::Scope scope(canvas);
+        canvas.selectFont(largeFont());
         canvas.setTextAlign(TextHAlign::Center, TextVAlign::Top);
         canvas.textOut(w / 2, noticeY, QStringLiteral("Неверно заданы параметры"));
     }
@@ -185,8 +190,9 @@ void CViewFront::paintPicture(Canvas& canvas, int w, int h) const
 
 void CViewFront::drawZoneBand(Canvas& canvas, int w, double top, double bottom) const
 {
-    Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, zoneEdgeColour});
-    Canvas::BrushScope brush(canvas, zoneFillColour);
+    Canvas::Scope scope(canvas);
+    canvas.selectPen({PenStyle::Solid, 1, zoneEdgeColour});
+    canvas.selectBrush(zoneFillColour);
     canvas.rectangle(0, truncToInt(top), w, truncToInt(bottom));
 }
 
@@ -198,27 +204,29 @@ void CViewFront::drawPlate(Canvas& canvas, int w, int h) const
     const double ph = pw / plateWidthPerHeight;
     const int cx = w / 2;
     const int cy = h / 2;
-    Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, plateEdgeColour});
-    Canvas::BrushScope brush(canvas, plateFillColour);
+    Canvas::Scope scope(canvas);
+    canvas.selectPen({PenStyle::Solid, 1, plateEdgeColour});
+    canvas.selectBrush(plateFillColour);
     canvas.rectangle(truncToInt(cx - pw * 0.5), truncToInt(cy - ph * 0.5), truncToInt(cx + pw * 0.5),
                      truncToInt(cy + ph * 0.5));
 }
 
 void CViewFront::drawHeightScale(Canvas& canvas, int w, int h) const
 {
-    Canvas::FontScope font(canvas, smallFont());
-    const int s = canvas.textExtent(QStringLiteral("123")).height();
+    Canvas::Scope scope(canvas);
+    canvas.selectFont(smallFont());
+    const int labelHeight = QFontMetrics(smallFont()).height();
     canvas.setTextAlign(TextHAlign::Right, TextVAlign::Top);
-    Canvas::PenScope pen(canvas, {PenStyle::Solid, 2, scaleColour});
+    canvas.selectPen({PenStyle::Solid, 2, scaleColour});
     const double step = h / double(scaleDivisions);
     double y = h - 1;
     for (int i = 0; y > 0; ++i, y -= step) {
         canvas.moveTo(w, truncToInt(y));
         canvas.lineTo(w - tickLength, truncToInt(y));
         if (i == 0)
-            canvas.textOut(w - scaleLabelGap, h - s, QStringLiteral("0.0"));
+            canvas.textOut(w - scaleLabelGap, h - labelHeight, QStringLiteral("0.0"));
         else if (i < scaleDivisions)
-            canvas.textOut(w - scaleLabelGap, truncToInt(y - s / 2), qs("0." + formatInt(i)));
+            canvas.textOut(w - scaleLabelGap, truncToInt(y - labelHeight / 2), qs("0." + formatInt(i)));
     }
     canvas.moveTo(w, 1);
     canvas.lineTo(w - tickLength, 1);

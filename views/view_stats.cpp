@@ -1,5 +1,7 @@
 #include "view_stats.h"
 
+#include <QFontMetrics>
+
 #include "canvas.h"
 #include "stats_text.h"
 
@@ -9,8 +11,8 @@ namespace {
 
 constexpr int labelX = 10;
 constexpr int headingY = 4;
-constexpr int firstRowGap = 8;   // first row: line height + 8
-constexpr int rowGap = 2;        // further rows: line height + 2 apart
+constexpr int firstRowGap = 8;   // the first row stands a line height + 8 px down
+constexpr int rowGap = 2;        // further rows: a line height + 2 px apart
 constexpr int shiftedValueOffset = 20;
 
 }  // namespace
@@ -34,31 +36,26 @@ void CViewStats::paintPicture(Canvas& canvas, int w, int h) const
     canvas.setTextAlign(TextHAlign::Left, TextVAlign::Top);
     canvas.setTextColour(textColour());
 
-    int a = 0;
     {
-        Canvas::FontScope font(canvas, normalFont());
-        a = canvas.textExtent(QStringLiteral("asd")).height();
-    }
-    {
-        Canvas::FontScope font(canvas, underlineFont());
+        Canvas::Scope scope(canvas);
+        canvas.selectFont(underlineFont());
         canvas.textOut(labelX, headingY, QString::fromUtf8(statsHeading));
     }
 
+    // A text's height is its font's cell height, whatever the text.
+    const int lineHeight = QFontMetrics(normalFont()).height();
+    auto rowY = [lineHeight](int row) { return lineHeight + firstRowGap + row * (lineHeight + rowGap); };
     const auto rows = statsRows(record_);
-    const int xv = (w * 25) / 32;
-    auto rowY = [a](int k) { return a + firstRowGap + (k - 1) * (a + rowGap); };
-    {
-        Canvas::FontScope font(canvas, normalFont());
-        for (int k = 1; k <= statsRowCount; ++k)
-            canvas.textOut(labelX, rowY(k), QString::fromStdString(rows[k - 1].label));
-    }
-    {
-        Canvas::FontScope font(canvas, normalFont());
-        for (int k = 1; k <= statsRowCount; ++k) {
-            const StatsRow& row = rows[k - 1];
-            const int x = row.shiftedLeft ? xv - shiftedValueOffset : xv;
-            canvas.textOut(x, rowY(k), QString::fromStdString(row.value));
-        }
+    const int valueX = (w * 25) / 32;
+    Canvas::Scope scope(canvas);
+    canvas.selectFont(normalFont());
+    // All labels first: a value's opaque cell covers a label that runs into its column.
+    for (int k = 0; k < statsRowCount; ++k)
+        canvas.textOut(labelX, rowY(k), QString::fromStdString(rows[k].label));
+    for (int k = 0; k < statsRowCount; ++k) {
+        const StatsRow& row = rows[k];
+        const int x = row.shiftedLeft ? valueX - shiftedValueOffset : valueX;
+        canvas.textOut(x, rowY(k), QString::fromStdString(row.value));
     }
 
     drawViewFrame(canvas, w, h);

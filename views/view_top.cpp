@@ -1,5 +1,6 @@
 #include "view_top.h"
 
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 
@@ -169,7 +170,8 @@ void CViewTop::drawLaneBand(Canvas& canvas, const SceneLayout& layout, int w) co
     canvas.fillRect(0, rnd(yc - halfB * s), w, rnd(yc + halfB * s), roadColour);
 
     if (halfB > laneLineInsetM && record_.L < laneLinesMaxL) {
-        Canvas::PenScope pen(canvas, {PenStyle::Dash, 1, laneLineColour});
+        Canvas::Scope scope(canvas);
+        canvas.selectPen({PenStyle::Dash, 1, laneLineColour});
         const int upper = truncToInt(yc - (halfB - laneLineInsetM) * s);
         const int lower = truncToInt(yc + (halfB - laneLineInsetM) * s);
         line(canvas, {0, upper}, {w, upper});
@@ -199,8 +201,9 @@ void CViewTop::drawRecognitionField(Canvas& canvas, const SceneLayout& layout) c
         return;
     const std::array<QPoint, 4> points{rndPoint(layout.quad[0]), rndPoint(layout.quad[1]),
                                        rndPoint(layout.quad[2]), rndPoint(layout.quad[3])};
-    Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, fieldEdgeColour});
-    Canvas::BrushScope brush(canvas, fieldFillColour);
+    Canvas::Scope scope(canvas);
+    canvas.selectPen({PenStyle::Solid, 1, fieldEdgeColour});
+    canvas.selectBrush(fieldFillColour);
     canvas.polygon(points);
 }
 
@@ -211,7 +214,8 @@ void CViewTop::drawPathBoundaries(Canvas& canvas, const SceneLayout& layout) con
     const double halfB = record_.roadWidth / 2;
     const int bottom = rnd(yc + halfB * s + pathBandHeight);
     const int top = rnd(yc - halfB * s - pathBandHeight);
-    Canvas::PenScope pen(canvas, {PenStyle::Solid, 2, pathBoundaryColour});
+    Canvas::Scope scope(canvas);
+    canvas.selectPen({PenStyle::Solid, 2, pathBoundaryColour});
     for (double x : {layout.pathNearX, layout.pathFarX})
         line(canvas, {rnd(x), bottom}, {rnd(x), top});
 }
@@ -219,18 +223,21 @@ void CViewTop::drawPathBoundaries(Canvas& canvas, const SceneLayout& layout) con
 void CViewTop::drawFrameAndZoneEdges(Canvas& canvas, const SceneLayout& layout) const
 {
     {
-        Canvas::PenScope pen(canvas, {PenStyle::Solid, 2, frameEdgeColour});
+        Canvas::Scope scope(canvas);
+        canvas.selectPen({PenStyle::Solid, 2, frameEdgeColour});
         for (const SceneEdge& edge : {layout.frameNearEdge, layout.frameFarEdge})
             line(canvas, rndPoint(edge.first), rndPoint(edge.second));
     }
-    Canvas::PenScope pen(canvas, {PenStyle::Solid, 2, zoneEdgeColour});
+    Canvas::Scope scope(canvas);
+    canvas.selectPen({PenStyle::Solid, 2, zoneEdgeColour});
     for (const SceneEdge& edge : {layout.zoneNearEdge, layout.zoneFarEdge})
         line(canvas, rndPoint(edge.first), rndPoint(edge.second));
 }
 
 void CViewTop::drawFrameSides(Canvas& canvas, const SceneLayout& layout) const
 {
-    Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, fieldEdgeColour});
+    Canvas::Scope scope(canvas);
+    canvas.selectPen({PenStyle::Solid, 1, fieldEdgeColour});
     const QPoint camera(rnd(layout.cameraX), rnd(layout.cameraY));
     line(canvas, camera, rndPoint(layout.frameNearEdge.first));
     line(canvas, camera, rndPoint(layout.frameNearEdge.second));
@@ -248,8 +255,9 @@ void CViewTop::drawCar(Canvas& canvas, const SceneLayout& layout) const
     const double s = layout.scale;
     const int X = rnd(layout.plateX);
     const int Y = layout.roadCentreY;
-    Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, Qt::black});
-    Canvas::BrushScope brush(canvas, Qt::white);
+    Canvas::Scope scope(canvas);
+    canvas.selectPen({PenStyle::Solid, 1, Qt::black});
+    canvas.selectBrush(Qt::white);
 
     // A body part: outlined, then its inside filled again, one pixel in from each real side.
     struct Part {
@@ -305,7 +313,8 @@ void CViewTop::drawRoadEdges(Canvas& canvas, const SceneLayout& layout, int w) c
     const double s = layout.scale;
     const double yc = layout.roadCentreY;
     const double halfB = record_.roadWidth / 2;
-    Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, roadEdgeColour});
+    Canvas::Scope scope(canvas);
+    canvas.selectPen({PenStyle::Solid, 1, roadEdgeColour});
     const int upper = truncToInt(yc - halfB * s);
     const int lower = truncToInt(yc + halfB * s);
     line(canvas, {0, upper}, {w, upper});
@@ -319,14 +328,16 @@ void CViewTop::drawInfo(Canvas& canvas, const SceneLayout& layout) const
     const double halfB = record_.roadWidth / 2;
     const bool mirrored = cameraLeftFromCar_ != 0;
     {   // the triangle of the along-road distance, the offset h and the distance L
-        Canvas::PenScope pen(canvas, {PenStyle::Dash, 1, infoLineColour});
+        Canvas::Scope scope(canvas);
+        canvas.selectPen({PenStyle::Dash, 1, infoLineColour});
         canvas.moveTo(rnd(layout.plateX), yc);
         canvas.lineTo(rnd(layout.cameraX), yc);
         canvas.lineTo(rnd(layout.cameraX), rnd(layout.cameraY));
         canvas.lineTo(rnd(layout.plateX), yc);
     }
 
-    Canvas::FontScope font(canvas, normalFont());
+    Canvas::Scope scope(canvas);
+    canvas.selectFont(normalFont());
     canvas.setTextColour(textColour());
     const int ym = truncToInt((yc + layout.cameraY) / 2);
 
@@ -369,8 +380,9 @@ void CViewTop::drawCamera(Canvas& canvas, const SceneLayout& layout) const
     int k = 0;
     for (double t : {t1, t2, t3, t4})
         corners[k++] = QPoint(rnd(layout.cameraX + rho * std::cos(t)), rnd(layout.cameraY + rho * std::sin(t)));
-    Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, Qt::black});
-    Canvas::BrushScope brush(canvas, cameraColour);
+    Canvas::Scope scope(canvas);
+    canvas.selectPen({PenStyle::Solid, 1, Qt::black});
+    canvas.selectBrush(cameraColour);
     canvas.polygon(corners);
 }
 
@@ -387,8 +399,9 @@ void CViewTop::drawDistanceRuler(Canvas& canvas, const SceneLayout& layout, int 
     if (y > h - 20)
         y = h - 20;
 
-    Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, rulerColour});
-    Canvas::FontScope font(canvas, normalFont());
+    Canvas::Scope scope(canvas);
+    canvas.selectPen({PenStyle::Solid, 1, rulerColour});
+    canvas.selectFont(normalFont());
     canvas.setTextColour(textColour());
     canvas.setTextAlign(TextHAlign::Center, TextVAlign::Top);
     line(canvas, {rnd(cameraX), y}, {rnd(s), y});
@@ -428,8 +441,9 @@ void CViewTop::drawOffsetRuler(Canvas& canvas, const SceneLayout& layout, int w,
     const double yStart = cameraLeftFromCar_ == 0 ? layout.cameraY : yc;
     const double yEnd = cameraLeftFromCar_ == 0 ? yc - s : layout.cameraY - s;
 
-    Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, rulerColour});
-    Canvas::FontScope font(canvas, normalFont());
+    Canvas::Scope scope(canvas);
+    canvas.selectPen({PenStyle::Solid, 1, rulerColour});
+    canvas.selectFont(normalFont());
     canvas.setTextColour(textColour());
     canvas.setTextAlign(TextHAlign::Right, TextVAlign::Top);
     line(canvas, {X, rnd(yStart)}, {X, rnd(yEnd)});
@@ -461,10 +475,8 @@ void CViewTop::drawWarningsPanel(Canvas& canvas, int h) const
     auto lineFont = [&](const WarningEntry& entry, int k) -> const QFont& {
         return entry.bold[k] ? boldFont() : normalFont();
     };
-    auto lineHeight = [&](const WarningEntry& entry, int k) {
-        Canvas::FontScope font(canvas, lineFont(entry, k));
-        return canvas.textExtent(qs(entry.texts[k])).height();
-    };
+    // A text's height is its font's cell height, whatever the text.
+    auto lineHeight = [&](const WarningEntry& entry, int k) { return QFontMetrics(lineFont(entry, k)).height(); };
 
     int total = 6;
     for (const WarningEntry& entry : warnings_.entries()) {
@@ -479,7 +491,8 @@ void CViewTop::drawWarningsPanel(Canvas& canvas, int h) const
     const QString header = QStringLiteral("Предупреждения и рекомендации:");
     int headerHeight = 0;
     {
-        Canvas::FontScope font(canvas, underlineFont());
+        Canvas::Scope scope(canvas);
+        canvas.selectFont(underlineFont());
         headerHeight = canvas.textExtent(header).height();
         canvas.setTextColour(panelHeaderColour);
         canvas.textOut(panelX, mirrored ? 6 : h - total - headerHeight - 2, header);
@@ -491,7 +504,8 @@ void CViewTop::drawWarningsPanel(Canvas& canvas, int h) const
         for (int k = 0; k < 3; ++k) {
             if (entry.texts[k].empty())
                 continue;
-            Canvas::FontScope font(canvas, lineFont(entry, k));
+            Canvas::Scope scope(canvas);
+            canvas.selectFont(lineFont(entry, k));
             const QString text = qs(entry.texts[k]);
             canvas.setTextColour(toQColor(entry.colours[k]));
             canvas.textOut(panelX, y, text);
