@@ -24,6 +24,7 @@
 #include "help_window.h"
 #include "left_ctrl_tracker.h"
 #include "notice_popup.h"
+#include "pass_hand_over.h"
 #include "print.h"
 #include "settings_store.h"
 #include "shell_resources.h"
@@ -275,7 +276,6 @@ void CKadrionDlg::applySettings()
 
 bool CKadrionDlg::recalculate()
 {
-    cameraView_->setInvalidParams(false);
     readControls();
 
     RecalcInput input;
@@ -290,20 +290,12 @@ bool CKadrionDlg::recalculate()
         record_ = result.dialogRecord;
         viewFlags_ = result.viewFlags;
     }
-    schemeView_->setWarnings(result.warnings);
+    showPassResult({*schemeView_, *cameraView_, *statsView_}, result);
     if (result.ok) {
-        // The scheme first: its paint measures dL from the same layout the pass used.
-        schemeView_->setRecord(result.record);
-        cameraView_->setRecord(result.record);
-        statsView_->setRecord(result.record);
         controls_.range12->setText(toQ(result.rangeLabels.range12));
         controls_.range23->setText(toQ(result.rangeLabels.range23));
         controls_.range123->setText(toQ(result.rangeLabels.range123));
         controls_.range13->setText(toQ(result.rangeLabels.range13));
-    } else {
-        schemeView_->repaint();
-        cameraView_->setInvalidParams(true);
-        cameraView_->repaint();
     }
     emit recalculated(result.ok);
     return result.ok;

@@ -32,6 +32,7 @@
 #include "dialog_builder.h"
 #include "dialog_builder.h"
 #include "kadrion_dlg.h"
+#include "qt_runtime_dir.h"
 #include "recalc.h"
 #include "settings_store.h"
 #include "view_front.h"
@@ -295,13 +296,8 @@ int main(int argc, char** argv)
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     // Private runtime and configuration folders, inherited by the start-up helpers: the user's
     // settings are never touched and every helper run is a first run.
-    QTemporaryDir runtimeDir;
+    const kadrion::QtRuntimeDir runtimeDir(kadrion::QtRuntimeDir::Use::Always);
     QTemporaryDir configDir;
-    if (runtimeDir.isValid()) {
-        QFile::setPermissions(runtimeDir.path(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
-    }
     if (configDir.isValid())
         qputenv("XDG_CONFIG_HOME", configDir.path().toLocal8Bit());
 

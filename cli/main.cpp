@@ -3,10 +3,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFile>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -18,6 +16,7 @@
 #include "checks.h"
 #include "cli_options.h"
 #include "recalc.h"
+#include "qt_runtime_dir.h"
 #include "render.h"
 #include "report.h"
 
@@ -66,19 +65,6 @@ void chooseHeadlessPlatform()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-// Without a session's runtime folder Qt warns on stderr; a private one for this run keeps the
-// tool's stderr for its own messages. It must outlive the application object.
-void provideRuntimeDir(std::optional<QTemporaryDir>& dir)
-{
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        return;
-    dir.emplace();
-    if (!dir->isValid())
-        return;
-    QFile::setPermissions(dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir->path()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -100,11 +86,12 @@ int main(int argc, char** argv)
     // none of them must be taken for one of Qt's own (-style, -platform, ...).
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    std::optional<QTemporaryDir> runtimeDir;
+    // Keeps the tool's stderr for its own messages; it outlives the application object.
+    std::optional<kadrion::QtRuntimeDir> runtimeDir;
     std::unique_ptr<QCoreApplication> app;
     if (options.render.any()) {
         chooseHeadlessPlatform();
-        provideRuntimeDir(runtimeDir);
+        runtimeDir.emplace();
         app = std::make_unique<QApplication>(qtArgc, qtArgv);
     } else {
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include "pass_hand_over.h"
 #include "view_base.h"
 #include "view_front.h"
 #include "view_stats.h"
@@ -35,18 +36,10 @@ bool renderViews(const CalcOptions& options, const RecalcResult& result, QString
     CViewStats table;
     CViewTop scheme;
 
-    scheme.setShowCar(in.showCarCheck != 0);
-    scheme.setShowPath(in.showPathCheck != 0);
-    scheme.setShowInfo(in.showInfoCheck != 0);
-    scheme.setCameraLeftFromCar(options.recalc.scheme.cameraLeftFromCar);
-    if (result.ok) {
-        scheme.setRecord(result.record);
-        camera.setRecord(result.record);
-        table.setRecord(result.record);
-    }
     // After a failure the scheme's panel carries the validation message (if any).
-    scheme.setWarnings(result.warnings);
-    camera.setInvalidParams(result.invalidParams);
+    showPassResult({scheme, camera, table}, result,
+                   SchemeDisplay{in.showCarCheck != 0, in.showPathCheck != 0, in.showInfoCheck != 0,
+                                 options.recalc.scheme.cameraLeftFromCar});
 
     const QSize schemeSize(options.recalc.scheme.width, options.recalc.scheme.height);
     if (!request.cameraFile.isEmpty() && !savePng(camera, request.cameraSize, request.cameraFile, error))

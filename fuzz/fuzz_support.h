@@ -4,9 +4,8 @@
 #include "fuzz_check.h"
 
 #include <QApplication>
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
+
+#include "qt_runtime_dir.h"
 
 namespace kadrion::fuzz {
 
@@ -20,11 +19,7 @@ inline void startQt()
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     // A private runtime folder keeps Qt quiet; it lives as long as the process.
-    static QByteArray runtime = QDir::tempPath().toLocal8Bit() + "/kadrion-fuzz-runtime";
-    QDir().mkpath(QString::fromLocal8Bit(runtime));
-    QFile::setPermissions(QString::fromLocal8Bit(runtime),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime);
+    static const QtRuntimeDir runtime(QtRuntimeDir::Use::Always);
     static int argc = 1;
     static char name[] = "kadrion-fuzz";
     static char* argv[] = {name, nullptr};

@@ -31,6 +31,7 @@
 #include "dialog_builder.h"
 #include "dialog_templates.h"
 #include "fuzz_support.h"
+#include "pass_hand_over.h"
 #include "view_front.h"
 #include "view_stats.h"
 #include "view_top.h"
@@ -307,16 +308,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Hand the outcome over the way the main window does.
     views->scheme.resize(schemeSize);
-    views->scheme.setShowCar(d.showCar);
-    views->scheme.setShowPath(d.showPath);
-    views->scheme.setShowInfo(d.showInfo);
-    views->scheme.setCameraLeftFromCar(d.input.scheme.cameraLeftFromCar);
-    views->scheme.setWarnings(result.warnings);
-    views->camera.setInvalidParams(!result.ok);
+    showPassResult({views->scheme, views->camera, views->stats}, result,
+                   SchemeDisplay{d.showCar, d.showPath, d.showInfo, d.input.scheme.cameraLeftFromCar});
     if (result.ok) {
-        views->scheme.setRecord(result.record);
-        views->camera.setRecord(result.record);
-        views->stats.setRecord(result.record);
         // The picture and the number come from one layout.
         const SceneLayout layout = views->scheme.currentLayout();
         if (layout.hasScene)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_runtime_dir.h"
+
 #include <cstdlib>
 
 int main(int argc, char** argv)
@@ -14,12 +16,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // A private runtime folder keeps Qt quiet and keeps tests off the user's session.
-    QTemporaryDir runtimeDir;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
-        QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                     | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
-    }
+    const kadrion::QtRuntimeDir runtimeDir;
     // Never read or write the user's own settings from a test.
     QTemporaryDir configDir;
     if (configDir.isValid())
