@@ -14,13 +14,11 @@ namespace {
 using test::Drawn;
 using test::drawView;
 
-constexpr QColor background{245, 247, 250};
-constexpr QColor frameGrey{140, 140, 140};
-constexpr QColor zoneEdge{30, 205, 30};
+using namespace test::colours;
 constexpr QColor zoneFill{230, 250, 220};
 constexpr QColor plateEdge{40, 40, 40};
 constexpr QColor plateFill{245, 245, 245};
-constexpr QColor frameBar{220, 90, 25};
+constexpr QColor frameBar = frameEdge;
 constexpr QColor errorRed{255, 60, 60};
 
 constexpr int W = 324;
@@ -48,13 +46,6 @@ CalcRecord zoneInsideFrame()
     return r;
 }
 
-// Row of a ground distance: the frame's lower edge at the bottom, angles growing upwards.
-double rowOf(const CalcRecord& r, double d, int h)
-{
-    const double kV = h / r.viewAngleV;
-    return h - (std::atan(d / r.HStand) - std::atan(r.frameNear / r.HStand)) * kV;
-}
-
 // Ground distance whose row is y.
 double distanceAtRow(const CalcRecord& r, double y, int h)
 {
@@ -76,10 +67,9 @@ TEST_F(CameraView, ZoneBandSpansTheRowsOfItsDistances)
 {
     const CalcRecord r = zoneInsideFrame();
     const Drawn d = draw(r);
-    const int top = truncToInt(rowOf(r, r.zoneFar, H));
-    const int bottom = truncToInt(rowOf(r, r.zoneNear, H));
-    ASSERT_GT(top, 10);
-    ASSERT_LT(bottom, H - 10);
+    // The zone's far end (20 m) at row 24.67, its near end (7 m) at row 157.82.
+    const int top = 24;
+    const int bottom = 157;
     // Column 2 lies left of every label.
     EXPECT_EQ(d.at(2, top - 1), background);
     EXPECT_EQ(d.at(2, top), zoneEdge);
@@ -137,7 +127,7 @@ TEST_F(CameraView, MiddleAndCaptionTextsStandAtTheirAnchors)
         EXPECT_EQ(t->y, e.y) << e.text.toStdString();
         EXPECT_EQ(t->hAlign, e.h) << e.text.toStdString();
         EXPECT_EQ(t->vAlign, e.v) << e.text.toStdString();
-        EXPECT_EQ(t->colour, QColor(0, 40, 80));
+        EXPECT_EQ(t->colour, textBlue);
     }
 }
 
@@ -197,8 +187,8 @@ TEST(CameraImageLayout, BandEdgesStopAtTheFrame)
 {
     CalcRecord r = zoneInsideFrame();
     CameraImageLayout inside = layoutCameraImage(r, H, 14);
-    EXPECT_DOUBLE_EQ(inside.top, rowOf(r, r.zoneFar, H));
-    EXPECT_DOUBLE_EQ(inside.bottom, rowOf(r, r.zoneNear, H));
+    EXPECT_NEAR(inside.top, 24.6721, 1e-4);
+    EXPECT_NEAR(inside.bottom, 157.8182, 1e-4);
     EXPECT_EQ(inside.upperWidth, r.fieldMax);
     EXPECT_EQ(inside.lowerPlatePx, r.platePxMax);
 
@@ -272,8 +262,8 @@ TEST_F(CameraView, EdgeLabelsCloseToTheMiddleRowMoveAwayFromIt)
     // Far from the middle they stand 2 px inside the band.
     const CalcRecord apart = zoneInsideFrame();
     const Drawn e = draw(apart);
-    EXPECT_EQ(e.find(QStringLiteral("Dmax = 3.00 м"))->y, truncToInt(rowOf(apart, apart.zoneFar, H) + 2.0));
-    EXPECT_EQ(e.find(QStringLiteral("Dmin = 1.80 м"))->y, truncToInt(rowOf(apart, apart.zoneNear, H) - 2.0));
+    EXPECT_EQ(e.find(QStringLiteral("Dmax = 3.00 м"))->y, 26);    // row 24.67 + 2
+    EXPECT_EQ(e.find(QStringLiteral("Dmin = 1.80 м"))->y, 155);   // row 157.82 - 2
 }
 
 TEST_F(CameraView, HeightScaleOfA200PxViewHasElevenTicks)

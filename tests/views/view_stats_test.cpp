@@ -1,6 +1,8 @@
 // The computed parameters table: heading, eight rows of label and value, empty picture.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "stats_text.h"
 #include "view_stats.h"
 #include "view_test_support.h"
@@ -11,11 +13,14 @@ namespace {
 using test::Drawn;
 using test::drawView;
 
-constexpr QColor background{245, 247, 250};
-constexpr QColor frameGrey{140, 140, 140};
-constexpr QColor textBlue{0, 40, 80};
+using namespace test::colours;
 constexpr int W = 351;
 constexpr int H = 257;
+
+// Row tops: a 15 px cell, the first row 15 + 8 down, the others 15 + 2 apart.
+constexpr std::array<int, statsRowCount> rowTops{23, 40, 57, 74, 91, 108, 125, 142};
+constexpr int valueX = 274;          // 25/32 of 351
+constexpr int shiftedValueX = 254;   // the angle rows, 20 px left of the value column
 
 CalcRecord sampleRecord()
 {
@@ -52,8 +57,6 @@ TEST(StatsView, RowsStandOnTheirLinesWithValuesInTheValueColumn)
     view.setRecord(r);
     const Drawn d = drawView(view, W, H);
 
-    const int a = 15;   // line height: the normal font's cell
-    const int xv = (W * 25) / 32;
     const auto heading = d.find(QStringLiteral("Вычисленные параметры:"));
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->x, 10);
@@ -61,18 +64,16 @@ TEST(StatsView, RowsStandOnTheirLinesWithValuesInTheValueColumn)
     EXPECT_TRUE(heading->font.underline());
 
     const auto rows = statsRows(r);
-    for (int k = 1; k <= statsRowCount; ++k) {
+    for (int k = 0; k < statsRowCount; ++k) {
         SCOPED_TRACE(k);
-        const int y = a + 8 + (k - 1) * (a + 2);
-        const auto label = d.find(QString::fromStdString(rows[k - 1].label));
-        const auto value = d.find(QString::fromStdString(rows[k - 1].value));
+        const auto label = d.find(QString::fromStdString(rows[k].label));
+        const auto value = d.find(QString::fromStdString(rows[k].value));
         ASSERT_TRUE(label && value);
         EXPECT_EQ(label->x, 10);
-        EXPECT_EQ(label->y, y);
-        EXPECT_EQ(value->y, y);
-        EXPECT_EQ(value->x, rows[k - 1].shiftedLeft ? xv - 20 : xv);
+        EXPECT_EQ(label->y, rowTops[k]);
+        EXPECT_EQ(value->y, rowTops[k]);
+        EXPECT_EQ(value->x, rows[k].shiftedLeft ? shiftedValueX : valueX);
         EXPECT_FALSE(label->font.underline());
-
     }
     for (const test::TextDraw& t : d.texts) {
         EXPECT_EQ(t.colour, textBlue);
@@ -97,7 +98,6 @@ TEST(StatsView, RowInkFillsEachRowBand)
     CViewStats view;
     view.setRecord(sampleRecord());
     const QImage image = renderView(view, QSize(W, H));
-    const int a = 15;
     auto inkIn = [&](int x0, int x1, int y0, int y1) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
@@ -105,14 +105,13 @@ TEST(StatsView, RowInkFillsEachRowBand)
                 n += image.pixelColor(x, y) != background;
         return n;
     };
-    for (int k = 1; k <= statsRowCount; ++k) {
-        const int y = a + 8 + (k - 1) * (a + 2);
-        EXPECT_GT(inkIn(10, 120, y, y + a), 30) << "label of row " << k;
-        EXPECT_GT(inkIn((W * 25) / 32 - 20, W - 2, y, y + a), 10) << "value of row " << k;
+    for (int k = 0; k < statsRowCount; ++k) {
+        const int y = rowTops[k];
+        EXPECT_GT(inkIn(10, 120, y, y + 15), 30) << "label of row " << k;
+        EXPECT_GT(inkIn(shiftedValueX, W - 2, y, y + 15), 10) << "value of row " << k;
     }
-    // Below the last row the table is empty.
-    const int below = a + 8 + statsRowCount * (a + 2);
-    EXPECT_EQ(inkIn(2, W - 2, below, H - 2), 0);
+    // Below the last row (142 + 15 + 2) the table is empty.
+    EXPECT_EQ(inkIn(2, W - 2, 159, H - 2), 0);
 }
 
 }  // namespace

@@ -15,6 +15,15 @@
 
 namespace kadrion::test {
 
+// The views' own colours, shared by their tests.
+namespace colours {
+inline constexpr QColor background{245, 247, 250};
+inline constexpr QColor frameGrey{140, 140, 140};   // the view frame
+inline constexpr QColor textBlue{0, 40, 80};
+inline constexpr QColor zoneEdge{30, 205, 30};      // the recognition zone's edges in both pictures
+inline constexpr QColor frameEdge{220, 90, 25};     // the frame's edges in both pictures
+}  // namespace colours
+
 struct TextDraw {
     int x = 0;
     int y = 0;

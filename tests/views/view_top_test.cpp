@@ -23,12 +23,9 @@ namespace {
 using test::Drawn;
 using test::drawView;
 
-constexpr QColor background{245, 247, 250};
-constexpr QColor frameGrey{140, 140, 140};
+using namespace test::colours;
 constexpr QColor road{230, 230, 230};
 constexpr QColor fieldFill{154, 250, 100};
-constexpr QColor frameEdge{220, 90, 25};
-constexpr QColor zoneEdge{30, 205, 30};
 constexpr QColor pathBand{240, 255, 225};
 constexpr QColor pathBoundary{200, 190, 115};
 constexpr QColor carBody{20, 170, 250};
