@@ -118,7 +118,11 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
     setWindowIcon(programIcon());
     logo_ = logoPixmap();
 
+    // The diagram fonts' sizes are searched for once per font, not at every start.
+    const QString fontIdentity = cellHeightFontIdentity();
+    seedCellHeightFontSizes(settings_->loadFontSizes(fontIdentity));
     createViews();
+    settings_->saveFontSizes(fontIdentity, cellHeightFontSizes());
 
     leftCtrl_ = new LeftCtrlTracker(this);
     qApp->installEventFilter(leftCtrl_);

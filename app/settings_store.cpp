@@ -128,4 +128,48 @@ bool SettingsStore::save(const ViewFlags& flags, const CalcRecord& record)
     return ok && settings_->status() == QSettings::NoError;
 }
 
+namespace {
+
+const QString fontIdentityKey = QStringLiteral("DiagramFonts/font");
+const QString fontSizesKey = QStringLiteral("DiagramFonts/sizes");
+
+// "15/400:13;16/700:14": one text, so that the keys' slashes make no sub-groups.
+QString joinSizes(const QMap<QString, int>& sizes)
+{
+    QStringList parts;
+    for (auto it = sizes.begin(); it != sizes.end(); ++it)
+        parts << it.key() + QLatin1Char(':') + QString::number(it.value());
+    return parts.join(QLatin1Char(';'));
+}
+
+}  // namespace
+
+QMap<QString, int> SettingsStore::loadFontSizes(const QString& identity) const
+{
+    QMap<QString, int> sizes;
+    if (identity.isEmpty() || settings_->value(fontIdentityKey).toString() != identity)
+        return sizes;
+    const QString text = settings_->value(fontSizesKey).toString();
+    for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype colon = part.lastIndexOf(QLatin1Char(':'));
+        bool ok = false;
+        const int px = colon > 0 ? part.mid(colon + 1).toInt(&ok) : 0;
+        if (ok && px > 0)
+            sizes.insert(part.left(colon), px);
+    }
+    return sizes;
+}
+
+void SettingsStore::saveFontSizes(const QString& identity, const QMap<QString, int>& sizes)
+{
+    if (identity.isEmpty() || sizes.isEmpty())
+        return;
+    const QString text = joinSizes(sizes);
+    if (settings_->value(fontIdentityKey).toString() == identity && settings_->value(fontSizesKey).toString() == text)
+        return;
+    settings_->setValue(fontIdentityKey, identity);
+    settings_->setValue(fontSizesKey, text);
+    settings_->sync();
+}
+
 }  // namespace kadrion

@@ -2,6 +2,7 @@
 // the user's configuration folder on Linux, the registry on Windows).
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 #include <memory>
@@ -33,6 +34,12 @@ public:
     void load(ViewFlags& viewFlags, CalcRecord& record) const;
     // Writes all 19 values in their fixed order; true when the store took them all.
     bool save(const ViewFlags& viewFlags, const CalcRecord& record);
+
+    // The diagram fonts' pixel sizes (see cellHeightFontSizes) kept for the font named by
+    // identity, in their own group beside the 19 values; empty when none are kept for it.
+    QMap<QString, int> loadFontSizes(const QString& identity) const;
+    // Keeps sizes for identity; writes only when they differ from what is kept.
+    void saveFontSizes(const QString& identity, const QMap<QString, int>& sizes);
 
 private:
     std::unique_ptr<QSettings> settings_;

@@ -1,7 +1,7 @@
 #include "view_base.h"
 
 #include <QFontMetrics>
-#include <QHash>
+#include <QRawFont>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -30,36 +30,95 @@ QColor toQColor(Rgb colour)
     return QColor(colour.r, colour.g, colour.b);
 }
 
+namespace {
+
+QString cellKey(int cellHeight, int weight)
+{
+    return QString::number(cellHeight) + QLatin1Char('/') + QString::number(weight);
+}
+
+// Sizes chosen (or taken over from an earlier run) in this run, by cellKey.
+QMap<QString, int>& chosenSizes()
+{
+    static QMap<QString, int> chosen;
+    return chosen;
+}
+
+// Sizes from an earlier run, not yet checked.
+QMap<QString, int>& seededSizes()
+{
+    static QMap<QString, int> seeded;
+    return seeded;
+}
+
+int searchPixelSize(QFont font, int cellHeight)
+{
+    // Arial's em is about cell / 1.15; among sizes with the exact height take the one nearest
+    // to that, else the largest size that still fits the cell.
+    const double ideal = cellHeight / 1.15;
+    int best = -1;
+    int fallback = 1;
+    for (int px = 1; px <= cellHeight * 2; ++px) {
+        font.setPixelSize(px);
+        const int measured = QFontMetrics(font).height();
+        if (measured == cellHeight) {
+            if (best < 0 || std::abs(px - ideal) < std::abs(best - ideal))
+                best = px;
+        } else if (measured < cellHeight) {
+            fallback = px;
+        }
+    }
+    return best > 0 ? best : fallback;
+}
+
+}  // namespace
+
 QFont cellHeightFont(int cellHeight, int weight, bool underline)
 {
-    // The search runs once per (height, weight): the views are built a few times per run.
-    static QHash<quint64, int> chosen;
-    const quint64 key = (quint64(quint32(cellHeight)) << 32) | quint32(weight);
-
     QFont font(QString::fromLatin1(fontFamily));
     font.setWeight(QFont::Weight(weight));
     font.setUnderline(underline);
-    auto it = chosen.find(key);
-    if (it == chosen.end()) {
-        // Arial's em is about cell / 1.15; among sizes with the exact height take the one nearest
-        // to that, else the largest size that still fits the cell.
-        const double ideal = cellHeight / 1.15;
-        int best = -1;
-        int fallback = 1;
-        for (int px = 1; px <= cellHeight * 2; ++px) {
+    const QString key = cellKey(cellHeight, weight);
+    auto it = chosenSizes().find(key);
+    if (it == chosenSizes().end()) {
+        // A size kept from an earlier run costs one measurement (of a font the views load
+        // anyway); the search measures some forty sizes.
+        int px = seededSizes().take(key);
+        if (px > 0) {
             font.setPixelSize(px);
-            const int measured = QFontMetrics(font).height();
-            if (measured == cellHeight) {
-                if (best < 0 || std::abs(px - ideal) < std::abs(best - ideal))
-                    best = px;
-            } else if (measured < cellHeight) {
-                fallback = px;
-            }
+            if (QFontMetrics(font).height() != cellHeight)
+                px = 0;
         }
-        it = chosen.insert(key, best > 0 ? best : fallback);
+        if (px <= 0)
+            px = searchPixelSize(font, cellHeight);
+        it = chosenSizes().insert(key, px);
     }
     font.setPixelSize(*it);
     return font;
+}
+
+QMap<QString, int> cellHeightFontSizes() { return chosenSizes(); }
+
+void seedCellHeightFontSizes(const QMap<QString, int>& sizes)
+{
+    for (auto it = sizes.begin(); it != sizes.end(); ++it) {
+        if (!chosenSizes().contains(it.key()) && it.value() > 0 && it.value() <= 1000)
+            seededSizes().insert(it.key(), it.value());
+    }
+}
+
+QString cellHeightFontIdentity()
+{
+    QFont font(QString::fromLatin1(fontFamily));
+    font.setPixelSize(16);
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return {};
+    // The 'head' table's fontRevision (16.16 fixed) tells one release of a font from another.
+    const QByteArray head = raw.fontTable("head");
+    const QString revision = head.size() >= 8 ? QString::fromLatin1(head.mid(4, 4).toHex()) : QString();
+    return raw.familyName() + QLatin1Char('|') + raw.styleName() + QLatin1Char('|') + revision
+        + QLatin1Char('|') + QString::fromLatin1(qVersion());
 }
 
 CViewBase::CViewBase(QWidget* parent)

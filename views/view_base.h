@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QMap>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 
 #include "calc_record.h"
@@ -23,6 +25,16 @@ QColor toQColor(Rgb colour);
 // "Liberation Sans" (Arial's metric twin, with Cyrillic) at the pixel size whose measured
 // QFontMetrics::height() equals cellHeight (ascent + descent, px); weight 400, 500 or 700.
 QFont cellHeightFont(int cellHeight, int weight, bool underline = false);
+
+// The pixel sizes cellHeightFont has chosen in this run, keyed "cell/weight" (e.g. "15/400"),
+// so that the program can keep them between runs instead of searching at every start.
+QMap<QString, int> cellHeightFontSizes();
+// Sizes kept from an earlier run for the same font (see cellHeightFontIdentity): each is taken
+// when it still measures its cell height, and searched for again otherwise.
+void seedCellHeightFontSizes(const QMap<QString, int>& sizes);
+// What the chosen sizes depend on: the family, style and revision of the font that
+// "Liberation Sans" resolves to, and the Qt version. Empty when no font resolves.
+QString cellHeightFontIdentity();
 
 class CViewBase : public QWidget {
     Q_OBJECT

@@ -4,8 +4,10 @@
 #include "resource_paths.h"
 
 #include <QFile>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace kadrion {
@@ -27,24 +29,78 @@ QPixmap renderSvg(const char* path, QSize size)
     return QPixmap::fromImage(image);
 }
 
+// Each picture is drawn once per run at each size; later calls share that drawing.
+QPixmap cachedSvg(const char* path, QSize size)
+{
+    const QString key = QStringLiteral("kadrion:%1@%2x%3")
+                            .arg(QLatin1String(path))
+                            .arg(size.width())
+                            .arg(size.height());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = renderSvg(path, size);
+    if (!pixmap.isNull())
+        QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
+// The program icon, drawn at its sizes only when something first asks for a picture of it
+// (a window system that shows no icons never does); from then on a plain icon of those pictures.
+class ProgramIconEngine final : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        rendered().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return rendered().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return rendered().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return rendered().availableSizes(mode, state);
+    }
+    bool isNull() override { return rendered().isNull(); }
+    QString key() const override { return QStringLiteral("kadrion-program-icon"); }
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+
+private:
+    const QIcon& rendered()
+    {
+        if (!done_) {
+            done_ = true;
+            for (int size : kProgramIconSizesPx) {
+                const QPixmap pixmap = programIconPixmap(size);
+                if (!pixmap.isNull())
+                    icon_.addPixmap(pixmap);
+            }
+        }
+        return icon_;
+    }
+
+    QIcon icon_;
+    bool done_ = false;
+};
+
 }  // namespace
 
-QPixmap programIconPixmap(int sizePx) { return renderSvg(res::kIconSvg, QSize(sizePx, sizePx)); }
+QPixmap programIconPixmap(int sizePx) { return cachedSvg(res::kIconSvg, QSize(sizePx, sizePx)); }
 
 QIcon programIcon()
 {
-    QIcon icon;
-    for (int size : kProgramIconSizesPx) {
-        const QPixmap pixmap = programIconPixmap(size);
-        if (!pixmap.isNull())
-            icon.addPixmap(pixmap);
-    }
-    return icon;
+    if (!QFile::exists(QString::fromLatin1(res::kIconSvg)))
+        return {};
+    return QIcon(new ProgramIconEngine);
 }
 
-QPixmap sketchPixmap() { return renderSvg(res::kSketchSvg, kSketchSize); }
+QPixmap sketchPixmap() { return cachedSvg(res::kSketchSvg, kSketchSize); }
 
-QPixmap logoPixmap() { return renderSvg(res::kLogoSvg, kLogoSize); }
+QPixmap logoPixmap() { return cachedSvg(res::kLogoSvg, kLogoSize); }
 
 QPixmap templatePicture(const QString& name)
 {

@@ -14,11 +14,12 @@ inline constexpr int kAboutIconSizePx = 32;    // the icon in the About box
 // Sizes the program icon is rendered at, pixels.
 inline constexpr int kProgramIconSizesPx[] = {16, 32, 48, 256};
 
-// The program icon with a rendering at each of kProgramIconSizesPx. Null icon if the resource is missing.
+// The program icon with a rendering at each of kProgramIconSizesPx, drawn when a picture of it is first
+// asked for. Null icon if the resource is missing.
 QIcon programIcon();
 // The program icon rendered square at `sizePx` pixels (transparent around it).
 QPixmap programIconPixmap(int sizePx);
-// The geometry sketch at kSketchSize.
+// The geometry sketch at kSketchSize. Each picture is drawn once per run and shared.
 QPixmap sketchPixmap();
 // The logo at kLogoSize on the dialog background colour.
 QPixmap logoPixmap();

@@ -37,6 +37,31 @@ TEST_F(SettingsStoreTest, FirstSaveWritesAllNineteenValuesInTheirFormats)
         EXPECT_EQ(check.value(expected[i]).toString(), values[i]) << expected[i].toStdString();
 }
 
+TEST_F(SettingsStoreTest, FontSizesAreKeptPerFontInTheirOwnGroup)
+{
+    const QMap<QString, int> sizes{{QStringLiteral("15/400"), 13}, {QStringLiteral("20/500"), 18}};
+    store().saveFontSizes(QStringLiteral("Liberation Sans|Regular|00021999|6.4.2"), sizes);
+    EXPECT_EQ(store().loadFontSizes(QStringLiteral("Liberation Sans|Regular|00021999|6.4.2")), sizes);
+    // Another release of the font, or none at all: nothing is taken over.
+    EXPECT_TRUE(store().loadFontSizes(QStringLiteral("Liberation Sans|Regular|00020000|6.4.2")).isEmpty());
+    EXPECT_TRUE(store().loadFontSizes(QString()).isEmpty());
+
+    QSettings check(path(), QSettings::IniFormat);
+    EXPECT_EQ(check.childGroups(), QStringList{QStringLiteral("DiagramFonts")});
+    EXPECT_TRUE(check.childKeys().isEmpty());  // the 19 values' level is left as it was
+}
+
+TEST_F(SettingsStoreTest, UnreadableFontSizesAreLeftOut)
+{
+    {
+        QSettings raw(path(), QSettings::IniFormat);
+        raw.setValue(QStringLiteral("DiagramFonts/font"), QStringLiteral("F"));
+        raw.setValue(QStringLiteral("DiagramFonts/sizes"), QStringLiteral("15/400:x;:3;16/700:-2;20/500:18"));
+    }
+    const QMap<QString, int> expected{{QStringLiteral("20/500"), 18}};
+    EXPECT_EQ(store().loadFontSizes(QStringLiteral("F")), expected);
+}
+
 TEST_F(SettingsStoreTest, RoundTripKeepsTwoDecimalsAndMillimetres)
 {
     ViewFlags flags{0, 1, 0, 1, 1};

@@ -309,5 +309,21 @@ INSTANTIATE_TEST_SUITE_P(Canvas, CellFont,
                          ::testing::Values(FontCase{15, 400}, FontCase{15, 500}, FontCase{16, 700},
                                            FontCase{12, 400}, FontCase{14, 400}, FontCase{20, 500}));
 
+// Sizes kept from an earlier run are taken only while they still measure their cell: a wrong one
+// (another font, another renderer) is searched for again, and the search's answer is what is kept.
+TEST(CellFontSizes, AKeptSizeIsCheckedAndAWrongOneSearchedAgain)
+{
+    const int right = QFontInfo(cellHeightFont(15, 400)).pixelSize();
+    // A kept size for a key this run has already chosen is not taken either.
+    seedCellHeightFontSizes({{QStringLiteral("17/400"), 3}, {QStringLiteral("15/400"), right + 5}});
+    const QFont wrong = cellHeightFont(17, 400);
+    EXPECT_EQ(QFontMetrics(wrong).height(), 17);
+    EXPECT_NE(wrong.pixelSize(), 3);
+    EXPECT_EQ(cellHeightFontSizes().value(QStringLiteral("17/400")), wrong.pixelSize());
+    EXPECT_EQ(cellHeightFont(15, 400).pixelSize(), right);
+    EXPECT_EQ(cellHeightFontSizes().value(QStringLiteral("15/400")), right);
+    EXPECT_TRUE(cellHeightFontIdentity().startsWith(QStringLiteral("Liberation Sans|")));
+}
+
 }  // namespace
 }  // namespace kadrion
