@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -18,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -29,6 +33,7 @@
 #include <unistd.h>
 
 #include "calc_record.h"
+#include "canvas.h"
 #include "dialog_builder.h"
 #include "dialog_builder.h"
 #include "kadrion_dlg.h"
@@ -140,44 +145,201 @@ void BM_DrawStats(benchmark::State& state) { paintOneView(state, 0); }
 void BM_DrawScheme(benchmark::State& state) { paintOneView(state, 1); }
 void BM_DrawCamera(benchmark::State& state) { paintOneView(state, 2); }
 
-// Floor: the same three areas, each filled once through a widget's repaint.
-class FillWidget : public QWidget {
+// Floor: the primitives one real pass draws, recorded from the three views and replayed with
+// bare QPainter straight onto an image of each view's size: what any drawing of those pictures
+// costs, without validation, computation, layout, texts or widgets.
+
+// A paint device whose engine keeps every QPainter call it receives, with the state it was
+// drawn in, as a list of steps that replay the same calls onto another painter.
+class RecordingEngine final : public QPaintEngine {
 public:
-    using QWidget::QWidget;
-protected:
-    void paintEvent(QPaintEvent*) override
+    using Step = std::function<void(QPainter&)>;
+    std::vector<Step> steps;
+
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState& state) override
     {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(250, 250, 250));
+        const QPaintEngine::DirtyFlags dirty = state.state();
+        if (dirty & DirtyPen)
+            steps.push_back([pen = state.pen()](QPainter& p) { p.setPen(pen); });
+        if (dirty & DirtyBrush)
+            steps.push_back([brush = state.brush()](QPainter& p) { p.setBrush(brush); });
+        if (dirty & DirtyFont)
+            steps.push_back([font = state.font()](QPainter& p) { p.setFont(font); });
+        if (dirty & DirtyHints)
+            steps.push_back([hints = state.renderHints()](QPainter& p) { p.setRenderHints(hints, true); });
+        if (dirty & DirtyBackgroundMode)
+            steps.push_back([mode = state.backgroundMode()](QPainter& p) { p.setBackgroundMode(mode); });
+        if (dirty & DirtyBackground)
+            steps.push_back([bg = state.backgroundBrush()](QPainter& p) { p.setBackground(bg); });
+        if (dirty & DirtyTransform)
+            steps.push_back([t = state.transform()](QPainter& p) { p.setTransform(t); });
+        if (dirty & (DirtyClipRegion | DirtyClipPath | DirtyClipEnabled)) {
+            if (!state.isClipEnabled() || state.clipOperation() == Qt::NoClip)
+                steps.push_back([](QPainter& p) { p.setClipping(false); });
+            else if (dirty & DirtyClipPath)
+                steps.push_back([path = state.clipPath(), op = state.clipOperation()](QPainter& p) { p.setClipPath(path, op); });
+            else
+                steps.push_back([r = state.clipRegion(), op = state.clipOperation()](QPainter& p) { p.setClipRegion(r, op); });
+        }
     }
+    void drawRects(const QRect* rects, int count) override
+    {
+        steps.push_back([v = std::vector<QRect>(rects, rects + count)](QPainter& p) { p.drawRects(v.data(), int(v.size())); });
+    }
+    void drawRects(const QRectF* rects, int count) override
+    {
+        steps.push_back([v = std::vector<QRectF>(rects, rects + count)](QPainter& p) { p.drawRects(v.data(), int(v.size())); });
+    }
+    void drawLines(const QLine* lines, int count) override
+    {
+        steps.push_back([v = std::vector<QLine>(lines, lines + count)](QPainter& p) { p.drawLines(v.data(), int(v.size())); });
+    }
+    void drawLines(const QLineF* lines, int count) override
+    {
+        steps.push_back([v = std::vector<QLineF>(lines, lines + count)](QPainter& p) { p.drawLines(v.data(), int(v.size())); });
+    }
+    void drawPoints(const QPoint* points, int count) override
+    {
+        steps.push_back([v = std::vector<QPoint>(points, points + count)](QPainter& p) { p.drawPoints(v.data(), int(v.size())); });
+    }
+    void drawPoints(const QPointF* points, int count) override
+    {
+        steps.push_back([v = std::vector<QPointF>(points, points + count)](QPainter& p) { p.drawPoints(v.data(), int(v.size())); });
+    }
+    void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override
+    {
+        steps.push_back([v = std::vector<QPoint>(points, points + count), mode](QPainter& p) { replayPolygon(p, v.data(), int(v.size()), mode); });
+    }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
+    {
+        steps.push_back([v = std::vector<QPointF>(points, points + count), mode](QPainter& p) { replayPolygon(p, v.data(), int(v.size()), mode); });
+    }
+    void drawEllipse(const QRectF& r) override { steps.push_back([r](QPainter& p) { p.drawEllipse(r); }); }
+    void drawPath(const QPainterPath& path) override { steps.push_back([path](QPainter& p) { p.drawPath(path); }); }
+    void drawTextItem(const QPointF& at, const QTextItem& item) override
+    {
+        steps.push_back([at, text = item.text()](QPainter& p) { p.drawText(at, text); });
+    }
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override
+    {
+        steps.push_back([r, pm, sr](QPainter& p) { p.drawPixmap(r, pm, sr); });
+    }
+    void drawImage(const QRectF& r, const QImage& im, const QRectF& sr, Qt::ImageConversionFlags) override
+    {
+        steps.push_back([r, im, sr](QPainter& p) { p.drawImage(r, im, sr); });
+    }
+    void drawTiledPixmap(const QRectF& r, const QPixmap& pm, const QPointF& s) override
+    {
+        steps.push_back([r, pm, s](QPainter& p) { p.drawTiledPixmap(r, pm, s); });
+    }
+
+private:
+    template <typename Point>
+    static void replayPolygon(QPainter& p, const Point* points, int count, PolygonDrawMode mode)
+    {
+        switch (mode) {
+        case PolylineMode: p.drawPolyline(points, count); break;
+        case ConvexMode: p.drawConvexPolygon(points, count); break;
+        case WindingMode: p.drawPolygon(points, count, Qt::WindingFill); break;
+        default: p.drawPolygon(points, count, Qt::OddEvenFill); break;
+        }
+    }
+};
+
+class RecordingDevice final : public QPaintDevice {
+public:
+    explicit RecordingDevice(QSize size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    std::vector<RecordingEngine::Step>& steps() { return engine_.steps; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        // Measured like the RGB32 image the view's paint draws into.
+        static const QImage probe(1, 1, QImage::Format_RGB32);
+        switch (m) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmWidthMM: return qRound(size_.width() * 25.4 / probe.logicalDpiX());
+        case PdmHeightMM: return qRound(size_.height() * 25.4 / probe.logicalDpiY());
+        case PdmDpiX: return probe.logicalDpiX();
+        case PdmDpiY: return probe.logicalDpiY();
+        case PdmPhysicalDpiX: return probe.physicalDpiX();
+        case PdmPhysicalDpiY: return probe.physicalDpiY();
+        case PdmDepth: return probe.depth();
+        case PdmNumColors: return probe.colorCount();
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(m);
+        }
+    }
+
+private:
+    QSize size_;
+    mutable RecordingEngine engine_;
 };
 
 void BM_RecalcRepaintFloor(benchmark::State& state)
 {
-    QSize window;
-    std::vector<QRect> areas;
+    struct Recorded {
+        QSize size;
+        std::vector<RecordingEngine::Step> steps;
+    };
+    std::vector<Recorded> recorded;
     {
         QTemporaryDir dir;
         auto dlg = openDialog(dir);
-        window = dlg->size();
-        for (QWidget* w : {static_cast<QWidget*>(dlg->statsView()), static_cast<QWidget*>(dlg->schemeView()),
-                           static_cast<QWidget*>(dlg->cameraView())})
-            areas.push_back(QRect(w->mapTo(dlg.get(), QPoint(0, 0)), w->size()));
+        dlg->recalculate();
+        for (CViewBase* view : {static_cast<CViewBase*>(dlg->statsView()), static_cast<CViewBase*>(dlg->schemeView()),
+                                static_cast<CViewBase*>(dlg->cameraView())}) {
+            RecordingDevice device(view->size());
+            {
+                QPainter painter(&device);
+                Canvas canvas(painter);
+                view->drawPicture(canvas, view->width(), view->height());
+            }
+            recorded.push_back({view->size(), std::move(device.steps())});
+        }
     }
-    QWidget top;
-    top.resize(window);
-    std::vector<FillWidget*> fills;
-    for (const QRect& r : areas) {
-        auto* f = new FillWidget(&top);
-        f->setGeometry(r);
-        fills.push_back(f);
+    // The replay must draw what the views draw, or the floor measures something else.
+    long differing = 0;
+    {
+        QTemporaryDir dir;
+        auto dlg = openDialog(dir);
+        dlg->recalculate();
+        const CViewBase* views[] = {dlg->statsView(), dlg->schemeView(), dlg->cameraView()};
+        for (std::size_t i = 0; i < recorded.size(); ++i) {
+            const QImage real = renderView(*const_cast<CViewBase*>(views[i]), recorded[i].size);
+            QImage replay(recorded[i].size, QImage::Format_RGB32);
+            QPainter painter(&replay);
+            for (const auto& step : recorded[i].steps)
+                step(painter);
+            painter.end();
+            for (int y = 0; y < real.height(); ++y)
+                for (int x = 0; x < real.width(); ++x)
+                    differing += real.pixel(x, y) != replay.pixel(x, y) ? 1 : 0;
+        }
     }
-    top.show();
-    QCoreApplication::processEvents();
+    state.counters["replay_differing_px"] = static_cast<double>(differing);
+    std::size_t steps = 0;
     for (auto _ : state) {
-        for (FillWidget* f : fills)
-            f->repaint();
+        for (const Recorded& r : recorded) {
+            QImage image(r.size, QImage::Format_RGB32);
+            QPainter painter(&image);
+            for (const auto& step : r.steps)
+                step(painter);
+            painter.end();
+            benchmark::DoNotOptimize(image.constBits());
+        }
     }
+    for (const Recorded& r : recorded)
+        steps += r.steps.size();
+    state.counters["recorded_calls"] = static_cast<double>(steps);
 }
 
 // ---- start-up, as whole processes ----

@@ -1,8 +1,10 @@
-// Start-up floor: an empty Qt dialog of the given size (the main window's first-run size),
-// ended at the moment its first paint has finished.
+// Start-up floor: an empty Qt dialog of the given size (the main window's first-run size) that,
+// like the program, waits the one-shot 100 ms timer started in its constructor; ended when that
+// timer has fired and the dialog's first paint has finished (whichever comes last).
 #include <QApplication>
 #include <QDialog>
 #include <QPaintEvent>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,14 +12,37 @@
 
 namespace {
 
+constexpr int startupPassDelayMs = 100;  // the program's own delay before its first pass
+
 class FirstPaintDialog : public QDialog {
+public:
+    FirstPaintDialog()
+    {
+        QTimer::singleShot(startupPassDelayMs, this, [this] {
+            timerFired_ = true;
+            finishIfDone();
+        });
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         QDialog::paintEvent(event);
+        painted_ = true;
+        finishIfDone();
+    }
+
+private:
+    void finishIfDone()
+    {
+        if (!timerFired_ || !painted_)
+            return;
         std::fflush(nullptr);
         _exit(0);
     }
+
+    bool timerFired_ = false;
+    bool painted_ = false;
 };
 
 }  // namespace
