@@ -10,6 +10,9 @@ namespace kadrion::res {
 inline constexpr const char* kIconSvg = ":/kadrion/icon.svg";      // program icon, square
 inline constexpr const char* kSketchSvg = ":/kadrion/sketch.svg";  // geometry sketch, 400 x 203
 inline constexpr const char* kLogoSvg = ":/kadrion/logo.svg";      // maker's logo, 171 x 62
+// The sketch and the logo drawn at build time at those sizes.
+inline constexpr const char* kSketchPng = ":/kadrion/sketch.png";
+inline constexpr const char* kLogoPng = ":/kadrion/logo.png";
 inline constexpr const char* kHelpHtml = ":/kadrion/help.html";    // help page, UTF-8
 // The installer checks' data (JSON, UTF-8): recognizer profiles and plate standards.
 inline constexpr const char* kProfilesJson = ":/kadrion/checks/profiles.json";

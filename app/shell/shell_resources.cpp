@@ -65,7 +65,7 @@ public:
     {
         return rendered().availableSizes(mode, state);
     }
-    bool isNull() override { return rendered().isNull(); }
+    bool isNull() override { return false; }  // programIcon() gives this engine only when the SVG is there
     QString key() const override { return QStringLiteral("kadrion-program-icon"); }
     QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
 
@@ -98,9 +98,27 @@ QIcon programIcon()
     return QIcon(new ProgramIconEngine);
 }
 
-QPixmap sketchPixmap() { return cachedSvg(res::kSketchSvg, kSketchSize); }
+namespace {
 
-QPixmap logoPixmap() { return cachedSvg(res::kLogoSvg, kLogoSize); }
+// The picture drawn at build time when it is there at this size, else drawn from its SVG now.
+QPixmap prerenderedOrSvg(const char* png, const char* svg, QSize size)
+{
+    QPixmap pixmap;
+    const QString key = QLatin1String(png);
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    if (pixmap.load(key, "PNG") && pixmap.size() == size) {
+        QPixmapCache::insert(key, pixmap);
+        return pixmap;
+    }
+    return cachedSvg(svg, size);
+}
+
+}  // namespace
+
+QPixmap sketchPixmap() { return prerenderedOrSvg(res::kSketchPng, res::kSketchSvg, kSketchSize); }
+
+QPixmap logoPixmap() { return prerenderedOrSvg(res::kLogoPng, res::kLogoSvg, kLogoSize); }
 
 QPixmap templatePicture(const QString& name)
 {
