@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QFile>
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
