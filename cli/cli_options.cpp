@@ -94,6 +94,11 @@ struct ToolOptions {
                                   "файл"))
         , renderScheme(
               valueOption("render-scheme", QStringLiteral("схема дороги в PNG (размер --scheme-size)"), "файл"))
+        , textBoxes(valueOption("text-boxes",
+                                QStringLiteral("в JSON: для каждого нарисованного вида каждая надпись и её "
+                                               "прямоугольник в пикселях (left, top, right, bottom) в порядке "
+                                               "рисования"),
+                                "файл"))
         , cameraSize(valueOption("camera-size", withDefault("размер изображения с камеры", sizeText(defaultCameraSize)),
                                  "WxH"))
         , tableSize(valueOption("table-size", withDefault("размер таблицы", sizeText(defaultTableSize)), "WxH"))
@@ -115,7 +120,7 @@ struct ToolOptions {
     }
     QList<QCommandLineOption> outputSection() const
     {
-        return {json, renderCamera, renderTable, renderScheme, cameraSize, tableSize, noCar, noPath, noInfo, help};
+        return {json, renderCamera, renderTable, renderScheme, textBoxes, cameraSize, tableSize, noCar, noPath, noInfo, help};
     }
 
     QList<QCommandLineOption> text;  // in the order of textOptions
@@ -130,6 +135,7 @@ struct ToolOptions {
     QCommandLineOption renderCamera;
     QCommandLineOption renderTable;
     QCommandLineOption renderScheme;
+    QCommandLineOption textBoxes;
     QCommandLineOption cameraSize;
     QCommandLineOption tableSize;
     QCommandLineOption noCar;
@@ -267,6 +273,11 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     opts.render.cameraFile = parser.value(options.renderCamera);
     opts.render.tableFile = parser.value(options.renderTable);
     opts.render.schemeFile = parser.value(options.renderScheme);
+    opts.render.textBoxesFile = parser.value(options.textBoxes);
+    if (parser.isSet(options.textBoxes) && (opts.render.textBoxesFile.isEmpty() || !opts.render.any())) {
+        outcome.error = QStringLiteral("--text-boxes нужен файл и хотя бы один --render-*");
+        return outcome;
+    }
 
     if (!readCheckOptions(parser, opts.checks, outcome.error))
         return outcome;

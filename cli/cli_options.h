@@ -27,6 +27,8 @@ struct RenderRequest {
     QString schemeFile;
     QSize cameraSize = defaultCameraSize;
     QSize tableSize = defaultTableSize;
+    // JSON file listing, per drawn view, every text with the cell the canvas measured for it.
+    QString textBoxesFile;
 
     bool any() const { return !cameraFile.isEmpty() || !tableFile.isEmpty() || !schemeFile.isEmpty(); }
 };

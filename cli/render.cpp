@@ -2,6 +2,15 @@
 
 #include <QImage>
 #include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <vector>
+
+#include "canvas.h"
 
 #include "pass_hand_over.h"
 #include "view_base.h"
@@ -19,6 +28,40 @@ bool savePng(CViewBase& view, QSize size, const QString& file, QString& error)
     QImageWriter writer(file, "png");
     if (image.isNull() || !writer.write(image)) {
         error = QStringLiteral("не удалось записать %1: %2").arg(file, writer.errorString());
+        return false;
+    }
+    return true;
+}
+
+// The texts a view draws at this size, in drawing order, with their measured cells. The picture
+// is drawn once more for this, exactly as its paint draws it.
+QJsonObject textBoxesOf(CViewBase& view, QSize size)
+{
+    std::vector<TextBox> boxes;
+    QImage image(size, QImage::Format_RGB32);
+    if (!image.isNull()) {
+        QPainter painter(&image);
+        Canvas canvas(painter);
+        canvas.setTextBoxLog(&boxes);
+        view.drawPicture(canvas, size.width(), size.height());
+    }
+    QJsonArray texts;
+    for (const TextBox& box : boxes)
+        texts.append(QJsonObject{{QStringLiteral("text"), box.text},
+                                 {QStringLiteral("left"), box.left},
+                                 {QStringLiteral("top"), box.top},
+                                 {QStringLiteral("right"), box.right},
+                                 {QStringLiteral("bottom"), box.bottom}});
+    return QJsonObject{{QStringLiteral("width"), size.width()},
+                       {QStringLiteral("height"), size.height()},
+                       {QStringLiteral("texts"), texts}};
+}
+
+bool saveJson(const QJsonObject& object, const QString& file, QString& error)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(object).toJson()) < 0 || !out.commit()) {
+        error = QStringLiteral("не удалось записать %1: %2").arg(file, out.errorString());
         return false;
     }
     return true;
@@ -42,13 +85,24 @@ bool renderViews(const CalcOptions& options, const RecalcResult& result, QString
                                  options.recalc.scheme.cameraLeftFromCar});
 
     const QSize schemeSize(options.recalc.scheme.width, options.recalc.scheme.height);
-    if (!request.cameraFile.isEmpty() && !savePng(camera, request.cameraSize, request.cameraFile, error))
-        return false;
-    if (!request.tableFile.isEmpty() && !savePng(table, request.tableSize, request.tableFile, error))
-        return false;
-    if (!request.schemeFile.isEmpty() && !savePng(scheme, schemeSize, request.schemeFile, error))
-        return false;
-    return true;
+    struct Drawing {
+        const char* name;
+        CViewBase& view;
+        QSize size;
+        const QString& file;
+    };
+    QJsonObject boxes;
+    for (const Drawing& d : {Drawing{"camera", camera, request.cameraSize, request.cameraFile},
+                             Drawing{"table", table, request.tableSize, request.tableFile},
+                             Drawing{"scheme", scheme, schemeSize, request.schemeFile}}) {
+        if (d.file.isEmpty())
+            continue;
+        if (!savePng(d.view, d.size, d.file, error))
+            return false;
+        if (!request.textBoxesFile.isEmpty())
+            boxes.insert(QLatin1String(d.name), textBoxesOf(d.view, d.size));
+    }
+    return request.textBoxesFile.isEmpty() || saveJson(boxes, request.textBoxesFile, error);
 }
 
 }  // namespace kadrion::cli

@@ -278,6 +278,8 @@ void Canvas::textOut(int x, int y, const QString& text)
     long long top = vAlign_ == TextVAlign::Bottom ? (long long)y - h : (long long)y;
     if (left + w < 0 || left > width_ || top + h < 0 || top > height_)
         return;
+    if (textBoxLog_)
+        textBoxLog_->push_back({text, int(left), int(top), int(left + w), int(top + h)});
     if (backgroundMode_ == BackgroundMode::Opaque)
         painter_.fillRect(QRect(int(left), int(top), w, h), backgroundColour_);
     painter_.setFont(font_);

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <span>
+#include <vector>
 
 class QPainter;
 
@@ -31,6 +32,15 @@ struct CanvasPen {
 enum class TextHAlign { Left, Center, Right };
 enum class TextVAlign { Top, Bottom };
 enum class BackgroundMode { Transparent, Opaque };
+
+// A text the canvas drew and the cell it measured for it: [left, right) x [top, bottom).
+struct TextBox {
+    QString text;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
 
 class Canvas {
 public:
@@ -80,6 +90,8 @@ public:
     virtual void textOut(int x, int y, const QString& text);
     // Width and cell height (ascent + descent) of text in the selected font.
     QSize textExtent(const QString& text) const;
+    // When set, every text drawn is also appended here with its cell (tools that check placement).
+    void setTextBoxLog(std::vector<TextBox>* log) { textBoxLog_ = log; }
 
     // Puts back the pen, brush and font selected when it was made: a drawing step selects what
     // it needs inside one and leaves the canvas as it found it.
@@ -113,6 +125,7 @@ private:
     TextVAlign vAlign_ = TextVAlign::Top;
     QPoint position_;
     int dashPhase_ = 0;   // pixels into the dash pattern, carried from one lineTo to the next
+    std::vector<TextBox>* textBoxLog_ = nullptr;
 };
 
 }  // namespace kadrion

@@ -4,9 +4,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "canvas.h"
+#include "label_place.h"
 #include "scene_layout.h"
 #include "text_rules.h"
 
@@ -132,42 +137,89 @@ void CViewFront::paintPicture(Canvas& canvas, int w, int h) const
         canvas.lineTo(w, h / 2);
     }
 
-    drawPlate(canvas, w, h);
+    const LabelBox plate = drawPlate(canvas, w, h);
 
+    // Every label as the formulas place it, in drawing order; the last two stand at the frame's
+    // edges and never move.
+    struct Label {
+        const QFont& font;
+        TextHAlign hAlign;
+        TextVAlign vAlign;
+        int x;
+        int y;
+        QString text;
+        bool shown = true;
+    };
+    const int yT = layout.upperLabelY;
+    const int yB = layout.lowerLabelY;
+    const int xRight = w - rightLabelMargin;
+    using H = TextHAlign;
+    using V = TextVAlign;
+    Label labels[] = {
+        {labelFont(), H::Center, V::Top, w / 2, h / 2 - labelHeight / 2 - 1, QStringLiteral("HOMEP")},
+        {labelFont(), H::Right, V::Top, xRight, yT, pixelLabel(layout.upperPlatePx, layout.upperWidth)},
+        {labelFont(), H::Right, V::Top, xRight, h / 2, pixelLabel(r.plateOptPx, r.fieldOpt)},
+        {labelFont(), H::Right, V::Bottom, xRight, yB, pixelLabel(layout.lowerPlatePx, layout.lowerWidth)},
+        {labelFont(), H::Left, V::Top, leftLabelX, yT, qs("Dmax = " + formatFixed(layout.upperWidth, 2) + " м")},
+        {labelFont(), H::Left, V::Top, leftLabelX, h / 2, qs("Dopt = " + formatFixed(r.fieldOpt, 2) + " м")},
+        {labelFont(), H::Left, V::Bottom, leftLabelX, yB, qs("Dmin = " + formatFixed(layout.lowerWidth, 2) + " м")},
+        {mediumFont(), H::Center, V::Bottom, w / 2, (3 * h) / 4, QStringLiteral("Зона распознавания")},
+        {mediumFont(), H::Center, V::Top, w / 2, 1, qs(formatFixed(r.frameFarWidth, 2) + " м")},
+        {mediumFont(), H::Center, V::Bottom, w / 2, h - 1, qs(formatFixed(r.frameNearWidth, 2) + " м")},
+    };
+    constexpr int plateLabel = 0;
+    constexpr int zoneLabel = 7;
+    constexpr int movableLabels = 8;
+    auto cellOf = [&](const Label& label) {
+        Canvas::Scope fontScope(canvas);
+        canvas.selectFont(label.font);
+        return textCell(label.x, label.y, canvas.textExtent(label.text), label.hAlign, label.vAlign);
+    };
+
+    // Obstacles: the plate first, then the fixed texts, then each label where it ends up.
+    const std::vector<HeightMark> scale = heightScaleMarks(h, QFontMetrics(smallFont()).height());
+    std::vector<LabelBox> obstacles{plate};
     {
-        Canvas::Scope scope(canvas);
-        canvas.selectFont(labelFont());
-        canvas.setTextAlign(TextHAlign::Center, TextVAlign::Top);
-        canvas.textOut(w / 2, h / 2 - labelHeight / 2 - 1, QStringLiteral("HOMEP"));
+        Canvas::Scope fontScope(canvas);
+        canvas.selectFont(smallFont());
+        for (const HeightMark& mark : scale)
+            if (!mark.text.isEmpty())
+                obstacles.push_back(textCell(w - scaleLabelGap, mark.labelY, canvas.textExtent(mark.text),
+                                             TextHAlign::Right, TextVAlign::Top));
+    }
+    for (int i = movableLabels; i < int(std::size(labels)); ++i)
+        obstacles.push_back(cellOf(labels[i]));
 
-        const int yT = layout.upperLabelY;
-        const int yB = layout.lowerLabelY;
-        const int xRight = w - rightLabelMargin;
-        canvas.setTextAlign(TextHAlign::Right, TextVAlign::Top);
-        canvas.textOut(xRight, yT, pixelLabel(layout.upperPlatePx, layout.upperWidth));
-        canvas.textOut(xRight, h / 2, pixelLabel(r.plateOptPx, r.fieldOpt));
-        canvas.setTextAlign(TextHAlign::Right, TextVAlign::Bottom);
-        canvas.textOut(xRight, yB, pixelLabel(layout.lowerPlatePx, layout.lowerWidth));
-
-        canvas.setTextAlign(TextHAlign::Left, TextVAlign::Top);
-        canvas.textOut(leftLabelX, yT, qs("Dmax = " + formatFixed(layout.upperWidth, 2) + " м"));
-        canvas.textOut(leftLabelX, h / 2, qs("Dopt = " + formatFixed(r.fieldOpt, 2) + " м"));
-        canvas.setTextAlign(TextHAlign::Left, TextVAlign::Bottom);
-        canvas.textOut(leftLabelX, yB, qs("Dmin = " + formatFixed(layout.lowerWidth, 2) + " м"));
+    const LabelBox view{0, 0, w, h};
+    const LabelBox band{0, truncToInt(layout.top) + 1, w, truncToInt(layout.bottom) - 1};
+    for (int i = 0; i < movableLabels; ++i) {
+        Label& label = labels[i];
+        const LabelBox cell = cellOf(label);
+        std::optional<LabelShift> shift;
+        if (i == plateLabel && cell.left >= plate.left && cell.right <= plate.right)
+            shift = nearestClearShift(cell, view, std::span(obstacles).subspan(1), LabelFreedom::Vertical);
+        else if (i == zoneLabel && !isClear(cell, view, obstacles))
+            shift = nearestClearShift(cell, band, obstacles, LabelFreedom::Vertical);
+        else
+            shift = nearestClearShift(cell, view, obstacles, LabelFreedom::Vertical);
+        if (!shift) {
+            label.shown = false;
+            continue;
+        }
+        label.y += shift->dy;
+        obstacles.push_back(cell.moved(shift->dx, shift->dy));
     }
 
-    {
-        Canvas::Scope scope(canvas);
-        canvas.selectFont(mediumFont());
-        canvas.setTextAlign(TextHAlign::Center, TextVAlign::Bottom);
-        canvas.textOut(w / 2, (3 * h) / 4, QStringLiteral("Зона распознавания"));
-        canvas.setTextAlign(TextHAlign::Center, TextVAlign::Top);
-        canvas.textOut(w / 2, 1, qs(formatFixed(r.frameFarWidth, 2) + " м"));
-        canvas.setTextAlign(TextHAlign::Center, TextVAlign::Bottom);
-        canvas.textOut(w / 2, h - 1, qs(formatFixed(r.frameNearWidth, 2) + " м"));
+    for (const Label& label : labels) {
+        if (!label.shown)
+            continue;
+        Canvas::Scope fontScope(canvas);
+        canvas.selectFont(label.font);
+        canvas.setTextAlign(label.hAlign, label.vAlign);
+        canvas.textOut(label.x, label.y, label.text);
     }
 
-    drawHeightScale(canvas, w, h);
+    drawHeightScale(canvas, w, scale);
     drawViewFrame(canvas, w, h);
 
     {   // the frame's upper and lower edges
@@ -196,7 +248,7 @@ void CViewFront::drawZoneBand(Canvas& canvas, int w, double top, double bottom) 
     canvas.rectangle(0, truncToInt(top), w, truncToInt(bottom));
 }
 
-void CViewFront::drawPlate(Canvas& canvas, int w, int h) const
+LabelBox CViewFront::drawPlate(Canvas& canvas, int w, int h) const
 {
     // The view's width is the optimal field width, so the plate has its true relative size.
     const double kH = w / record_.fieldOpt;
@@ -204,33 +256,46 @@ void CViewFront::drawPlate(Canvas& canvas, int w, int h) const
     const double ph = pw / plateWidthPerHeight;
     const int cx = w / 2;
     const int cy = h / 2;
-    Canvas::Scope scope(canvas);
+    Canvas::Scope penScope(canvas);
     canvas.selectPen({PenStyle::Solid, 1, plateEdgeColour});
+    Canvas::Scope brushScope(canvas);
     canvas.selectBrush(plateFillColour);
-    canvas.rectangle(truncToInt(cx - pw * 0.5), truncToInt(cy - ph * 0.5), truncToInt(cx + pw * 0.5),
-                     truncToInt(cy + ph * 0.5));
+    const LabelBox box{truncToInt(cx - pw * 0.5), truncToInt(cy - ph * 0.5), truncToInt(cx + pw * 0.5), truncToInt(cy + ph * 0.5)};
+    canvas.rectangle(box.left, box.top, box.right, box.bottom);
+    return box;
 }
 
-void CViewFront::drawHeightScale(Canvas& canvas, int w, int h) const
+std::vector<HeightMark> heightScaleMarks(int h, int labelHeight)
 {
-    Canvas::Scope scope(canvas);
-    canvas.selectFont(smallFont());
-    const int labelHeight = QFontMetrics(smallFont()).height();
-    canvas.setTextAlign(TextHAlign::Right, TextVAlign::Top);
-    canvas.selectPen({PenStyle::Solid, 2, scaleColour});
+    std::vector<HeightMark> marks;
+    const int s = labelHeight;
     const double step = h / double(scaleDivisions);
     double y = h - 1;
     for (int i = 0; y > 0; ++i, y -= step) {
-        canvas.moveTo(w, truncToInt(y));
-        canvas.lineTo(w - tickLength, truncToInt(y));
         if (i == 0)
-            canvas.textOut(w - scaleLabelGap, h - labelHeight, QStringLiteral("0.0"));
+            marks.push_back({truncToInt(y), h - s, QStringLiteral("0.0")});
         else if (i < scaleDivisions)
-            canvas.textOut(w - scaleLabelGap, truncToInt(y - labelHeight / 2), qs("0." + formatInt(i)));
+            marks.push_back({truncToInt(y), truncToInt(y - s / 2), qs("0." + formatInt(i))});
+        else
+            marks.push_back({truncToInt(y), 0, QString()});
     }
-    canvas.moveTo(w, 1);
-    canvas.lineTo(w - tickLength, 1);
-    canvas.textOut(w - scaleLabelGap, 0, QStringLiteral("1.0"));
+    marks.push_back({1, 0, QStringLiteral("1.0")});
+    return marks;
+}
+
+void CViewFront::drawHeightScale(Canvas& canvas, int w, const std::vector<HeightMark>& marks) const
+{
+    Canvas::Scope fontScope(canvas);
+    canvas.selectFont(smallFont());
+    canvas.setTextAlign(TextHAlign::Right, TextVAlign::Top);
+    Canvas::Scope penScope(canvas);
+    canvas.selectPen({PenStyle::Solid, 2, scaleColour});
+    for (const HeightMark& mark : marks) {
+        canvas.moveTo(w, mark.tickY);
+        canvas.lineTo(w - tickLength, mark.tickY);
+        if (!mark.text.isEmpty())
+            canvas.textOut(w - scaleLabelGap, mark.labelY, mark.text);
+    }
 }
 
 }  // namespace kadrion

@@ -2,6 +2,11 @@
 // field width, with the recognition zone, the plate, the field widths and a height scale.
 #pragma once
 
+#include <QString>
+
+#include <vector>
+
+#include "label_place.h"
 #include "view_base.h"
 
 namespace kadrion {
@@ -23,6 +28,16 @@ struct CameraImageLayout {
 // viewAngleV > 0 (the view draws its empty picture otherwise).
 CameraImageLayout layoutCameraImage(const CalcRecord& record, int h, int labelHeight);
 
+// One tick of the height scale at the right edge and its label (none on an empty text).
+struct HeightMark {
+    int tickY = 0;
+    int labelY = 0;   // top of the label
+    QString text;
+};
+
+// The scale's ticks, bottom up, for a view h px high and labels labelHeight px high.
+std::vector<HeightMark> heightScaleMarks(int h, int labelHeight);
+
 class CViewFront : public CViewBase {
     Q_OBJECT
 public:
@@ -38,8 +53,9 @@ protected:
 
 private:
     void drawZoneBand(Canvas& canvas, int w, double top, double bottom) const;
-    void drawPlate(Canvas& canvas, int w, int h) const;
-    void drawHeightScale(Canvas& canvas, int w, int h) const;
+    // Returns the plate's rectangle.
+    LabelBox drawPlate(Canvas& canvas, int w, int h) const;
+    void drawHeightScale(Canvas& canvas, int w, const std::vector<HeightMark>& marks) const;
 
     bool invalidParams_ = false;
 };
