@@ -57,7 +57,9 @@ std::optional<LabelShift> nearestClearShift(const LabelBox& box, const LabelBox&
         out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
     };
-    const std::vector<int> tops = positions(box.top, box.height(), area.top, area.bottom,
+    const std::vector<int> tops = freedom == LabelFreedom::Horizontal
+                                      ? std::vector<int>{box.top}
+                                      : positions(box.top, box.height(), area.top, area.bottom,
                                             [](const LabelBox& o) { return o.top; },
                                             [](const LabelBox& o) { return o.bottom; }, obstacles);
     const std::vector<int> lefts = freedom == LabelFreedom::Vertical

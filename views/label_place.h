@@ -22,6 +22,7 @@ struct LabelBox {
     int width() const { return right - left; }
     int height() const { return bottom - top; }
     LabelBox moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    LabelBox widened(int by) const { return {left - by, top, right + by, bottom}; }
     friend bool operator==(const LabelBox&, const LabelBox&) = default;
 };
 
@@ -41,11 +42,11 @@ struct LabelShift {
     friend bool operator==(const LabelShift&, const LabelShift&) = default;
 };
 
-enum class LabelFreedom { Vertical, Both };
+enum class LabelFreedom { Vertical, Horizontal, Both };
 
 // The smallest shift (by straight distance; on a tie down before up, then right before left) that
 // puts box inside area and apart from every obstacle; {0, 0} when it is clear already, nullopt
-// when no such place exists. Vertical keeps the label's column.
+// when no such place exists. Vertical keeps the label's column, Horizontal its row.
 std::optional<LabelShift> nearestClearShift(const LabelBox& box, const LabelBox& area,
                                             std::span<const LabelBox> obstacles, LabelFreedom freedom);
 

@@ -8,7 +8,10 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "canvas.h"
 #include "text_rules.h"
@@ -42,6 +45,7 @@ constexpr int pathBandHeight = 40;
 constexpr double cameraLengthM = 0.7;
 constexpr double cameraWidthM = 0.26;
 constexpr int panelX = 6;
+constexpr int textGap = 4;   // least gap between the scheme's texts, px
 
 // Rulers: ticks that cannot show are skipped, and a ruler of absurd scale stops after this many
 // ticks instead of walking millions of them.
@@ -72,6 +76,8 @@ long long firstTickWithin(double start, double step, double limit)
     const double k = std::ceil((start - limit) / step);
     return k < 1e15 ? static_cast<long long>(k) : static_cast<long long>(1e15);
 }
+
+std::array<QPoint, 4> cameraCorners(const SceneLayout& layout);
 
 }  // namespace
 
@@ -135,15 +141,103 @@ void CViewTop::paintPicture(Canvas& canvas, int w, int h) const
     canvas.setTextAlign(TextHAlign::Left, TextVAlign::Top);
     canvas.setTextColour(textColour());
 
+    const std::vector<PanelLine> panel = warningsPanelLines(canvas, h);
     const SceneLayout layout = layoutScene(record_, hasRecord_, w, h, cameraLeftFromCar_);
     if (layout.hasScene)
-        drawScene(canvas, layout, w, h);
+        drawScene(canvas, layout, w, h, panel);
     drawViewFrame(canvas, w, h);
-    drawWarningsPanel(canvas, h);
+    drawWarningsPanel(canvas, panel);
 }
 
-void CViewTop::drawScene(Canvas& canvas, const SceneLayout& layout, int w, int h) const
+void CViewTop::drawScene(Canvas& canvas, const SceneLayout& layout, int w, int h,
+                         const std::vector<PanelLine>& panel) const
 {
+    // The texts are planned before anything is drawn. The panel stays as it is; a ruler label
+    // cut by the view's edge moves along the edge into the view; an information label cut or
+    // run into another text, a ruler or the camera moves to the nearest place clear of them all.
+    // Each is left out when no such place exists. Texts keep a small gap between them.
+    const LabelBox view{0, 0, w, h};
+    const LabelBox inside{1, 1, w - 1, h - 1};
+    std::vector<LabelBox> taken;
+    for (const PanelLine& line : panel) {
+        Canvas::Scope fontScope(canvas);
+        canvas.selectFont(*line.font);
+        taken.push_back(textCell(panelX, line.y, canvas.textExtent(line.text), TextHAlign::Left,
+                                 TextVAlign::Top).widened(textGap));
+    }
+    SchemeRuler distance = distanceRuler(layout, w, h);
+    SchemeRuler offset = offsetRuler(layout, w, h);
+    auto cellOf = [&](const SchemeText& text) {
+        return textCell(text.x, text.y, canvas.textExtent(text.text), text.hAlign, text.vAlign);
+    };
+    {
+        Canvas::Scope fontScope(canvas);
+        canvas.selectFont(normalFont());
+        for (auto [ruler, freedom] : {std::pair{&distance, LabelFreedom::Horizontal},
+                                      std::pair{&offset, LabelFreedom::Vertical}}) {
+            for (SchemeText& label : ruler->labels) {
+                const LabelBox cell = cellOf(label);
+                if (!overlaps(cell, view))
+                    continue;   // beyond the view: never seen
+                const std::optional<LabelShift> shift = nearestClearShift(cell, inside, taken, freedom);
+                if (!shift) {
+                    label.shown = false;
+                    continue;
+                }
+                label.x += shift->dx;
+                label.y += shift->dy;
+                taken.push_back(cell.moved(shift->dx, shift->dy).widened(textGap));
+            }
+        }
+    }
+
+    InfoTexts info;
+    if (showInfo_) {
+        for (const SchemeRuler* ruler : {&distance, &offset}) {
+            // The ruler's line with its ticks.
+            const QPoint a = ruler->from;
+            const QPoint b = ruler->to;
+            taken.push_back(ruler == &distance
+                                ? LabelBox{std::min(a.x(), b.x()), a.y(), std::max(a.x(), b.x()) + 1, a.y() + 6}
+                                : LabelBox{a.x() - 3, std::min(a.y(), b.y()), a.x() + 1, std::max(a.y(), b.y()) + 1});
+        }
+        const std::array<QPoint, 4> body = cameraCorners(layout);
+        LabelBox camera{body[0].x(), body[0].y(), body[0].x() + 1, body[0].y() + 1};
+        for (const QPoint& p : body)
+            camera = {std::min(camera.left, p.x()), std::min(camera.top, p.y()), std::max(camera.right, p.x() + 1),
+                      std::max(camera.bottom, p.y() + 1)};
+        taken.push_back(camera);
+
+        // The information stands left of the offset ruler's column.
+        const LabelBox infoArea{1, 1, std::min(w - 1, offset.from.x() - 3 - textGap), h - 1};
+        info = infoTexts(canvas, layout);
+        Canvas::Scope fontScope(canvas);
+        canvas.selectFont(normalFont());
+        for (SchemeText* text : {&info.offset, &info.distance, &info.path}) {
+            const LabelBox cell = cellOf(*text);
+            const std::optional<LabelShift> shift = nearestClearShift(cell, infoArea, taken, LabelFreedom::Both);
+            if (!shift) {
+                text->shown = false;
+                continue;
+            }
+            text->x += shift->dx;
+            text->y += shift->dy;
+            taken.push_back(cell.moved(shift->dx, shift->dy).widened(textGap));
+        }
+        const LabelBox upper = cellOf(info.height);
+        const LabelBox lower = cellOf(info.focal);
+        const LabelBox block{std::min(upper.left, lower.left), upper.top, std::max(upper.right, lower.right),
+                             lower.bottom};
+        const std::optional<LabelShift> shift = nearestClearShift(block, infoArea, taken, LabelFreedom::Both);
+        for (SchemeText* text : {&info.height, &info.focal}) {
+            text->shown = shift.has_value();
+            if (shift) {
+                text->x += shift->dx;
+                text->y += shift->dy;
+            }
+        }
+    }
+
     drawLaneBand(canvas, layout, w);
     if (showPath_ && layout.hasPath)
         drawPathBands(canvas, layout);
@@ -156,10 +250,10 @@ void CViewTop::drawScene(Canvas& canvas, const SceneLayout& layout, int w, int h
         drawCar(canvas, layout);
     drawRoadEdges(canvas, layout, w);
     if (showInfo_)
-        drawInfo(canvas, layout);
+        drawInfo(canvas, layout, info);
     drawCamera(canvas, layout);
-    drawDistanceRuler(canvas, layout, w, h);
-    drawOffsetRuler(canvas, layout, w, h);
+    drawRuler(canvas, distance);
+    drawRuler(canvas, offset);
 }
 
 void CViewTop::drawLaneBand(Canvas& canvas, const SceneLayout& layout, int w) const
@@ -321,12 +415,39 @@ void CViewTop::drawRoadEdges(Canvas& canvas, const SceneLayout& layout, int w) c
     line(canvas, {0, lower}, {w, lower});
 }
 
-void CViewTop::drawInfo(Canvas& canvas, const SceneLayout& layout) const
+CViewTop::InfoTexts CViewTop::infoTexts(Canvas& canvas, const SceneLayout& layout) const
 {
     const double s = layout.scale;
     const int yc = layout.roadCentreY;
     const double halfB = record_.roadWidth / 2;
     const bool mirrored = cameraLeftFromCar_ != 0;
+    Canvas::Scope fontScope(canvas);
+    canvas.selectFont(normalFont());
+    const int ym = truncToInt((yc + layout.cameraY) / 2);
+
+    InfoTexts out;
+    out.offset = {truncToInt(layout.cameraX), ym, qs("h = " + formatFixed(record_.h, 1) + " м"), TextHAlign::Right,
+                  TextVAlign::Top};
+    out.distance = {truncToInt((layout.cameraX + layout.plateX) / 2), ym, qs("L = " + formatFixed(record_.L, 1) + " м"),
+                    TextHAlign::Center, TextVAlign::Top};
+    const int dLx = layout.hasPath ? truncToInt((layout.pathFarX + layout.pathNearX) / 2) : 40;
+    const int dLy = mirrored ? truncToInt(yc - halfB * s - 40) : truncToInt(yc + halfB * s + 35);
+    out.path = {dLx, dLy, qs("dL = " + formatFixed(layout.dL, 1) + " м"), TextHAlign::Center, TextVAlign::Bottom};
+
+    // H and F stand one under the other, the first ending at the camera's column.
+    const QString heightText = qs("H = " + formatFixed(record_.HStand, 1) + " м");
+    const QSize heightExtent = canvas.textExtent(heightText);
+    const int x = truncToInt(layout.cameraX - heightExtent.width());
+    const double yOffset = mirrored ? -40 : 10;
+    out.height = {x, truncToInt(layout.cameraY + yOffset), heightText};
+    out.focal = {x, truncToInt(heightExtent.height() + layout.cameraY + yOffset),
+                 qs("F = " + formatFixed(record_.F * 1000, 1) + " мм")};
+    return out;
+}
+
+void CViewTop::drawInfo(Canvas& canvas, const SceneLayout& layout, const InfoTexts& texts) const
+{
+    const int yc = layout.roadCentreY;
     {   // the triangle of the along-road distance, the offset h and the distance L
         Canvas::Scope scope(canvas);
         canvas.selectPen({PenStyle::Dash, 1, infoLineColour});
@@ -339,32 +460,16 @@ void CViewTop::drawInfo(Canvas& canvas, const SceneLayout& layout) const
     Canvas::Scope scope(canvas);
     canvas.selectFont(normalFont());
     canvas.setTextColour(textColour());
-    const int ym = truncToInt((yc + layout.cameraY) / 2);
-
-    canvas.setTextAlign(TextHAlign::Right, TextVAlign::Top);
-    canvas.textOut(truncToInt(layout.cameraX), ym, qs("h = " + formatFixed(record_.h, 1) + " м"));
-
-    canvas.setTextAlign(TextHAlign::Center, TextVAlign::Top);
-    canvas.textOut(truncToInt((layout.cameraX + layout.plateX) / 2), ym,
-                   qs("L = " + formatFixed(record_.L, 1) + " м"));
-
-    canvas.setTextAlign(TextHAlign::Center, TextVAlign::Bottom);
-    const int dLx = layout.hasPath ? truncToInt((layout.pathFarX + layout.pathNearX) / 2) : 40;
-    const int dLy = mirrored ? truncToInt(yc - halfB * s - 40) : truncToInt(yc + halfB * s + 35);
-    canvas.textOut(dLx, dLy, qs("dL = " + formatFixed(layout.dL, 1) + " м"));
-
-    // H and F stand one under the other, the first ending at the camera's column.
-    const QString heightText = qs("H = " + formatFixed(record_.HStand, 1) + " м");
-    const QSize heightExtent = canvas.textExtent(heightText);
-    const int x = truncToInt(layout.cameraX - heightExtent.width());
-    const double yOffset = mirrored ? -40 : 10;
-    canvas.setTextAlign(TextHAlign::Left, TextVAlign::Top);
-    canvas.textOut(x, truncToInt(layout.cameraY + yOffset), heightText);
-    canvas.textOut(x, truncToInt(heightExtent.height() + layout.cameraY + yOffset),
-                   qs("F = " + formatFixed(record_.F * 1000, 1) + " мм"));
+    for (const SchemeText* text : {&texts.offset, &texts.distance, &texts.path, &texts.height, &texts.focal}) {
+        canvas.setTextAlign(text->hAlign, text->vAlign);
+        if (text->shown)
+            canvas.textOut(text->x, text->y, text->text);
+    }
 }
 
-void CViewTop::drawCamera(Canvas& canvas, const SceneLayout& layout) const
+namespace {
+
+std::array<QPoint, 4> cameraCorners(const SceneLayout& layout)
 {
     // A 0.7 x 0.26 m box centred on the camera and turned along the axis.
     const double s = layout.scale;
@@ -380,13 +485,22 @@ void CViewTop::drawCamera(Canvas& canvas, const SceneLayout& layout) const
     int k = 0;
     for (double t : {t1, t2, t3, t4})
         corners[k++] = QPoint(rnd(layout.cameraX + rho * std::cos(t)), rnd(layout.cameraY + rho * std::sin(t)));
-    Canvas::Scope scope(canvas);
+    return corners;
+}
+
+}  // namespace
+
+void CViewTop::drawCamera(Canvas& canvas, const SceneLayout& layout) const
+{
+    const std::array<QPoint, 4> corners = cameraCorners(layout);
+    Canvas::Scope penScope(canvas);
     canvas.selectPen({PenStyle::Solid, 1, Qt::black});
+    Canvas::Scope brushScope(canvas);
     canvas.selectBrush(cameraColour);
     canvas.polygon(corners);
 }
 
-void CViewTop::drawDistanceRuler(Canvas& canvas, const SceneLayout& layout, int w, int h) const
+CViewTop::SchemeRuler CViewTop::distanceRuler(const SceneLayout& layout, int w, int h) const
 {
     const double s = layout.scale;
     const double yc = layout.roadCentreY;
@@ -399,41 +513,40 @@ void CViewTop::drawDistanceRuler(Canvas& canvas, const SceneLayout& layout, int 
     if (y > h - 20)
         y = h - 20;
 
-    Canvas::Scope scope(canvas);
-    canvas.selectPen({PenStyle::Solid, 1, rulerColour});
-    canvas.selectFont(normalFont());
-    canvas.setTextColour(textColour());
-    canvas.setTextAlign(TextHAlign::Center, TextVAlign::Top);
-    line(canvas, {rnd(cameraX), y}, {rnd(s), y});
+    SchemeRuler ruler;
+    ruler.from = {rnd(cameraX), y};
+    ruler.to = {rnd(s), y};
 
     // Labels are thinned out when the metres get too dense to read.
     const double q = (cameraX - s) / s;
     const bool thinned = q > 20;
     const long long labelStep = q > 50 ? 10 : 2;
     if (!(cameraX > s))
-        return;
+        return ruler;
     auto ends = [&](double x) { return x <= 0 || x - s <= s; };
     const long long first = firstTickWithin(cameraX, s, w + rulerMargin);
     if (first > 0 && ends(cameraX - double(first - 1) * s))
-        return;   // the ruler ends right of the view
+        return ruler;   // the ruler ends right of the view
+    auto labelled = [&](int tx, int length, long long i) {
+        ruler.ticks.push_back({{tx, y}, {tx, y + length}, int(ruler.labels.size())});
+        ruler.labels.push_back({tx, y + length + 2, qs(formatInt(i)), TextHAlign::Center, TextVAlign::Top});
+    };
     for (long long i = first; i < first + maxRulerTicks; ++i) {
         const double x = cameraX - double(i) * s;
         const int tx = truncToInt(x);
-        if (!thinned) {
-            line(canvas, {tx, y}, {tx, y + 3});
-            canvas.textOut(tx, y + 5, qs(formatInt(i)));
-        } else if (i % labelStep == 0) {
-            line(canvas, {tx, y}, {tx, y + 5});
-            canvas.textOut(tx, y + 7, qs(formatInt(i)));
-        } else {
-            line(canvas, {tx, y}, {tx, y + 3});
-        }
+        if (!thinned)
+            labelled(tx, 3, i);
+        else if (i % labelStep == 0)
+            labelled(tx, 5, i);
+        else
+            ruler.ticks.push_back({{tx, y}, {tx, y + 3}});
         if (ends(x))
             break;
     }
+    return ruler;
 }
 
-void CViewTop::drawOffsetRuler(Canvas& canvas, const SceneLayout& layout, int w, int h) const
+CViewTop::SchemeRuler CViewTop::offsetRuler(const SceneLayout& layout, int w, int h) const
 {
     const double s = layout.scale;
     const double yc = layout.roadCentreY;
@@ -441,36 +554,55 @@ void CViewTop::drawOffsetRuler(Canvas& canvas, const SceneLayout& layout, int w,
     const double yStart = cameraLeftFromCar_ == 0 ? layout.cameraY : yc;
     const double yEnd = cameraLeftFromCar_ == 0 ? yc - s : layout.cameraY - s;
 
-    Canvas::Scope scope(canvas);
-    canvas.selectPen({PenStyle::Solid, 1, rulerColour});
-    canvas.selectFont(normalFont());
-    canvas.setTextColour(textColour());
-    canvas.setTextAlign(TextHAlign::Right, TextVAlign::Top);
-    line(canvas, {X, rnd(yStart)}, {X, rnd(yEnd)});
+    SchemeRuler ruler;
+    ruler.from = {X, rnd(yStart)};
+    ruler.to = {X, rnd(yEnd)};
 
     const long long labelStep = record_.alongRoad > 60 ? 5 : 2;
     if (!(yStart > yEnd))
-        return;
+        return ruler;
     auto ends = [&](double y) { return y <= 0 || y - s <= yEnd; };
     const long long first = firstTickWithin(yStart, s, h + rulerMargin);
     if (first > 0 && ends(yStart - double(first - 1) * s))
-        return;   // the ruler ends below the view
+        return ruler;   // the ruler ends below the view
     for (long long i = first; i < first + maxRulerTicks; ++i) {
         const double y = yStart - double(i) * s;
-        line(canvas, {X, truncToInt(y)}, {X - 3, truncToInt(y)});
-        if (i % labelStep == 0)
-            canvas.textOut(X - 5, truncToInt(y - 7), qs(formatInt(i)));
+        RulerTick tick{{X, truncToInt(y)}, {X - 3, truncToInt(y)}};
+        if (i % labelStep == 0) {
+            tick.label = int(ruler.labels.size());
+            ruler.labels.push_back({X - 5, truncToInt(y - 7), qs(formatInt(i)), TextHAlign::Right, TextVAlign::Top});
+        }
+        ruler.ticks.push_back(tick);
         if (ends(y))
             break;
     }
+    return ruler;
 }
 
-void CViewTop::drawWarningsPanel(Canvas& canvas, int h) const
+void CViewTop::drawRuler(Canvas& canvas, const SchemeRuler& ruler) const
 {
+    Canvas::Scope penScope(canvas);
+    canvas.selectPen({PenStyle::Solid, 1, rulerColour});
+    Canvas::Scope fontScope(canvas);
+    canvas.selectFont(normalFont());
+    canvas.setTextColour(textColour());
+    line(canvas, ruler.from, ruler.to);
+    for (const RulerTick& tick : ruler.ticks) {
+        line(canvas, tick.from, tick.to);
+        if (tick.label < 0)
+            continue;
+        const SchemeText& label = ruler.labels[std::size_t(tick.label)];
+        canvas.setTextAlign(label.hAlign, label.vAlign);
+        if (label.shown)
+            canvas.textOut(label.x, label.y, label.text);
+    }
+}
+
+std::vector<CViewTop::PanelLine> CViewTop::warningsPanelLines(Canvas& canvas, int h) const
+{
+    std::vector<PanelLine> lines;
     if (warnings_.empty())
-        return;
-    canvas.setTextAlign(TextHAlign::Left, TextVAlign::Top);
-    canvas.setBackgroundMode(BackgroundMode::Transparent);
+        return lines;
 
     auto lineFont = [&](const WarningEntry& entry, int k) -> const QFont& {
         return entry.bold[k] ? boldFont() : normalFont();
@@ -494,9 +626,8 @@ void CViewTop::drawWarningsPanel(Canvas& canvas, int h) const
         Canvas::Scope scope(canvas);
         canvas.selectFont(underlineFont());
         headerHeight = canvas.textExtent(header).height();
-        canvas.setTextColour(panelHeaderColour);
-        canvas.textOut(panelX, mirrored ? 6 : h - total - headerHeight - 2, header);
     }
+    lines.push_back({mirrored ? 6 : h - total - headerHeight - 2, header, &underlineFont(), panelHeaderColour});
 
     int y = mirrored ? headerHeight + 8 : h - total;
     for (const WarningEntry& entry : warnings_.entries()) {
@@ -504,13 +635,24 @@ void CViewTop::drawWarningsPanel(Canvas& canvas, int h) const
         for (int k = 0; k < 3; ++k) {
             if (entry.texts[k].empty())
                 continue;
-            Canvas::Scope scope(canvas);
-            canvas.selectFont(lineFont(entry, k));
-            const QString text = qs(entry.texts[k]);
-            canvas.setTextColour(toQColor(entry.colours[k]));
-            canvas.textOut(panelX, y, text);
-            y += canvas.textExtent(text).height() + 1;
+            lines.push_back({y, qs(entry.texts[k]), &lineFont(entry, k), toQColor(entry.colours[k])});
+            y += lineHeight(entry, k) + 1;
         }
+    }
+    return lines;
+}
+
+void CViewTop::drawWarningsPanel(Canvas& canvas, const std::vector<PanelLine>& lines) const
+{
+    if (lines.empty())
+        return;
+    canvas.setTextAlign(TextHAlign::Left, TextVAlign::Top);
+    canvas.setBackgroundMode(BackgroundMode::Transparent);
+    for (const PanelLine& line : lines) {
+        Canvas::Scope fontScope(canvas);
+        canvas.selectFont(*line.font);
+        canvas.setTextColour(line.colour);
+        canvas.textOut(panelX, line.y, line.text);
     }
 }
 

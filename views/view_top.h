@@ -2,6 +2,15 @@
 // frame and recognition zone, recognition field, car, path, rulers and the warnings panel.
 #pragma once
 
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QString>
+
+#include <vector>
+
+#include "canvas.h"
+#include "label_place.h"
 #include "scene_layout.h"
 #include "view_base.h"
 #include "warnings.h"
@@ -36,7 +45,45 @@ protected:
     void paintPicture(Canvas& canvas, int w, int h) const override;
 
 private:
-    void drawScene(Canvas& canvas, const SceneLayout& layout, int w, int h) const;
+    // A text the scheme plans to draw: where its formula puts it, moved or left out (shown false)
+    // where it would be cut or run into another.
+    struct SchemeText {
+        int x = 0;
+        int y = 0;
+        QString text;
+        TextHAlign hAlign = TextHAlign::Left;
+        TextVAlign vAlign = TextVAlign::Top;
+        bool shown = true;
+    };
+    // A ruler: its line, then its ticks in drawing order, each with the index of its label or -1.
+    struct RulerTick {
+        QPoint from;
+        QPoint to;
+        int label = -1;
+    };
+    struct SchemeRuler {
+        QPoint from;
+        QPoint to;
+        std::vector<RulerTick> ticks;
+        std::vector<SchemeText> labels;
+    };
+    // The information labels; H and F stand one under the other and move together.
+    struct InfoTexts {
+        SchemeText offset;     // h
+        SchemeText distance;   // L
+        SchemeText path;       // dL
+        SchemeText height;     // H
+        SchemeText focal;      // F
+    };
+    struct PanelLine {
+        int y = 0;
+        QString text;
+        const QFont* font = nullptr;
+        QColor colour;
+    };
+
+    void drawScene(Canvas& canvas, const SceneLayout& layout, int w, int h,
+                   const std::vector<PanelLine>& panel) const;
     void drawLaneBand(Canvas& canvas, const SceneLayout& layout, int w) const;
     void drawPathBands(Canvas& canvas, const SceneLayout& layout) const;
     void drawRecognitionField(Canvas& canvas, const SceneLayout& layout) const;
@@ -45,11 +92,14 @@ private:
     void drawFrameSides(Canvas& canvas, const SceneLayout& layout) const;
     void drawCar(Canvas& canvas, const SceneLayout& layout) const;
     void drawRoadEdges(Canvas& canvas, const SceneLayout& layout, int w) const;
-    void drawInfo(Canvas& canvas, const SceneLayout& layout) const;
+    InfoTexts infoTexts(Canvas& canvas, const SceneLayout& layout) const;
+    void drawInfo(Canvas& canvas, const SceneLayout& layout, const InfoTexts& texts) const;
     void drawCamera(Canvas& canvas, const SceneLayout& layout) const;
-    void drawDistanceRuler(Canvas& canvas, const SceneLayout& layout, int w, int h) const;
-    void drawOffsetRuler(Canvas& canvas, const SceneLayout& layout, int w, int h) const;
-    void drawWarningsPanel(Canvas& canvas, int h) const;
+    SchemeRuler distanceRuler(const SceneLayout& layout, int w, int h) const;
+    SchemeRuler offsetRuler(const SceneLayout& layout, int w, int h) const;
+    void drawRuler(Canvas& canvas, const SchemeRuler& ruler) const;
+    std::vector<PanelLine> warningsPanelLines(Canvas& canvas, int h) const;
+    void drawWarningsPanel(Canvas& canvas, const std::vector<PanelLine>& lines) const;
 
     WarningList warnings_;
     int cameraLeftFromCar_ = 0;

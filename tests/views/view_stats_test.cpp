@@ -1,6 +1,9 @@
 // The computed parameters table: heading, eight rows of label and value, empty picture.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <array>
 
 #include "stats_text.h"
@@ -72,7 +75,9 @@ TEST(StatsView, RowsStandOnTheirLinesWithValuesInTheValueColumn)
         EXPECT_EQ(label->x, 10);
         EXPECT_EQ(label->y, rowTops[k]);
         EXPECT_EQ(value->y, rowTops[k]);
-        EXPECT_EQ(value->x, rows[k].shiftedLeft ? shiftedValueX : valueX);
+        // A value the frame would cut ends a 2 px gap inside it instead (the sample's view angles).
+        const int width = QFontMetrics(view.normalFont()).horizontalAdvance(value->text);
+        EXPECT_EQ(value->x, std::min(rows[k].shiftedLeft ? shiftedValueX : valueX, W - 3 - width));
         EXPECT_FALSE(label->font.underline());
     }
     for (const test::TextDraw& t : d.texts) {

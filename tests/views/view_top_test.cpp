@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -614,7 +615,10 @@ TEST_P(SchemeRulerEnds, EachRulerStopsAtItsLastWholeTick)
             labels.insert(t.text.toInt());
         if (t.hAlign == TextHAlign::Right && t.x == width - 15) {
             offsetLabels.insert(t.text.toInt());
-            EXPECT_EQ(t.y, truncToInt(yStart - t.text.toInt() * l.scale - 7)) << t.text.toStdString();
+            // A label the view's lower edge would cut (15 px cells) stands on the frame instead;
+            // one wholly below the view is left where it is, unseen.
+            const int formula = truncToInt(yStart - t.text.toInt() * l.scale - 7);
+            EXPECT_EQ(t.y, formula < H && formula + 15 > H - 1 ? H - 1 - 15 : formula) << t.text.toStdString();
         }
     }
     for (int i = 0; i <= c.distanceLast; i += c.labelStep)
