@@ -8,6 +8,7 @@ namespace kadrion {
 namespace {
 constexpr double smallestRescaleFocalM = 0.00001;
 constexpr double smallestScaleCoef = 0.0001;
+constexpr double maxRescaledSide = 2147483648.0;   // 2^31: the first size int32 cannot hold
 
 std::string rangeLabel(double from, double to)
 {
@@ -43,9 +44,14 @@ RecalcResult recalculate(const RecalcInput& input)
         record.scaleCoef = scaleCoef;
         if (scaleCoef > smallestScaleCoef) {
             CalcRecord rescaled = record;
-            // Saturating: a tiny Fo asks for a resolution far beyond int32.
-            rescaled.cameraW = truncToInt32(record.cameraW * scaleCoef + 0.5);
-            rescaled.cameraH = truncToInt32(record.cameraH * scaleCoef + 0.5);
+            // A tiny Fo can ask for a resolution beyond int32: no camera has it, and clamping
+            // both sides would lose the aspect ratio. The pass fails instead.
+            const double width = record.cameraW * scaleCoef + 0.5;
+            const double height = record.cameraH * scaleCoef + 0.5;
+            if (!(width < maxRescaledSide && height < maxRescaledSide))
+                return failed(std::move(result));
+            rescaled.cameraW = truncToInt32(width);
+            rescaled.cameraH = truncToInt32(height);
             if (!computeRecord(rescaled))
                 return failed(std::move(result));
             record = rescaled;

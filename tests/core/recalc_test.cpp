@@ -97,8 +97,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FoModeTest,
 
 TEST(Recalculate, ExtremeResolutionsRescaleWithinRange)
 {
-    // The rescaled size stays bounded (the field grows with the width), even for a typed width
-    // that saturated at the int32 limit and the smallest Fo that still rescales.
+    // For these the rescaled size fits int32 (the field grows with the width, so m shrinks), even
+    // for a typed width that saturated at the int32 limit and the smallest Fo that still
+    // rescales. It is not bounded in general: a steep view asks for far more (next test).
     const struct {
         const char* width;
         const char* height;
@@ -121,6 +122,27 @@ TEST(Recalculate, ExtremeResolutionsRescaleWithinRange)
         EXPECT_GT(r.record.cameraW, 0);
         EXPECT_GT(r.record.cameraH, 0);
     }
+}
+
+TEST(Recalculate, RescaleBeyondTheInt32RangeFailsThePass)
+{
+    // H just under L leaves a field of almost no width: F is huge and m = F / Fo about 4e9, so
+    // 768 x 576 would become some 3e12 x 2e12 px. Clamped, both sides were 2147483647 (the
+    // aspect ratio lost) and the pass reported range labels of millions of metres.
+    DialogInputs in = defaultInputs();
+    in.optimiseFoCheck = 1;
+    in.f0Text = "0.01";
+    in.hStandText = "99,999";
+    in.lText = "100";
+    in.hText = "0";
+    const RecalcResult r = run(in);
+    EXPECT_TRUE(r.validated);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.invalidParams);
+
+    // The same view with a plain Fo rescales and passes.
+    in.f0Text = "25";
+    EXPECT_TRUE(run(in).ok);
 }
 
 TEST(Recalculate, FoBelowTheRescaleLimitLeavesScaleCoefZero)
