@@ -221,6 +221,28 @@ TEST_F(DialogTest, APassPaintsEachDiagramOnce)
         EXPECT_EQ(paints, 1) << view->metaObject()->className();
 }
 
+// Before the pass returns, a failed pass has painted the scheme (its panel's message) and the
+// camera image (its notice): no paint is left waiting for the event loop.
+TEST_F(DialogTest, AFailedPassPaintsTheSchemeAndTheCameraImageAtOnce)
+{
+    auto dlg = open();
+    button(*dlg, ctl::PictureCamera)->click();
+    QApplication::processEvents();
+    PaintCounter counter;
+    counter.watch(dlg->schemeView());
+    counter.watch(dlg->cameraView());
+    counter.watch(dlg->statsView());
+    {
+        const QSignalBlocker quiet(edit(*dlg, ctl::HStand));
+        edit(*dlg, ctl::HStand)->setText(QStringLiteral("ф"));
+    }
+    ASSERT_FALSE(dlg->recalculate());
+    EXPECT_TRUE(dlg->cameraView()->invalidParams());
+    EXPECT_GE(counter.paints[dlg->schemeView()], 1);
+    EXPECT_GE(counter.paints[dlg->cameraView()], 1);
+    EXPECT_EQ(counter.paints[dlg->statsView()], 0);
+}
+
 TEST_F(DialogTest, PictureSwitchShowsTheCameraImageWithoutAPass)
 {
     auto dlg = open();

@@ -6,13 +6,13 @@ namespace kadrion::test {
 
 void RecordingCanvas::textOut(int x, int y, const QString& text)
 {
-    texts.push_back({x, y, text, textHAlign(), textVAlign(), font(), textColour(), backgroundMode()});
+    texts.push_back({x, y, text, textHAlign(), textVAlign(), font(), textColour(), backgroundMode(), logged++});
     Canvas::textOut(x, y, text);
 }
 
 void RecordingCanvas::lineTo(int x, int y)
 {
-    lines.push_back({currentPosition(), QPoint(x, y), pen()});
+    lines.push_back({currentPosition(), QPoint(x, y), pen(), logged++});
     Canvas::lineTo(x, y);
 }
 

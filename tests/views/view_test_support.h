@@ -33,12 +33,14 @@ struct TextDraw {
     QFont font;
     QColor colour;
     BackgroundMode mode = BackgroundMode::Opaque;
+    int order = 0;   // place among all logged texts and lines, from 0
 };
 
 struct LineDraw {
     QPoint from;
     QPoint to;
     CanvasPen pen;
+    int order = 0;   // place among all logged texts and lines, from 0
 };
 
 // Draws as the plain canvas does and logs every text and line it is asked for.
@@ -50,6 +52,7 @@ public:
 
     std::vector<TextDraw> texts;
     std::vector<LineDraw> lines;
+    int logged = 0;
 };
 
 // One drawing of a view at w x h: the picture and the log.

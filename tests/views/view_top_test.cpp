@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assessment.h"
 #include "compute.h"
@@ -347,15 +350,65 @@ TEST_F(SchemeView, InformationBlockLabelsTheTriangleAndThePath)
     EXPECT_EQ(dL->vAlign, TextVAlign::Bottom);
     EXPECT_EQ(H_->y, truncToInt(layout.cameraY + 10));
     EXPECT_EQ(H_->x, truncToInt(layout.cameraX - QFontMetrics(view.normalFont()).horizontalAdvance(H_->text)));
-    bool sawF = false;
+    // F in millimetres with one decimal: 0.02934 m.
+    const auto F = d.find(QStringLiteral("F = 29.3 мм"));
+    ASSERT_TRUE(F);
+    EXPECT_EQ(F->x, H_->x);
+    EXPECT_EQ(F->y, truncToInt(15 + layout.cameraY + 10));
+}
+
+// The scheme's layers, bottom up, as the log of one drawing shows them: each item draws over
+// the ones before it (the information labels under the rulers, the panel over everything).
+TEST_F(SchemeView, LayersAreDrawnInTheirOrder)
+{
+    view.setShowInfo(true);
+    WarningList list;
+    list.addWarning("Первая строка", "вторая", "третья");
+    view.setWarnings(list);
+    const Drawn d = draw(computed());
+
+    // The recognition field and the frame sides share a pen, and so do the car and the camera
+    // body (the outlines of polygons are logged too): the layer reached tells them apart.
+    enum Layer { Lanes, Field, PathBoundaries, FrameEdges, ZoneEdges, FrameSides, Car, RoadEdges, InfoLines,
+                 InfoTexts, Camera, Rulers, ViewFrame, Panel, LayerCount };
+    int last = Lanes;
+    auto lineLayer = [&](const test::LineDraw& l) -> int {
+        const QColor c = l.pen.colour;
+        if (c == QColor(180, 180, 180)) return Lanes;
+        if (c == QColor(70, 110, 65)) return last < PathBoundaries ? Field : FrameSides;
+        if (c == pathBoundary) return PathBoundaries;
+        if (c == frameEdge) return FrameEdges;
+        if (c == zoneEdge) return ZoneEdges;
+        if (c == QColor(Qt::black)) return last < InfoTexts ? Car : Camera;
+        if (c == QColor(100, 100, 100)) return RoadEdges;
+        if (c == QColor(120, 160, 125)) return InfoLines;
+        if (c == rulerGrey) return Rulers;
+        if (c == frameGrey) return ViewFrame;
+        return -1;
+    };
+    auto textLayer = [](const test::TextDraw& t) -> int {
+        for (const char* prefix : {"h = ", "L = ", "dL = ", "H = ", "F = "})
+            if (t.text.startsWith(QString::fromUtf8(prefix)))
+                return InfoTexts;
+        bool number = false;
+        t.text.toInt(&number);
+        return number ? Rulers : Panel;
+    };
+    std::map<int, const test::LineDraw*> lineAt;
+    std::map<int, const test::TextDraw*> textAt;
+    for (const test::LineDraw& l : d.lines)
+        lineAt[l.order] = &l;
     for (const test::TextDraw& t : d.texts)
-        if (t.text.startsWith(QStringLiteral("F = "))) {
-            sawF = true;
-            EXPECT_EQ(t.x, H_->x);
-            EXPECT_EQ(t.y, truncToInt(15 + layout.cameraY + 10));
-            EXPECT_TRUE(t.text.endsWith(QStringLiteral(" мм")));
-        }
-    EXPECT_TRUE(sawF);
+        textAt[t.order] = &t;
+    std::set<int> seen;
+    for (int order = 0; order < int(d.lines.size() + d.texts.size()); ++order) {
+        const int layer = lineAt.count(order) ? lineLayer(*lineAt[order]) : textLayer(*textAt.at(order));
+        ASSERT_GE(layer, 0) << "unknown item at " << order;
+        EXPECT_GE(layer, last) << "layer " << layer << " drawn after layer " << last << " at " << order;
+        last = std::max(last, layer);
+        seen.insert(layer);
+    }
+    EXPECT_EQ(int(seen.size()), int(LayerCount));
 }
 
 // --- rulers ------------------------------------------------------------------------------------
@@ -664,14 +717,10 @@ TEST_F(SchemeView, MirroredInformationLabelsStandAboveTheCamera)
     ASSERT_TRUE(H_ && dL);
     EXPECT_EQ(H_->y, truncToInt(layout.cameraY - 40));
     EXPECT_EQ(dL->y, truncToInt(layout.roadCentreY - r.roadWidth * layout.scale / 2 - 40));
-    bool sawF = false;
-    for (const test::TextDraw& t : d.texts)
-        if (t.text.startsWith(QStringLiteral("F = "))) {
-            sawF = true;
-            EXPECT_EQ(t.x, H_->x);
-            EXPECT_EQ(t.y, truncToInt(15 + layout.cameraY - 40));
-        }
-    EXPECT_TRUE(sawF);
+    const auto F = d.find(QStringLiteral("F = 29.3 мм"));
+    ASSERT_TRUE(F);
+    EXPECT_EQ(F->x, H_->x);
+    EXPECT_EQ(F->y, truncToInt(15 + layout.cameraY - 40));
 }
 
 // Without a path (an axis along the road and no wedge never meet the track) the label of dL
