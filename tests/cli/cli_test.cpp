@@ -16,12 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc_record.h"
@@ -1064,6 +1066,222 @@ TEST_F(Render, UnwritableFileExitsThreeAfterPrintingTheResult)
     EXPECT_TRUE(contains(run.out, "29.3 мм"));
     EXPECT_TRUE(contains(run.err, "missing/t.png")) << run.err;
 }
+
+// ---- text boxes ----
+
+// One text of --text-boxes: its string and cell [left, right) x [top, bottom).
+struct Box {
+    std::string text;
+    int left, top, right, bottom;
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+void PrintTo(const Box& b, std::ostream* os)
+{
+    *os << '"' << b.text << "\" (" << b.left << ", " << b.top << ", " << b.right << ", " << b.bottom << ")";
+}
+
+struct ViewBoxes {
+    int width = 0;
+    int height = 0;
+    std::vector<Box> texts;
+};
+
+ViewBoxes viewBoxes(const QJsonObject& root, const char* view)
+{
+    const QJsonObject v = root.value(QLatin1String(view)).toObject();
+    ViewBoxes out{v.value(QLatin1String("width")).toInt(), v.value(QLatin1String("height")).toInt(), {}};
+    for (const QJsonValue& t : v.value(QLatin1String("texts")).toArray()) {
+        const QJsonObject o = t.toObject();
+        out.texts.push_back({o.value(QLatin1String("text")).toString().toStdString(),
+                             o.value(QLatin1String("left")).toInt(), o.value(QLatin1String("top")).toInt(),
+                             o.value(QLatin1String("right")).toInt(), o.value(QLatin1String("bottom")).toInt()});
+    }
+    return out;
+}
+
+class TextBoxesRun : public Render {
+protected:
+    // All three views of one pass with their text boxes; empty on failure (reported).
+    QJsonObject run(QStringList args)
+    {
+        args << "--render-camera" << file("c.png") << "--render-table" << file("t.png") << "--render-scheme"
+             << file("s.png") << "--text-boxes" << file("boxes.json");
+        const CalcRun r = runCalc(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        QFile json(file("boxes.json"));
+        if (!json.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "no text boxes written";
+            return {};
+        }
+        return QJsonDocument::fromJson(json.readAll()).object();
+    }
+};
+
+// Where the formulas give a clear picture, every text stands where they put it (the pictures
+// are unchanged): the first run, in drawing order.
+TEST_F(TextBoxesRun, FirstRunTextsStandWhereTheFormulasPutThem)
+{
+    const std::vector<Box> firstCamera{
+        {"HOMEP", 140, 109, 184, 123},
+        {"(134 пикс) 5.7", 218, 76, 294, 90},
+        {"(161 пикс) 4.8", 218, 117, 294, 131},
+        {"(222 пикс) 3.4", 218, 200, 294, 214},
+        {"Dmax = 2.97 м", 5, 76, 85, 90},
+        {"Dopt = 2.48 м", 5, 117, 79, 131},
+        {"Dmin = 1.78 м", 5, 200, 82, 214},
+        {"Зона распознавания", 100, 160, 224, 175},
+        {"4.60 м", 143, 1, 181, 16},
+        {"1.70 м", 143, 218, 181, 233},
+        {"0.0", 302, 222, 317, 234},
+        {"0.1", 302, 203, 317, 215},
+        {"0.2", 302, 180, 317, 192},
+        {"0.3", 302, 156, 317, 168},
+        {"0.4", 302, 133, 317, 145},
+        {"0.5", 302, 109, 317, 121},
+        {"0.6", 302, 86, 317, 98},
+        {"0.7", 302, 63, 317, 75},
+        {"0.8", 302, 39, 317, 51},
+        {"0.9", 302, 16, 317, 28},
+        {"1.0", 302, 0, 317, 12},
+    };
+    const std::vector<Box> firstTable{
+        {"Вычисленные параметры:", 10, 4, 168, 19},
+        {"Фокусное расстояние (F)", 10, 23, 160, 38},
+        {"Частота оцифровки (f)", 10, 40, 145, 55},
+        {"Экспозиция (dt)", 10, 57, 104, 72},
+        {"Длина пути успешного распознавания (dL)", 10, 74, 267, 89},
+        {"Углы камеры относительно дороги", 10, 91, 219, 106},
+        {"Углы зрения камеры", 10, 108, 134, 123},
+        {"Оптимальное поле зрения (D)", 10, 125, 192, 140},
+        {"Ширина номера", 10, 142, 107, 157},
+        {"29.3 мм", 274, 23, 321, 38},
+        {"23", 274, 40, 288, 55},
+        {"1/74 сек", 274, 57, 322, 72},
+        {"7.4 м", 274, 74, 305, 89},
+        {"7.7 (H) 7.6 (V)", 254, 91, 336, 106},
+        {"9.4 (H) 7.0 (V)", 254, 108, 336, 123},
+        {"2.48 м", 274, 125, 312, 140},
+        {"161 пикс", 274, 142, 326, 157},
+    };
+    const std::vector<Box> firstScheme{
+        {"h = 2.0 м", 515, 155, 568, 170},
+        {"L = 15.0 м", 346, 155, 405, 170},
+        {"dL = 7.4 м", 169, 181, 228, 196},
+        {"H = 2.0 м", 513, 191, 568, 206},
+        {"F = 29.3 мм", 513, 206, 582, 221},
+        {"0", 565, 63, 572, 78},
+        {"2", 513, 63, 520, 78},
+        {"4", 461, 63, 468, 78},
+        {"6", 409, 63, 416, 78},
+        {"8", 357, 63, 364, 78},
+        {"10", 301, 63, 315, 78},
+        {"12", 249, 63, 263, 78},
+        {"14", 197, 63, 211, 78},
+        {"16", 145, 63, 159, 78},
+        {"18", 93, 63, 107, 78},
+        {"20", 41, 63, 55, 78},
+        {"0", 599, 174, 606, 189},
+        {"2", 599, 122, 606, 137},
+    };
+
+    const QJsonObject root = run({});
+    const ViewBoxes camera = viewBoxes(root, "camera");
+    const ViewBoxes table = viewBoxes(root, "table");
+    const ViewBoxes scheme = viewBoxes(root, "scheme");
+    EXPECT_EQ(camera.width, 324);
+    EXPECT_EQ(camera.height, 234);
+    EXPECT_EQ(scheme.width, 621);
+    EXPECT_EQ(scheme.height, 368);
+    EXPECT_EQ(camera.texts, firstCamera);
+    EXPECT_EQ(table.texts, firstTable);
+    EXPECT_EQ(scheme.texts, firstScheme);
+}
+
+TEST_F(TextBoxesRun, OnlyTheDrawnViewsAreListedAndTheOptionNeedsAPicture)
+{
+    const CalcRun only = runCalc({"--render-table", file("t.png"), "--text-boxes=" + file("b.json")});
+    ASSERT_EQ(only.exitCode, 0) << only.err;
+    QFile json(file("b.json"));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(json.readAll()).object().keys(), QStringList{QStringLiteral("table")});
+
+    const CalcRun alone = runCalc({"--text-boxes", file("x.json")});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_TRUE(contains(alone.err, "--render-")) << alone.err;
+    EXPECT_FALSE(QFile::exists(file("x.json")));
+}
+
+// Cases where following the placement formulas cut or piled up texts.
+struct CrowdCase {
+    const char* name;
+    QStringList args;
+    std::vector<std::pair<const char*, const char*>> shown;   // (view, text) that must be drawn
+};
+
+void PrintTo(const CrowdCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CrowdedTexts : public TextBoxesRun, public ::testing::WithParamInterface<CrowdCase> {};
+
+TEST_P(CrowdedTexts, EveryTextLiesWholeInsideItsViewAndApartFromTheOthers)
+{
+    const CrowdCase& c = GetParam();
+    const QJsonObject root = run(c.args);
+    for (const char* view : {"camera", "table", "scheme"}) {
+        SCOPED_TRACE(view);
+        const ViewBoxes v = viewBoxes(root, view);
+        ASSERT_GT(v.width, 0);
+        for (std::size_t i = 0; i < v.texts.size(); ++i) {
+            const Box& a = v.texts[i];
+            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= v.width && a.bottom <= v.height)
+                << ::testing::PrintToString(a);
+            for (std::size_t j = i + 1; j < v.texts.size(); ++j) {
+                const Box& b = v.texts[j];
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    << ::testing::PrintToString(a) << " and " << ::testing::PrintToString(b);
+            }
+        }
+    }
+    for (const auto& [view, text] : c.shown) {
+        const ViewBoxes v = viewBoxes(root, view);
+        EXPECT_TRUE(std::any_of(v.texts.begin(), v.texts.end(), [&](const Box& b) { return b.text == text; }))
+            << view << ": " << text;
+    }
+}
+
+const CrowdCase crowdCases[] = {
+    // The commonest IP camera: the plate is narrower than its label, the zone band thin.
+    {"camera_1920x1080", {"--ip", "--width", "1920", "--height", "1080"},
+     {{"camera", "HOMEP"}, {"camera", "Зона распознавания"}, {"camera", "(222 пикс) 8.6"},
+      {"table", "23.1 (H) 13.1 (V)"}}},
+    {"camera_wide_plate", {"--H", "12", "--L", "14"}, {{"camera", "(311 пикс) 2.5"}, {"camera", "HOMEP"}}},
+    {"camera_plate_of_seven_pixels", {"--ip", "--width", "8000", "--height", "6000", "--sensor", "1/2"},
+     {{"camera", "HOMEP"}}},
+    // The camera near the view's lower edge (upper when on the left).
+    {"scheme_large_offset", {"--h", "8", "--L", "15"}, {{"scheme", "H = 2.0 м"}, {"scheme", "F = 34.3 мм"}}},
+    {"scheme_large_offset_left", {"--h", "8", "--L", "15", "--camera-left"},
+     {{"scheme", "H = 2.0 м"}, {"scheme", "F = 34.3 мм"}}},
+    // A maximised window: the camera body grows over the H label.
+    {"scheme_maximised", {"--scheme-size", "1500x800"}, {{"scheme", "H = 2.0 м"}, {"scheme", "F = 29.3 мм"}}},
+    {"scheme_maximised_1600", {"--scheme-size", "1600x900"}, {{"scheme", "H = 2.0 м"}}},
+    // Long distances: the labels run into the offset ruler and the view's right edge.
+    {"scheme_long_60", {"--L", "60"}, {{"scheme", "h = 2.0 м"}, {"scheme", "F = 115.3 мм"}}},
+    {"scheme_long_100", {"--L", "100"}, {{"scheme", "h = 2.0 м"}, {"scheme", "F = 192.1 мм"}}},
+    {"scheme_long_no_offset", {"--L", "60", "--h", "0"},
+     {{"scheme", "h = 0.0 м"}, {"scheme", "H = 2.0 м"}, {"scheme", "F = 115.3 мм"}}},
+    {"scheme_no_offset", {"--h", "0"}, {{"scheme", "h = 0.0 м"}, {"scheme", "H = 2.0 м"}}},
+    // Three-digit view angles in the table.
+    {"table_wide_angles", {"--width", "8000", "--height", "6000", "--sensor", "1/2", "--L", "10"},
+     {{"table", "102.7 (H) 86.4 (V)"}, {"table", "11.5 (H) 11.3 (V)"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, CrowdedTexts, ::testing::ValuesIn(crowdCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+#endif  // KADRION_CALC_RENDERS
 
 }  // namespace
 
