@@ -9,7 +9,8 @@
 namespace kadrion::cli {
 
 // Draws each requested view as a freshly opened main window shows it after this pass and saves
-// it as PNG. Needs a QApplication. False with a message when a file cannot be written.
+// it as PNG; with a text-boxes file, also lists each drawn view's texts and their cells in JSON.
+// Needs a QApplication. False with a message when a file cannot be written.
 bool renderViews(const CalcOptions& options, const RecalcResult& result, QString& error);
 
 }  // namespace kadrion::cli
