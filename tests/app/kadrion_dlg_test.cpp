@@ -226,15 +226,15 @@ TEST_F(DialogTest, APassPaintsEachDiagramOnce)
 TEST_F(DialogTest, AFailedPassPaintsTheSchemeAndTheCameraImageAtOnce)
 {
     auto dlg = open();
-    button(*dlg, ctl::PictureCamera)->click();
+    dlg->controls().picture->button(1)->click();
     QApplication::processEvents();
     PaintCounter counter;
     counter.watch(dlg->schemeView());
     counter.watch(dlg->cameraView());
     counter.watch(dlg->statsView());
     {
-        const QSignalBlocker quiet(edit(*dlg, ctl::HStand));
-        edit(*dlg, ctl::HStand)->setText(QStringLiteral("ф"));
+        const QSignalBlocker quiet(dlg->controls().hStand);
+        dlg->controls().hStand->setText(QStringLiteral("ф"));
     }
     ASSERT_FALSE(dlg->recalculate());
     EXPECT_TRUE(dlg->cameraView()->invalidParams());

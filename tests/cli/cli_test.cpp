@@ -1281,8 +1281,6 @@ const CrowdCase crowdCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cli, CrowdedTexts, ::testing::ValuesIn(crowdCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-#endif  // KADRION_CALC_RENDERS
-
 }  // namespace
 
 int main(int argc, char** argv)
