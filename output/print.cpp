@@ -1,25 +1,40 @@
 #include "print.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 
 namespace kadrion {
 
-bool DialogPrinterChooser::choose(QWidget* owner, QPrinter& printer)
+void setUpPrintDialog(QPrintDialog& dialog, QPrinter& printer)
 {
-    QPrintDialog dialog(&printer, owner);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // Most Linux machines have no printer: a PDF file is then the only way to print at all.
+    if (QPrinterInfo::availablePrinterNames().isEmpty() && printer.outputFileName().isEmpty()) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QDir(folder).exists())
+            folder = QDir::homePath();
+        printer.setOutputFileName(QDir(folder).filePath(kSnapshotPdfName));
+    }
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
     dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+}
+
+bool DialogPrinterChooser::choose(QWidget* owner, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, owner);
+    setUpPrintDialog(dialog, printer);
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool printSnapshot(const QImage& image, PrinterChooser& chooser, QWidget* owner)
+bool printSnapshot(const QImage& image, PrinterChooser& chooser, QWidget* owner, const NoticeSink& notice)
 {
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return false;
@@ -32,9 +47,14 @@ bool printSnapshot(const QImage& image, PrinterChooser& chooser, QWidget* owner)
     if (!chooser.choose(owner, printer))
         return false;
 
+    const auto failed = [&] {
+        if (notice)
+            notice(kSnapshotNotPrintedNotice);
+        return false;
+    };
     QPainter painter;
     if (!painter.begin(&printer))
-        return false;
+        return failed();
     const int printableWidth = printer.width();
     const int printableHeight = printer.height();
     // 64-bit: a tall picture on a high-resolution printer must not overflow.
@@ -50,7 +70,7 @@ bool printSnapshot(const QImage& image, PrinterChooser& chooser, QWidget* owner)
         painter.drawImage(QRectF(0, 0, printableWidth, printableHeight), image,
                           QRectF(0, 0, image.width(), visibleRows));
     }
-    return painter.end();
+    return painter.end() || failed();
 }
 
 }  // namespace kadrion

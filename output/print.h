@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -16,12 +19,21 @@ public:
     virtual bool choose(QWidget* owner, QPrinter& printer) = 0;
 };
 
-// Qt's print dialog, modal to owner, without page ranges, selection, current page or print to
-// file; copies and collation are left to the printer.
+// Qt's print dialog, modal to owner (set up by setUpPrintDialog).
 class DialogPrinterChooser final : public PrinterChooser {
 public:
     bool choose(QWidget* owner, QPrinter& printer) override;
 };
+
+// Without page ranges, selection or current page; copies and collation are left to the printer.
+// Printing to a PDF file is always offered, as Linux print dialogs do; with no printer installed
+// it is the one choice, and the file is proposed in the user's documents folder.
+void setUpPrintDialog(QPrintDialog& dialog, QPrinter& printer);
+
+using NoticeSink = std::function<void(const QString&)>;
+inline const QString kSnapshotNotPrintedNotice = QStringLiteral("Снимок не распечатан!");
+// The PDF file proposed when printing to a file, in the documents folder.
+inline const QString kSnapshotPdfName = QStringLiteral("Lumvero-Кадрион.pdf");
 
 // Job name, with its trailing space.
 inline const QString kSnapshotPrintJobName = QStringLiteral("Lumvero Кадрион - Снимок программы ");
@@ -29,7 +41,9 @@ inline const QString kSnapshotPrintJobName = QStringLiteral("Lumvero Кадри�
 // Prints image on one page (portrait unless the user turns it in the dialog), upright, at the
 // top left of the printable area, PW device pixels wide (the printable width) and PW * H / W high
 // (truncated); what passes the page's bottom is cut, never shrunk. An empty image opens no
-// dialog. True when a page was printed; cancel and printer failures are silent.
-bool printSnapshot(const QImage& image, PrinterChooser& chooser, QWidget* owner = nullptr);
+// dialog. True when a page was printed; cancel is silent, a printer or file that cannot be
+// written tells notice "Снимок не распечатан!".
+bool printSnapshot(const QImage& image, PrinterChooser& chooser, QWidget* owner = nullptr,
+                   const NoticeSink& notice = {});
 
 }  // namespace kadrion

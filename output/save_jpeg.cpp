@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QTextBoundaryFinder>
 
 namespace kadrion {
 
@@ -15,14 +16,48 @@ QString twoDigits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-QString commentForName(const QString& comment)
+// Characters no file name may hold: "/" and NUL on Linux, the rest on Windows shares, where
+// the pictures often travel; control characters and halves of a broken surrogate pair too.
+bool unfitForFileName(const QString& text, qsizetype i)
+{
+    const QChar ch = text.at(i);
+    if (ch.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(ch))
+        return true;
+    if (ch.isHighSurrogate())
+        return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
+    if (ch.isLowSurrogate())
+        return i == 0 || !text.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+// The longest start of text, cut between whole characters (a letter with its accents, a
+// surrogate pair), that takes at most maxBytes in UTF-8.
+QString leftWithinBytes(const QString& text, qsizetype maxBytes)
+{
+    if (text.toUtf8().size() <= maxBytes)
+        return text;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype kept = 0;
+    for (qsizetype end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+        if (QStringView(text).left(end).toUtf8().size() > maxBytes)
+            break;
+        kept = end;
+    }
+    return text.left(kept);
+}
+
+QString commentForName(const QString& comment, qsizetype maxBytes)
 {
     QString kept = comment.left(kSnapshotCommentMaxLength);
     // Cutting between the halves of a surrogate pair would leave a character no file system
     // can name.
     if (comment.size() > kSnapshotCommentMaxLength && kept.back().isHighSurrogate())
         kept.chop(1);
-    return kept;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (unfitForFileName(kept, i))
+            kept[i] = u'_';
+    }
+    return leftWithinBytes(kept, maxBytes);
 }
 
 QString timeForName(const QDateTime& localTime)
@@ -56,9 +91,11 @@ bool writeJpeg(const QImage& image, const QString& path)
 
 QString proposedSnapshotName(const QString& comment, const QDateTime& localTime)
 {
-    const QString inBrackets = comment.isEmpty() ? timeForName(localTime) : commentForName(comment);
-    return QStringLiteral("Lumvero-Кадрион[") + inBrackets + QStringLiteral("].")
-           + kSnapshotDefaultSuffix;
+    const QString prefix = QStringLiteral("Lumvero-Кадрион[");
+    const QString suffix = QStringLiteral("].") + kSnapshotDefaultSuffix;
+    const qsizetype commentBytes = kFileNameMaxBytes - prefix.toUtf8().size() - suffix.toUtf8().size();
+    const QString inBrackets = comment.isEmpty() ? timeForName(localTime) : commentForName(comment, commentBytes);
+    return prefix + inBrackets + suffix;
 }
 
 std::optional<QString> DialogSaveFileChooser::choose(QWidget* owner, const QString& proposedName)

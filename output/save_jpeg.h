@@ -34,11 +34,15 @@ inline const QString kSnapshotFileFilter = QStringLiteral("Jpeg (*.jpg)");
 inline const QString kSnapshotDefaultSuffix = QStringLiteral("jpg");
 inline constexpr int kSnapshotCommentMaxLength = 128;  // UTF-16 units, as the comment field counts
 inline const QString kSnapshotSavedNotice = QStringLiteral("Снимок сохранен: ");
+inline constexpr qsizetype kFileNameMaxBytes = 255;  // UTF-8 bytes of one file name
 inline const QString kSnapshotNotSavedNotice = QStringLiteral("Снимок не сохранен!");
 
-// "Lumvero-Кадрион[<comment>].jpg" with the first 128 characters of a non-empty comment (taken
-// unchanged; spaces only count as a comment, a surrogate pair is never split), otherwise
-// "Lumvero-Кадрион[dd.MM.yyyy_hh-mm-ss].jpg" from localTime (24-hour clock, zero-padded).
+// "Lumvero-Кадрион[<comment>].jpg" with the first 128 characters of a non-empty comment (spaces
+// only count as a comment, a surrogate pair is never split), otherwise
+// "Lumvero-Кадрион[dd.MM.yyyy_hh-mm-ss].jpg" from localTime (24-hour clock, zero-padded). Every
+// character no file name may hold (/ \ : * ? " < > |, NUL and the other control characters, a
+// broken surrogate pair) becomes "_", and a comment is cut at whole characters so that the name
+// takes at most 255 bytes in UTF-8, the limit of Linux file systems.
 QString proposedSnapshotName(const QString& comment, const QDateTime& localTime);
 
 enum class SaveResult { Cancelled, Saved, Failed };

@@ -90,7 +90,7 @@ void takeSnapshot(QWidget& dialog, std::span<QWidget* const> controlsToHide, Sna
                              output.notice);
             break;
         case SnapshotMode::Print:
-            printSnapshot(picture, output.printerChooser, &dialog);
+            printSnapshot(picture, output.printerChooser, &dialog, output.notice);
             break;
         }
     });

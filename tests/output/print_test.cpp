@@ -4,8 +4,14 @@
 #include "print.h"
 #include "test_support.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -175,6 +181,62 @@ TEST(PrintSnapshot, AnEmptyPictureOpensNoDialog)
 
     EXPECT_EQ(chooser.calls, 0);
     EXPECT_TRUE(folderEntries(dir.path()).isEmpty());
+}
+
+// A printer that cannot start (here: a PDF file in a folder that does not exist) is told to the
+// user; it never ends in a silent nothing.
+TEST(PrintSnapshot, APrinterThatFailsIsTold)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FakePrinterChooser chooser(dir.filePath(QStringLiteral("missing/folder/page.pdf")), true);
+    NoticeLog notices;
+
+    EXPECT_FALSE(printSnapshot(quadrants(QSize(100, 60)), chooser, nullptr, notices.sink()));
+
+    EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Снимок не распечатан!")});
+}
+
+TEST(PrintSnapshot, CancelAndSuccessTellNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    NoticeLog notices;
+    FakePrinterChooser cancel(dir.filePath(QStringLiteral("page.pdf")), false);
+    EXPECT_FALSE(printSnapshot(quadrants(QSize(100, 60)), cancel, nullptr, notices.sink()));
+    FakePrinterChooser print(dir.filePath(QStringLiteral("page.pdf")), true);
+    EXPECT_TRUE(printSnapshot(quadrants(QSize(100, 60)), print, nullptr, notices.sink()));
+    EXPECT_TRUE(notices.texts.isEmpty());
+}
+
+// The print dialog always lists printing to a PDF file; with no printer installed (as on this
+// test machine) that is the choice it opens with, its file proposed in a writable folder, and its
+// Print button works.
+TEST(PrintDialog, OffersAPdfFileAndChoosesItWithoutAPrinter)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer);
+    setUpPrintDialog(dialog, printer);
+    EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
+    dialog.open();
+    QStringList choices;
+    QComboBox* printers = nullptr;
+    for (QComboBox* box : dialog.findChildren<QComboBox*>()) {
+        for (int i = 0; i < box->count(); ++i) {
+            if (box->itemText(i).contains(QStringLiteral("PDF"))) {
+                printers = box;
+                choices.push_back(box->itemText(i));
+            }
+        }
+    }
+    ASSERT_NE(printers, nullptr) << "no PDF choice in the print dialog";
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        EXPECT_TRUE(printers->currentText().contains(QStringLiteral("PDF"))) << printers->currentText().toStdString();
+        EXPECT_TRUE(printer.outputFileName().endsWith(QStringLiteral("/Lumvero-Кадрион.pdf")))
+            << printer.outputFileName().toStdString();
+        EXPECT_TRUE(QFileInfo(QFileInfo(printer.outputFileName()).path()).isWritable());
+    }
+    dialog.reject();
 }
 
 }  // namespace

@@ -70,17 +70,59 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("Lumvero-Кадрион[31.12.2024_23-59-58].jpg")},
         NameCase{"comment", QStringLiteral("Перекресток 1"), kJuly9,
                  QStringLiteral("Lumvero-Кадрион[Перекресток 1].jpg")},
-        NameCase{"comment of 200 characters keeps its first 128", k200, kJuly9,
-                 QStringLiteral("Lumvero-Кадрион[") + k200.left(128) + QStringLiteral("].jpg")},
-        NameCase{"comment of exactly 128 characters", k200.left(128), kJuly9,
-                 QStringLiteral("Lumvero-Кадрион[") + k200.left(128) + QStringLiteral("].jpg")},
+        // "Lumvero-Кадрион[" takes 23 bytes and "].jpg" 5, which leaves 227 bytes for the
+        // comment: 113 Cyrillic letters of two bytes each.
+        NameCase{"Cyrillic comment of 200 characters keeps 113 within 255 bytes", k200, kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[") + k200.left(113) + QStringLiteral("].jpg")},
+        NameCase{"Cyrillic comment of exactly 128 characters keeps 113", k200.left(128), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[") + k200.left(113) + QStringLiteral("].jpg")},
+        NameCase{"Cyrillic comment of 113 characters is whole", k200.left(113), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[") + k200.left(113) + QStringLiteral("].jpg")},
+        NameCase{"Latin comment of 200 characters keeps its first 128", QString(200, u'q'), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[") + QString(128, u'q') + QStringLiteral("].jpg")},
+        // 112 letters take 224 bytes: a three-byte sign still fits, a four-byte one does not.
+        NameCase{"a three-byte character up to the byte limit stays",
+                 k200.left(112) + QStringLiteral("€") + k200.left(10), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[") + k200.left(112) + QStringLiteral("€].jpg")},
+        NameCase{"a four-byte character across the byte limit is left out whole",
+                 k200.left(112) + QStringLiteral("\U0001F697") + k200.left(10), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[") + k200.left(112) + QStringLiteral("].jpg")},
+        NameCase{"a letter keeps its accent or goes with it",
+                 k200.left(112) + QStringLiteral("е\u0301") + k200.left(10), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[") + k200.left(112) + QStringLiteral("].jpg")},
         NameCase{"spaces only count as a comment", QStringLiteral("   "), kJuly9,
                  QStringLiteral("Lumvero-Кадрион[   ].jpg")},
-        NameCase{"comment goes in unchanged", QStringLiteral(" a.b:c [d] "), kJuly9,
-                 QStringLiteral("Lumvero-Кадрион[ a.b:c [d] ].jpg")},
+        NameCase{"dots, spaces and brackets stay", QStringLiteral(" a.b c [d] "), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[ a.b c [d] ].jpg")},
+        NameCase{"an address with a slash", QStringLiteral("ул. Ленина 5/2"), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[ул. Ленина 5_2].jpg")},
+        NameCase{"characters no file name may hold become underscores",
+                 QStringLiteral("a/b\\c:d*e?f\"g<h>i|j") + QChar(u'\0') + QStringLiteral("k\tl"), kJuly9,
+                 QStringLiteral("Lumvero-Кадрион[a_b_c_d_e_f_g_h_i_j_k_l].jpg")},
+        NameCase{"a broken surrogate pair becomes an underscore", QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b"),
+                 kJuly9, QStringLiteral("Lumvero-Кадрион[a_b].jpg")},
         NameCase{"a surrogate pair across the limit is left out whole",
                  QString(127, u'x') + QStringLiteral("\U0001F697") + QStringLiteral("tail"), kJuly9,
                  QStringLiteral("Lumvero-Кадрион[") + QString(127, u'x') + QStringLiteral("].jpg")}));
+
+// Every proposed name is one the file system takes: saved under it in a real folder.
+TEST_P(ProposedNameTest, SavesUnderThatName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = proposedSnapshotName(GetParam().comment, GetParam().time);
+    EXPECT_LE(name.toUtf8().size(), kFileNameMaxBytes);
+    FakeFileChooser chooser(dir.filePath(name));
+    NoticeLog notices;
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    EXPECT_EQ(saveSnapshotJpeg(picture, nullptr, GetParam().comment, chooser, [&] { return GetParam().time; },
+                               notices.sink()),
+              SaveResult::Saved)
+        << notices.texts.join(u' ').toStdString();
+    EXPECT_EQ(chooser.proposedNames, QStringList{name});
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{name});
+}
 
 // ---- saving
 
