@@ -3,16 +3,22 @@
 #include "kadrion_dlg.h"
 #include "shell_resources.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace kadrion {
 
 CKadrionApp::CKadrionApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("Orbelin"));
     setApplicationName(QStringLiteral("Lumvero_Kadrion1.4"));
-    setApplicationDisplayName(QStringLiteral("Lumvero Кадрион"));
+    // No application display name: X11 would append it to every window caption that does not
+    // end with it already, and the help window's caption is exactly "Помощь".
     // Ties the window to its menu entry (and icon) on Wayland, where the entry is found by this id.
     setDesktopFileName(QStringLiteral("ru.orbelin.Kadrion"));
     setWindowIcon(programIcon());
+    installQtTranslations(*this);
     // Leaving the last window (the main one) ends the program even with the help window open.
     setQuitOnLastWindowClosed(false);
 }
@@ -22,6 +28,38 @@ int CKadrionApp::run()
     CKadrionDlg dialog;
     dialog.exec();
     return 0;
+}
+
+bool installQtTranslations(QCoreApplication& app)
+{
+    // The program speaks Russian whatever the user's locale, so Qt's dialogs do too.
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+QByteArray preferredPlatform(const SessionEnvironment& env)
+{
+    if (!env.requestedPlatform.isEmpty())
+        return {};
+    const bool wayland = env.sessionType == "wayland" || env.waylandDisplay;
+    if (wayland && env.x11Display)
+        return QByteArrayLiteral("xcb;wayland");
+    return {};
+}
+
+void choosePlatform()
+{
+    const SessionEnvironment env{qgetenv("QT_QPA_PLATFORM"), qgetenv("XDG_SESSION_TYPE"),
+                                 !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"),
+                                 !qEnvironmentVariableIsEmpty("DISPLAY")};
+    const QByteArray platform = preferredPlatform(env);
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
 }
 
 }  // namespace kadrion

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
 
 namespace kadrion {
 
@@ -12,5 +13,27 @@ public:
     // Shows the main window and returns when it is closed.
     int run();
 };
+
+// Loads Qt's own Russian texts (file, print and message dialogs, the edits' context menu) from
+// Qt's translations folder into `app`. False when they are not installed (Qt then speaks English).
+bool installQtTranslations(QCoreApplication& app);
+
+// What the start-up environment says about the desktop session.
+struct SessionEnvironment {
+    QByteArray requestedPlatform;  // QT_QPA_PLATFORM as the user set it, empty when unset
+    QByteArray sessionType;        // XDG_SESSION_TYPE
+    bool waylandDisplay = false;   // WAYLAND_DISPLAY is set
+    bool x11Display = false;       // DISPLAY is set (on a Wayland session: XWayland runs)
+};
+
+// The platform list to start Qt with, empty to leave Qt's own choice. The notice popup and the
+// help window are placed beside the main window, which Wayland does not let a client do: on a
+// Wayland session with XWayland the program asks for X11 first, falling back to Wayland. A
+// platform the user asked for is kept.
+QByteArray preferredPlatform(const SessionEnvironment& env);
+
+// The same for this process's environment; sets QT_QPA_PLATFORM when a choice is made. Call
+// before the application object is created.
+void choosePlatform();
 
 }  // namespace kadrion

@@ -103,9 +103,7 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
     viewFlags_ = ViewFlags{};
 
     const DialogTemplate& tpl = mainDialogTemplate();
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kDialogBackground);
-    setPalette(pal);
+    setPalette(dialogPalette());
     setAutoFillBackground(true);
 
     filling_ = true;
@@ -460,9 +458,9 @@ bool CKadrionDlg::event(QEvent* event)
 void CKadrionDlg::contextMenuEvent(QContextMenuEvent* event)
 {
     // There is no system menu to extend on Linux desktops: the About item lives in the
-    // context menu of the window's background (the logo included).
+    // context menu of the window's background (the logo included), with the program's own text.
     QMenu menu(this);
-    QAction* about = menu.addAction(QStringLiteral("О программе Lumvero Кадрион..."));
+    QAction* about = menu.addAction(kAboutMenuText);
     if (menu.exec(event->globalPos()) == about)
         showAbout();
 }

@@ -33,6 +33,9 @@ class HelpController;
 class LeftCtrlTracker;
 class SpinBar;
 
+// The About item of the background's context menu.
+inline const QString kAboutMenuText = QStringLiteral("&About Kadrion...");
+
 class CKadrionDlg : public QDialog {
     Q_OBJECT
 public:

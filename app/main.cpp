@@ -3,6 +3,7 @@
 
 int main(int argc, char** argv)
 {
+    kadrion::choosePlatform();
     kadrion::CKadrionApp app(argc, argv);
     return app.run();
 }

@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
     fonts-liberation2 fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-translations-l10n
     xvfb xauth poppler-utils locales
     clang libclang-rt-14-dev
     desktop-file-utils appstream shared-mime-info man-db groff-base dpkg-dev file lintian x11-utils

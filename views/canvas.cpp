@@ -175,13 +175,25 @@ void Canvas::strokeThinLine(QPoint from, QPoint to)
             y += sy;
         }
     }
-    painter_.setPen(QPen(pen_.colour, 1));
-    if (!lit.empty())
-        painter_.drawPoints(lit.data(), int(lit.size()));
-    if (!gaps.empty() && backgroundMode_ == BackgroundMode::Opaque) {
-        painter_.setPen(QPen(backgroundColour_, 1));
-        painter_.drawPoints(gaps.data(), int(gaps.size()));
+    plotPixels(lit, pen_.colour);
+    if (backgroundMode_ == BackgroundMode::Opaque)
+        plotPixels(gaps, backgroundColour_);
+}
+
+void Canvas::plotPixels(const std::vector<QPoint>& pixels, const QColor& colour)
+{
+    if (pixels.empty())
+        return;
+    const QPaintDevice* device = painter_.device();
+    if (device && device->devicePixelRatioF() > 1.0) {
+        // On a high-density device a point would be a square centred on the pixel's corner:
+        // each pixel fills its own block of device pixels instead.
+        for (const QPoint& p : pixels)
+            painter_.fillRect(QRect(p, QSize(1, 1)), colour);
+        return;
     }
+    painter_.setPen(QPen(colour, 1));
+    painter_.drawPoints(pixels.data(), int(pixels.size()));
 }
 
 void Canvas::rectangle(int left, int top, int right, int bottom)

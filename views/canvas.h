@@ -110,6 +110,7 @@ public:
 
 private:
     void strokeThinLine(QPoint from, QPoint to);
+    void plotPixels(const std::vector<QPoint>& pixels, const QColor& colour);
 
     QPainter& painter_;
     int width_ = 0;

@@ -1,5 +1,7 @@
 #include "view_base.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QRawFont>
 #include <QPainter>
@@ -156,16 +158,20 @@ void CViewBase::paintEvent(QPaintEvent*)
     const int h = height();
     if (w <= 0 || h <= 0)
         return;
-    // One device pixel per client pixel: the drawing rules are pixel rules.
-    QImage buffer(w, h, QImage::Format_RGB32);
+    // The drawing rules are pixel rules in client pixels. On a high-density screen the buffer
+    // has the screen's density: each client pixel covers its whole block of device pixels as
+    // at 1x, while texts and slanted strokes are drawn at the finer resolution.
+    QPainter painter(this);
+    const qreal ratio = std::max<qreal>(1.0, painter.device()->devicePixelRatioF());
+    QImage buffer(QSize(w, h) * ratio, QImage::Format_RGB32);
     if (buffer.isNull())
         return;   // no memory for the picture: keep what the window shows
+    buffer.setDevicePixelRatio(ratio);
     {
         QPainter bufferPainter(&buffer);
         Canvas canvas(bufferPainter);
         paintPicture(canvas, w, h);
     }
-    QPainter painter(this);
     painter.drawImage(0, 0, buffer);
 }
 

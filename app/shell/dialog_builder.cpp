@@ -30,8 +30,10 @@ constexpr int kWrappingLabelHeightUnits = 16;
 int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
 // A flat push button keeps a thin border: without one a flat Qt button reads as a plain label.
+// A styled widget takes its colours from the application's palette, not the window's, so the
+// black text of the colour rule is stated here too.
 constexpr const char* kFlatButtonStyle =
-    "QPushButton { border: 1px solid #8c96a0; background-color: #ffffff; padding: 0 4px; }"
+    "QPushButton { border: 1px solid #8c96a0; background-color: #ffffff; color: #000000; padding: 0 4px; }"
     "QPushButton:hover { background-color: #e8f0fa; }"
     "QPushButton:pressed { background-color: #cfdcec; }"
     "QPushButton:default { border: 2px solid #5a7896; }"
@@ -66,7 +68,7 @@ QStyle* choiceStyle()
 // A group box's frame runs through the middle of its title, as in the classic dialog; fusion puts
 // the frame under the title, where it crowds the first row of controls.
 constexpr const char* kGroupBoxStyle =
-    "QGroupBox { border: 1px solid #a8b4c0; border-radius: 3px; margin-top: 6px; }"
+    "QGroupBox { border: 1px solid #a8b4c0; border-radius: 3px; margin-top: 6px; color: #000000; }"
     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 7px; padding: 0 2px; }";
 
 Qt::Alignment textAlignment(const ControlSpec& row)
@@ -152,6 +154,43 @@ QWidget* makeControl(const ControlSpec& row, QWidget* parent)
 
 }  // namespace
 
+QPalette dialogPalette()
+{
+    // Qt's own light palette (what a desktop without a theme gives), so that a dark desktop
+    // palette changes nothing in the window.
+    const QColor window(239, 239, 239);
+    const QColor light = window.lighter(150);
+    const QColor mid = window.darker(130);
+    const QColor dark = window.darker(150);
+    const QColor shadow = dark.darker(135);
+    const QColor disabledText(190, 190, 190);
+    QPalette palette(Qt::black, window, light, dark, mid, Qt::black, Qt::white);
+    palette.setBrush(QPalette::Midlight, mid.lighter(110));
+    palette.setBrush(QPalette::Button, window);
+    palette.setBrush(QPalette::Shadow, shadow);
+    palette.setBrush(QPalette::HighlightedText, Qt::white);
+    palette.setBrush(QPalette::Disabled, QPalette::Text, disabledText);
+    palette.setBrush(QPalette::Disabled, QPalette::WindowText, disabledText);
+    palette.setBrush(QPalette::Disabled, QPalette::ButtonText, disabledText);
+    palette.setBrush(QPalette::Disabled, QPalette::Base, window);
+    palette.setBrush(QPalette::Disabled, QPalette::Dark, QColor(209, 209, 209).darker(110));
+    palette.setBrush(QPalette::Disabled, QPalette::Shadow, shadow.lighter(150));
+    palette.setBrush(QPalette::Active, QPalette::Highlight, QColor(48, 140, 198));
+    palette.setBrush(QPalette::Inactive, QPalette::Highlight, QColor(145, 141, 126));
+    palette.setBrush(QPalette::Disabled, QPalette::Highlight, QColor(145, 141, 126));
+    palette.setBrush(QPalette::Link, QColor(0, 0, 255));
+    palette.setBrush(QPalette::LinkVisited, QColor(255, 0, 255));
+    palette.setBrush(QPalette::ToolTipBase, QColor(255, 255, 220));
+    palette.setBrush(QPalette::ToolTipText, Qt::black);
+    // The rule itself: black text on the dialogs' background.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, kDialogBackground);
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Window, kDialogBackground);
+    return palette;
+}
+
 QRect dialogUnitsToPixels(int x, int y, int w, int h) { return dialogUnitsToPixels(x, y, w, h, kDialogFontUnits); }
 
 QRect dialogUnitsToPixels(int x, int y, int w, int h, DialogUnitScale scale)
@@ -166,10 +205,12 @@ QRect dialogUnitsToPixels(int x, int y, int w, int h, DialogUnitScale scale)
 DialogUnitScale dialogUnitScale(const QFont& font)
 {
     const QFontMetrics metrics(font);
+    const QFontMetricsF exact(font);
     const int alphabetWidth =
         metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     const int baseWidth = (alphabetWidth / 26 + 1) / 2;
-    const int baseHeight = metrics.ascent() + metrics.descent();
+    // A character cell holds the whole ascent and descent, each rounded up to a pixel.
+    const int baseHeight = static_cast<int>(std::ceil(exact.ascent()) + std::ceil(exact.descent()));
     if (baseWidth <= 0 || baseHeight <= 0)
         return kDialogFontUnits;
     return {baseWidth / 4.0, baseHeight / 8.0};
@@ -183,27 +224,26 @@ QFont dialogFont(const DialogTemplate& tpl)
     return font;
 }
 
-static DialogUnitScale templateScale(const DialogTemplate& tpl)
+QSize dialogPixelSize(const DialogTemplate& tpl) { return dialogPixelSize(tpl, dialogFont(tpl)); }
+
+QSize dialogPixelSize(const DialogTemplate& tpl, const QFont& font)
 {
-    // The 8-point templates use the fixed units of the standard dialog font, so their layout does
-    // not depend on the installed fonts; other sizes measure their font.
-    return tpl.fontPointSize == 8 ? kDialogFontUnits : dialogUnitScale(dialogFont(tpl));
+    // The units come from the font actually drawn: Liberation Sans gives the standard 6 x 13
+    // base units; a wider stand-in, where it is missing, gives a larger window with every text
+    // still whole.
+    return dialogUnitsToPixels(0, 0, tpl.width, tpl.height, dialogUnitScale(font)).size();
 }
 
-QSize dialogPixelSize(const DialogTemplate& tpl)
-{
-    return dialogUnitsToPixels(0, 0, tpl.width, tpl.height, templateScale(tpl)).size();
-}
+BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent) { return buildDialog(tpl, parent, dialogFont(tpl)); }
 
-BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent)
+BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent, const QFont& font)
 {
     BuiltDialog built;
-    const QFont font = dialogFont(tpl);
-    const DialogUnitScale scale = templateScale(tpl);
+    const DialogUnitScale scale = dialogUnitScale(font);
     parent->setFont(font);
     if (tpl.caption && *tpl.caption)
         parent->setWindowTitle(QString::fromUtf8(tpl.caption));
-    parent->resize(dialogPixelSize(tpl));
+    parent->resize(dialogPixelSize(tpl, font));
 
     QButtonGroup* openGroup = nullptr;  // the radio group that the rows since the last start belong to
     bool groupStarted = false;

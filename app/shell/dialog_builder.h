@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QPalette>
 #include <QRect>
 #include <QSize>
 
@@ -36,6 +37,11 @@ inline constexpr DialogUnitScale kDialogFontUnits{1.5, 1.625};
 // The dialogs' background colour, RGB(246, 250, 255).
 inline const QColor kDialogBackground{246, 250, 255};
 
+// The colour rule of the main window and the notice popup, whatever the desktop's palette: black
+// text on kDialogBackground for the window and every control, the controls' own parts (button
+// faces, check boxes, selections) in the light colours the window was designed with.
+QPalette dialogPalette();
+
 // A rectangle in dialog units of the 8-point dialog font to device-independent pixels: each edge
 // is rounded to the nearest pixel, halves upwards (left = round(x * 1.5), right = round((x + w) * 1.5)).
 QRect dialogUnitsToPixels(int x, int y, int w, int h);
@@ -51,8 +57,9 @@ DialogUnitScale dialogUnitScale(const QFont& font);
 // (metric-compatible stand-in for "MS Shell Dlg" and "Microsoft Sans Serif", with Cyrillic).
 QFont dialogFont(const DialogTemplate& tpl);
 
-// The template's client size in pixels, in the units of its own font.
+// The template's client size in pixels, in the units of its own font (dialogFont) or of `font`.
 QSize dialogPixelSize(const DialogTemplate& tpl);
+QSize dialogPixelSize(const DialogTemplate& tpl, const QFont& font);
 
 // The widgets built from one template. The widgets belong to the parent they were built on.
 class BuiltDialog {
@@ -65,7 +72,7 @@ public:
     const std::vector<QButtonGroup*>& radioGroups() const { return radioGroups_; }
 
 private:
-    friend BuiltDialog buildDialog(const DialogTemplate&, QWidget*);
+    friend BuiltDialog buildDialog(const DialogTemplate&, QWidget*, const QFont&);
     friend struct ControlBinder;
     QHash<int, QWidget*> byId_;
     std::vector<QWidget*> anonymous_;
@@ -74,13 +81,15 @@ private:
 };
 
 // Builds every control of `tpl` on `parent` in template order (which makes the tab order), each at
-// its template rectangle; gives the parent the template's font and client size, and its caption
+// its template rectangle in the units of the font it is shown in (dialogUnitScale of dialogFont,
+// or of `font`); gives the parent that font and the client size, and its caption
 // when the template has one. Radio buttons from a GroupStart row up to the next GroupStart row form
 // one exclusive QButtonGroup (owned by the parent), where each button's id is its place in the
 // group (0, 1, ...), so checkedId() is the chosen index. Hidden and disabled rows are built hidden
 // and disabled. A FitText row is widened to its text when the text is wider than its rectangle;
 // nothing else leaves its template rectangle.
 BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent);
+BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent, const QFont& font);
 
 // The main dialog's controls by their role: the widgets of the template rows.
 struct MainDialogControls {

@@ -4,6 +4,7 @@
 #include "dialog_templates.h"
 #include "shell_resources.h"
 
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -53,6 +54,11 @@ HelpWindow::HelpWindow(QWidget* owner)
     setFont(dialogFont(tpl));
     setWindowIcon(programIcon());
 
+    // The page keeps its own white and dark text under a dark desktop palette.
+    QPalette page = dialogPalette();
+    page.setColor(QPalette::Base, Qt::white);
+    page.setColor(QPalette::Text, Qt::black);
+    browser_->setPalette(page);
     browser_->setFrameShape(QFrame::NoFrame);
     browser_->setOpenExternalLinks(false);
     browser_->setHtml(helpPageHtml());
@@ -60,6 +66,22 @@ HelpWindow::HelpWindow(QWidget* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
     resize(dialogPixelSize(tpl));
+}
+
+bool HelpWindow::event(QEvent* event)
+{
+    // F1 closes the help as it toggles it in the main window; the browser would take the key
+    // otherwise, so it is claimed before any shortcut or child sees it.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                close();
+            return true;
+        }
+    }
+    return QDialog::event(event);
 }
 
 HelpController::HelpController(QWidget* mainWindow) : QObject(mainWindow), mainWindow_(mainWindow) {}

@@ -24,13 +24,16 @@ inline constexpr int kHelpFallbackXPx = 500;
 // Always level with the main window and as high.
 QRect helpWindowGeometry(const QRect& mainFrame, const QRect& desktop);
 
-// A modeless window titled "Помощь" showing the help page in a borderless text browser.
-// Its close box only hides it.
+// A modeless window titled "Помощь" showing the help page in a borderless text browser on the
+// page's own white, whatever the desktop palette. Its close box and F1 only hide it.
 class HelpWindow : public QDialog {
     Q_OBJECT
 public:
     explicit HelpWindow(QWidget* owner = nullptr);
     QTextBrowser* browser() const { return browser_; }
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
     QTextBrowser* browser_;

@@ -41,10 +41,7 @@ QPoint placeNoticePopup(QSize popupSize, const QRect& mainFrame, const QRect& de
 CDlgPopup::CDlgPopup(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, kDialogBackground);
-    colours.setColor(QPalette::WindowText, Qt::black);
-    setPalette(colours);
+    setPalette(dialogPalette());
     setAutoFillBackground(true);
 
     text_ = buildNoticeDialog(this);

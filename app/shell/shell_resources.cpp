@@ -4,22 +4,34 @@
 #include "resource_paths.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
 
+#include <algorithm>
+
 namespace kadrion {
 namespace {
 
-// Renders an SVG resource filling `size`; a null pixmap when it cannot be read.
+// The density of the densest screen: pictures drawn at it stay sharp on every screen.
+qreal screenPixelRatio()
+{
+    return qGuiApp ? std::max<qreal>(1.0, qGuiApp->devicePixelRatio()) : 1.0;
+}
+
+// Renders an SVG resource filling `size` (device-independent pixels) at the screens' pixel
+// density; a null pixmap when it cannot be read.
 QPixmap renderSvg(const char* path, QSize size)
 {
     QSvgRenderer renderer{QString::fromLatin1(path)};
     if (!renderer.isValid() || size.isEmpty())
         return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = screenPixelRatio();
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

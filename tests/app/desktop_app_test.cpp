@@ -1,0 +1,120 @@
+// The program on ordinary Linux desktops: the platform it asks for, Qt's own dialogs in Russian,
+// the About item's text, and the whole window under a dark desktop palette.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "dialog_builder.h"
+#include "kadrion_app.h"
+#include "kadrion_dlg.h"
+#include "settings_store.h"
+
+using namespace kadrion;
+
+namespace {
+
+struct PlatformCase {
+    const char* name;
+    SessionEnvironment env;
+    QByteArray expected;
+};
+void PrintTo(const PlatformCase& c, std::ostream* os) { *os << c.name; }
+
+class PreferredPlatform : public ::testing::TestWithParam<PlatformCase> {};
+
+TEST_P(PreferredPlatform, X11ThroughXWaylandWhereItRuns)
+{
+    EXPECT_EQ(preferredPlatform(GetParam().env), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PreferredPlatform,
+    ::testing::Values(
+        PlatformCase{"wayland_session_with_xwayland", {{}, "wayland", true, true}, "xcb;wayland"},
+        PlatformCase{"wayland_display_without_session_type", {{}, {}, true, true}, "xcb;wayland"},
+        PlatformCase{"wayland_without_xwayland_is_left_to_qt", {{}, "wayland", true, false}, {}},
+        PlatformCase{"x11_session_is_left_to_qt", {{}, "x11", false, true}, {}},
+        PlatformCase{"no_display_is_left_to_qt", {{}, {}, false, false}, {}},
+        PlatformCase{"the_users_choice_is_kept", {"wayland", "wayland", true, true}, {}},
+        PlatformCase{"offscreen_is_kept", {"offscreen", "wayland", true, true}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QtTranslations, QtsOwnDialogsSpeakRussian)
+{
+    // Without the translations Qt's texts stay as written.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Save As"));
+    ASSERT_TRUE(installQtTranslations(*qApp)) << "qt6-translations-l10n is not installed";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Сохранить как"));
+    EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
+    EXPECT_NE(QCoreApplication::translate("QWidgetTextControl", "&Copy"), QStringLiteral("&Copy"));
+    // Back to English for the other tests.
+    for (QTranslator* translator : qApp->findChildren<QTranslator*>())
+        QCoreApplication::removeTranslator(translator);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Save As"));
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<CKadrionDlg> open()
+    {
+        auto dlg = std::make_unique<CKadrionDlg>(std::make_unique<SettingsStore>(
+            std::make_unique<QSettings>(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat)));
+        dlg->show();
+        QSignalSpy spy(dlg.get(), &CKadrionDlg::recalculated);
+        EXPECT_TRUE(spy.wait(2000));
+        // No caret in the picture.
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        return dlg;
+    }
+};
+
+TEST_F(WindowTest, TheBackgroundMenuOffersAboutKadrion)
+{
+    auto dlg = open();
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                items.push_back(action->text());
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), dlg->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(dlg.get(), &event);
+    EXPECT_EQ(items, QStringList{QStringLiteral("&About Kadrion...")});
+}
+
+// The whole window, diagrams and all, is drawn the same under a dark desktop palette.
+TEST_F(WindowTest, ADarkDesktopPaletteChangesNoPixel)
+{
+    const QImage light = open()->grab().toImage();
+    const QPalette saved = QApplication::palette();
+    QPalette dark(QColor(239, 240, 241), QColor(49, 54, 59));
+    dark.setColor(QPalette::Base, QColor(35, 38, 41));
+    dark.setColor(QPalette::Text, QColor(239, 240, 241));
+    dark.setColor(QPalette::ButtonText, QColor(239, 240, 241));
+    dark.setColor(QPalette::WindowText, QColor(239, 240, 241));
+    QApplication::setPalette(dark);
+    const QImage inDark = open()->grab().toImage();
+    QApplication::setPalette(saved);
+    ASSERT_EQ(light.size(), inDark.size());
+    int differing = 0;
+    for (int y = 0; y < light.height(); ++y)
+        for (int x = 0; x < light.width(); ++x)
+            differing += light.pixel(x, y) != inDark.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
