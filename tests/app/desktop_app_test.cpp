@@ -99,6 +99,9 @@ TEST_F(WindowTest, TheBackgroundMenuOffersAboutKadrion)
 // The whole window, diagrams and all, is drawn the same under a dark desktop palette.
 TEST_F(WindowTest, ADarkDesktopPaletteChangesNoPixel)
 {
+    // The first drawing of the pictures' texts differs from later ones by a level in a few
+    // smoothed pixels (the glyph cache fills): compare drawings made after it.
+    open()->grab();
     const QImage light = open()->grab().toImage();
     const QPalette saved = QApplication::palette();
     QPalette dark(QColor(239, 240, 241), QColor(49, 54, 59));
@@ -111,10 +114,15 @@ TEST_F(WindowTest, ADarkDesktopPaletteChangesNoPixel)
     QApplication::setPalette(saved);
     ASSERT_EQ(light.size(), inDark.size());
     int differing = 0;
+    QRect where;
     for (int y = 0; y < light.height(); ++y)
         for (int x = 0; x < light.width(); ++x)
-            differing += light.pixel(x, y) != inDark.pixel(x, y) ? 1 : 0;
-    EXPECT_EQ(differing, 0);
+            if (light.pixel(x, y) != inDark.pixel(x, y)) {
+                ++differing;
+                where |= QRect(x, y, 1, 1);
+            }
+    EXPECT_EQ(differing, 0) << "within " << where.x() << "," << where.y() << " " << where.width() << "x"
+                            << where.height();
 }
 
 }  // namespace

@@ -158,6 +158,7 @@ TEST(DialogColours, TheWindowIgnoresTheDesktopPalette)
         return dialog.grab().toImage();
     };
     const QPalette saved = QApplication::palette();
+    picture();  // the first drawing of the sketch's texts fills the glyph cache
     const QImage light = picture();
     QApplication::setPalette(darkPalette());
     const QImage dark = picture();
