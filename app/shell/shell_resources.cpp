@@ -112,9 +112,12 @@ QIcon programIcon()
 
 namespace {
 
-// The picture drawn at build time when it is there at this size, else drawn from its SVG now.
+// The picture drawn at build time when it is there at this size and the screens are 1x, else
+// drawn from its SVG now at the screens' density.
 QPixmap prerenderedOrSvg(const char* png, const char* svg, QSize size)
 {
+    if (screenPixelRatio() > 1.0)
+        return cachedSvg(svg, size);
     QPixmap pixmap;
     const QString key = QLatin1String(png);
     if (QPixmapCache::find(key, &pixmap))

@@ -33,13 +33,15 @@ QImage drawLines(qreal ratio)
     QPainter painter(&image);
     Canvas canvas(painter);
     {
-        Canvas::PenScope pen(canvas, {PenStyle::Solid, 1, Qt::black});
+        Canvas::Scope penScope(canvas);
+        canvas.selectPen({PenStyle::Solid, 1, Qt::black});
         canvas.moveTo(1, 1);
         canvas.lineTo(22, 9);
         canvas.lineTo(3, 14);
     }
     {
-        Canvas::PenScope pen(canvas, {PenStyle::Dash, 1, Qt::red});
+        Canvas::Scope penScope(canvas);
+        canvas.selectPen({PenStyle::Dash, 1, Qt::red});
         canvas.setBackgroundMode(BackgroundMode::Opaque);
         canvas.setBackgroundColour(Qt::yellow);
         canvas.moveTo(0, 12);
