@@ -14,12 +14,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 
 #include <initializer_list>
 #include <limits>
 
 #include "about_dialog.h"
+#include "check_data.h"
+#include "checks_window.h"
 #include "dialog_templates.h"
 #include "help_window.h"
 #include "left_ctrl_tracker.h"
@@ -41,6 +44,10 @@ namespace {
 
 constexpr int startupPassDelayMs = 100;
 constexpr int layoutMarginPx = 3;
+// The checks window's first size, pixels.
+constexpr QSize checksWindowSizePx{760, 640};
+// The key that opens and closes the checks window (F1 is the help's).
+constexpr Qt::Key checksKey = Qt::Key_F2;
 
 // The controls exchanged with the members, each named once: read and write both walk these.
 struct TextField {
@@ -136,6 +143,9 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
     filling_ = false;
 
     help_ = new HelpController(this);
+    // In the free place left of "Выход", under "Помощь"; last in the tab order.
+    checksButton_ = addFlatButton(this, "Проверка", 548, 54, 54, 18);
+    checksButton_->setToolTip(QStringLiteral("Проверка установки (F2)"));
     connectHandlers();
 
     controls_.hStand->setFocus();
@@ -222,6 +232,7 @@ void CKadrionDlg::connectHandlers()
     connect(c.save, &QAbstractButton::clicked, this, [this] { takeSnapshot(SnapshotMode::Save); });
     connect(c.print, &QAbstractButton::clicked, this, [this] { takeSnapshot(SnapshotMode::Print); });
     connect(c.exit, &QAbstractButton::clicked, this, [this] { accept(); });
+    connect(checksButton_, &QAbstractButton::clicked, this, [this] { toggleChecks(); });
 }
 
 // ---- exchange between controls and members ----
@@ -293,6 +304,11 @@ bool CKadrionDlg::recalculate()
         viewFlags_ = result.viewFlags;
     }
     showPassResult({*schemeView_, *cameraView_, *statsView_}, result);
+    lastPassOk_ = result.ok;
+    if (result.ok)
+        lastGoodRecord_ = result.record;
+    if (checks_)
+        checks_->setPassResult(result.ok, lastGoodRecord_);
     if (result.ok) {
         controls_.range12->setText(toQ(result.rangeLabels.range12));
         controls_.range23->setText(toQ(result.rangeLabels.range23));
@@ -415,7 +431,7 @@ void CKadrionDlg::layoutWindow()
         int row;     // 0, 1, 2 from the top
     };
     for (const Place& p : {Place{controls_.save, 1, 0}, Place{controls_.print, 1, 1}, Place{controls_.exit, 1, 2},
-                           Place{controls_.help, 2, 0}}) {
+                           Place{controls_.help, 2, 0}, Place{checksButton_, 2, 2}}) {
         QWidget* b = p.button;
         const int bw = b->width();
         const int bh = b->height();
@@ -439,15 +455,19 @@ void CKadrionDlg::keyPressEvent(QKeyEvent* event)
         toggleHelp();
         return;
     }
+    if (event->key() == checksKey && event->modifiers() == Qt::NoModifier) {
+        toggleChecks();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 
 bool CKadrionDlg::event(QEvent* event)
 {
-    // F1 must reach the help wherever the focus is; an edit would swallow it otherwise.
+    // F1 and F2 must reach the help and the checks wherever the focus is; an edit would swallow them otherwise.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+        if ((key->key() == Qt::Key_F1 || key->key() == checksKey) && key->modifiers() == Qt::NoModifier) {
             event->accept();
             return true;
         }
@@ -477,6 +497,28 @@ void CKadrionDlg::toggleHelp()
         help_->toggleHelp();
 }
 
+ChecksWindow* CKadrionDlg::checksWindow() const { return checks_.data(); }
+
+void CKadrionDlg::toggleChecks()
+{
+    if (checks_ && checks_->isVisible()) {
+        checks_->hide();
+        return;
+    }
+    if (!checks_) {
+        checks_ = new ChecksWindow(*settings_, data::loadCheckData(data::userProfilesFolder()), this);
+        checks_->setPassResult(lastPassOk_, lastGoodRecord_);
+    }
+    if (const QScreen* s = screen()) {
+        const QRect frame = checksWindowGeometry(frameGeometry(), s->availableGeometry(), checksWindowSizePx);
+        checks_->move(frame.topLeft());
+        checks_->resize(frame.size());
+    }
+    checks_->show();
+    checks_->raise();
+    checks_->activateWindow();
+}
+
 void CKadrionDlg::setOutputChoosers(std::unique_ptr<SaveFileChooser> files,
                                     std::unique_ptr<PrinterChooser> printers)
 {
@@ -490,7 +532,7 @@ void CKadrionDlg::takeSnapshot(SnapshotMode mode)
 {
     // Left out of the picture, hidden and shown again in this order.
     QWidget* const hidden[] = {controls_.print, controls_.save, controls_.exit,
-                               controls_.help, controls_.commentLabel, controls_.comment};
+                               controls_.help, controls_.commentLabel, controls_.comment, checksButton_};
     const SnapshotOutput output{*fileChooser_, *printerChooser_, clock_,
                                 [](const QString& text) { showNotice(text); }};
     kadrion::takeSnapshot(*this, hidden, mode, controls_.comment->text(), output);
@@ -506,6 +548,8 @@ void CKadrionDlg::done(int result)
     saveOnClose();
     if (help_ && help_->helpWindow())
         help_->helpWindow()->close();
+    if (checks_)
+        checks_->close();
     QDialog::done(result);
 }
 

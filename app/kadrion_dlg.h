@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "calc_record.h"
 #include "dialog_builder.h"
@@ -23,9 +24,11 @@ class QAbstractButton;
 class QLineEdit;
 class QFrame;
 class QLabel;
+class QPushButton;
 
 namespace kadrion {
 
+class ChecksWindow;
 class CViewFront;
 class CViewStats;
 class CViewTop;
@@ -54,6 +57,11 @@ public:
     CViewFront* cameraView() const { return cameraView_; }
     CDlgPopup* noticePopup() const { return noticePopup_; }
     HelpController* helpController() const { return help_; }
+    // The companion window "Проверка установки" and its button; the window is made when first opened.
+    QPushButton* checksButton() const { return checksButton_; }
+    ChecksWindow* checksWindow() const;
+    // The record of the last pass that ran to the end; empty before the first.
+    const std::optional<CalcRecord>& lastGoodRecord() const { return lastGoodRecord_; }
 
     const CalcRecord& record() const { return record_; }
     const ViewFlags& viewFlags() const { return viewFlags_; }
@@ -66,6 +74,8 @@ public:
     // Window snapshot for "Сохранить" (Save) and "Распечатать" (Print).
     void takeSnapshot(SnapshotMode mode);
     void toggleHelp();
+    // Shows the checks window beside the main window, or hides it when it is shown (button, F2).
+    void toggleChecks();
     void showAbout();
 
 signals:
@@ -114,6 +124,10 @@ private:
     CViewFront* cameraView_ = nullptr;
     QPointer<CDlgPopup> noticePopup_;
     HelpController* help_ = nullptr;
+    QPushButton* checksButton_ = nullptr;
+    QPointer<ChecksWindow> checks_;
+    std::optional<CalcRecord> lastGoodRecord_;
+    bool lastPassOk_ = false;
     LeftCtrlTracker* leftCtrl_ = nullptr;
 
     std::unique_ptr<SaveFileChooser> fileChooser_;

@@ -53,6 +53,24 @@ bool SettingsStore::writeString(const QString& name, const QString& text)
     return true;
 }
 
+std::optional<QString> SettingsStore::readGroupString(const QString& group, const QString& name) const
+{
+    return readString(group + QLatin1Char('/') + name);
+}
+
+bool SettingsStore::writeGroupString(const QString& group, const QString& name, const QString& text)
+{
+    if (!settings_->isWritable())
+        return false;
+    const QString key = group + QLatin1Char('/') + name;
+    if (text.isEmpty())
+        settings_->remove(key);
+    else
+        settings_->setValue(key, text);
+    settings_->sync();
+    return settings_->status() == QSettings::NoError;
+}
+
 namespace {
 
 // The 19 stored values in the order they are written: name, field and how the text maps to it.

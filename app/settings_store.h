@@ -40,6 +40,10 @@ public:
     QMap<QString, int> loadFontSizes(const QString& identity) const;
     // Keeps sizes for identity; writes only when they differ from what is kept.
     void saveFontSizes(const QString& identity, const QMap<QString, int>& sizes);
+    // A companion feature's own values, in its group of the same file ("checks/shutter"), apart
+    // from the 19. Reading follows readString; an empty text removes the value.
+    std::optional<QString> readGroupString(const QString& group, const QString& name) const;
+    bool writeGroupString(const QString& group, const QString& name, const QString& text);
 
 private:
     std::unique_ptr<QSettings> settings_;

@@ -346,6 +346,15 @@ MainDialogControls buildMainDialog(QWidget* parent)
     return c;
 }
 
+QPushButton* addFlatButton(QWidget* parent, const char* text, int x, int y, int w, int h)
+{
+    const ControlSpec row{kNoId, ControlKind::PushButton, text, x, y, w, h, Flat};
+    auto* button = static_cast<QPushButton*>(makeControl(row, parent));
+    button->setGeometry(dialogUnitsToPixels(x, y, w, h));
+    button->show();
+    return button;
+}
+
 QPushButton* buildAboutDialog(QWidget* parent)
 {
     QPushButton* ok = nullptr;

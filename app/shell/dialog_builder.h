@@ -152,6 +152,10 @@ struct MainDialogControls {
 // Builds the main dialog on `parent` (buildDialog) and returns its controls by role.
 MainDialogControls buildMainDialog(QWidget* parent);
 
+// A push button the program adds to a built dialog beside the template's own rows: flat like
+// them, at a rectangle in the 8-point dialog units, after every other control in the tab order.
+QPushButton* addFlatButton(QWidget* parent, const char* text, int x, int y, int w, int h);
+
 // Builds the About box on `parent`; returns its OK button.
 QPushButton* buildAboutDialog(QWidget* parent);
 

@@ -431,7 +431,7 @@ TEST_F(DialogTest, SaveWritesTheWindowWithoutItsButtonsAndTellsWhere)
 
     // The buttons' places show the window's background; the table is there as drawn.
     const MainDialogControls& c = dlg->controls();
-    for (QPushButton* button : {c.save, c.print, c.exit, c.help}) {
+    for (QPushButton* button : {c.save, c.print, c.exit, c.help, dlg->checksButton()}) {
         const QRect r = button->geometry().adjusted(4, 4, -4, -4);
         const QColor colour = saved.pixelColor(r.center());
         EXPECT_NEAR(colour.red(), 246, 8) << button->text().toStdString();
@@ -445,7 +445,8 @@ TEST_F(DialogTest, SaveWritesTheWindowWithoutItsButtonsAndTellsWhere)
     EXPECT_NEAR(inFile.green(), drawn.green(), 10);
     for (QWidget* control : {static_cast<QWidget*>(c.save), static_cast<QWidget*>(c.print),
                              static_cast<QWidget*>(c.exit), static_cast<QWidget*>(c.help),
-                             static_cast<QWidget*>(c.comment), static_cast<QWidget*>(c.commentLabel)})
+                             static_cast<QWidget*>(c.comment), static_cast<QWidget*>(c.commentLabel),
+                             static_cast<QWidget*>(dlg->checksButton())})
         EXPECT_TRUE(control->isVisible()) << control->metaObject()->className();
     ASSERT_NE(dlg->noticePopup(), nullptr);
     EXPECT_TRUE(dlg->noticePopup()->noticeText().startsWith(QStringLiteral("Снимок сохранен: ")));

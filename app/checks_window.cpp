@@ -1,0 +1,549 @@
+#include "checks_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "dialog_builder.h"
+#include "settings_store.h"
+#include "shell_resources.h"
+#include "text_rules.h"
+
+namespace kadrion {
+
+namespace {
+
+QString toQ(const std::string& s) { return QString::fromStdString(s); }
+QString utf8(const char* s) { return QString::fromUtf8(s); }
+
+// One camera setting as the window shows and stores it.
+struct SettingInfo {
+    CheckSettingId id;
+    const char* key;          // in the settings group
+    const char* label;        // Russian
+    const char* defaultNote;  // after the default value, may be empty
+    const char* example;      // a good text, for the message about a bad one
+    bool zeroAllowed;
+};
+
+constexpr std::array<SettingInfo, checkSettingCount> settingInfos{{
+    {CheckSettingId::shutter, "shutter", "Выдержка, с", "расчётная dt", "1/1000 или 0.002", false},
+    {CheckSettingId::fps, "fps", "Частота кадров, кадр/с", "расчётная f", "25", false},
+    {CheckSettingId::aperture, "aperture", "Диафрагменное число", "диафрагма открыта, как ночью", "2.8", false},
+    {CheckSettingId::cocPx, "cocPx", "Кружок нерезкости, пикс", "", "2", false},
+    {CheckSettingId::focus, "focus", "Расстояние фокусировки, м", "до оптимальной точки", "15", false},
+    {CheckSettingId::illuminatorRange, "illuminatorRange", "Дальность подсветки, м", "не проверять", "30", true},
+}};
+
+constexpr const char* profileKey = "profile";
+constexpr const char* plateKey = "plate";
+
+constexpr int columnRule = 0;
+constexpr int columnNear = 1;
+constexpr int columnLimit = 4;
+constexpr int columnStatus = 5;
+constexpr int columnCount = 6;
+
+constexpr const char* notApplicable = "—";
+
+// Light tints under black text: readable under any desktop palette, and the status is also
+// written out in words.
+QColor statusTint(CheckStatus s)
+{
+    switch (s) {
+    case CheckStatus::pass:
+        return QColor(0xd6, 0xef, 0xd6);
+    case CheckStatus::marginal:
+        return QColor(0xfb, 0xec, 0xb8);
+    case CheckStatus::fail:
+        return QColor(0xf6, 0xc9, 0xc9);
+    }
+    return Qt::white;
+}
+
+// Fixed decimals with the trailing zeros dropped: 15, 2.7, 1.6.
+QString trimmed(double value, int decimals)
+{
+    std::string text = formatFixed(value, decimals);
+    if (text.find('.') != std::string::npos) {
+        while (text.ends_with('0'))
+            text.pop_back();
+        if (text.ends_with('.'))
+            text.pop_back();
+    }
+    return toQ(text);
+}
+
+QString fixedOrDash(const std::optional<double>& value, int decimals)
+{
+    return value && std::isfinite(*value) ? toQ(formatFixed(*value, decimals)) : utf8(notApplicable);
+}
+
+// Frames, the aperture and the illuminator's reach are one value for the whole zone.
+bool isZoneRule(RuleId id)
+{
+    return id == RuleId::minFrames || id == RuleId::depthOfField || id == RuleId::illuminatorRange;
+}
+
+// The window keeps the program's own light colours under a dark desktop palette, as the main
+// window does.
+QPalette checksPalette()
+{
+    QPalette palette = QApplication::style()->standardPalette();
+    palette.setColor(QPalette::Window, kDialogBackground);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    return palette;
+}
+
+QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(align);
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}
+
+}  // namespace
+
+QRect checksWindowGeometry(const QRect& mainFrame, const QRect& desktop, const QSize& size)
+{
+    const int width = std::min(size.width(), desktop.width());
+    const int height = std::min(size.height(), desktop.height());
+    const int mainRight = mainFrame.x() + mainFrame.width();
+    const int deskRight = desktop.x() + desktop.width();
+    const int deskBottom = desktop.y() + desktop.height();
+    int x = 0;
+    if (deskRight - mainRight >= width)
+        x = mainRight;
+    else if (mainFrame.x() - desktop.x() >= width)
+        x = mainFrame.x() - width;
+    else
+        x = deskRight - width;
+    const int y = std::max(desktop.y(), std::min(mainFrame.y(), deskBottom - height));
+    return QRect(x, y, width, height);
+}
+
+ChecksWindow::ChecksWindow(SettingsStore& store, data::CheckData data, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      store_(store),
+      data_(std::move(data))
+{
+    setWindowTitle(QStringLiteral("Проверка установки"));
+    setWindowIcon(programIcon());
+    setFont(dialogFont(mainDialogTemplate()));
+    setPalette(checksPalette());
+    setAutoFillBackground(true);
+    buildControls();
+    loadChoices();
+    resize(760, 640);
+}
+
+ChecksWindow::~ChecksWindow() = default;
+
+void ChecksWindow::buildControls()
+{
+    auto* top = new QVBoxLayout(this);
+
+    auto* choices = new QHBoxLayout;
+    auto* profileLabel = new QLabel(QStringLiteral("&Профиль:"), this);
+    profileBox_ = new QComboBox(this);
+    profileLabel->setBuddy(profileBox_);
+    for (const RecognizerProfile& p : data_.profiles)
+        profileBox_->addItem(toQ(p.name), toQ(p.id));
+    auto* plateLabel = new QLabel(QStringLiteral("&Номер:"), this);
+    plateBox_ = new QComboBox(this);
+    plateLabel->setBuddy(plateBox_);
+    for (const PlateStandard& p : data_.plates)
+        plateBox_->addItem(toQ(p.name), toQ(p.id));
+    choices->addWidget(profileLabel);
+    choices->addWidget(profileBox_, 1);
+    choices->addSpacing(12);
+    choices->addWidget(plateLabel);
+    choices->addWidget(plateBox_, 1);
+    top->addLayout(choices);
+
+    auto* box = new QGroupBox(QStringLiteral("Настройки камеры (пустое поле — значение по умолчанию)"), this);
+    auto* grid = new QGridLayout(box);
+    grid->setVerticalSpacing(3);
+    for (const SettingInfo& info : settingInfos) {
+        const int row = static_cast<int>(info.id);
+        SettingRow& r = rows_[index(info.id)];
+        r.edit = new QLineEdit(box);
+        r.edit->setMaximumWidth(110);
+        r.edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto* label = new QLabel(utf8(info.label), box);
+        label->setBuddy(r.edit);
+        r.reset = new QToolButton(box);
+        r.reset->setText(QStringLiteral("×"));
+        r.reset->setToolTip(QStringLiteral("Вернуть значение по умолчанию"));
+        r.reset->setAccessibleName(QStringLiteral("По умолчанию: %1").arg(utf8(info.label)));
+        r.reset->setFocusPolicy(Qt::StrongFocus);
+        r.defaultLabel = new QLabel(box);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(r.edit, row, 1);
+        grid->addWidget(r.reset, row, 2);
+        grid->addWidget(r.defaultLabel, row, 3);
+
+        QLineEdit* edit = r.edit;
+        const QString key = QString::fromLatin1(info.key);
+        connect(r.reset, &QToolButton::clicked, this, [edit] {
+            edit->clear();
+            edit->setFocus();
+        });
+        connect(edit, &QLineEdit::textChanged, this, [this, key, reset = r.reset](const QString& text) {
+            reset->setEnabled(!text.isEmpty());
+            if (loading_)
+                return;
+            store_.writeGroupString(QString::fromLatin1(checksSettingsGroup), key, text.trimmed());
+            onChoiceChanged();
+        });
+    }
+    grid->setColumnStretch(3, 1);
+    top->addWidget(box);
+
+    message_ = new QLabel(this);
+    message_->setWordWrap(true);
+    message_->setTextFormat(Qt::PlainText);
+    QPalette warn = message_->palette();
+    warn.setColor(QPalette::WindowText, QColor(0x9a, 0x10, 0x10));
+    message_->setPalette(warn);
+    message_->hide();
+    top->addWidget(message_);
+
+    summary_ = new QLabel(this);
+    summary_->setTextFormat(Qt::PlainText);
+    top->addWidget(summary_);
+
+    table_ = new QTableWidget(0, columnCount, this);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->verticalHeader()->hide();
+    table_->setWordWrap(false);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(columnRule, QHeaderView::Stretch);
+    table_->setHorizontalHeaderLabels({QStringLiteral("Правило"), QStringLiteral("Ближняя"),
+                                       QStringLiteral("Оптимальная"), QStringLiteral("Дальняя"),
+                                       QStringLiteral("Предел"), QStringLiteral("Итог")});
+    table_->setAccessibleName(QStringLiteral("Правила проверки"));
+    top->addWidget(table_, 1);
+
+    suggestions_ = new QLabel(this);
+    suggestions_->setWordWrap(true);
+    suggestions_->setTextFormat(Qt::PlainText);
+    suggestions_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    top->addWidget(suggestions_);
+
+    panelArea_ = new QVBoxLayout;
+    panelArea_->setContentsMargins(0, 0, 0, 0);
+    top->addLayout(panelArea_);
+
+    connect(profileBox_, &QComboBox::currentIndexChanged, this, [this] {
+        if (loading_)
+            return;
+        store_.writeGroupString(QString::fromLatin1(checksSettingsGroup), QString::fromLatin1(profileKey),
+                                profileBox_->currentData().toString());
+        choiceProblem_.clear();
+        onChoiceChanged();
+    });
+    connect(plateBox_, &QComboBox::currentIndexChanged, this, [this] {
+        if (loading_)
+            return;
+        store_.writeGroupString(QString::fromLatin1(checksSettingsGroup), QString::fromLatin1(plateKey),
+                                plateBox_->currentData().toString());
+        choiceProblem_.clear();
+        onChoiceChanged();
+    });
+}
+
+void ChecksWindow::loadChoices()
+{
+    loading_ = true;
+    const QString group = QString::fromLatin1(checksSettingsGroup);
+    QStringList missing;
+    auto choose = [&](QComboBox* combo, const char* key, const char* what) {
+        const std::optional<QString> stored = store_.readGroupString(group, QString::fromLatin1(key));
+        if (!stored || stored->isEmpty() || combo->count() == 0) {
+            combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+            return;
+        }
+        int found = combo->findData(*stored);
+        if (found < 0)
+            found = combo->findText(*stored);
+        if (found < 0) {
+            missing << QStringLiteral("%1 «%2» из настроек не найден; выбран «%3».")
+                           .arg(utf8(what), *stored, combo->itemText(0));
+            found = 0;
+        }
+        combo->setCurrentIndex(found);
+    };
+    choose(profileBox_, profileKey, "Профиль");
+    choose(plateBox_, plateKey, "Стандарт номера");
+    choiceProblem_ = missing.join(QLatin1Char('\n'));
+    for (const SettingInfo& info : settingInfos) {
+        QLineEdit* edit = rows_[index(info.id)].edit;
+        edit->setText(store_.readGroupString(group, QString::fromLatin1(info.key)).value_or(QString()));
+        rows_[index(info.id)].reset->setEnabled(!edit->text().isEmpty());
+    }
+    loading_ = false;
+}
+
+CheckSettings ChecksWindow::settings() const
+{
+    CheckSettings s;
+    if (const RecognizerProfile* p = data_.findProfile(profileBox_->currentData().toString()))
+        s.profile = *p;
+    if (const PlateStandard* p = data_.findPlate(plateBox_->currentData().toString()))
+        s.plate = *p;
+    std::optional<double> CheckSettings::*fields[] = {&CheckSettings::shutterS, &CheckSettings::fps,
+                                                       &CheckSettings::aperture, &CheckSettings::cocPx,
+                                                       &CheckSettings::focusM, &CheckSettings::illuminatorRangeM};
+    for (const SettingInfo& info : settingInfos) {
+        const std::string text = rows_[index(info.id)].edit->text().trimmed().toStdString();
+        if (text.empty())
+            continue;
+        std::optional<double> value =
+            info.id == CheckSettingId::shutter ? parseShutter(text) : parseCheckNumber(text);
+        if (value && !info.zeroAllowed && !(*value > 0))
+            value.reset();
+        s.*fields[index(info.id)] = value;
+    }
+    return s;
+}
+
+void ChecksWindow::setPassResult(bool ok, const std::optional<CalcRecord>& lastGood)
+{
+    lastPassOk_ = ok;
+    if (ok || !record_)
+        record_ = lastGood;
+    stale_ = true;
+    if (isVisible())
+        refresh();
+}
+
+void ChecksWindow::onChoiceChanged()
+{
+    stale_ = true;
+    if (isVisible())
+        refresh();
+}
+
+void ChecksWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (stale_)
+        refresh();
+}
+
+void ChecksWindow::keyPressEvent(QKeyEvent* event)
+{
+    // F2 closes the window as it opened it.
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        hide();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ChecksWindow::refresh()
+{
+    stale_ = false;
+    settingProblems_.clear();
+    for (const SettingInfo& info : settingInfos) {
+        const QString text = rows_[index(info.id)].edit->text().trimmed();
+        if (text.isEmpty())
+            continue;
+        const std::string s = text.toStdString();
+        std::optional<double> value = info.id == CheckSettingId::shutter ? parseShutter(s) : parseCheckNumber(s);
+        if (value && (info.zeroAllowed || *value > 0))
+            continue;
+        const QString need = info.id == CheckSettingId::shutter
+                                 ? QStringLiteral("нужно %1").arg(utf8(info.example))
+                                 : QStringLiteral("нужно %1 число, например %2")
+                                       .arg(info.zeroAllowed ? QStringLiteral("неотрицательное")
+                                                             : QStringLiteral("положительное"),
+                                            utf8(info.example));
+        settingProblems_ << QStringLiteral("%1: «%2» не подходит (%3); пока взято значение по умолчанию.")
+                                .arg(utf8(info.label), text, need);
+    }
+    if (record_)
+        result_ = runInstallerChecks(*record_, settings());
+    else
+        result_.reset();
+    fillDefaults();
+    fillTable();
+    fillTexts();
+    showMessages();
+    emit checked();
+}
+
+void ChecksWindow::fillDefaults()
+{
+    for (const SettingInfo& info : settingInfos) {
+        QString value;
+        switch (info.id) {
+        case CheckSettingId::shutter:
+            value = record_ && record_->exposure > 0 ? toQ(formatShutter(record_->exposure)) : QString();
+            break;
+        case CheckSettingId::fps:
+            value = record_ ? QString::number(record_->digitRate) : QString();
+            break;
+        case CheckSettingId::aperture:
+            value = trimmed(defaultAperture, 2);
+            break;
+        case CheckSettingId::cocPx:
+            value = trimmed(defaultCocPx, 2);
+            break;
+        case CheckSettingId::focus:
+            value = record_ ? toQ(formatFixed(std::hypot(record_->L, record_->HStand), 2)) : QString();
+            break;
+        case CheckSettingId::illuminatorRange:
+            value = QStringLiteral("0");
+            break;
+        }
+        const SettingRow& r = rows_[index(info.id)];
+        r.edit->setPlaceholderText(value);
+        QString note = QStringLiteral("по умолчанию: %1").arg(value.isEmpty() ? utf8(notApplicable) : value);
+        if (*info.defaultNote)
+            note += QStringLiteral(" (%1)").arg(utf8(info.defaultNote));
+        r.defaultLabel->setText(note);
+    }
+}
+
+void ChecksWindow::fillTable()
+{
+    table_->clearSpans();
+    const QString headers[] = {QStringLiteral("Ближняя"), QStringLiteral("Оптимальная"), QStringLiteral("Дальняя")};
+    for (int i = 0; i < 3; ++i) {
+        QString text = headers[i];
+        if (result_) {
+            const std::optional<CheckPoint>& p = result_->points[static_cast<std::size_t>(i)];
+            text += QStringLiteral("\n%1").arg(p ? toQ(formatFixed(p->d, 2)) + QStringLiteral(" м")
+                                                 : utf8(notApplicable));
+        }
+        table_->setHorizontalHeaderItem(columnNear + i, new QTableWidgetItem(text));
+    }
+    if (!result_) {
+        table_->setRowCount(0);
+        return;
+    }
+    table_->setRowCount(static_cast<int>(result_->rules.size()));
+    int row = 0;
+    for (const RuleResult& r : result_->rules) {
+        const RuleInfo& info = ruleInfo(r.id);
+        QString label = utf8(info.label);
+        if (*info.unit)
+            label += QStringLiteral(", ") + utf8(info.unit);
+        table_->setItem(row, columnRule, cell(label, Qt::AlignLeft | Qt::AlignVCenter));
+        if (isZoneRule(r.id)) {
+            for (int i = 0; i < 3; ++i)
+                table_->setItem(row, columnNear + i, cell(QString()));
+            table_->setItem(row, columnNear,
+                            cell(toQ(formatFixed(r.value, info.decimals)) + QStringLiteral(" (вся зона)"),
+                                 Qt::AlignCenter));
+            table_->setSpan(row, columnNear, 1, 3);
+        } else {
+            for (int i = 0; i < 3; ++i) {
+                QTableWidgetItem* item = cell(fixedOrDash(r.values[static_cast<std::size_t>(i)], info.decimals));
+                // The point where the rule is worst is named in the status; its value in bold.
+                if (r.worst && static_cast<int>(*r.worst) == i && r.status != CheckStatus::pass) {
+                    QFont bold = table_->font();
+                    bold.setBold(true);
+                    item->setFont(bold);
+                }
+                table_->setItem(row, columnNear + i, item);
+            }
+        }
+        QString limit = (info.sense == RuleSense::atLeast ? QStringLiteral("не менее ") : QStringLiteral("не более "))
+                        + trimmed(r.limit, info.decimals);
+        if (r.ideal)
+            limit += QStringLiteral(" (лучше %1)").arg(trimmed(*r.ideal, info.decimals));
+        table_->setItem(row, columnLimit, cell(limit));
+        QString status = utf8(statusText(r.status));
+        if (r.status != CheckStatus::pass && r.worst)
+            status += QStringLiteral(" (%1)").arg(utf8(pointLabel(*r.worst)));
+        QTableWidgetItem* statusItem = cell(status, Qt::AlignLeft | Qt::AlignVCenter);
+        statusItem->setBackground(statusTint(r.status));
+        statusItem->setForeground(Qt::black);
+        statusItem->setData(Qt::UserRole, QString::fromLatin1(statusKey(r.status)));
+        table_->setItem(row, columnStatus, statusItem);
+        ++row;
+    }
+    table_->resizeRowsToContents();
+}
+
+void ChecksWindow::fillTexts()
+{
+    if (!result_) {
+        summary_->clear();
+        suggestions_->clear();
+        return;
+    }
+    const CheckResult& r = *result_;
+    summary_->setText(QStringLiteral("Выдержка %1 с, %2 кадр/с, кадров в зоне: %3; итог: %4")
+                          .arg(toQ(formatShutter(r.shutterS)), trimmed(r.fps, 2), fixedOrDash(r.framesInZone, 0),
+                               utf8(statusText(r.worstStatus()))));
+
+    QStringList lines;
+    if (const std::optional<DepthOfField>& d = r.depthOfField) {
+        lines << QStringLiteral("Резкость при диафрагме %1 и фокусировке на %2 м: от %3 м до %4, зона %5.")
+                     .arg(trimmed(d->aperture, 2), toQ(formatFixed(d->focus, 2)), toQ(formatFixed(d->nearM, 2)),
+                          d->farM ? toQ(formatFixed(*d->farM, 2)) + QStringLiteral(" м")
+                                  : QStringLiteral("бесконечности"),
+                          d->sharp ? QStringLiteral("резкая") : QStringLiteral("не резкая"));
+    }
+    const LightCheck& l = r.light;
+    QString light = QStringLiteral("Свет: до дальней точки %1 м, разница яркости %2 ступени")
+                        .arg(fixedOrDash(l.farSlant, 2), fixedOrDash(l.brightnessStops, 1));
+    if (l.withinRange)
+        light += QStringLiteral(", подсветка %1 м %2").arg(trimmed(l.rangeM, 2),
+                                                           *l.withinRange ? QStringLiteral("достаёт")
+                                                                          : QStringLiteral("не достаёт"));
+    lines << light + QLatin1Char('.');
+
+    QStringList hints;
+    if (r.longestShutterS)
+        hints << QStringLiteral("выдержка не длиннее %1 с").arg(toQ(formatShutter(*r.longestShutterS)));
+    if (const std::optional<DepthOfField>& d = r.depthOfField) {
+        QString focus = QStringLiteral("лучшая фокусировка на %1 м").arg(toQ(formatFixed(d->bestFocus, 2)));
+        if (d->largestAperture)
+            focus += QStringLiteral(", при ней диафрагма не шире %1").arg(toQ(formatFixed(*d->largestAperture, 2)));
+        hints << focus;
+    }
+    lines << QStringLiteral("Подсказки: %1.").arg(hints.isEmpty() ? utf8(notApplicable) : hints.join(QStringLiteral("; ")));
+    suggestions_->setText(lines.join(QLatin1Char('\n')));
+}
+
+void ChecksWindow::showMessages()
+{
+    QStringList lines;
+    if (!record_)
+        lines << QStringLiteral("Нет правильного расчёта: проверьте параметры в главном окне.");
+    else if (!lastPassOk_)
+        lines << QStringLiteral("Параметры в главном окне введены некорректно: показан последний правильный расчёт.");
+    lines << settingProblems_;
+    if (!choiceProblem_.isEmpty())
+        lines << choiceProblem_;
+    for (const data::DataProblem& p : data_.problems)
+        lines << QStringLiteral("Пропущено: %1").arg(p.text());
+    message_->setText(lines.join(QLatin1Char('\n')));
+    message_->setVisible(!lines.isEmpty());
+}
+
+}  // namespace kadrion

@@ -1,0 +1,323 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+
+#include "checks_window.h"
+#include "dialog_builder.h"
+#include "kadrion_dlg.h"
+#include "settings_store.h"
+
+using namespace kadrion;
+
+namespace {
+
+class ChecksWindowTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString iniPath(const QString& name = QStringLiteral("settings.ini")) const { return dir.filePath(name); }
+
+    std::unique_ptr<CKadrionDlg> open(const QString& ini)
+    {
+        auto dlg = std::make_unique<CKadrionDlg>(
+            std::make_unique<SettingsStore>(std::make_unique<QSettings>(ini, QSettings::IniFormat)));
+        dlg->show();
+        QSignalSpy spy(dlg.get(), &CKadrionDlg::recalculated);
+        EXPECT_TRUE(spy.wait(2000));
+        return dlg;
+    }
+    std::unique_ptr<CKadrionDlg> open() { return open(iniPath()); }
+
+    // Opens the checks window with its key, wherever the focus is.
+    static ChecksWindow* openChecks(CKadrionDlg& dlg)
+    {
+        QTest::keyClick(dlg.controls().l, Qt::Key_F2);
+        ChecksWindow* w = dlg.checksWindow();
+        EXPECT_NE(w, nullptr);
+        EXPECT_TRUE(w && w->isVisible());
+        return w;
+    }
+
+    static void retype(QLineEdit* e, const QString& text)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        for (QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+
+    static QString header(const ChecksWindow& w, int column)
+    {
+        return w.table()->horizontalHeaderItem(column)->text();
+    }
+    // The row of a rule by its label's start.
+    static int rowOf(const ChecksWindow& w, const QString& label)
+    {
+        for (int r = 0; r < w.table()->rowCount(); ++r)
+            if (w.table()->item(r, 0)->text().startsWith(label))
+                return r;
+        return -1;
+    }
+
+    // Every top-level value of an INI file (the 19), by name.
+    static std::map<QString, QString> topLevelValues(const QString& ini)
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        std::map<QString, QString> values;
+        for (const QString& key : s.childKeys())
+            values[key] = s.value(key).toString();
+        return values;
+    }
+};
+
+TEST_F(ChecksWindowTest, TypingInTheMainWindowUpdatesTheTableAndAFailedPassKeepsIt)
+{
+    auto dlg = open();
+    EXPECT_EQ(dlg->checksWindow(), nullptr);  // nothing is made until it is opened
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Проверка установки"));
+    EXPECT_EQ(header(*w, 2), QStringLiteral("Оптимальная\n15.00 м"));
+    // The basic profile's six rules, then the aperture and the plate's retroreflection.
+    EXPECT_EQ(w->table()->rowCount(), 8);
+    const int charRow = rowOf(*w, QStringLiteral("Высота символа"));
+    ASSERT_GE(charRow, 0);
+
+    QSignalSpy checked(w, &ChecksWindow::checked);
+    retype(dlg->controls().l, QStringLiteral("20"));
+    EXPECT_GE(checked.count(), 1);
+    EXPECT_EQ(header(*w, 2), QStringLiteral("Оптимальная\n20.00 м"));
+    ASSERT_TRUE(w->record());
+    EXPECT_DOUBLE_EQ(w->record()->L, 20.0);
+    EXPECT_FALSE(w->messageLabel()->isVisible());
+    const QString charAt20 = w->table()->item(charRow, 2)->text();
+
+    retype(dlg->controls().hStand, QStringLiteral("ф"));
+    EXPECT_TRUE(w->messageLabel()->isVisible());
+    EXPECT_TRUE(w->messageLabel()->text().contains(QStringLiteral("показан последний правильный расчёт")));
+    EXPECT_EQ(header(*w, 2), QStringLiteral("Оптимальная\n20.00 м"));
+    EXPECT_EQ(w->table()->item(charRow, 2)->text(), charAt20);
+
+    // The button and the key close it again.
+    dlg->checksButton()->click();
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(ChecksWindowTest, EveryStatusIsInWordsAndInColour)
+{
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    w->profileBox()->setCurrentIndex(w->profileBox()->findData(QStringLiteral("strict")));
+    const std::map<QString, QString> words{{QStringLiteral("pass"), QStringLiteral("норма")},
+                                           {QStringLiteral("marginal"), QStringLiteral("на пределе")},
+                                           {QStringLiteral("fail"), QStringLiteral("не выполнено")}};
+    std::map<QString, QColor> tints;
+    for (int r = 0; r < w->table()->rowCount(); ++r) {
+        const QTableWidgetItem* status = w->table()->item(r, 5);
+        const QString key = status->data(Qt::UserRole).toString();
+        ASSERT_TRUE(words.count(key)) << r;
+        EXPECT_TRUE(status->text().startsWith(words.at(key))) << status->text().toStdString();
+        EXPECT_EQ(status->foreground().color(), QColor(Qt::black));
+        if (tints.count(key)) {
+            EXPECT_EQ(status->background().color(), tints[key]);
+        }
+        tints[key] = status->background().color();
+    }
+    // 768 x 576 does not give the strict profile's 170-pixel plate: a failure, with its point.
+    const int plate = rowOf(*w, QStringLiteral("Ширина номера"));
+    ASSERT_GE(plate, 0);
+    EXPECT_TRUE(w->table()->item(plate, 5)->text().startsWith(QStringLiteral("не выполнено (")));
+    ASSERT_TRUE(tints.count(QStringLiteral("fail")) && tints.count(QStringLiteral("pass")));
+    EXPECT_NE(tints[QStringLiteral("fail")], tints[QStringLiteral("pass")]);
+}
+
+TEST_F(ChecksWindowTest, ChoicesSurviveARestartInTheirOwnGroupAndTheNineteenValuesStayAsTheyWere)
+{
+    // The same session without the checks window, for the 19 values to compare.
+    const QString plain = iniPath(QStringLiteral("plain.ini"));
+    {
+        auto dlg = open(plain);
+        dlg->done(QDialog::Rejected);
+    }
+    {
+        auto dlg = open();
+        ChecksWindow* w = openChecks(*dlg);
+        ASSERT_NE(w, nullptr);
+        w->profileBox()->setCurrentIndex(w->profileBox()->findData(QStringLiteral("strict")));
+        w->plateBox()->setCurrentIndex(w->plateBox()->findData(QStringLiteral("eu")));
+        retype(w->settingEdit(CheckSettingId::shutter), QStringLiteral("1/500"));
+        retype(w->settingEdit(CheckSettingId::aperture), QStringLiteral("2,8"));
+        retype(w->settingEdit(CheckSettingId::illuminatorRange), QStringLiteral("30"));
+        EXPECT_DOUBLE_EQ(w->result()->shutterS, 0.002);
+        dlg->done(QDialog::Rejected);
+    }
+    EXPECT_EQ(topLevelValues(iniPath()), topLevelValues(plain));
+    EXPECT_EQ(topLevelValues(plain).size(), 19u);
+    EXPECT_EQ(QSettings(plain, QSettings::IniFormat).childGroups(), QStringList());
+    QSettings stored(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(stored.childGroups(), QStringList{QStringLiteral("checks")});
+    stored.beginGroup(QStringLiteral("checks"));
+    EXPECT_EQ(stored.value(QStringLiteral("profile")).toString(), QStringLiteral("strict"));
+    EXPECT_EQ(stored.value(QStringLiteral("plate")).toString(), QStringLiteral("eu"));
+    EXPECT_EQ(stored.value(QStringLiteral("shutter")).toString(), QStringLiteral("1/500"));
+    EXPECT_EQ(stored.value(QStringLiteral("aperture")).toString(), QStringLiteral("2,8"));
+    stored.endGroup();
+
+    auto again = open();
+    ChecksWindow* w = openChecks(*again);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->profileBox()->currentData().toString(), QStringLiteral("strict"));
+    EXPECT_EQ(w->plateBox()->currentData().toString(), QStringLiteral("eu"));
+    EXPECT_EQ(w->settingEdit(CheckSettingId::shutter)->text(), QStringLiteral("1/500"));
+    EXPECT_EQ(w->settingEdit(CheckSettingId::aperture)->text(), QStringLiteral("2,8"));
+    EXPECT_EQ(w->settingEdit(CheckSettingId::illuminatorRange)->text(), QStringLiteral("30"));
+    EXPECT_TRUE(w->settingEdit(CheckSettingId::fps)->text().isEmpty());
+    ASSERT_TRUE(w->result());
+    EXPECT_DOUBLE_EQ(w->result()->depthOfField->aperture, 2.8);
+    EXPECT_DOUBLE_EQ(w->result()->light.rangeM, 30.0);
+    EXPECT_GE(rowOf(*w, QStringLiteral("Расстояние до дальней точки")), 0);
+}
+
+TEST_F(ChecksWindowTest, ResetReturnsASettingToItsDefault)
+{
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    const double defaultFps = w->result()->fps;
+    EXPECT_EQ(w->defaultLabel(CheckSettingId::fps)->text(),
+              QStringLiteral("по умолчанию: %1 (расчётная f)").arg(dlg->lastGoodRecord()->digitRate));
+    EXPECT_EQ(w->defaultLabel(CheckSettingId::aperture)->text(),
+              QStringLiteral("по умолчанию: 1.6 (диафрагма открыта, как ночью)"));
+    EXPECT_EQ(w->settingEdit(CheckSettingId::aperture)->placeholderText(), QStringLiteral("1.6"));
+    EXPECT_FALSE(w->resetButton(CheckSettingId::fps)->isEnabled());
+
+    retype(w->settingEdit(CheckSettingId::fps), QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(w->result()->fps, 10.0);
+    EXPECT_TRUE(w->summaryLabel()->text().contains(QStringLiteral(", 10 кадр/с,")));
+    EXPECT_EQ(QSettings(iniPath(), QSettings::IniFormat).value(QStringLiteral("checks/fps")).toString(),
+              QStringLiteral("10"));
+    ASSERT_TRUE(w->resetButton(CheckSettingId::fps)->isEnabled());
+    w->resetButton(CheckSettingId::fps)->click();
+    EXPECT_TRUE(w->settingEdit(CheckSettingId::fps)->text().isEmpty());
+    EXPECT_DOUBLE_EQ(w->result()->fps, defaultFps);
+    EXPECT_FALSE(QSettings(iniPath(), QSettings::IniFormat).contains(QStringLiteral("checks/fps")));
+}
+
+struct BadTextCase {
+    const char* name;
+    CheckSettingId setting;
+    const char* text;
+    const char* message;  // the start of the message line
+};
+void PrintTo(const BadTextCase& c, std::ostream* os) { *os << c.name; }
+
+class BadSettingText : public ChecksWindowTest, public ::testing::WithParamInterface<BadTextCase> {};
+
+TEST_P(BadSettingText, IsNamedAndTheDefaultIsUsed)
+{
+    const BadTextCase& c = GetParam();
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    const CheckResult before = *w->result();
+    retype(w->settingEdit(c.setting), QString::fromUtf8(c.text));
+    EXPECT_TRUE(w->messageLabel()->isVisible());
+    EXPECT_TRUE(w->messageLabel()->text().startsWith(QString::fromUtf8(c.message)))
+        << w->messageLabel()->text().toStdString();
+    EXPECT_TRUE(w->messageLabel()->text().endsWith(QStringLiteral("пока взято значение по умолчанию.")));
+    ASSERT_TRUE(w->result());
+    EXPECT_DOUBLE_EQ(w->result()->shutterS, before.shutterS);
+    EXPECT_DOUBLE_EQ(w->result()->fps, before.fps);
+    EXPECT_EQ(w->table()->rowCount(), 8);
+
+    // Stored as typed: the next start names it again.
+    dlg.reset();
+    auto again = open();
+    ChecksWindow* w2 = openChecks(*again);
+    ASSERT_NE(w2, nullptr);
+    EXPECT_TRUE(w2->messageLabel()->text().startsWith(QString::fromUtf8(c.message)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSettingText,
+    ::testing::Values(
+        BadTextCase{"ShutterWords", CheckSettingId::shutter, "abc",
+                    "Выдержка, с: «abc» не подходит (нужно 1/1000 или 0.002)"},
+        BadTextCase{"ShutterZeroDenominator", CheckSettingId::shutter, "1/0", "Выдержка, с: «1/0» не подходит"},
+        BadTextCase{"FpsZero", CheckSettingId::fps, "0",
+                    "Частота кадров, кадр/с: «0» не подходит (нужно положительное число, например 25)"},
+        BadTextCase{"ApertureNegative", CheckSettingId::aperture, "-2", "Диафрагменное число: «-2» не подходит"},
+        BadTextCase{"RangeTwoPoints", CheckSettingId::illuminatorRange, "3.5.1",
+                    "Дальность подсветки, м: «3.5.1» не подходит (нужно неотрицательное число"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChecksWindowTest, AStoredProfileThatIsGoneFallsBackToTheFirstWithAMessage)
+{
+    QSettings(iniPath(), QSettings::IniFormat).setValue(QStringLiteral("checks/profile"), QStringLiteral("removed"));
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->profileBox()->currentIndex(), 0);
+    EXPECT_TRUE(w->messageLabel()->text().contains(QStringLiteral("Профиль «removed» из настроек не найден")));
+}
+
+TEST_F(ChecksWindowTest, TheButtonSitsLeftOfExitAndFollowsTheLayout)
+{
+    auto dlg = open();
+    EXPECT_EQ(dlg->checksButton()->text(), QStringLiteral("Проверка"));
+    EXPECT_EQ(dlg->checksButton()->geometry(), QRect(822, 88, 81, 29));
+    EXPECT_TRUE(dlg->checksButton()->isVisible());
+    dlg->resize(dlg->width() + 110, dlg->height() + 30);
+    QApplication::processEvents();
+    // Under "Помощь", which moves to the top row of the same column.
+    EXPECT_EQ(dlg->controls().help->pos(), QPoint(931, 10));
+    EXPECT_EQ(dlg->checksButton()->pos(), QPoint(931, 88));
+}
+
+struct PlaceCase {
+    const char* name;
+    QRect main;
+    QRect desktop;
+    QRect expected;
+};
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ChecksPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(ChecksPlace, BesideTheMainWindow)
+{
+    const PlaceCase& c = GetParam();
+    EXPECT_EQ(checksWindowGeometry(c.main, c.desktop, QSize(760, 640)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChecksPlace,
+    ::testing::Values(PlaceCase{"RightWhenThereIsRoom", QRect(0, 50, 1001, 648), QRect(0, 0, 1920, 1080),
+                                QRect(1001, 50, 760, 640)},
+                      PlaceCase{"LeftWhenTheRightIsNarrow", QRect(900, 50, 1001, 648), QRect(0, 0, 1920, 1080),
+                                QRect(140, 50, 760, 640)},
+                      PlaceCase{"OverTheMainWindowOnASmallDesktop", QRect(100, 10, 1001, 648),
+                                QRect(0, 0, 1366, 768), QRect(606, 10, 760, 640)},
+                      PlaceCase{"RaisedToStayOnTheDesktop", QRect(0, 500, 1001, 648), QRect(0, 0, 1920, 1080),
+                                QRect(1001, 440, 760, 640)},
+                      PlaceCase{"ShrunkToATinyDesktop", QRect(0, 0, 600, 400), QRect(0, 0, 640, 480),
+                                QRect(0, 0, 640, 480)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
