@@ -169,9 +169,15 @@ TEST_F(ChecksWindowTest, ChoicesSurviveARestartInTheirOwnGroupAndTheNineteenValu
     }
     EXPECT_EQ(topLevelValues(iniPath()), topLevelValues(plain));
     EXPECT_EQ(topLevelValues(plain).size(), 19u);
-    EXPECT_EQ(QSettings(plain, QSettings::IniFormat).childGroups(), QStringList());
+    // Other features' groups are as without the window; the window adds its own.
+    QStringList groups = QSettings(plain, QSettings::IniFormat).childGroups();
+    EXPECT_FALSE(groups.contains(QStringLiteral("checks")));
+    groups << QStringLiteral("checks");
+    groups.sort();
     QSettings stored(iniPath(), QSettings::IniFormat);
-    EXPECT_EQ(stored.childGroups(), QStringList{QStringLiteral("checks")});
+    QStringList storedGroups = stored.childGroups();
+    storedGroups.sort();
+    EXPECT_EQ(storedGroups, groups);
     stored.beginGroup(QStringLiteral("checks"));
     EXPECT_EQ(stored.value(QStringLiteral("profile")).toString(), QStringLiteral("strict"));
     EXPECT_EQ(stored.value(QStringLiteral("plate")).toString(), QStringLiteral("eu"));
