@@ -296,6 +296,36 @@ TEST_F(ChecksWindowTest, TheButtonSitsLeftOfExitAndFollowsTheLayout)
     EXPECT_EQ(dlg->checksButton()->pos(), QPoint(931, 88));
 }
 
+TEST_F(ChecksWindowTest, ADarkDesktopPaletteChangesNoPixel)
+{
+    SettingsStore store(std::make_unique<QSettings>(iniPath(), QSettings::IniFormat));
+    CalcRecord record;
+    {
+        auto dlg = open();
+        record = *dlg->lastGoodRecord();
+    }
+    auto render = [&] {
+        ChecksWindow w(store, data::loadCheckData(QString()));
+        w.setPassResult(true, record);
+        w.show();
+        QApplication::processEvents();
+        return w.grab().toImage();
+    };
+    render();  // fills the glyph cache, so both pictures below draw the same way
+    const QImage light = render();
+    const QPalette saved = QApplication::palette();
+    QPalette dark;
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::AlternateBase})
+        dark.setColor(role, QColor(40, 44, 48));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(235, 235, 235));
+    QApplication::setPalette(dark);
+    const QImage underDark = render();
+    QApplication::setPalette(saved);
+    ASSERT_EQ(light.size(), underDark.size());
+    EXPECT_TRUE(light == underDark);
+}
+
 struct PlaceCase {
     const char* name;
     QRect main;
