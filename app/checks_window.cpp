@@ -99,19 +99,6 @@ bool isZoneRule(RuleId id)
     return id == RuleId::minFrames || id == RuleId::depthOfField || id == RuleId::illuminatorRange;
 }
 
-// The window keeps the program's own light colours under a dark desktop palette, as the main
-// window does.
-QPalette checksPalette()
-{
-    QPalette palette = QApplication::style()->standardPalette();
-    palette.setColor(QPalette::Window, kDialogBackground);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::ButtonText, Qt::black);
-    palette.setColor(QPalette::Base, Qt::white);
-    return palette;
-}
-
 QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter)
 {
     auto* item = new QTableWidgetItem(text);
@@ -148,7 +135,8 @@ ChecksWindow::ChecksWindow(SettingsStore& store, data::CheckData data, QWidget* 
     setWindowTitle(QStringLiteral("Проверка установки"));
     setWindowIcon(programIcon());
     setFont(dialogFont(mainDialogTemplate()));
-    setPalette(checksPalette());
+    // The program's own light colours under any desktop palette, as the main window.
+    setPalette(dialogPalette());
     setAutoFillBackground(true);
     buildControls();
     loadChoices();
