@@ -1,0 +1,569 @@
+#include "batch.h"
+
+#include <csv.h>
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "stats_text.h"
+#include "text_rules.h"
+#include "validation.h"
+
+namespace kadrion::cli {
+
+namespace {
+
+// Sensor formats in the order of the dialog's radio group (its index is matrixIndex).
+constexpr std::array<const char*, 6> sensorNames{"1/4", "1/3", "1/2.7", "1/2.5", "1/2.3", "1/2"};
+
+enum class ColumnKind { Name, Text, Sensor, Flag, SchemeSize };
+
+// An input column: its header name (the calculator's option name) and where its cell goes.
+struct InputColumn {
+    const char* name;
+    ColumnKind kind;
+    std::string DialogInputs::*text = nullptr;
+    std::int32_t DialogInputs::*flag = nullptr;
+};
+
+const std::array<InputColumn, 16> inputColumns{{
+    {"name", ColumnKind::Name},
+    {"H", ColumnKind::Text, &DialogInputs::hStandText},
+    {"L", ColumnKind::Text, &DialogInputs::lText},
+    {"h", ColumnKind::Text, &DialogInputs::hText},
+    {"B", ColumnKind::Text, &DialogInputs::roadWidthText},
+    {"V", ColumnKind::Text, &DialogInputs::vText},
+    {"N", ColumnKind::Text, &DialogInputs::nText},
+    {"sensor", ColumnKind::Sensor},
+    {"width", ColumnKind::Text, &DialogInputs::cameraWText},
+    {"height", ColumnKind::Text, &DialogInputs::cameraHText},
+    {"fo", ColumnKind::Text, &DialogInputs::f0Text},
+    {"ip", ColumnKind::Flag, nullptr, &DialogInputs::cameraTypeIndex},
+    {"enlarged", ColumnKind::Flag, nullptr, &DialogInputs::enlargedZoneCheck},
+    {"optimise-fo", ColumnKind::Flag, nullptr, &DialogInputs::optimiseFoCheck},
+    {"camera-left", ColumnKind::Flag, nullptr, &DialogInputs::cameraLeftCheck},
+    {"scheme-size", ColumnKind::SchemeSize},
+}};
+constexpr std::size_t inputColumnCount = 16;
+
+// The computed columns after name, the inputs, status and message.
+constexpr std::array<const char*, 10> resultColumns{"F", "f", "dt", "dL", "alpha", "beta",
+                                                    "viewH", "viewV", "D", "platePx"};
+
+constexpr std::size_t flushBytes = 1 << 16;
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+RecalcInput firstRun()
+{
+    RecalcInput in;
+    in.inputs = inputsFromSettings(ViewFlags{}, defaultRecord());
+    return in;
+}
+
+// The delimiter that occurs most often outside quotes on the header line (',' on a tie).
+char detectDelimiter(std::string_view text)
+{
+    std::size_t commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && (c == '\n' || c == '\r'))
+            break;
+        else if (!quoted && c == ',')
+            ++commas;
+        else if (!quoted && c == ';')
+            ++semicolons;
+        else if (!quoted && c == '\t')
+            ++tabs;
+    }
+    if (semicolons > commas && semicolons >= tabs)
+        return ';';
+    if (tabs > commas && tabs > semicolons)
+        return '\t';
+    return ',';
+}
+
+std::optional<std::int32_t> parseFlag(std::string_view text)
+{
+    std::string lower;
+    for (char c : text)
+        lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    for (const char* yes : {"1", "да", "Да", "ДА", "true", "yes", "+"})
+        if (lower == yes || text == yes)
+            return 1;
+    for (const char* no : {"0", "нет", "Нет", "НЕТ", "false", "no", "-"})
+        if (lower == no || text == no)
+            return 0;
+    return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> parseSchemeSize(std::string_view text)
+{
+    const std::size_t x = text.find_first_of("xXхХ");
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    auto number = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        if (digits.empty() || digits.size() > 5)
+            return std::nullopt;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (ec != std::errc() || end != digits.data() + digits.size() || value < 1 || value > 8192)
+            return std::nullopt;
+        return value;
+    };
+    // "х" (Cyrillic) is two bytes in UTF-8.
+    const std::size_t after = (static_cast<unsigned char>(text[x]) < 0x80) ? x + 1 : x + 2;
+    const auto w = number(text.substr(0, x));
+    const auto h = after <= text.size() ? number(text.substr(after)) : std::nullopt;
+    if (!w || !h)
+        return std::nullopt;
+    return std::pair{*w, *h};
+}
+
+void appendJsonString(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[(c >> 4) & 0xf];
+                out += hex[c & 0xf];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+// The whole run: libcsv calls back field by field and at each row's end.
+class BatchRun {
+public:
+    BatchRun(const BatchOptions& options, char delimiter) : options_(options), delimiter_(delimiter)
+    {
+        summary_.delimiter = delimiter;
+        decimalComma_ = delimiter == ';';
+        defaults_ = firstRun();
+        for (std::size_t i = 0; i < inputColumnCount; ++i)
+            defaultEcho_[i] = localNumber(defaultText(i));
+    }
+
+    static void onField(void* data, std::size_t size, void* self)
+    {
+        static_cast<BatchRun*>(self)->field(static_cast<const char*>(data), size);
+    }
+    static void onRowEnd(int c, void* self) { static_cast<BatchRun*>(self)->rowEnd(c); }
+
+    bool stopped() const { return summary_.usageError || summary_.outputFailed; }
+    bool headerSeen() const { return headerSeen_; }
+
+    BatchSummary finish()
+    {
+        if (!stopped() && !out_.empty())
+            flush();
+        if (!stopped() && !headerSeen_) {
+            summary_.usageError = true;
+            summary_.error = "во входных данных нет строки заголовка";
+        }
+        return summary_;
+    }
+
+private:
+    std::string defaultText(std::size_t column) const
+    {
+        const InputColumn& c = inputColumns[column];
+        const DialogInputs& in = defaults_.inputs;
+        switch (c.kind) {
+        case ColumnKind::Name: return {};
+        case ColumnKind::Text: return in.*c.text;
+        case ColumnKind::Sensor: return in.matrixIndex >= 0 ? sensorNames[std::size_t(in.matrixIndex)] : "";
+        case ColumnKind::Flag: return formatInt(in.*c.flag);
+        case ColumnKind::SchemeSize:
+            return formatInt(defaults_.scheme.width) + "x" + formatInt(defaults_.scheme.height);
+        }
+        return {};
+    }
+
+    // A number of ours as the output writes it: a decimal comma after a ';' header.
+    std::string localNumber(std::string text) const
+    {
+        if (decimalComma_)
+            for (char& c : text)
+                if (c == '.')
+                    c = ',';
+        return text;
+    }
+
+    void field(const char* data, std::size_t size)
+    {
+        if (fieldCount_ == 0) {
+            rowLine_ = 1 + linesBefore_;
+            rowNewlines_ = 0;
+        }
+        if (fieldCount_ == fields_.size())
+            fields_.emplace_back();
+        fields_[fieldCount_].assign(data, size);
+        for (std::size_t i = 0; i < size; ++i)
+            if (data[i] == '\n')
+                ++rowNewlines_;
+        ++fieldCount_;
+    }
+
+    void rowEnd(int c)
+    {
+        const std::size_t count = fieldCount_;
+        fieldCount_ = 0;
+        if (count > 0)
+            linesBefore_ += rowNewlines_;
+        if (c == '\n')
+            ++linesBefore_;
+        if (count == 0 || stopped())
+            return;
+        bool empty = true;
+        for (std::size_t i = 0; i < count && empty; ++i)
+            empty = fields_[i].empty();
+        if (empty)
+            return;
+        if (!headerSeen_)
+            header(count);
+        else
+            row(count);
+    }
+
+    void header(std::size_t count)
+    {
+        headerSeen_ = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string& name = fields_[i];
+            std::size_t found = inputColumnCount;
+            for (std::size_t k = 0; k < inputColumnCount; ++k)
+                if (name == inputColumns[k].name)
+                    found = k;
+            if (found == inputColumnCount) {
+                summary_.usageError = true;
+                summary_.error = "неизвестный столбец «" + name + "» в заголовке (столбец " + formatInt(long(i + 1))
+                                 + "); допустимы: " + columnList();
+                return;
+            }
+            for (std::size_t seen : columnOf_)
+                if (seen == found) {
+                    summary_.usageError = true;
+                    summary_.error = "столбец «" + name + "» повторяется в заголовке (столбец "
+                                     + formatInt(long(i + 1)) + ")";
+                    return;
+                }
+            columnOf_.push_back(found);
+        }
+        if (options_.format == BatchFormat::Csv)
+            writeHeader();
+    }
+
+    static std::string columnList()
+    {
+        std::string list;
+        for (const InputColumn& c : inputColumns)
+            list += (list.empty() ? "" : ", ") + std::string(c.name);
+        return list;
+    }
+
+    void row(std::size_t count)
+    {
+        BatchRow r;
+        r.line = rowLine_;
+        r.input = defaults_;
+        std::array<std::string, inputColumnCount> echo = defaultEcho_;
+        std::string problem;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string& cell = fields_[i];
+            if (i >= columnOf_.size()) {
+                if (!cell.empty() && problem.empty())
+                    problem = "лишнее значение «" + cell + "» в столбце " + formatInt(long(i + 1))
+                              + " без заголовка";
+                continue;
+            }
+            if (cell.empty())
+                continue;
+            const std::size_t k = columnOf_[i];
+            const InputColumn& c = inputColumns[k];
+            echo[k] = cell;
+            switch (c.kind) {
+            case ColumnKind::Name:
+                r.name = cell;
+                break;
+            case ColumnKind::Text:
+                r.input.inputs.*c.text = cell;
+                break;
+            case ColumnKind::Sensor: {
+                int index = -1;
+                for (std::size_t s = 0; s < sensorNames.size(); ++s)
+                    if (cell == sensorNames[s])
+                        index = int(s);
+                if (index < 0 && problem.empty())
+                    problem = "неизвестный формат матрицы «" + cell
+                              + "» (допустимы 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2)";
+                r.input.inputs.matrixIndex = index < 0 ? r.input.inputs.matrixIndex : index;
+                break;
+            }
+            case ColumnKind::Flag: {
+                const std::optional<std::int32_t> flag = parseFlag(cell);
+                if (!flag && problem.empty())
+                    problem = std::string("столбец «") + c.name + "»: ожидается 1 или 0 (да или нет), а не «" + cell
+                              + "»";
+                if (flag)
+                    r.input.inputs.*c.flag = *flag;
+                break;
+            }
+            case ColumnKind::SchemeSize: {
+                const auto size = parseSchemeSize(cell);
+                if (!size && problem.empty())
+                    problem = "неверный размер схемы «" + cell
+                              + "» (нужно ШИРИНАxВЫСОТА в пикселях, от 1 до 8192, например 621x368)";
+                if (size) {
+                    r.input.scheme.width = size->first;
+                    r.input.scheme.height = size->second;
+                }
+                break;
+            }
+            }
+        }
+        r.input.scheme.cameraLeftFromCar = r.input.inputs.cameraLeftCheck;
+
+        if (problem.empty()) {
+            r.result = recalculate(r.input);
+            r.ok = r.result.ok;
+            if (!r.ok) {
+                for (const WarningEntry& e : r.result.warnings.entries())
+                    for (const std::string& t : e.texts)
+                        if (!t.empty())
+                            problem += (problem.empty() ? "" : " ") + t;
+                if (problem.empty())
+                    problem = "Неверно заданы параметры";
+            }
+        }
+        if (!r.ok)
+            r.message = "строка " + formatInt(r.line) + ": " + problem;
+
+        ++summary_.rows;
+        if (!r.ok)
+            ++summary_.invalid;
+        if (options_.onRow)
+            options_.onRow(r);
+        if (options_.format == BatchFormat::Csv)
+            writeCsvRow(r, echo);
+        else
+            writeJsonRow(r, echo);
+        if (out_.size() >= flushBytes)
+            flush();
+        if (options_.progress && options_.progressStep > 0 && summary_.rows % options_.progressStep == 0)
+            options_.progress(summary_.rows);
+    }
+
+    void flush()
+    {
+        if (options_.write && !options_.write(out_)) {
+            summary_.outputFailed = true;
+            summary_.error = "не удалось записать результат";
+        }
+        out_.clear();
+    }
+
+    void csvCell(std::string_view text)
+    {
+        bool quote = false;
+        for (char c : text)
+            if (c == delimiter_ || c == '"' || c == '\n' || c == '\r') {
+                quote = true;
+                break;
+            }
+        if (!quote) {
+            out_ += text;
+            return;
+        }
+        const std::size_t at = out_.size();
+        const std::size_t need = csv_write(nullptr, 0, text.data(), text.size());
+        out_.resize(at + need);
+        csv_write(out_.data() + at, need, text.data(), text.size());
+    }
+
+    void writeHeader()
+    {
+        const std::vector<std::string> names = batchOutputColumns();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i > 0)
+                out_ += delimiter_;
+            csvCell(names[i]);
+        }
+        out_ += "\r\n";
+    }
+
+    // The computed values in the table's units and precision, as texts of ours.
+    std::array<std::string, resultColumns.size()> results(const CalcRecord& rec) const
+    {
+        return {
+            localNumber(formatFixed(rec.F * 1000.0, 1)),
+            formatInt(rec.digitRate),
+            localNumber(formatFixed(rec.exposure, 6)),
+            localNumber(formatFixed(rec.dL, 1)),
+            localNumber(formatFixed(rec.alpha * degreesPerRadian, 1)),
+            localNumber(formatFixed(rec.beta * degreesPerRadian, 1)),
+            localNumber(formatFixed(rec.viewAngleH * degreesPerRadian, 1)),
+            localNumber(formatFixed(rec.viewAngleV * degreesPerRadian, 1)),
+            localNumber(formatFixed(rec.fieldOpt, 2)),
+            formatInt(truncToInt32(rec.plateOptPx + 0.5)),
+        };
+    }
+
+    void writeCsvRow(const BatchRow& r, const std::array<std::string, inputColumnCount>& echo)
+    {
+        for (std::size_t i = 0; i < inputColumnCount; ++i) {
+            if (i > 0)
+                out_ += delimiter_;
+            csvCell(echo[i]);
+        }
+        out_ += delimiter_;
+        out_ += r.ok ? "ok" : "invalid";
+        out_ += delimiter_;
+        csvCell(r.message);
+        if (r.ok) {
+            for (const std::string& v : results(r.result.record)) {
+                out_ += delimiter_;
+                out_ += v;
+            }
+        } else {
+            out_.append(resultColumns.size(), delimiter_);
+        }
+        out_ += "\r\n";
+    }
+
+    void appendJsonNumber(double value)
+    {
+        char buffer[32];
+        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+        if (ec != std::errc() || !(value == value) || value > 1e308 || value < -1e308)
+            out_ += "null";
+        else
+            out_.append(buffer, end);
+    }
+
+    void writeJsonRow(const BatchRow& r, const std::array<std::string, inputColumnCount>& echo)
+    {
+        out_ += "{\"line\":";
+        out_ += formatInt(r.line);
+        for (std::size_t i = 0; i < inputColumnCount; ++i) {
+            out_ += ',';
+            appendJsonString(out_, inputColumns[i].name);
+            out_ += ':';
+            appendJsonString(out_, echo[i]);
+        }
+        out_ += ",\"status\":";
+        out_ += r.ok ? "\"ok\"" : "\"invalid\"";
+        out_ += ",\"message\":";
+        appendJsonString(out_, r.message);
+        const CalcRecord& rec = r.result.record;
+        const std::array<double, resultColumns.size()> values{
+            rec.F * 1000.0, double(rec.digitRate), rec.exposure, rec.dL,
+            rec.alpha * degreesPerRadian, rec.beta * degreesPerRadian,
+            rec.viewAngleH * degreesPerRadian, rec.viewAngleV * degreesPerRadian,
+            rec.fieldOpt, rec.plateOptPx};
+        for (std::size_t i = 0; i < resultColumns.size(); ++i) {
+            out_ += ",\"";
+            out_ += resultColumns[i];
+            out_ += "\":";
+            if (r.ok)
+                appendJsonNumber(values[i]);
+            else
+                out_ += "null";
+        }
+        out_ += "}\n";
+    }
+
+    const BatchOptions& options_;
+    char delimiter_;
+    bool decimalComma_ = false;
+    RecalcInput defaults_;
+    std::array<std::string, inputColumnCount> defaultEcho_;
+    BatchSummary summary_;
+    bool headerSeen_ = false;
+    std::vector<std::size_t> columnOf_;     // header position -> input column
+    std::vector<std::string> fields_;       // the current row's cells (reused)
+    std::size_t fieldCount_ = 0;
+    int linesBefore_ = 0;                   // line feeds consumed before the current row
+    int rowLine_ = 0;
+    int rowNewlines_ = 0;                   // line feeds inside the current row's quoted cells
+    std::string out_;
+};
+
+}  // namespace
+
+std::vector<std::string> batchInputColumns()
+{
+    std::vector<std::string> names;
+    for (const InputColumn& c : inputColumns)
+        names.emplace_back(c.name);
+    return names;
+}
+
+std::vector<std::string> batchOutputColumns()
+{
+    std::vector<std::string> names = batchInputColumns();
+    names.emplace_back("status");
+    names.emplace_back("message");
+    for (const char* c : resultColumns)
+        names.emplace_back(c);
+    return names;
+}
+
+BatchSummary runBatch(std::string_view input, const BatchOptions& options)
+{
+    if (input.substr(0, byteOrderMark.size()) == byteOrderMark)
+        input.remove_prefix(byteOrderMark.size());
+    const char delimiter = detectDelimiter(input);
+    BatchRun run(options, delimiter);
+
+    csv_parser parser;
+    // Every line feed is reported, so rows keep their line numbers across blank lines.
+    if (csv_init(&parser, CSV_REPALL_NL) != 0) {
+        BatchSummary failed;
+        failed.usageError = true;
+        failed.error = "нет памяти для чтения CSV";
+        return failed;
+    }
+    csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
+    // Fed in slices so that a refused output or an unusable header stops the work early.
+    constexpr std::size_t slice = 1 << 16;
+    std::size_t at = 0;
+    bool parseFailed = false;
+    while (at < input.size() && !run.stopped()) {
+        const std::size_t len = std::min(slice, input.size() - at);
+        if (csv_parse(&parser, input.data() + at, len, &BatchRun::onField, &BatchRun::onRowEnd, &run) != len) {
+            parseFailed = true;
+            break;
+        }
+        at += len;
+    }
+    if (!parseFailed && !run.stopped())
+        csv_fini(&parser, &BatchRun::onField, &BatchRun::onRowEnd, &run);
+    const std::string parseError = parseFailed ? csv_strerror(csv_error(&parser)) : "";
+    csv_free(&parser);
+    BatchSummary summary = run.finish();
+    if (parseFailed && !summary.usageError && !summary.outputFailed) {
+        summary.usageError = true;
+        summary.error = "CSV не прочитан после " + formatInt(long(summary.rows)) + " строк: " + parseError;
+    }
+    return summary;
+}
+
+}  // namespace kadrion::cli

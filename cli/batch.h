@@ -1,0 +1,59 @@
+// Batch planning: one recalculation per row of a spreadsheet file, one result row per input row,
+// in order. Kept apart from main() so the tests and the benchmark drive it directly.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recalc.h"
+
+namespace kadrion::cli {
+
+enum class BatchFormat { Csv, JsonLines };
+
+// What a row became: handed to BatchOptions::onRow before the row's output is written.
+struct BatchRow {
+    int line = 0;               // where the row starts in the input; the header is line 1
+    std::string name;
+    RecalcInput input;          // inputs as planned (typed texts, defaults where a cell was empty)
+    RecalcResult result;        // valid when ok
+    bool ok = false;
+    std::string message;        // why the row is invalid, with its line number
+};
+
+struct BatchOptions {
+    BatchFormat format = BatchFormat::Csv;
+    // Receives the output in pieces, in order; false stops the batch as an output failure.
+    std::function<bool(std::string_view)> write;
+    // Called for every row after planning (e.g. to write a report per row); may be empty.
+    std::function<void(const BatchRow&)> onRow;
+    // Called every progressStep rows with the number of rows done; may be empty.
+    std::function<void(std::size_t)> progress;
+    std::size_t progressStep = 1024;
+};
+
+struct BatchSummary {
+    bool usageError = false;    // the header could not be used: nothing was planned
+    bool outputFailed = false;  // write() refused a piece
+    std::string error;          // Russian, one line, for either of the two above
+    std::size_t rows = 0;       // rows planned (written)
+    std::size_t invalid = 0;    // of those, invalid
+    char delimiter = ',';       // as detected from the header
+};
+
+// Column names the input's header may use: "name" and the calculator's option names.
+std::vector<std::string> batchInputColumns();
+// Column names of the CSV output, in order.
+std::vector<std::string> batchOutputColumns();
+
+// Plans every row of a CSV text (RFC 4180 quoting, an optional UTF-8 byte order mark, LF or CRLF;
+// delimiter ',', ';' or a tab, taken from the header line). The output uses the same delimiter;
+// after ';' numbers are written with a decimal comma. A missing column or an empty cell takes
+// the first run's value; a row whose cells are all empty is skipped. An unknown or repeated
+// column is a usage error naming it.
+BatchSummary runBatch(std::string_view input, const BatchOptions& options);
+
+}  // namespace kadrion::cli

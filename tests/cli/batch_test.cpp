@@ -1,0 +1,283 @@
+// Batch planning over spreadsheet texts: delimiters, quoting, byte order mark, line endings,
+// bad rows in the middle, header errors, and the computed columns against in-process passes.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "batch.h"
+#include "recalc.h"
+#include "text_rules.h"
+#include "validation.h"
+
+namespace {
+
+using namespace kadrion;
+using namespace kadrion::cli;
+
+struct BatchRun {
+    BatchSummary summary;
+    std::string out;
+    std::vector<BatchRow> rows;
+};
+
+BatchRun runText(const std::string& text, BatchFormat format = BatchFormat::Csv)
+{
+    BatchRun run;
+    BatchOptions options;
+    options.format = format;
+    options.write = [&](std::string_view piece) {
+        run.out += piece;
+        return true;
+    };
+    options.onRow = [&](const BatchRow& row) { run.rows.push_back(row); };
+    run.summary = runBatch(text, options);
+    return run;
+}
+
+// Output lines without their CRLF.
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        result.push_back(line);
+        start = end + 1;
+    }
+    return result;
+}
+
+std::vector<std::string> cells(const std::string& line, char delimiter)
+{
+    std::vector<std::string> result(1);
+    for (char c : line) {
+        if (c == delimiter)
+            result.emplace_back();
+        else
+            result.back() += c;
+    }
+    return result;
+}
+
+std::size_t columnIndex(const std::string& name)
+{
+    const std::vector<std::string> names = batchOutputColumns();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return i;
+    ADD_FAILURE() << "no output column " << name;
+    return 0;
+}
+
+// F in mm as the table shows it, for the first run's inputs with some texts replaced.
+std::string expectedF(const std::string& h, const std::string& l, const std::string& width)
+{
+    RecalcInput in;
+    in.inputs = inputsFromSettings(ViewFlags{}, defaultRecord());
+    in.inputs.hStandText = h;
+    in.inputs.lText = l;
+    in.inputs.cameraWText = width;
+    const RecalcResult result = recalculate(in);
+    EXPECT_TRUE(result.ok);
+    return formatFixed(result.record.F * 1000.0, 1);
+}
+
+// ---- files that plan without a fault, in their several spellings ----
+
+struct Case {
+    const char* label;
+    std::string text;
+    char delimiter;
+    std::vector<std::string> names;   // expected name column per output row
+    std::vector<int> lines;           // expected line of each row
+    std::vector<std::string> f;       // expected F column per row (as written)
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
+
+class BatchFiles : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BatchFiles, PlansEveryRowInOrder)
+{
+    const Case& c = GetParam();
+    const BatchRun run = runText(c.text);
+    ASSERT_FALSE(run.summary.usageError) << run.summary.error;
+    EXPECT_EQ(run.summary.delimiter, c.delimiter);
+    EXPECT_EQ(run.summary.invalid, 0u);
+    ASSERT_EQ(run.rows.size(), c.names.size());
+    for (std::size_t i = 0; i < run.rows.size(); ++i) {
+        EXPECT_EQ(run.rows[i].name, c.names[i]) << "row " << i;
+        EXPECT_EQ(run.rows[i].line, c.lines[i]) << "row " << i;
+        EXPECT_TRUE(run.rows[i].ok) << run.rows[i].message;
+    }
+    // The CSV output: header, then one row each; F where the header says.
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_GE(out.size(), 1u);
+    std::string header;
+    for (const std::string& n : batchOutputColumns())
+        header += (header.empty() ? "" : std::string(1, c.delimiter)) + n;
+    EXPECT_EQ(out[0], header);
+    std::size_t row = 0;
+    for (std::size_t i = 1; i < out.size() && row < c.f.size(); ++i) {
+        const std::vector<std::string> cols = cells(out[i], c.delimiter);
+        if (cols.size() != batchOutputColumns().size())
+            continue;   // a quoted cell with the delimiter or a line break: checked separately
+        EXPECT_EQ(cols[columnIndex("status")], "ok");
+        EXPECT_EQ(cols[columnIndex("F")], c.f[row]) << "row " << row;
+        ++row;
+    }
+}
+
+std::string comma(std::string text)
+{
+    for (char& ch : text)
+        if (ch == '.')
+            ch = ',';
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, BatchFiles,
+    ::testing::Values(
+        Case{"comma, LF",
+             "name,H,L,width\nA,2,15,768\nB,3,20,1920\n", ',', {"A", "B"}, {2, 3},
+             {expectedF("2", "15", "768"), expectedF("3", "20", "1920")}},
+        Case{"semicolon with decimal commas, CRLF, BOM",
+             "\xEF\xBB\xBFname;H;L;width\r\nA;2,5;15,5;768\r\nB;3;20;1920\r\n", ';', {"A", "B"}, {2, 3},
+             {comma(expectedF("2.5", "15.5", "768")), comma(expectedF("3", "20", "1920"))}},
+        Case{"tab separated, no final line break",
+             "name\tH\tL\twidth\nA\t2\t15\t768", '\t', {"A"}, {2}, {expectedF("2", "15", "768")}},
+        Case{"columns in another order, some left out",
+             "width,name\n1920,A\n", ',', {"A"}, {2}, {expectedF("2", "15", "1920")}},
+        Case{"blank lines and an all-empty row keep the line numbers",
+             "name,H\n\nA,2\n,\n\r\nB,3\n", ',', {"A", "B"}, {3, 6},
+             {expectedF("2", "15", "768"), expectedF("3", "15", "768")}},
+        Case{"quoted cells: delimiter, doubled quote, line break",
+             "name,H\n\"Kiev, \"\"north\"\"\",2\n\"two\nlines\",3\nC,4\n", ',',
+             {"Kiev, \"north\"", "two\nlines", "C"}, {2, 3, 5}, {}}));
+
+TEST(Batch, QuotedCellsAreQuotedAgainInTheOutput)
+{
+    const BatchRun run = runText("name;H\n\"a;b \"\"c\"\"\";2\n");
+    EXPECT_NE(run.out.find("\"a;b \"\"c\"\"\";2;"), std::string::npos) << run.out;
+}
+
+// ---- bad rows never stop the batch ----
+
+TEST(Batch, BadRowsInTheMiddleAreInvalidWithTheirLineAndTheRestGoesOn)
+{
+    const BatchRun run = runText("name,H,sensor,ip,width\n"
+                            "a,2,1/3,1,768\n"
+                            "b,abc,1/3,0,768\n"      // validation fails
+                            "c,2,1/7,0,768\n"        // unknown sensor
+                            "d,2,1/3,maybe,768\n"    // not a flag
+                            "e,2,1/3,0,768,extra\n"  // a cell without a column
+                            "f,2,1/2,да,1920\n");
+    ASSERT_FALSE(run.summary.usageError) << run.summary.error;
+    EXPECT_EQ(run.summary.rows, 6u);
+    EXPECT_EQ(run.summary.invalid, 4u);
+    ASSERT_EQ(run.rows.size(), 6u);
+    const std::vector<std::pair<bool, std::string>> expected{
+        {true, ""},
+        {false, "строка 3: "},
+        {false, "строка 4: неизвестный формат матрицы «1/7»"},
+        {false, "строка 5: столбец «ip»: ожидается 1 или 0"},
+        {false, "строка 6: лишнее значение «extra» в столбце 6"},
+        {true, ""},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(run.rows[i].name, std::string(1, char('a' + i)));
+        EXPECT_EQ(run.rows[i].ok, expected[i].first) << i << ": " << run.rows[i].message;
+        EXPECT_EQ(run.rows[i].message.rfind(expected[i].second, 0), 0u) << run.rows[i].message;
+    }
+    // The validation's own message follows the line number.
+    EXPECT_GT(run.rows[1].message.size(), std::string("строка 3: ").size());
+    EXPECT_EQ(run.rows[5].input.inputs.cameraTypeIndex, 1);
+    EXPECT_EQ(run.rows[5].input.inputs.matrixIndex, 5);
+
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 7u);
+    const std::vector<std::string> bad = cells(out[2], ',');
+    EXPECT_EQ(bad[columnIndex("name")], "b");
+    EXPECT_EQ(bad[columnIndex("H")], "abc");
+    EXPECT_EQ(bad[columnIndex("status")], "invalid");
+    EXPECT_EQ(bad[columnIndex("F")], "");
+    EXPECT_EQ(cells(out[6], ',')[columnIndex("status")], "ok");
+}
+
+// ---- the header ----
+
+struct HeaderCase {
+    const char* label;
+    std::string text;
+    std::string error;   // a part of the message
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.label; }
+
+class BatchHeader : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(BatchHeader, IsAUsageErrorAndNothingIsPlanned)
+{
+    const HeaderCase& c = GetParam();
+    const BatchRun run = runText(c.text);
+    EXPECT_TRUE(run.summary.usageError);
+    EXPECT_NE(run.summary.error.find(c.error), std::string::npos) << run.summary.error;
+    EXPECT_TRUE(run.rows.empty());
+    EXPECT_TRUE(run.out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BatchHeader,
+    ::testing::Values(HeaderCase{"unknown column", "name,H,speed\nA,2,30\n", "неизвестный столбец «speed»"},
+                      HeaderCase{"case matters: H and h differ", "name,HH\n", "«HH»"},
+                      HeaderCase{"repeated column", "H,L,H\n1,2,3\n", "столбец «H» повторяется"},
+                      HeaderCase{"empty input", "", "нет строки заголовка"},
+                      HeaderCase{"only a byte order mark and blank lines", "\xEF\xBB\xBF\r\n\n",
+                                 "нет строки заголовка"}));
+
+// ---- JSON lines ----
+
+TEST(Batch, JsonLinesCarryTheLineTheInputsAndNumbers)
+{
+    const BatchRun run = runText("name,H\n\"x\"\"y\",2\nbad,-\n", BatchFormat::JsonLines);
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 2u) << run.out;
+    EXPECT_EQ(out[0].rfind("{\"line\":2,\"name\":\"x\\\"y\",\"H\":\"2\",", 0), 0u) << out[0];
+    EXPECT_NE(out[0].find("\"status\":\"ok\""), std::string::npos);
+    EXPECT_NE(out[0].find("\"f\":"), std::string::npos);
+    EXPECT_NE(out[1].find("\"status\":\"invalid\""), std::string::npos);
+    EXPECT_NE(out[1].find("\"F\":null"), std::string::npos);
+}
+
+TEST(Batch, RefusedOutputStopsAsAnOutputFailure)
+{
+    BatchOptions options;
+    options.write = [](std::string_view) { return false; };
+    const BatchSummary summary = runBatch("H\n2\n", options);
+    EXPECT_TRUE(summary.outputFailed);
+    EXPECT_FALSE(summary.error.empty());
+}
+
+TEST(Batch, ProgressIsReportedEveryStep)
+{
+    std::string text = "H\n";
+    for (int i = 0; i < 10; ++i)
+        text += "2\n";
+    std::vector<std::size_t> seen;
+    BatchOptions options;
+    options.write = [](std::string_view) { return true; };
+    options.progressStep = 4;
+    options.progress = [&](std::size_t n) { seen.push_back(n); };
+    runBatch(text, options);
+    EXPECT_EQ(seen, (std::vector<std::size_t>{4, 8}));
+}
+
+}  // namespace
