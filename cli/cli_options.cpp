@@ -86,7 +86,7 @@ struct ToolOptions {
                                  withDefault("размер схемы дороги, по которой измеряется dL",
                                              sizeText(defaultSchemeSize)),
                                  "WxH"))
-        , json(switchOption("json", "результат одним объектом JSON"))
+        , json(switchOption("json", "результат одним объектом JSON (с --batch: по строке JSON на площадку)"))
         , renderCamera(valueOption("render-camera",
                                    QStringLiteral("изображение с камеры в PNG (размер --camera-size)"), "файл"))
         , renderTable(valueOption("render-table",
@@ -107,6 +107,17 @@ struct ToolOptions {
         , noInfo(switchOption("no-info", "не показывать на схеме дополнительную информацию"))
         // Our own help option: addHelpOption would claim -h, which is the offset h here.
         , help(switchOption("help", "эта справка"))
+        , report(valueOption("report",
+                             QStringLiteral("отчёт PDF: исходные данные, результаты, предупреждения, изображение "
+                                            "с камеры и схема дороги"),
+                             "файл"))
+        , name(valueOption("name", QStringLiteral("название площадки в отчёте"), "текст"))
+        , batch(valueOption("batch",
+                            QStringLiteral("рассчитать каждую строку файла CSV (- стандартный ввод); заголовок "
+                                           "называет столбцы именами параметров и name"),
+                            "файл"))
+        , out(valueOption("out", QStringLiteral("результаты --batch в файл (иначе в стандартный вывод)"), "файл"))
+        , reportDir(valueOption("report-dir", QStringLiteral("отчёт PDF для каждой строки --batch"), "папка"))
     {
         for (const TextOption& t : textOptions)
             text << valueOption(t.name, withDefault(t.description, QString::fromStdString(defaults.*t.field)),
@@ -120,7 +131,15 @@ struct ToolOptions {
     }
     QList<QCommandLineOption> outputSection() const
     {
-        return {json, renderCamera, renderTable, renderScheme, textBoxes, cameraSize, tableSize, noCar, noPath, noInfo, help};
+        return {json, renderCamera, renderTable, renderScheme, textBoxes, cameraSize, tableSize, noCar, noPath,
+                noInfo, report, name, help};
+    }
+    QList<QCommandLineOption> batchSection() const { return {batch, out, reportDir}; }
+
+    // The options that set up one pass: with --batch each row brings its own.
+    QList<QCommandLineOption> singlePassOptions() const
+    {
+        return setupSection() + QList<QCommandLineOption>{renderCamera, renderTable, renderScheme, textBoxes, report, name};
     }
 
     QList<QCommandLineOption> text;  // in the order of textOptions
@@ -142,6 +161,11 @@ struct ToolOptions {
     QCommandLineOption noPath;
     QCommandLineOption noInfo;
     QCommandLineOption help;
+    QCommandLineOption report;
+    QCommandLineOption name;
+    QCommandLineOption batch;
+    QCommandLineOption out;
+    QCommandLineOption reportDir;
 };
 
 // "  --name value   description", descriptions aligned in one column where the names allow.
@@ -187,7 +211,7 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
 
     const ToolOptions options(firstRunInputs());
-    parser.addOptions(options.setupSection() + options.outputSection());
+    parser.addOptions(options.setupSection() + options.outputSection() + options.batchSection());
     for (const QCommandLineOption& o : checkOptionList())
         parser.addOption(o);
 
@@ -278,6 +302,36 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         outcome.error = QStringLiteral("--text-boxes нужен файл и хотя бы один --render-*");
         return outcome;
     }
+    opts.reportFile = parser.value(options.report);
+    opts.siteName = parser.value(options.name);
+    opts.batchFile = parser.value(options.batch);
+    opts.outFile = parser.value(options.out);
+    opts.reportDir = parser.value(options.reportDir);
+
+    if (parser.isSet(options.batch)) {
+        // Every row brings its own parameters: one given here would silently not apply.
+        for (const QCommandLineOption& option : options.singlePassOptions())
+            if (parser.isSet(option)) {
+                outcome.error = QStringLiteral("--%1 не действует вместе с --batch: параметры каждой строки "
+                                               "берутся из её столбцов")
+                                    .arg(option.names().first());
+                return outcome;
+            }
+        if (opts.batchFile.isEmpty()) {
+            outcome.error = QStringLiteral("--batch: нужен файл CSV или - для стандартного ввода");
+            return outcome;
+        }
+    } else {
+        for (const QCommandLineOption* option : {&options.out, &options.reportDir})
+            if (parser.isSet(*option)) {
+                outcome.error = QStringLiteral("--%1 действует только вместе с --batch").arg(option->names().first());
+                return outcome;
+            }
+    }
+    if (parser.isSet(options.report) && opts.reportFile.isEmpty()) {
+        outcome.error = QStringLiteral("--report: нужно имя файла PDF");
+        return outcome;
+    }
 
     if (!readCheckOptions(parser, opts.checks, outcome.error))
         return outcome;
@@ -308,8 +362,15 @@ QString usageText()
            + helpLines(QList<QCommandLineOption>(checks.begin(), checks.end()))
            + QStringLiteral("Свои профили - файлы *.json в папке profiles рядом с файлом настроек.\n"
                             "\n"
-                            "Код возврата: 0 - расчёт выполнен, 1 - параметры неверны (сообщение выведено),\n"
-                            "2 - ошибка в командной строке, 3 - не удалось записать результат.\n");
+                            "Расчёт многих площадок:\n")
+           + helpLines(options.batchSection())
+           + QStringLiteral("Столбцы --batch: name, H, L, h, B, V, N, sensor, width, height, fo, ip, enlarged,\n"
+                            "optimise-fo, camera-left, scheme-size; пропущенный столбец или пустая ячейка -\n"
+                            "значение первого запуска; разделитель - запятая, точка с запятой или табуляция.\n"
+                            "\n"
+                            "Код возврата: 0 - расчёт выполнен, 1 - параметры неверны (сообщение выведено;\n"
+                            "с --batch - хотя бы в одной строке), 2 - ошибка в командной строке,\n"
+                            "3 - не удалось записать результат.\n");
 }
 
 }  // namespace kadrion::cli

@@ -39,6 +39,11 @@ struct CalcOptions {
     bool help = false;
     RenderRequest render;
     CheckOptions checks;    // the installer checks' profile, standard and camera settings
+    QString reportFile;     // --report: the PDF report of this pass
+    QString siteName;       // --name: the site's name on the report
+    QString batchFile;      // --batch: a CSV file of rows to plan, "-" for standard input
+    QString outFile;        // --out: where the batch's results go (standard output when empty)
+    QString reportDir;      // --report-dir: one PDF report per batch row
 };
 
 // Either options or a usage error (a one-line message, Russian where ours).

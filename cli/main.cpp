@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +16,9 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
+#include "batch.h"
 #include "check_data.h"
 #include "check_report.h"
 #include "checks.h"
@@ -19,6 +27,7 @@
 #include "qt_runtime_dir.h"
 #include "render.h"
 #include "report.h"
+#include "report_pdf.h"
 
 namespace {
 
@@ -65,6 +74,134 @@ void chooseHeadlessPlatform()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+void writeError(const QString& message)
+{
+    write(stderr, (QStringLiteral("kadrion-calc: ") + message + QLatin1Char('\n')).toUtf8());
+}
+
+// The whole input: a file, or standard input for "-". nullopt (and the message) when unreadable.
+std::optional<QByteArray> readBatchInput(const QString& name, QString& error)
+{
+    if (name == QLatin1String("-")) {
+        QByteArray bytes;
+        char buffer[1 << 16];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+            bytes.append(buffer, qsizetype(n));
+        if (std::ferror(stdin)) {
+            error = QStringLiteral("не удалось прочитать стандартный ввод");
+            return std::nullopt;
+        }
+        return bytes;
+    }
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("не удалось прочитать %1: %2").arg(name, file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = QStringLiteral("не удалось прочитать %1: %2").arg(name, file.errorString());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// "<line>-<name>.pdf", the name kept to what every file system accepts.
+QString rowReportName(const kadrion::cli::BatchRow& row)
+{
+    QString name = QString::fromStdString(row.name).left(80);
+    for (QChar& c : name)
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c == u':' || c == u'*' || c == u'?' || c == u'"'
+            || c == u'<' || c == u'>' || c == u'|')
+            c = u'_';
+    return QString::number(row.line) + (name.trimmed().isEmpty() ? QString() : QLatin1Char('-') + name.trimmed())
+           + QStringLiteral(".pdf");
+}
+
+int runBatchMode(const kadrion::cli::CalcOptions& options)
+{
+    QString error;
+    const std::optional<QByteArray> input = readBatchInput(options.batchFile, error);
+    if (!input) {
+        writeError(error);
+        return exitUsage;
+    }
+    if (!options.reportDir.isEmpty() && !QDir().mkpath(options.reportDir)) {
+        writeError(QStringLiteral("не удалось создать папку %1").arg(options.reportDir));
+        return exitOutputFailed;
+    }
+
+    // Results to a file are replaced as a whole, and only when every row has been written.
+    std::optional<QSaveFile> outFile;
+    if (!options.outFile.isEmpty()) {
+        outFile.emplace(options.outFile);
+        if (!outFile->open(QIODevice::WriteOnly)) {
+            writeError(QStringLiteral("не удалось записать %1: %2").arg(options.outFile, outFile->errorString()));
+            return exitOutputFailed;
+        }
+    }
+
+    kadrion::cli::BatchOptions batch;
+    batch.format = options.json ? kadrion::cli::BatchFormat::JsonLines : kadrion::cli::BatchFormat::Csv;
+    batch.write = [&](std::string_view piece) {
+        if (outFile)
+            return outFile->write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+        return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+    };
+
+    // A progress line only where someone watches, and only for a run that takes a while.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastShown = -1;
+    if (isatty(STDERR_FILENO)) {
+        batch.progress = [&](std::size_t rows) {
+            const qint64 now = clock.elapsed();
+            if (now < 1000 || (lastShown >= 0 && now - lastShown < 200))
+                return;
+            lastShown = now;
+            std::fprintf(stderr, "\rkadrion-calc: рассчитано строк: %zu", rows);
+            std::fflush(stderr);
+        };
+    }
+
+    int reportsFailed = 0;
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!options.reportDir.isEmpty()) {
+        batch.onRow = [&](const kadrion::cli::BatchRow& row) {
+            kadrion::ReportContent content{QString::fromStdString(row.name), now, row.input, row.result};
+            QString reportError;
+            if (!kadrion::writeReportPdf(content, QDir(options.reportDir).filePath(rowReportName(row)), &reportError)) {
+                ++reportsFailed;
+                writeError(reportError);
+            }
+        };
+    }
+
+    const kadrion::cli::BatchSummary summary = kadrion::cli::runBatch(std::string_view(input->constData(),
+                                                                                       std::size_t(input->size())),
+                                                                      batch);
+    if (lastShown >= 0)
+        std::fprintf(stderr, "\rkadrion-calc: рассчитано строк: %zu\n", summary.rows);
+    if (summary.usageError)
+        return usageError(QString::fromStdString(summary.error));
+    bool outputFailed = summary.outputFailed;
+    if (outFile && !outputFailed && !outFile->commit()) {
+        outputFailed = true;
+        writeError(QStringLiteral("не удалось записать %1: %2").arg(options.outFile, outFile->errorString()));
+    } else if (outputFailed) {
+        writeError(outFile ? QStringLiteral("не удалось записать %1: %2").arg(options.outFile, outFile->errorString())
+                           : QString::fromStdString(summary.error));
+    }
+    if (!outFile && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+        writeError(QStringLiteral("не удалось вывести результат"));
+        outputFailed = true;
+    }
+    if (outputFailed || reportsFailed > 0)
+        return exitOutputFailed;
+    return summary.invalid > 0 ? exitPassFailed : exitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -89,7 +226,8 @@ int main(int argc, char** argv)
     // Keeps the tool's stderr for its own messages; it outlives the application object.
     std::optional<kadrion::QtRuntimeDir> runtimeDir;
     std::unique_ptr<QCoreApplication> app;
-    if (options.render.any()) {
+    const bool draws = options.render.any() || !options.reportFile.isEmpty() || !options.reportDir.isEmpty();
+    if (draws) {
         chooseHeadlessPlatform();
         runtimeDir.emplace();
         app = std::make_unique<QApplication>(qtArgc, qtArgv);
@@ -109,6 +247,9 @@ int main(int argc, char** argv)
     QString checkError;
     if (!kadrion::cli::resolveCheckSettings(options.checks, checkData, checkSettings, checkError))
         return usageError(checkError);
+
+    if (!options.batchFile.isEmpty())
+        return runBatchMode(options);
 
     const kadrion::RecalcResult result = kadrion::recalculate(options.recalc);
     std::optional<kadrion::CheckResult> checks;
@@ -132,6 +273,14 @@ int main(int argc, char** argv)
         QString error;
         if (!kadrion::cli::renderViews(options, result, error)) {
             write(stderr, (QStringLiteral("kadrion-calc: ") + error + QLatin1Char('\n')).toUtf8());
+            return exitOutputFailed;
+        }
+    }
+    if (!options.reportFile.isEmpty()) {
+        const kadrion::ReportContent content{options.siteName, QDateTime::currentDateTime(), options.recalc, result};
+        QString error;
+        if (!kadrion::writeReportPdf(content, options.reportFile, &error)) {
+            writeError(error);
             return exitOutputFailed;
         }
     }

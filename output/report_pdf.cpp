@@ -1,0 +1,434 @@
+#include "report_pdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgRenderer>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "canvas.h"
+#include "resource_paths.h"
+#include "stats_text.h"
+#include "pass_hand_over.h"
+#include "view_front.h"
+#include "view_stats.h"
+#include "view_top.h"
+
+namespace kadrion {
+
+namespace {
+
+constexpr int kDpi = 300;
+constexpr double kMarginMm = 15;
+const QString kFontFamily = QStringLiteral("Liberation Sans");
+
+// Sensor formats in the order of the dialog's radio group.
+constexpr std::array<const char*, 6> kSensorNames{"1/4\"", "1/3\"", "1/2.7\"", "1/2.5\"", "1/2.3\"", "1/2\""};
+
+double mm(double millimetres) { return millimetres / 25.4 * kDpi; }
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+// The views' canvas draws a 1 px line pixel by pixel, as a screen needs; on paper the same line
+// is one stroke, so the picture stays a vector drawing and thin lines stay thin when zoomed.
+class VectorCanvas final : public Canvas {
+public:
+    explicit VectorCanvas(QPainter& painter) : Canvas(painter), painter_(painter) {}
+
+    void lineTo(int x, int y) override
+    {
+        const QPoint from = currentPosition();
+        const CanvasPen& p = pen();
+        if (p.width > 1 || p.style == PenStyle::Null) {
+            Canvas::lineTo(x, y);
+            return;
+        }
+        moveTo(x, y);
+        if (from == QPoint(x, y))
+            return;
+        QPen stroke(p.colour, 1.0, Qt::SolidLine, Qt::FlatCap);
+        if (p.style == PenStyle::Dash)
+            stroke.setDashPattern({18.0, 6.0});
+        painter_.setPen(stroke);
+        // A pixel row covers [y, y + 1): the stroke runs through the pixels' centres.
+        painter_.drawLine(QPointF(from) + QPointF(0.5, 0.5), QPointF(x + 0.5, y + 0.5));
+    }
+
+private:
+    QPainter& painter_;
+};
+
+// Lays the report out top to bottom, starting a new page where a block does not fit.
+class ReportPainter {
+public:
+    ReportPainter(QPdfWriter& writer, QPainter& painter) : writer_(writer), painter_(painter)
+    {
+        const QRectF page = writer.pageLayout().paintRectPixels(kDpi);
+        width_ = page.width();
+        bottom_ = page.height() - mm(8);   // the page number sits below
+        body_ = font(10);
+        drawPageNumber();
+    }
+
+    QFont font(double points, bool bold = false, bool italic = false) const
+    {
+        QFont f(kFontFamily);
+        f.setPointSizeF(points);
+        f.setBold(bold);
+        f.setItalic(italic);
+        return f;
+    }
+
+    double width() const { return width_; }
+
+    void ensure(double height)
+    {
+        if (y_ + height <= bottom_ || y_ == 0)
+            return;
+        writer_.newPage();
+        ++page_;
+        y_ = 0;
+        drawPageNumber();
+    }
+
+    void skip(double height) { y_ += height; }
+
+    // Wrapped text over the whole width (or from x), in colour.
+    void paragraph(const QString& text, const QFont& f, const QColor& colour = Qt::black, double x = 0)
+    {
+        painter_.setFont(f);
+        const QRectF box(x, 0, width_ - x, 1e6);
+        const QRectF used = painter_.boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+        ensure(used.height());
+        painter_.setPen(colour);
+        painter_.drawText(QRectF(x, y_, width_ - x, used.height() + 1), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                          text);
+        y_ += used.height();
+    }
+
+    // keepWith: the height of what must follow on the same page (a heading never stands alone).
+    void heading(const QString& text, double keepWith = mm(30))
+    {
+        ensure(keepWith + mm(12));
+        skip(mm(4));
+        paragraph(text, font(12, true), QColor(30, 60, 110));
+        skip(mm(1.5));
+    }
+
+    // A table of rows of cells; columns share the width by the given fractions. Rows are
+    // wrapped within their cells and kept whole on a page; the header row repeats on a new page.
+    void table(const std::vector<double>& fractions, const QStringList& header,
+               const std::vector<std::pair<QStringList, QColor>>& rows)
+    {
+        const double pad = mm(1.2);
+        auto rowHeight = [&](const QStringList& cells, const QFont& f) {
+            painter_.setFont(f);
+            double h = 0;
+            double x = 0;
+            for (int i = 0; i < cells.size(); ++i) {
+                const double w = width_ * fractions[std::size_t(i)];
+                const QRectF r = painter_.boundingRect(QRectF(x + pad, 0, w - 2 * pad, 1e6),
+                                                       Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, cells[i]);
+                h = std::max(h, r.height());
+                x += w;
+            }
+            return h + 2 * pad;
+        };
+        auto drawRow = [&](const QStringList& cells, const QFont& f, const QColor& colour, const QColor& fill) {
+            const double h = rowHeight(cells, f);
+            painter_.setFont(f);
+            double x = 0;
+            for (int i = 0; i < cells.size(); ++i) {
+                const double w = width_ * fractions[std::size_t(i)];
+                const QRectF cell(x, y_, w, h);
+                if (fill.isValid())
+                    painter_.fillRect(cell, fill);
+                painter_.setPen(QPen(QColor(160, 160, 160), mm(0.2)));
+                painter_.drawRect(cell);
+                painter_.setPen(i == cells.size() - 1 ? colour : QColor(Qt::black));
+                painter_.drawText(cell.adjusted(pad, pad, -pad, -pad), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                  cells[i]);
+                x += w;
+            }
+            y_ += h;
+        };
+        const QFont headerFont = font(9.5, true);
+        const QFont cellFont = font(9.5);
+        const double headerHeight = header.isEmpty() ? 0 : rowHeight(header, headerFont);
+        ensure(headerHeight + (rows.empty() ? 0 : rowHeight(rows.front().first, cellFont)));
+        if (!header.isEmpty())
+            drawRow(header, headerFont, Qt::black, QColor(232, 238, 246));
+        for (const auto& [cells, colour] : rows) {
+            const double h = rowHeight(cells, cellFont);
+            if (y_ + h > bottom_) {
+                ensure(h + headerHeight);
+                if (!header.isEmpty())
+                    drawRow(header, headerFont, Qt::black, QColor(232, 238, 246));
+            }
+            drawRow(cells, cellFont, colour, QColor());
+        }
+    }
+
+    // Room for a picture of the given height; returns its top.
+    double place(double height)
+    {
+        ensure(height);
+        const double top = y_;
+        y_ += height;
+        return top;
+    }
+
+    // A view's picture for a client area of w x h pixels, scaled into target.
+    void view(CViewBase& v, int w, int h, const QRectF& target)
+    {
+        painter_.save();
+        painter_.translate(target.topLeft());
+        painter_.scale(target.width() / w, target.height() / h);
+        painter_.setClipRect(QRect(0, 0, w, h));
+        {
+            VectorCanvas canvas(painter_);
+            v.drawPicture(canvas, w, h);
+        }
+        painter_.restore();
+    }
+
+    void caption(const QString& text, double x, double top, double w)
+    {
+        painter_.setFont(font(9, false, true));
+        painter_.setPen(QColor(70, 70, 70));
+        painter_.drawText(QRectF(x, top, w, mm(5)), Qt::AlignLeft | Qt::AlignTop, text);
+    }
+
+    QPainter& painter() { return painter_; }
+
+private:
+    void drawPageNumber()
+    {
+        painter_.setFont(font(8));
+        painter_.setPen(QColor(110, 110, 110));
+        painter_.drawText(QRectF(0, bottom_ + mm(3), width_, mm(5)), Qt::AlignRight | Qt::AlignTop,
+                          QStringLiteral("Lumvero Кадрион · страница %1").arg(page_));
+    }
+
+    QPdfWriter& writer_;
+    QPainter& painter_;
+    QFont body_;
+    double width_ = 0;
+    double bottom_ = 0;
+    double y_ = 0;
+    int page_ = 1;
+};
+
+// The sketch's SVG. Qt's PDF output writes a path without a start point for a text run that
+// begins with a space after a <tspan> (strict readers report a syntax error); a no-break space
+// draws the same and avoids it.
+QByteArray sketchForPdf()
+{
+    QFile file(QString::fromLatin1(res::kSketchSvg));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray svg = file.readAll();
+    svg.replace("</tspan> ", "</tspan>&#160;");
+    return svg;
+}
+
+QString yesNo(std::int32_t flag) { return flag ? QStringLiteral("да") : QStringLiteral("нет"); }
+
+std::vector<std::pair<QStringList, QColor>> inputRows(const DialogInputs& in, const SchemeGeometry& scheme)
+{
+    const QString sensor = in.matrixIndex >= 0 && in.matrixIndex < int(kSensorNames.size())
+                               ? QString::fromLatin1(kSensorNames[std::size_t(in.matrixIndex)])
+                               : QStringLiteral("не выбран");
+    const std::vector<std::pair<QString, QString>> rows{
+        {QStringLiteral("Высота камеры над уровнем номера (H), м"), qs(in.hStandText)},
+        {QStringLiteral("Расстояние от опоры до номера по земле (L), м"), qs(in.lText)},
+        {QStringLiteral("Смещение траектории номера от опоры (h), м"), qs(in.hText)},
+        {QStringLiteral("Ширина полосы (B), м"), qs(in.roadWidthText)},
+        {QStringLiteral("Максимальная скорость (V), км/ч"), qs(in.vText)},
+        {QStringLiteral("Число кадров (N)"), qs(in.nText)},
+        {QStringLiteral("Разрешение изображения, пикс"), qs(in.cameraWText) + QStringLiteral(" × ") + qs(in.cameraHText)},
+        {QStringLiteral("Формат матрицы"), sensor},
+        {QStringLiteral("Тип камеры"), in.cameraTypeIndex ? QStringLiteral("IP") : QStringLiteral("аналоговая")},
+        {QStringLiteral("Желаемое фокусное расстояние (Fo), мм"), qs(in.f0Text)},
+        {QStringLiteral("Оптимизация для Fo"), yesNo(in.optimiseFoCheck)},
+        {QStringLiteral("Увеличенная зона распознавания"), yesNo(in.enlargedZoneCheck)},
+        {QStringLiteral("Камера слева от машины"), yesNo(in.cameraLeftCheck)},
+        {QStringLiteral("Схема дороги, пикс"), QStringLiteral("%1 × %2").arg(scheme.width).arg(scheme.height)},
+    };
+    std::vector<std::pair<QStringList, QColor>> out;
+    for (const auto& [label, value] : rows)
+        out.push_back({{label, value}, Qt::black});
+    return out;
+}
+
+void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
+{
+    ReportPainter r(writer, painter);
+    const double w = r.width();
+    const DialogInputs& in = c.input.inputs;
+
+    r.paragraph(QStringLiteral("Расчёт установки камеры распознавания номеров"), r.font(16, true),
+                QColor(30, 60, 110));
+    r.skip(mm(2));
+    r.paragraph(QStringLiteral("Площадка: ")
+                    + (c.siteName.trimmed().isEmpty() ? QStringLiteral("без названия") : c.siteName),
+                r.font(11, true));
+    r.paragraph(QStringLiteral("Дата: ") + c.time.toString(QStringLiteral("dd.MM.yyyy HH:mm")), r.font(10));
+
+    r.heading(QStringLiteral("Исходные данные"));
+    r.table({0.62, 0.38}, {QStringLiteral("Параметр"), QStringLiteral("Значение")}, inputRows(in, c.input.scheme));
+
+    r.heading(QString::fromUtf8(statsHeading).chopped(1));
+    if (c.result.ok) {
+        std::vector<std::pair<QStringList, QColor>> rows;
+        for (const StatsRow& row : statsRows(c.result.record))
+            rows.push_back({{qs(row.label), qs(row.value)}, Qt::black});
+        r.table({0.62, 0.38}, {}, rows);
+    } else {
+        r.paragraph(QStringLiteral("Неверно заданы параметры"), r.font(10, true), QColor(200, 0, 0));
+    }
+
+    r.heading(QStringLiteral("Предупреждения и рекомендации"));
+    if (c.result.warnings.empty())
+        r.paragraph(QStringLiteral("Нет."), r.font(10));
+    for (const WarningEntry& e : c.result.warnings.entries()) {
+        for (std::size_t i = 0; i < e.texts.size(); ++i) {
+            if (e.texts[i].empty())
+                continue;
+            const Rgb col = e.colours[i];
+            r.paragraph(qs(e.texts[i]), r.font(10, e.bold[i]), QColor(col.r, col.g, col.b), i == 0 ? 0 : mm(4));
+        }
+        r.skip(mm(1.5));
+    }
+
+    // The views as a freshly opened window shows them after this pass.
+    CViewFront camera;
+    CViewTop scheme;
+    CViewStats table;
+    showPassResult({scheme, camera, table}, c.result,
+                   SchemeDisplay{in.showCarCheck != 0, in.showPathCheck != 0, in.showInfoCheck != 0,
+                                 c.input.scheme.cameraLeftFromCar});
+
+    constexpr int cameraW = 324, cameraH = 234;   // the window's camera image
+    constexpr int sketchW = 400, sketchH = 203;
+    const double gap = mm(6);
+    const double half = (w - gap) / 2;
+    const double cameraHeight = half * cameraH / cameraW;
+    r.heading(QStringLiteral("Изображение с камеры и схема установки"), cameraHeight + mm(6));
+    const double top = r.place(cameraHeight + mm(6));
+    r.caption(QStringLiteral("Изображение с камеры"), 0, top, half);
+    r.view(camera, cameraW, cameraH, QRectF(0, top + mm(5), half, cameraHeight));
+    r.caption(QStringLiteral("Схема установки"), half + gap, top, half);
+    QSvgRenderer sketch(sketchForPdf());
+    if (sketch.isValid())
+        sketch.render(&r.painter(), QRectF(half + gap, top + mm(5), half, half * sketchH / sketchW));
+
+    const int schemeW = c.input.scheme.width, schemeH = c.input.scheme.height;
+    double schemeWidth = w;
+    double schemeHeight = w * schemeH / schemeW;
+    if (schemeHeight > mm(200)) {   // a tall scheme keeps to one page
+        schemeHeight = mm(200);
+        schemeWidth = schemeHeight * schemeW / schemeH;
+    }
+    r.heading(QStringLiteral("Схема дороги"), schemeHeight);
+    const double schemeTop = r.place(schemeHeight);
+    r.view(scheme, schemeW, schemeH, QRectF(0, schemeTop, schemeWidth, schemeHeight));
+
+    r.skip(mm(5));
+    r.paragraph(QStringLiteral("Расчёт предполагает ровную дорогу, движение номера по прямой со смещением h от опоры "
+                               "и высоту камеры H над уровнем номера; путь dL измерен по схеме дороги %1 × %2 пикс, "
+                               "как в окне программы.")
+                    .arg(schemeW)
+                    .arg(schemeH),
+                r.font(8.5, false, true), QColor(80, 80, 80));
+}
+
+}  // namespace
+
+QString proposedReportName(const QString& comment, const QDateTime& localTime)
+{
+    QString name = proposedSnapshotName(comment, localTime);
+    name.chop(kSnapshotDefaultSuffix.size());
+    return name + kReportDefaultSuffix;
+}
+
+bool writeReportPdf(const ReportContent& content, const QString& path, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), why);
+        return false;
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
+        writer.setResolution(kDpi);
+        writer.setCreator(QStringLiteral("Lumvero Кадрион"));
+        writer.setTitle(content.siteName.isEmpty() ? QStringLiteral("Расчёт установки камеры")
+                                                   : QStringLiteral("Расчёт установки камеры: ") + content.siteName);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            return fail(QStringLiteral("PDF не создан"));
+        }
+        drawReport(content, writer, painter);
+        painter.end();
+    }
+    if (file.error() != QFileDevice::NoError) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fail(why);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+std::optional<QString> DialogReportFileChooser::choose(QWidget* owner, const QString& proposedName)
+{
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(kReportFileFilter);
+    dialog.setDefaultSuffix(kReportDefaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.front().isEmpty())
+        return std::nullopt;
+    return files.front();
+}
+
+SaveResult saveReportPdf(ReportContent content, QWidget* owner, SaveFileChooser& chooser, const Clock& clock,
+                         const NoticeSink& notice)
+{
+    content.time = clock ? clock() : QDateTime::currentDateTime();
+    const std::optional<QString> chosen = chooser.choose(owner, proposedReportName(content.siteName, content.time));
+    if (!chosen || chosen->isEmpty())
+        return SaveResult::Cancelled;
+    const QString path = QFileInfo(*chosen).absoluteFilePath();
+    const bool saved = writeReportPdf(content, path);
+    if (notice)
+        notice(saved ? kReportSavedNotice + QDir::toNativeSeparators(path) : kReportNotSavedNotice);
+    return saved ? SaveResult::Saved : SaveResult::Failed;
+}
+
+}  // namespace kadrion

@@ -1,0 +1,50 @@
+// The site report: an A4 PDF in Russian with the inputs, the computed parameters, the messages,
+// the camera image and the road scheme drawn as vector pictures by the views' own paint, the
+// sketch, and what the figures assume. Real text, fonts embedded, written atomically.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+#include "recalc.h"
+#include "save_jpeg.h"
+
+class QWidget;
+
+namespace kadrion {
+
+struct ReportContent {
+    QString siteName;       // the comment field; empty: no name
+    QDateTime time;         // when the report is made (local time)
+    RecalcInput input;      // the texts as typed, the scheme's size and mirroring
+    RecalcResult result;    // the pass over input
+};
+
+inline const QString kReportFileFilter = QStringLiteral("PDF (*.pdf)");
+inline const QString kReportDefaultSuffix = QStringLiteral("pdf");
+inline const QString kReportSavedNotice = QStringLiteral("Отчёт сохранен: ");
+inline const QString kReportNotSavedNotice = QStringLiteral("Отчёт не сохранен!");
+
+// The snapshot's proposed name with ".pdf": "Lumvero-Кадрион[<comment or time>].pdf".
+QString proposedReportName(const QString& comment, const QDateTime& localTime);
+
+// Draws the report and replaces path with it only when the whole file has been written; a
+// failure leaves an existing file as it was and sets *error (Russian, names the file and why).
+// Needs a QApplication (the views are widgets).
+bool writeReportPdf(const ReportContent& content, const QString& path, QString* error = nullptr);
+
+// Qt's save dialog for the report: filter "PDF (*.pdf)", suffix "pdf", overwrite confirmation.
+class DialogReportFileChooser final : public SaveFileChooser {
+public:
+    std::optional<QString> choose(QWidget* owner, const QString& proposedName) override;
+};
+
+// As the snapshot's save: proposes a name, asks chooser, writes; notice "Отчёт сохранен: " with
+// the full native path, or "Отчёт не сохранен!"; nothing on cancel. The content's time is taken
+// from clock (empty: the system clock).
+SaveResult saveReportPdf(ReportContent content, QWidget* owner, SaveFileChooser& chooser,
+                         const Clock& clock, const NoticeSink& notice);
+
+}  // namespace kadrion
