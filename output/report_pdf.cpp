@@ -1,5 +1,6 @@
 #include "report_pdf.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -370,11 +371,13 @@ bool writeReportPdf(const ReportContent& content, const QString& path, QString* 
             *error = QStringLiteral("не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+    // Drawn in memory first: the PDF writer does not look at what a write returns, and a short
+    // write to a full disk would otherwise go unnoticed. The file then gets every byte or none.
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageOrientation(QPageLayout::Portrait);
         writer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
@@ -383,14 +386,15 @@ bool writeReportPdf(const ReportContent& content, const QString& path, QString* 
         writer.setTitle(content.siteName.isEmpty() ? QStringLiteral("Расчёт установки камеры")
                                                    : QStringLiteral("Расчёт установки камеры: ") + content.siteName);
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
+        if (!painter.begin(&writer))
             return fail(QStringLiteral("PDF не создан"));
-        }
         drawReport(content, writer, painter);
         painter.end();
     }
-    if (file.error() != QFileDevice::NoError) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (file.write(pdf) != pdf.size() || file.error() != QFileDevice::NoError) {
         const QString why = file.errorString();
         file.cancelWriting();
         return fail(why);

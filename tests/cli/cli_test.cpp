@@ -891,10 +891,95 @@ const UsageCase usageCases[] = {
     {"ir_range_negative", {"--ir-range", "-5"}, "--ir-range -5"},
     {"unknown_profile", {"--profile", "fast"}, "нет профиля fast (есть: basic, strict, lenient, density)"},
     {"unknown_plate", {"--plate", "us"}, "нет стандарта номера us (есть: ru, eu)"},
+    {"batch_with_a_row_option", {"--batch", "-", "--H", "3"}, "--H не действует вместе с --batch"},
+    {"batch_with_report", {"--batch", "-", "--report", "r.pdf"}, "--report не действует вместе с --batch"},
+    {"out_without_batch", {"--out", "r.csv"}, "--out действует только вместе с --batch"},
+    {"report_dir_without_batch", {"--report-dir", "r"}, "--report-dir действует только вместе с --batch"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cli, UsageError, ::testing::ValuesIn(usageCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- batch planning as a process: standard input, files, exit statuses ----
+
+CalcRun runCalcWithInput(const QStringList& args, const QByteArray& input)
+{
+    QProcess process;
+    process.setProcessEnvironment(baseEnvironment());
+    process.start(calcPath, args);
+    CalcRun run;
+    if (!process.waitForStarted(30000)) {
+        ADD_FAILURE() << "kadrion-calc did not start";
+        return run;
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "kadrion-calc did not finish";
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+TEST(Batch, StandardInputToStandardOutputWithExitStatusOfTheRows)
+{
+    const CalcRun good = runCalcWithInput({"--batch", "-"}, "name;H;L\r\nA;2,5;15\r\nB;3;20\r\n");
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    EXPECT_EQ(good.err, "");
+    const std::vector<std::string> lines = splitLines(good.out);
+    ASSERT_EQ(lines.size(), 3u) << good.out;
+    EXPECT_EQ(lines[0].rfind("name;H;L;h;B;V;N;sensor;", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("A;2,5;15;2;2,5;25;25;1/3;768;576;0;0;0;0;0;621x368;ok;;", 0), 0u) << lines[1];
+
+    const CalcRun mixed = runCalcWithInput({"--batch", "-", "--json"}, "name,H\nA,2\nB,x\nC,3\n");
+    EXPECT_EQ(mixed.exitCode, 1);
+    const std::vector<std::string> json = splitLines(mixed.out);
+    ASSERT_EQ(json.size(), 3u) << mixed.out;
+    EXPECT_TRUE(contains(json[1], "\"line\":3,\"name\":\"B\""));
+    EXPECT_TRUE(contains(json[1], "\"status\":\"invalid\",\"message\":\"строка 3: "));
+    EXPECT_TRUE(contains(json[2], "\"name\":\"C\""));
+
+    const CalcRun unknown = runCalcWithInput({"--batch", "-"}, "name,speed\nA,2\n");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_TRUE(contains(unknown.err, "неизвестный столбец «speed»")) << unknown.err;
+
+    // An input that cannot be read is named, with why.
+    const CalcRun missing = runCalc({"--batch", "/nonexistent/sites.csv"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(contains(missing.err, "не удалось прочитать /nonexistent/sites.csv: ")) << missing.err;
+}
+
+TEST(Batch, OutFileIsWrittenWholeAndStandardOutputStaysEmpty)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString input = dir.filePath(QStringLiteral("sites.csv"));
+    const QString output = dir.filePath(QStringLiteral("results.csv"));
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBFname,H,width\r\n\"North, gate\",3,1920\r\n");
+    }
+    const CalcRun run = runCalc({"--batch", input, "--out", output});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("name,H,L,"));
+    EXPECT_TRUE(bytes.contains("\r\n\"North, gate\",3,15,")) << bytes.toStdString();
+
+    // A results file that cannot be written: exit 3, named.
+    const CalcRun bad = runCalc({"--batch", input, "--out", dir.filePath(QStringLiteral("none/r.csv"))});
+    EXPECT_EQ(bad.exitCode, 3);
+    EXPECT_TRUE(contains(bad.err, "none/r.csv")) << bad.err;
+}
 
 TEST(Help, LongHelpPrintsUsageOnStdout)
 {
@@ -1280,6 +1365,35 @@ const CrowdCase crowdCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cli, CrowdedTexts, ::testing::ValuesIn(crowdCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+TEST_F(Render, ReportIsAPdfWithTheValuesAndOnePerBatchRow)
+{
+    const CalcRun run = runCalc({"--H", "3", "--L", "20", "--name", "Северный въезд", "--report", file("r.pdf")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    QFile pdf(file("r.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF-"));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {file("r.pdf"), QStringLiteral("-")});
+    if (text.waitForFinished(30000) && text.exitCode() == 0) {
+        const std::string words = text.readAllStandardOutput().toStdString();
+        EXPECT_TRUE(contains(words, "Северный въезд"));
+        EXPECT_TRUE(contains(words, "39.3 мм")) << words;
+    }
+
+    // An unwritable report: the result is printed, then exit 3 naming the file.
+    const CalcRun bad = runCalc({"--report", file("missing/r.pdf")});
+    EXPECT_EQ(bad.exitCode, 3);
+    EXPECT_TRUE(contains(bad.err, "missing/r.pdf")) << bad.err;
+
+    const QString reports = file("reports");
+    const CalcRun batch = runCalcWithInput({"--batch", "-", "--report-dir", reports},
+                                           "name,H\nСевер/юг,2\n,3\nbad,x\n");
+    EXPECT_EQ(batch.exitCode, 1) << batch.err;
+    EXPECT_EQ(QDir(reports).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("2-Север_юг.pdf"), QStringLiteral("3.pdf"), QStringLiteral("4-bad.pdf")}));
+}
 
 }  // namespace
 

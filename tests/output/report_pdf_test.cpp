@@ -1,0 +1,261 @@
+// The site report: pages, searchable texts (the site, the date, the inputs, the computed values,
+// the messages, the texts inside the drawings), pictures drawn as vectors, and that a failed
+// write never replaces or damages a file. Checked with poppler's pdfinfo, pdftotext, pdfimages
+// and pdftoppm.
+#include "report_pdf.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ostream>
+
+#include <sys/resource.h>
+
+#include "stats_text.h"
+#include "text_rules.h"
+#include "validation.h"
+
+namespace kadrion::test {
+namespace {
+
+const QDateTime kMarch15(QDate(2026, 3, 15), QTime(9, 41, 0));
+const QByteArray kOldContent("an older report, kept\n");
+
+QString runTool(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool popplerMissing()
+{
+    for (const char* tool : {"pdftoppm", "pdftotext", "pdfinfo", "pdfimages"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return true;
+    return false;
+}
+
+ReportContent content(const QString& site, void (*edit)(DialogInputs&) = nullptr)
+{
+    ReportContent c;
+    c.siteName = site;
+    c.time = kMarch15;
+    c.input.inputs = inputsFromSettings(ViewFlags{}, defaultRecord());
+    c.input.inputs.showCarCheck = c.input.inputs.showPathCheck = c.input.inputs.showInfoCheck = 1;
+    if (edit)
+        edit(c.input.inputs);
+    c.result = recalculate(c.input);
+    return c;
+}
+
+// Pixels clearly coloured (not white, grey or black), over a page.
+int colouredPixels(const QImage& page)
+{
+    int count = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            const int hi = std::max({c.red(), c.green(), c.blue()});
+            const int lo = std::min({c.red(), c.green(), c.blue()});
+            if (hi - lo > 30)
+                ++count;
+        }
+    return count;
+}
+
+class ReportPdfTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (popplerMissing())
+            GTEST_SKIP() << "poppler-utils (pdftoppm, pdftotext, pdfinfo, pdfimages) are not installed";
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+};
+
+struct TextCase {
+    const char* label;
+    QString site;
+    void (*edit)(DialogInputs&);
+    QStringList expected;   // besides the computed table's values, which every good pass shows
+    int colouredPerMille;   // least share of a page's area in colour, over all pages
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.label; }
+
+class ReportTexts : public ReportPdfTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(ReportTexts, AreRealTextOverSeveralPagesWithVectorPictures)
+{
+    const TextCase& c = GetParam();
+    const ReportContent report = content(c.site, c.edit);
+    const QString pdf = path(QStringLiteral("report.pdf"));
+    QString error;
+    ASSERT_TRUE(writeReportPdf(report, pdf, &error)) << error.toStdString();
+
+    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QStringLiteral("Page size:      595.276 x 841.89 pts (A4)"))
+                || info.contains(QStringLiteral("(A4)")))
+        << info.toStdString();
+    const QString fonts = runTool(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << fonts.toStdString();
+
+    // Text as a reader finds it: every value, the drawings' own labels included.
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    QStringList expected = c.expected;
+    expected << QStringLiteral("15.03.2026 09:41") << QStringLiteral("Исходные данные")
+             << QStringLiteral("Предупреждения и рекомендации");
+    if (report.result.ok) {
+        // Labels the views draw: the pictures hold real text too.
+        expected << QStringLiteral("Зона распознавания")
+                 << QStringLiteral("dL = %1 м").arg(QString::fromStdString(formatFixed(report.result.record.dL, 1)));
+    }
+    if (report.result.ok)
+        for (const StatsRow& row : statsRows(report.result.record))
+            expected << QString::fromStdString(row.label) << QString::fromStdString(row.value).simplified();
+    for (const WarningEntry& e : report.result.warnings.entries())
+        for (const std::string& line : e.texts)
+            if (!line.empty())
+                expected << QString::fromStdString(line).simplified();
+    for (const QString& part : expected)
+        EXPECT_TRUE(text.contains(part)) << "missing: " << part.toStdString();
+
+    // The pictures are drawings, not embedded images.
+    const QString images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    EXPECT_EQ(images.split(u'\n', Qt::SkipEmptyParts).size(), 2) << "only the list's heading: " << images.toStdString();
+
+    // Rendered back: more than one page, and the drawings show in colour.
+    const QString prefix = path(QStringLiteral("page"));
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, prefix});
+    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
+    ASSERT_GE(pages.size(), 2);
+    int coloured = 0;
+    int area = 0;
+    for (const QString& name : pages) {
+        const QImage page(dir.filePath(name));
+        ASSERT_FALSE(page.isNull());
+        EXPECT_LT(page.width(), page.height()) << "portrait";
+        coloured += colouredPixels(page);
+        area = page.width() * page.height();
+    }
+    EXPECT_GT(coloured, area / 1000 * c.colouredPerMille) << "the drawings are missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, ReportTexts,
+    ::testing::Values(
+        TextCase{"first run with a Cyrillic site name", QStringLiteral("Северный въезд, полоса 2"), nullptr,
+                 {QStringLiteral("Северный въезд, полоса 2"), QStringLiteral("768 × 576"), QStringLiteral("аналоговая")}, 25},
+        TextCase{"a fast road with warnings, IP camera",
+                 QString(),
+                 [](DialogInputs& in) {
+                     in.vText = "120";
+                     in.cameraWText = "1920";
+                     in.cameraHText = "1080";
+                     in.cameraTypeIndex = 1;
+                 },
+                 {QStringLiteral("без названия"), QStringLiteral("1920 × 1080"), QStringLiteral("IP")}, 25},
+        TextCase{"invalid parameters", QStringLiteral("Ошибка"),
+                 [](DialogInputs& in) { in.hStandText = "abc"; },
+                 {QStringLiteral("Неверно заданы параметры"), QStringLiteral("abc")},
+                 10}));   // the sketch alone: the views have no record to draw
+
+// ---- failures
+
+// Lowers this process's file size limit, as a full disk would stop a write half-way; the
+// limit applies to root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit lowered = previous_;
+        lowered.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    bool active() const { return active_; }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+    bool active_ = false;
+};
+
+TEST_F(ReportPdfTest, AFailedWriteLeavesTheOldFileAndNamesIt)
+{
+    const QString target = path(QStringLiteral("plan.pdf"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(kOldContent);
+    }
+    const ReportContent report = content(QStringLiteral("Площадка"));
+    QString error;
+    bool written = true;
+    {
+        FileSizeLimit limit(8 * 1024);
+        ASSERT_TRUE(limit.active());
+        written = writeReportPdf(report, target, &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(target))) << error.toStdString();
+    EXPECT_EQ(fileBytes(target), kOldContent);
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("plan.pdf")});
+
+    // Places that cannot be written even by root.
+    for (const QString& bad : {path(QStringLiteral("vanished/plan.pdf")), path(QStringLiteral("plan.pdf/inside.pdf"))}) {
+        error.clear();
+        EXPECT_FALSE(writeReportPdf(report, bad, &error)) << bad.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(fileBytes(target), kOldContent);
+
+    // Without the limit the same report is written over the old file.
+    EXPECT_TRUE(writeReportPdf(report, target, &error)) << error.toStdString();
+    EXPECT_TRUE(fileBytes(target).startsWith("%PDF-"));
+}
+
+TEST_F(ReportPdfTest, SaveProposesANameAndGivesTheNotices)
+{
+    NoticeLog notices;
+    const QString target = path(QStringLiteral("site.pdf"));
+    FakeFileChooser chooser(target);
+    EXPECT_EQ(saveReportPdf(content(QStringLiteral("Юг")), nullptr, chooser, [] { return kMarch15; }, notices.sink()),
+              SaveResult::Saved);
+    EXPECT_EQ(chooser.proposedNames, QStringList{QStringLiteral("Lumvero-Кадрион[Юг].pdf")});
+    EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Отчёт сохранен: ") + QDir::toNativeSeparators(target)});
+
+    notices.texts.clear();
+    FakeFileChooser bad(path(QStringLiteral("site.pdf/x.pdf")));
+    EXPECT_EQ(saveReportPdf(content(QString()), nullptr, bad, [] { return kMarch15; }, notices.sink()),
+              SaveResult::Failed);
+    EXPECT_EQ(bad.proposedNames, QStringList{QStringLiteral("Lumvero-Кадрион[15.03.2026_09-41-00].pdf")});
+    EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Отчёт не сохранен!")});
+
+    FakeFileChooser cancel(std::nullopt);
+    EXPECT_EQ(saveReportPdf(content(QString()), nullptr, cancel, {}, notices.sink()), SaveResult::Cancelled);
+    EXPECT_EQ(notices.texts.size(), 1);
+}
+
+}  // namespace
+}  // namespace kadrion::test
