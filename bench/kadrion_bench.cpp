@@ -32,6 +32,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csv.h>
+
+#include "batch.h"
 #include "calc_record.h"
 #include "canvas.h"
 #include "dialog_builder.h"
@@ -80,6 +83,93 @@ void BM_CorePassFloor(benchmark::State& state)
         copy = source;
         benchmark::DoNotOptimize(&copy);
         benchmark::ClobberMemory();
+    }
+}
+
+// ---- batch planning over a spreadsheet of 100 000 sites ----
+
+constexpr int batchRows = 100000;
+
+// A spreadsheet of varied, valid sites, the same every run.
+const std::string& batchInput()
+{
+    static const std::string text = [] {
+        const char* heights[] = {"2", "2.5", "3", "4", "5"};
+        const char* distances[] = {"10", "12", "15", "20", "25"};
+        const char* speeds[] = {"20", "40", "60", "90"};
+        const char* sensors[] = {"1/3", "1/2.7", "1/2"};
+        const char* widths[] = {"1280", "1920", "2560"};
+        std::string csv = "name,H,L,h,B,V,N,sensor,width,height\n";
+        unsigned state = 12345;
+        auto pick = [&state](int n) {
+            state = state * 1103515245u + 12345u;
+            return int((state >> 16) % unsigned(n));
+        };
+        for (int i = 0; i < batchRows; ++i) {
+            csv += "site " + std::to_string(i) + ',' + heights[pick(5)] + ',' + distances[pick(5)] + ','
+                   + std::to_string(1 + pick(3)) + ",3.5," + speeds[pick(4)] + ',' + std::to_string(3 + pick(8)) + ','
+                   + sensors[pick(3)] + ',' + widths[pick(3)] + ",1080\n";
+        }
+        return csv;
+    }();
+    return text;
+}
+
+void BM_Batch(benchmark::State& state)
+{
+    const std::string& input = batchInput();
+    std::string out;
+    cli::BatchOptions options;
+    options.write = [&out](std::string_view piece) {
+        out.append(piece);
+        return true;
+    };
+    for (auto _ : state) {
+        out.clear();
+        const cli::BatchSummary summary = cli::runBatch(input, options);
+        if (summary.rows != std::size_t(batchRows) || summary.invalid != 0) {
+            state.SkipWithError("batch did not plan every row");
+            break;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["rows_per_s"] = benchmark::Counter(double(batchRows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Floor: the same file read with the same library and written back cell by cell, unplanned.
+struct EchoState {
+    std::string out;
+    bool firstCell = true;
+};
+
+void echoCell(void* data, std::size_t size, void* self)
+{
+    auto* s = static_cast<EchoState*>(self);
+    if (!s->firstCell)
+        s->out += ',';
+    s->firstCell = false;
+    s->out.append(static_cast<const char*>(data), size);
+}
+
+void echoRowEnd(int, void* self)
+{
+    auto* s = static_cast<EchoState*>(self);
+    s->out += "\r\n";
+    s->firstCell = true;
+}
+
+void BM_BatchFloor(benchmark::State& state)
+{
+    const std::string& input = batchInput();
+    EchoState echo;
+    for (auto _ : state) {
+        echo.out.clear();
+        csv_parser parser;
+        csv_init(&parser, 0);
+        csv_parse(&parser, input.data(), input.size(), echoCell, echoRowEnd, &echo);
+        csv_fini(&parser, echoCell, echoRowEnd, &echo);
+        csv_free(&parser);
+        benchmark::DoNotOptimize(echo.out.data());
     }
 }
 
@@ -409,6 +499,8 @@ void BM_StartupFloor(benchmark::State& state)
 
 BENCHMARK(BM_CorePass)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CorePassFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_Batch)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalcRepaint)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawStats)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawScheme)->Unit(benchmark::kMillisecond);
@@ -479,6 +571,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     figure("core-pass", "BM_CorePass", "BM_CorePassFloor");
     figure("recalc-repaint", "BM_RecalcRepaint", "BM_RecalcRepaintFloor");
+    figure("batch", "BM_Batch", "BM_BatchFloor");
     figure("startup", "BM_Startup", "BM_StartupFloor");
     if (m.count("BM_Startup") && m.count("BM_StartupFloor"))
         printFigure("startup-peak-memory", "mib", m["BM_Startup"].counters["peak_mib"],
