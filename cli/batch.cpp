@@ -11,6 +11,7 @@
 
 #include "stats_text.h"
 #include "text_rules.h"
+#include "units.h"
 #include "validation.h"
 
 namespace kadrion::cli {
