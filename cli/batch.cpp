@@ -21,7 +21,7 @@ namespace {
 // Sensor formats in the order of the dialog's radio group (its index is matrixIndex).
 constexpr std::array<const char*, 6> sensorNames{"1/4", "1/3", "1/2.7", "1/2.5", "1/2.3", "1/2"};
 
-enum class ColumnKind { Name, Text, Sensor, Flag, SchemeSize };
+enum class ColumnKind { Name, Text, Sensor, Flag, SchemeSize, Profile, Plate, Shutter, CheckNumber, CheckRange };
 
 // An input column: its header name (the calculator's option name) and where its cell goes.
 struct InputColumn {
@@ -29,9 +29,10 @@ struct InputColumn {
     ColumnKind kind;
     std::string DialogInputs::*text = nullptr;
     std::int32_t DialogInputs::*flag = nullptr;
+    std::optional<double> CheckSettings::*check = nullptr;
 };
 
-const std::array<InputColumn, 16> inputColumns{{
+const std::array<InputColumn, 24> inputColumns{{
     {"name", ColumnKind::Name},
     {"H", ColumnKind::Text, &DialogInputs::hStandText},
     {"L", ColumnKind::Text, &DialogInputs::lText},
@@ -48,12 +49,43 @@ const std::array<InputColumn, 16> inputColumns{{
     {"optimise-fo", ColumnKind::Flag, nullptr, &DialogInputs::optimiseFoCheck},
     {"camera-left", ColumnKind::Flag, nullptr, &DialogInputs::cameraLeftCheck},
     {"scheme-size", ColumnKind::SchemeSize},
+    {"profile", ColumnKind::Profile},
+    {"plate", ColumnKind::Plate},
+    {"shutter", ColumnKind::Shutter, nullptr, nullptr, &CheckSettings::shutterS},
+    {"fps", ColumnKind::CheckNumber, nullptr, nullptr, &CheckSettings::fps},
+    {"aperture", ColumnKind::CheckNumber, nullptr, nullptr, &CheckSettings::aperture},
+    {"coc-px", ColumnKind::CheckNumber, nullptr, nullptr, &CheckSettings::cocPx},
+    {"focus", ColumnKind::CheckNumber, nullptr, nullptr, &CheckSettings::focusM},
+    {"ir-range", ColumnKind::CheckRange, nullptr, nullptr, &CheckSettings::illuminatorRangeM},
 }};
-constexpr std::size_t inputColumnCount = 16;
+constexpr std::size_t inputColumnCount = 24;
 
 // The computed columns after name, the inputs, status and message.
 constexpr std::array<const char*, 10> resultColumns{"F", "f", "dt", "dL", "alpha", "beta",
                                                     "viewH", "viewV", "D", "platePx"};
+// Then the checks' worst status (pass / marginal / fail) and the keys of the failed rules.
+constexpr std::array<const char*, 2> checkColumns{"checks", "failedRules"};
+
+template <typename T>
+const T* findByIdOrName(const std::vector<T>& items, const std::string& text)
+{
+    for (const T& item : items)
+        if (item.id == text)
+            return &item;
+    for (const T& item : items)
+        if (item.name == text)
+            return &item;
+    return nullptr;
+}
+
+template <typename T>
+std::string idList(const std::vector<T>& items)
+{
+    std::string list;
+    for (const T& item : items)
+        list += (list.empty() ? "" : ", ") + item.id;
+    return list;
+}
 
 constexpr std::size_t flushBytes = 1 << 16;
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -194,6 +226,17 @@ private:
         case ColumnKind::Flag: return formatInt(in.*c.flag);
         case ColumnKind::SchemeSize:
             return formatInt(defaults_.scheme.width) + "x" + formatInt(defaults_.scheme.height);
+        case ColumnKind::Profile: return options_.checkDefaults.profile.id;
+        case ColumnKind::Plate: return options_.checkDefaults.plate.id;
+        case ColumnKind::Shutter: {
+            const std::optional<double>& v = options_.checkDefaults.shutterS;
+            return v ? formatShutter(*v) : std::string();
+        }
+        case ColumnKind::CheckNumber:
+        case ColumnKind::CheckRange: {
+            const std::optional<double>& v = options_.checkDefaults.*c.check;
+            return v ? formatReal(*v) : std::string();
+        }
         }
         return {};
     }
@@ -285,6 +328,7 @@ private:
         BatchRow r;
         r.line = rowLine_;
         r.input = defaults_;
+        r.checkSettings = options_.checkDefaults;
         std::array<std::string, inputColumnCount> echo = defaultEcho_;
         std::string problem;
         for (std::size_t i = 0; i < count; ++i) {
@@ -327,6 +371,41 @@ private:
                     r.input.inputs.*c.flag = *flag;
                 break;
             }
+            case ColumnKind::Profile: {
+                const RecognizerProfile* p = findByIdOrName(options_.profiles, cell);
+                if (!p && problem.empty())
+                    problem = "нет профиля «" + cell + "» (есть: " + idList(options_.profiles) + ")";
+                if (p)
+                    r.checkSettings.profile = *p;
+                break;
+            }
+            case ColumnKind::Plate: {
+                const PlateStandard* p = findByIdOrName(options_.plates, cell);
+                if (!p && problem.empty())
+                    problem = "нет стандарта номера «" + cell + "» (есть: " + idList(options_.plates) + ")";
+                if (p)
+                    r.checkSettings.plate = *p;
+                break;
+            }
+            case ColumnKind::Shutter: {
+                const std::optional<double> v = parseShutter(cell);
+                if (!v && problem.empty())
+                    problem = "неверная выдержка «" + cell + "» (нужно 1/1000 или секунды, например 0.002)";
+                if (v)
+                    r.checkSettings.shutterS = v;
+                break;
+            }
+            case ColumnKind::CheckNumber:
+            case ColumnKind::CheckRange: {
+                const std::optional<double> v = parseCheckNumber(cell);
+                const bool zeroAllowed = c.kind == ColumnKind::CheckRange;
+                if ((!v || (!zeroAllowed && !(*v > 0))) && problem.empty())
+                    problem = std::string("столбец «") + c.name + "»: нужно " + (zeroAllowed ? "неотрицательное" : "положительное")
+                              + " число, а не «" + cell + "»";
+                else if (v)
+                    r.checkSettings.*c.check = v;
+                break;
+            }
             case ColumnKind::SchemeSize: {
                 const auto size = parseSchemeSize(cell);
                 if (!size && problem.empty())
@@ -345,6 +424,8 @@ private:
         if (problem.empty()) {
             r.result = recalculate(r.input);
             r.ok = r.result.ok;
+            if (r.ok)
+                r.checks = runInstallerChecks(r.result.record, r.checkSettings);
             if (!r.ok) {
                 for (const WarningEntry& e : r.result.warnings.entries())
                     for (const std::string& t : e.texts)
@@ -446,7 +527,24 @@ private:
         } else {
             out_.append(resultColumns.size(), delimiter_);
         }
+        out_ += delimiter_;
+        if (r.checks)
+            out_ += statusKey(r.checks->worstStatus());
+        out_ += delimiter_;
+        if (r.checks)
+            csvCell(failedRuleKeys(*r.checks, ' '));
         out_ += "\r\n";
+    }
+
+    static std::string failedRuleKeys(const CheckResult& checks, char separator)
+    {
+        std::string keys;
+        for (RuleId id : checks.failedRules()) {
+            if (!keys.empty())
+                keys += separator;
+            keys += ruleInfo(id).key;
+        }
+        return keys;
     }
 
     void appendJsonNumber(double value)
@@ -488,6 +586,22 @@ private:
             else
                 out_ += "null";
         }
+        out_ += ",\"checks\":";
+        if (r.checks) {
+            out_ += '"';
+            out_ += statusKey(r.checks->worstStatus());
+            out_ += "\",\"failedRules\":[";
+            bool first = true;
+            for (RuleId id : r.checks->failedRules()) {
+                if (!first)
+                    out_ += ',';
+                first = false;
+                appendJsonString(out_, ruleInfo(id).key);
+            }
+            out_ += ']';
+        } else {
+            out_ += "null,\"failedRules\":null";
+        }
         out_ += "}\n";
     }
 
@@ -523,6 +637,8 @@ std::vector<std::string> batchOutputColumns()
     names.emplace_back("status");
     names.emplace_back("message");
     for (const char* c : resultColumns)
+        names.emplace_back(c);
+    for (const char* c : checkColumns)
         names.emplace_back(c);
     return names;
 }

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "checks.h"
 #include "recalc.h"
 
 namespace kadrion::cli {
@@ -20,6 +22,8 @@ struct BatchRow {
     std::string name;
     RecalcInput input;          // inputs as planned (typed texts, defaults where a cell was empty)
     RecalcResult result;        // valid when ok
+    CheckSettings checkSettings;            // the row's profile, standard and camera settings
+    std::optional<CheckResult> checks;      // the installer checks (when ok)
     bool ok = false;
     std::string message;        // why the row is invalid, with its line number
 };
@@ -33,6 +37,11 @@ struct BatchOptions {
     // Called every progressStep rows with the number of rows done; may be empty.
     std::function<void(std::size_t)> progress;
     std::size_t progressStep = 1024;
+    // The profiles and plate standards a row may name (by id or name) in its profile and plate
+    // columns, and the check settings of a row that leaves those columns out.
+    std::vector<RecognizerProfile> profiles;
+    std::vector<PlateStandard> plates;
+    CheckSettings checkDefaults;
 };
 
 struct BatchSummary {
@@ -44,7 +53,9 @@ struct BatchSummary {
     char delimiter = ',';       // as detected from the header
 };
 
-// Column names the input's header may use: "name" and the calculator's option names.
+// Column names the input's header may use: "name" and the calculator's option names. The check
+// columns (profile, plate, shutter, fps, aperture, coc-px, focus, ir-range) default to
+// BatchOptions::checkDefaults.
 std::vector<std::string> batchInputColumns();
 // Column names of the CSV output, in order.
 std::vector<std::string> batchOutputColumns();

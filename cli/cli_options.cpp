@@ -365,8 +365,10 @@ QString usageText()
                             "Расчёт многих площадок:\n")
            + helpLines(options.batchSection())
            + QStringLiteral("Столбцы --batch: name, H, L, h, B, V, N, sensor, width, height, fo, ip, enlarged,\n"
-                            "optimise-fo, camera-left, scheme-size; пропущенный столбец или пустая ячейка -\n"
-                            "значение первого запуска; разделитель - запятая, точка с запятой или табуляция.\n"
+                            "optimise-fo, camera-left, scheme-size, profile, plate, shutter, fps, aperture, coc-px,\n"
+                            "focus, ir-range; пропущенный столбец или пустая ячейка - значение первого запуска\n"
+                            "(для проверки установки - параметры командной строки); разделитель - запятая,\n"
+                            "точка с запятой или табуляция.\n"
                             "\n"
                             "Код возврата: 0 - расчёт выполнен, 1 - параметры неверны (сообщение выведено;\n"
                             "с --batch - хотя бы в одной строке), 2 - ошибка в командной строке,\n"

@@ -119,7 +119,9 @@ QString rowReportName(const kadrion::cli::BatchRow& row)
            + QStringLiteral(".pdf");
 }
 
-int runBatchMode(const kadrion::cli::CalcOptions& options)
+// Check options on the command line are the defaults of the rows' check columns.
+int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::CheckData& checkData,
+                 const kadrion::CheckSettings& checkDefaults)
 {
     QString error;
     const std::optional<QByteArray> input = readBatchInput(options.batchFile, error);
@@ -144,6 +146,9 @@ int runBatchMode(const kadrion::cli::CalcOptions& options)
 
     kadrion::cli::BatchOptions batch;
     batch.format = options.json ? kadrion::cli::BatchFormat::JsonLines : kadrion::cli::BatchFormat::Csv;
+    batch.profiles = checkData.profiles;
+    batch.plates = checkData.plates;
+    batch.checkDefaults = checkDefaults;
     batch.write = [&](std::string_view piece) {
         if (outFile)
             return outFile->write(piece.data(), qint64(piece.size())) == qint64(piece.size());
@@ -249,7 +254,7 @@ int main(int argc, char** argv)
         return usageError(checkError);
 
     if (!options.batchFile.isEmpty())
-        return runBatchMode(options);
+        return runBatchMode(options, checkData, checkSettings);
 
     const kadrion::RecalcResult result = kadrion::recalculate(options.recalc);
     std::optional<kadrion::CheckResult> checks;

@@ -280,4 +280,78 @@ TEST(Batch, ProgressIsReportedEveryStep)
     EXPECT_EQ(seen, (std::vector<std::size_t>{4, 8}));
 }
 
+
+// ---- the installer checks' columns ----
+
+namespace checks_columns {
+
+RecognizerProfile profile(const char* id, const char* name, double minPlatePx)
+{
+    RecognizerProfile p;
+    p.id = id;
+    p.name = name;
+    p.setRule(RuleId::minPlatePx, RuleLimit{minPlatePx, std::nullopt});
+    return p;
+}
+
+TEST(BatchChecks, ProfilePlateAndSettingsPerRowWithWorstStatusAndFailedRules)
+{
+    BatchOptions options;
+    std::string out;
+    std::vector<BatchRow> rows;
+    options.write = [&](std::string_view piece) {
+        out += piece;
+        return true;
+    };
+    options.onRow = [&](const BatchRow& row) { rows.push_back(row); };
+    options.profiles = {profile("easy", "Лёгкий", 50), profile("hard", "Трудный", 1000)};
+    PlateStandard plate;
+    plate.id = "ru";
+    plate.name = "Россия";
+    plate.widthM = 0.52;
+    plate.heightM = 0.112;
+    plate.charHeightM = 0.058;
+    plate.strokeM = 0.009;
+    options.plates = {plate};
+    options.checkDefaults.profile = options.profiles[0];
+    options.checkDefaults.plate = plate;
+    options.checkDefaults.aperture = 16.0;   // the whole zone sharp: only the profile rates
+
+    const BatchSummary summary = runBatch("name;profile;shutter;ir-range;fps\n"
+                                          "a;;;;\n"
+                                          "b;Трудный;1/1000;0;12,5\n"
+                                          "c;nope;;;\n"
+                                          "d;easy;fast;;\n"
+                                          "e;easy;;-1;\n",
+                                          options);
+    ASSERT_FALSE(summary.usageError) << summary.error;
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_TRUE(rows[0].ok);
+    EXPECT_EQ(rows[0].checkSettings.profile.id, "easy");
+    ASSERT_TRUE(rows[0].checks);
+    EXPECT_EQ(rows[0].checks->worstStatus(), CheckStatus::pass);
+    ASSERT_TRUE(rows[1].checks);
+    EXPECT_EQ(rows[1].checkSettings.profile.id, "hard");
+    EXPECT_EQ(rows[1].checkSettings.shutterS, 0.001);
+    EXPECT_EQ(rows[1].checkSettings.fps, 12.5);
+    EXPECT_EQ(rows[1].checks->failedRules(), std::vector<RuleId>{RuleId::minPlatePx});
+    EXPECT_EQ(rows[2].message, "строка 4: нет профиля «nope» (есть: easy, hard)");
+    EXPECT_EQ(rows[3].message.rfind("строка 5: неверная выдержка «fast»", 0), 0u) << rows[3].message;
+    EXPECT_EQ(rows[4].message.rfind("строка 6: столбец «ir-range»: нужно неотрицательное число", 0), 0u)
+        << rows[4].message;
+
+    const std::vector<std::string> out_lines = lines(out);
+    ASSERT_EQ(out_lines.size(), 6u);
+    const std::vector<std::string> a = cells(out_lines[1], ';');
+    EXPECT_EQ(a[columnIndex("profile")], "easy");
+    EXPECT_EQ(a[columnIndex("checks")], "pass");
+    EXPECT_EQ(a[columnIndex("failedRules")], "");
+    const std::vector<std::string> b = cells(out_lines[2], ';');
+    EXPECT_EQ(b[columnIndex("fps")], "12,5");
+    EXPECT_EQ(b[columnIndex("checks")], "fail");
+    EXPECT_EQ(b[columnIndex("failedRules")], "minPlatePx");
+}
+
+}  // namespace checks_columns
+
 }  // namespace
