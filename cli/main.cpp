@@ -174,7 +174,8 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
     const QDateTime now = QDateTime::currentDateTime();
     if (!options.reportDir.isEmpty()) {
         batch.onRow = [&](const kadrion::cli::BatchRow& row) {
-            kadrion::ReportContent content{QString::fromStdString(row.name), now, row.input, row.result};
+            const kadrion::ReportContent content{QString::fromStdString(row.name), now, row.input, row.result,
+                                                 row.checks, row.checkSettings};
             QString reportError;
             if (!kadrion::writeReportPdf(content, QDir(options.reportDir).filePath(rowReportName(row)), &reportError)) {
                 ++reportsFailed;
@@ -282,7 +283,8 @@ int main(int argc, char** argv)
         }
     }
     if (!options.reportFile.isEmpty()) {
-        const kadrion::ReportContent content{options.siteName, QDateTime::currentDateTime(), options.recalc, result};
+        const kadrion::ReportContent content{options.siteName, QDateTime::currentDateTime(), options.recalc, result,
+                                             checks, checkSettings};
         QString error;
         if (!kadrion::writeReportPdf(content, options.reportFile, &error)) {
             writeError(error);

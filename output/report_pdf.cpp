@@ -21,6 +21,7 @@
 #include "canvas.h"
 #include "resource_paths.h"
 #include "stats_text.h"
+#include "text_rules.h"
 #include "pass_hand_over.h"
 #include "view_front.h"
 #include "view_stats.h"
@@ -273,6 +274,77 @@ std::vector<std::pair<QStringList, QColor>> inputRows(const DialogInputs& in, co
     return out;
 }
 
+// A check value with the rule's decimals; a dash where the point does not apply.
+QString checkValue(const std::optional<double>& value, int decimals)
+{
+    return value ? qs(formatFixed(*value, decimals)) : QStringLiteral("—");
+}
+
+QColor statusColour(CheckStatus s)
+{
+    switch (s) {
+    case CheckStatus::pass: return QColor(0, 120, 40);
+    case CheckStatus::marginal: return QColor(190, 110, 0);
+    case CheckStatus::fail: return QColor(200, 0, 0);
+    }
+    return Qt::black;
+}
+
+// Frames, the aperture and the illuminator's reach are one value for the whole zone.
+bool isZoneRule(RuleId id)
+{
+    return id == RuleId::minFrames || id == RuleId::depthOfField || id == RuleId::illuminatorRange;
+}
+
+void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings& settings)
+{
+    r.heading(QStringLiteral("Проверка установки"), mm(40));
+    r.paragraph(QStringLiteral("Профиль распознавания: «%1» (%2); стандарт номера: «%3»; выдержка %4, частота кадров %5.")
+                    .arg(qs(settings.profile.name), qs(settings.profile.id), qs(settings.plate.name),
+                         qs(formatShutter(checks.shutterS)), qs(formatFixed(checks.fps, 1))),
+                r.font(9.5));
+    r.skip(mm(1.5));
+    std::vector<std::pair<QStringList, QColor>> rows;
+    for (const RuleResult& rule : checks.rules) {
+        const RuleInfo& info = ruleInfo(rule.id);
+        QString label = QString::fromUtf8(info.label);
+        if (*info.unit)
+            label += QStringLiteral(", ") + QString::fromUtf8(info.unit);
+        QStringList cells{label};
+        if (isZoneRule(rule.id))
+            cells << QString() << qs(formatFixed(rule.value, info.decimals)) << QString();
+        else
+            for (const std::optional<double>& v : rule.values)
+                cells << checkValue(v, info.decimals);
+        QString limit = (info.sense == RuleSense::atLeast ? QStringLiteral("не менее ") : QStringLiteral("не более "))
+                        + qs(formatFixed(rule.limit, info.decimals));
+        if (rule.ideal)
+            limit += QStringLiteral(" (лучше %1)").arg(qs(formatFixed(*rule.ideal, info.decimals)));
+        QString status = QString::fromUtf8(statusText(rule.status));
+        if (rule.status != CheckStatus::pass && rule.worst)
+            status += QStringLiteral(" (%1)").arg(QString::fromUtf8(pointLabel(*rule.worst)));
+        cells << limit << status;
+        rows.push_back({cells, statusColour(rule.status)});
+    }
+    r.table({0.28, 0.12, 0.14, 0.12, 0.16, 0.18},
+            {QStringLiteral("Правило"), QStringLiteral("Ближняя"), QStringLiteral("Оптимальная"),
+             QStringLiteral("Дальняя"), QStringLiteral("Предел"), QStringLiteral("Оценка")},
+            rows);
+    QStringList hints;
+    if (checks.longestShutterS)
+        hints << QStringLiteral("самая длинная выдержка без смаза: %1").arg(qs(formatShutter(*checks.longestShutterS)));
+    if (checks.depthOfField) {
+        hints << QStringLiteral("лучшая фокусировка: %1 м").arg(qs(formatFixed(checks.depthOfField->bestFocus, 1)));
+        if (checks.depthOfField->largestAperture)
+            hints << QStringLiteral("наибольшее диафрагменное число при ней: %1")
+                         .arg(qs(formatFixed(*checks.depthOfField->largestAperture, 1)));
+    }
+    if (!hints.isEmpty()) {
+        r.skip(mm(1.5));
+        r.paragraph(QStringLiteral("Рекомендации: ") + hints.join(QStringLiteral("; ")) + QLatin1Char('.'), r.font(9.5));
+    }
+}
+
 void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
 {
     ReportPainter r(writer, painter);
@@ -346,12 +418,19 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
     const double schemeTop = r.place(schemeHeight);
     r.view(scheme, schemeW, schemeH, QRectF(0, schemeTop, schemeWidth, schemeHeight));
 
+    if (c.checks)
+        drawChecks(r, *c.checks, c.checkSettings);
+
     r.skip(mm(5));
     r.paragraph(QStringLiteral("Расчёт предполагает ровную дорогу, движение номера по прямой со смещением h от опоры "
                                "и высоту камеры H над уровнем номера; путь dL измерен по схеме дороги %1 × %2 пикс, "
                                "как в окне программы.")
-                    .arg(schemeW)
-                    .arg(schemeH),
+                        .arg(schemeW)
+                        .arg(schemeH)
+                    + (c.checks ? QStringLiteral(" Проверка установки - по правилам профиля «%1» для номеров "
+                                                 "стандарта «%2»; пиксели на метр - поперёк изображения.")
+                                      .arg(qs(c.checkSettings.profile.name), qs(c.checkSettings.plate.name))
+                                : QString()),
                 r.font(8.5, false, true), QColor(80, 80, 80));
 }
 

@@ -1,6 +1,6 @@
 // The site report: an A4 PDF in Russian with the inputs, the computed parameters, the messages,
 // the camera image and the road scheme drawn as vector pictures by the views' own paint, the
-// sketch, and what the figures assume. Real text, fonts embedded, written atomically.
+// sketch, the installer checks with their profile and plate standard, and what the figures assume. Real text, fonts embedded, written atomically.
 #pragma once
 
 #include <QDateTime>
@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "checks.h"
 #include "recalc.h"
 #include "save_jpeg.h"
 
@@ -20,6 +21,9 @@ struct ReportContent {
     QDateTime time;         // when the report is made (local time)
     RecalcInput input;      // the texts as typed, the scheme's size and mirroring
     RecalcResult result;    // the pass over input
+    // The installer checks of a good pass and what they were run against; no table without them.
+    std::optional<CheckResult> checks;
+    CheckSettings checkSettings;
 };
 
 inline const QString kReportFileFilter = QStringLiteral("PDF (*.pdf)");

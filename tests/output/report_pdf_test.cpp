@@ -174,6 +174,42 @@ INSTANTIATE_TEST_SUITE_P(
                  {QStringLiteral("Неверно заданы параметры"), QStringLiteral("abc")},
                  10}));   // the sketch alone: the views have no record to draw
 
+TEST_F(ReportPdfTest, ChecksTableNamesTheProfileAndStandardAndRatesInWords)
+{
+    ReportContent report = content(QStringLiteral("Площадка с проверкой"));
+    ASSERT_TRUE(report.result.ok);
+    RecognizerProfile profile;
+    profile.id = "test";
+    profile.name = "Проверочный профиль";
+    profile.setRule(RuleId::minPlatePx, RuleLimit{1000, std::nullopt});   // fails
+    profile.setRule(RuleId::maxVerticalDeg, RuleLimit{60, std::nullopt});  // passes
+    PlateStandard plate;
+    plate.id = "ru";
+    plate.name = "Проверочный стандарт";
+    plate.widthM = 0.52;
+    plate.heightM = 0.112;
+    plate.charHeightM = 0.058;
+    plate.strokeM = 0.009;
+    report.checkSettings.profile = profile;
+    report.checkSettings.plate = plate;
+    report.checks = runInstallerChecks(report.result.record, report.checkSettings);
+
+    const QString pdf = path(QStringLiteral("checks.pdf"));
+    QString error;
+    ASSERT_TRUE(writeReportPdf(report, pdf, &error)) << error.toStdString();
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    for (const QString& part :
+         {QStringLiteral("Проверка установки"), QStringLiteral("«Проверочный профиль» (test)"),
+          QStringLiteral("«Проверочный стандарт»"), QStringLiteral("Ширина номера, пикс"),
+          QStringLiteral("не менее 1000"), QStringLiteral("не выполнено"), QStringLiteral("Угол по вертикали"),
+          QStringLiteral("не более 60.0"), QStringLiteral("норма")})
+        EXPECT_TRUE(text.contains(part)) << "missing: " << part.toStdString();
+    // Without checks there is no such section.
+    report.checks.reset();
+    ASSERT_TRUE(writeReportPdf(report, pdf, &error));
+    EXPECT_FALSE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Проверка установки")));
+}
+
 // ---- failures
 
 // Lowers this process's file size limit, as a full disk would stop a write half-way; the
