@@ -329,7 +329,10 @@ private:
         r.line = rowLine_;
         r.input = defaults_;
         r.checkSettings = options_.checkDefaults;
-        std::array<std::string, inputColumnCount> echo = defaultEcho_;
+        // What each input column shows: the typed cell, or the default (both outlive the row).
+        std::array<std::string_view, inputColumnCount> echo;
+        for (std::size_t k = 0; k < inputColumnCount; ++k)
+            echo[k] = defaultEcho_[k];
         std::string problem;
         for (std::size_t i = 0; i < count; ++i) {
             const std::string& cell = fields_[i];
@@ -508,7 +511,7 @@ private:
         };
     }
 
-    void writeCsvRow(const BatchRow& r, const std::array<std::string, inputColumnCount>& echo)
+    void writeCsvRow(const BatchRow& r, const std::array<std::string_view, inputColumnCount>& echo)
     {
         for (std::size_t i = 0; i < inputColumnCount; ++i) {
             if (i > 0)
@@ -557,7 +560,7 @@ private:
             out_.append(buffer, end);
     }
 
-    void writeJsonRow(const BatchRow& r, const std::array<std::string, inputColumnCount>& echo)
+    void writeJsonRow(const BatchRow& r, const std::array<std::string_view, inputColumnCount>& echo)
     {
         out_ += "{\"line\":";
         out_ += formatInt(r.line);
