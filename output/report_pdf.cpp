@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "canvas.h"
+#include "pass_hand_over.h"
 #include "resource_paths.h"
 #include "stats_text.h"
 #include "text_rules.h"
-#include "pass_hand_over.h"
 #include "view_front.h"
 #include "view_stats.h"
 #include "view_top.h"
