@@ -21,6 +21,9 @@ fuzz_seconds=${KADRION_FUZZ_SECONDS:-60}
 # A fixed seed makes the bounded CI runs repeatable: what CI finds, a developer finds again.
 fuzz_seed=${KADRION_FUZZ_SEED:-1}
 jobs=$(nproc)
+# ccache, where installed, makes a second run of this script on the same machine much shorter.
+launcher=()
+if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 
 timings=()
 phase_start=0
@@ -39,7 +42,7 @@ end "dependencies"
 export QT_QPA_PLATFORM=offscreen
 
 begin "build"
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build "$build_dir" -j "$jobs"
 end "build"
 
@@ -66,7 +69,7 @@ export LSAN_OPTIONS="suppressions=$root/scripts/sanitizer/lsan.supp:print_suppre
 if [ "${KADRION_SKIP_ASAN:-0}" != 1 ]; then
     begin "asan+ubsan build"
     # -O1 keeps the instrumented build and its run short; benchmarks mean nothing here.
-    cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKADRION_SANITIZE=ON \
+    cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKADRION_SANITIZE=ON "${launcher[@]}" \
         -DKADRION_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
     cmake --build "$asan_dir" -j "$jobs"
     end "asan+ubsan build"
@@ -79,7 +82,7 @@ fi
 
 if [ "${KADRION_SKIP_FUZZ:-0}" != 1 ]; then
     begin "fuzz build"
-    CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
         -DKADRION_BUILD_FUZZ=ON -DKADRION_BUILD_TESTS=OFF -DKADRION_BUILD_BENCH=OFF \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
     cmake --build "$fuzz_dir" -j "$jobs" --target kadrion-fuzz-pass kadrion-fuzz-core kadrion-fuzz-settings
