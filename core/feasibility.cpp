@@ -1,0 +1,185 @@
+#include "feasibility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "text_rules.h"
+
+namespace kadrion {
+
+namespace {
+// Cells a worker takes at a time: few enough to share a small grid, many enough that the
+// shared counter is not where the time goes.
+constexpr int cellsPerTake = 16;
+constexpr int mapValueDecimals = 4;
+
+// The pass's own message when it has one; the computation can fail silently.
+std::string failureMessage(const RecalcResult& result)
+{
+    std::string message;
+    for (const WarningEntry& entry : result.warnings.entries())
+        for (const std::string& text : entry.texts)
+            if (!text.empty())
+                message += (message.empty() ? "" : " ") + text;
+    return message.empty() ? std::string("Расчёт невозможен при этих значениях") : message;
+}
+}  // namespace
+
+const char* cellStatusKey(CellStatus s)
+{
+    switch (s) {
+    case CellStatus::pass: return "pass";
+    case CellStatus::marginal: return "marginal";
+    case CellStatus::fail: return "fail";
+    case CellStatus::invalid: break;
+    }
+    return "invalid";
+}
+
+const char* cellStatusText(CellStatus s)
+{
+    switch (s) {
+    case CellStatus::pass: return statusText(CheckStatus::pass);
+    case CellStatus::marginal: return statusText(CheckStatus::marginal);
+    case CellStatus::fail: return statusText(CheckStatus::fail);
+    case CellStatus::invalid: break;
+    }
+    return "расчёт невозможен";
+}
+
+double MapGrid::defaultLFrom(double hFrom)
+{
+    return std::max(hFrom, smallestMapLFrom);
+}
+
+double MapGrid::hAt(int row) const
+{
+    return hFrom + (row + 0.5) * (hTo - hFrom) / rows;
+}
+
+double MapGrid::lAt(int column) const
+{
+    const double from = lStart();
+    return from + (column + 0.5) * (lTo - from) / columns;
+}
+
+std::string MapGrid::problem() const
+{
+    const double lFromValue = lStart();
+    for (double v : {hFrom, hTo, lFromValue, lTo})
+        if (!std::isfinite(v) || v < 0)
+            return "Границы карты должны быть конечными неотрицательными числами";
+    if (!(hFrom < hTo))
+        return "Диапазон высоты H пуст: начало должно быть меньше конца";
+    if (!(lFromValue < lTo))
+        return "Диапазон расстояния L пуст: начало должно быть меньше конца";
+    if (columns < 1 || rows < 1 || static_cast<long long>(columns) * rows > maxMapCells)
+        return "Размер сетки карты должен быть от 1x1 до " + formatInt(maxMapCells) + " клеток";
+    return {};
+}
+
+std::string mapValueText(double value)
+{
+    std::string text = formatFixed(value, mapValueDecimals);
+    if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+std::vector<RuleId> MapCell::failedRules() const
+{
+    std::vector<RuleId> rules;
+    for (std::size_t i = 0; i < ruleCount; ++i)
+        if (failedMask & (1u << i))
+            rules.push_back(static_cast<RuleId>(i));
+    return rules;
+}
+
+MapCell evaluateMapCell(const RecalcInput& input, const CheckSettings& settings, const std::string& hText,
+                        const std::string& lText)
+{
+    RecalcInput cellInput = input;
+    cellInput.inputs.hStandText = hText;
+    cellInput.inputs.lText = lText;
+    const RecalcResult result = recalculate(cellInput);
+
+    MapCell cell;
+    if (!result.ok) {
+        cell.status = CellStatus::invalid;
+        cell.message = failureMessage(result);
+        return cell;
+    }
+    cell.focalM = result.record.F;
+    const CheckResult checks = runInstallerChecks(result.record, settings);
+    const CheckStatus worst = checks.worstStatus();
+    cell.status = static_cast<CellStatus>(worst);
+    for (const RuleResult& r : checks.rules) {
+        if (r.status == CheckStatus::fail)
+            cell.failedMask = static_cast<std::uint16_t>(cell.failedMask | (1u << static_cast<unsigned>(r.id)));
+        if (!cell.worstRule && r.status == worst) {
+            cell.worstRule = r.id;
+            cell.worstValue = r.value;
+            cell.worstLimit = r.limit;
+        }
+    }
+    return cell;
+}
+
+std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, const CheckSettings& settings,
+                                                    const MapGrid& grid, const MapCancel* cancel, unsigned threads)
+{
+    if (!grid.problem().empty())
+        return std::nullopt;
+    FeasibilityMap map;
+    map.grid = grid;
+    map.grid.lFrom = grid.lStart();
+    map.foMode = input.inputs.optimiseFoCheck != 0;
+    const int cellCount = grid.rows * grid.columns;
+    map.cells.resize(std::size_t(cellCount));
+
+    // The texts are the same along a row and down a column: made once.
+    std::vector<std::string> hTexts(std::size_t(grid.rows));
+    std::vector<std::string> lTexts(std::size_t(grid.columns));
+    for (int r = 0; r < grid.rows; ++r)
+        hTexts[std::size_t(r)] = mapValueText(grid.hAt(r));
+    for (int c = 0; c < grid.columns; ++c)
+        lTexts[std::size_t(c)] = mapValueText(grid.lAt(c));
+
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (;;) {
+            if (cancel && cancel->cancelled())
+                return;
+            const int first = next.fetch_add(cellsPerTake, std::memory_order_relaxed);
+            if (first >= cellCount)
+                return;
+            const int last = std::min(first + cellsPerTake, cellCount);
+            for (int i = first; i < last; ++i) {
+                if (cancel && cancel->cancelled())
+                    return;
+                map.cells[std::size_t(i)] = evaluateMapCell(input, settings, hTexts[std::size_t(i / grid.columns)],
+                                                            lTexts[std::size_t(i % grid.columns)]);
+            }
+        }
+    };
+
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = std::min<unsigned>(threads, unsigned((cellCount + cellsPerTake - 1) / cellsPerTake));
+    {
+        std::vector<std::jthread> workers;
+        for (unsigned t = 1; t < threads; ++t)
+            workers.emplace_back(work);
+        work();
+    }  // joined here
+    if (cancel && cancel->cancelled())
+        return std::nullopt;
+    return map;
+}
+
+}  // namespace kadrion

@@ -1,0 +1,98 @@
+// The feasibility map: the installer checks' worst status over a grid of mounting heights H
+// and distances L, everything else as typed. Each cell is one whole pass (validation,
+// computation with the Fo rescale, assessment) and the checks, with H and L typed as the
+// cell's centre, so a cell says exactly what typing those two values would say.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "checks.h"
+#include "recalc.h"
+
+namespace kadrion {
+
+// A cell's verdict: the worst rule status, or invalid when the pass itself fails.
+enum class CellStatus : std::uint8_t { pass, marginal, fail, invalid };
+
+const char* cellStatusKey(CellStatus s);   // "pass", "marginal", "fail", "invalid"
+const char* cellStatusText(CellStatus s);  // Russian: the check statuses and "расчёт невозможен"
+
+inline constexpr double defaultMapHFrom = 1.0;
+inline constexpr double defaultMapHTo = 15.0;
+inline constexpr double defaultMapLTo = 60.0;
+inline constexpr double smallestMapLFrom = 2.0;
+inline constexpr int defaultMapColumns = 120;   // along L
+inline constexpr int defaultMapRows = 80;       // along H
+inline constexpr int maxMapCells = 1000 * 1000;
+
+// The grid: rows along H (row 0 the lowest), columns along L (column 0 the nearest). Each cell
+// is evaluated at its centre. The grid is a rectangle, so the L range starts at one bound for
+// every row: max(hFrom, 2) unless given.
+struct MapGrid {
+    double hFrom = defaultMapHFrom;
+    double hTo = defaultMapHTo;
+    std::optional<double> lFrom;    // empty: defaultLFrom(hFrom)
+    double lTo = defaultMapLTo;
+    int columns = defaultMapColumns;
+    int rows = defaultMapRows;
+
+    static double defaultLFrom(double hFrom);
+    double lStart() const { return lFrom ? *lFrom : defaultLFrom(hFrom); }
+    // The cell centres.
+    double hAt(int row) const;
+    double lAt(int column) const;
+    // Empty when the grid can be evaluated; otherwise a Russian message (ranges empty or not
+    // finite, negative, sizes outside 1..maxMapCells).
+    std::string problem() const;
+};
+
+// The text typed for a centre value: four decimals at most, trailing zeros dropped ("2.2417",
+// "8"). The cell is evaluated at exactly this text's value.
+std::string mapValueText(double value);
+
+struct MapCell {
+    CellStatus status = CellStatus::invalid;
+    std::uint16_t failedMask = 0;       // bit RuleId: the failing rules
+    double focalM = 0;                  // F of the pass (after the Fo rescale), valid passes
+    std::optional<RuleId> worstRule;    // the first rule in table order with the worst status
+    double worstValue = 0;
+    double worstLimit = 0;
+    std::string message;                // invalid: the validation or computation message
+
+    std::vector<RuleId> failedRules() const;
+};
+
+struct FeasibilityMap {
+    MapGrid grid;
+    bool foMode = false;            // the lens is Fo, fixed; otherwise F is chosen per cell
+    std::vector<MapCell> cells;     // rows * columns, row by row, row 0 the lowest H
+
+    const MapCell& at(int row, int column) const { return cells[std::size_t(row) * std::size_t(grid.columns) + std::size_t(column)]; }
+};
+
+// Set by whoever wants a map no longer (a new keystroke); the workers stop at the next cell.
+class MapCancel {
+public:
+    void cancel() { flag_.store(true, std::memory_order_relaxed); }
+    bool cancelled() const { return flag_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<bool> flag_{false};
+};
+
+// One cell: the same pass as typing hText and lText into the inputs, then the checks.
+MapCell evaluateMapCell(const RecalcInput& input, const CheckSettings& settings, const std::string& hText,
+                        const std::string& lText);
+
+// Every cell of the grid, spread over `threads` workers (0: one per core). Returns when all the
+// workers have ended; nullopt when cancelled (or the grid has a problem). No thread outlives
+// the call.
+std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, const CheckSettings& settings,
+                                                    const MapGrid& grid, const MapCancel* cancel = nullptr,
+                                                    unsigned threads = 0);
+
+}  // namespace kadrion

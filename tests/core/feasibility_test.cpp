@@ -1,0 +1,232 @@
+// The feasibility map against single passes: hand-picked cells of a grid whose centres fall on
+// round values must say what one pass with those two values typed says, and the statuses
+// written here were read off single runs of the calculator at those values.
+#include "feasibility.h"
+
+#include "default_inputs.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <thread>
+#include <string>
+#include <vector>
+
+namespace kadrion {
+namespace {
+
+// The lenient profile's rules with a stopped-down lens: over the round grid below this gives all
+// four statuses (too steep to compute near the pole, angles failing close in, the character
+// size failing far out at H = 2, margins in between).
+CheckSettings basicSettings()
+{
+    CheckSettings s;
+    s.profile.id = "lenient";
+    s.profile.setRule(RuleId::minCharPx, RuleLimit{10, {}});
+    s.profile.setRule(RuleId::maxVerticalDeg, RuleLimit{35, {}});
+    s.profile.setRule(RuleId::maxHorizontalDeg, RuleLimit{35, {}});
+    s.plate = PlateStandard{"ru", "ru", 0.520, 0.112, 0.058, 0.009, 30.0};
+    s.aperture = 4.0;
+    return s;
+}
+
+RecalcInput defaultInput()
+{
+    RecalcInput input;
+    input.inputs = test::defaultInputs();
+    return input;
+}
+
+// H 1..15 in 7 rows: centres 2, 4, ..., 14. L 2..60 in 29 columns: centres 3, 5, ..., 59.
+MapGrid roundGrid()
+{
+    MapGrid g;
+    g.hFrom = 1;
+    g.hTo = 15;
+    g.rows = 7;
+    g.lTo = 60;
+    g.columns = 29;
+    return g;
+}
+
+struct CellCase {
+    const char* name;
+    bool foMode;
+    int row, column;
+    const char* hText;
+    const char* lText;
+    CellStatus status;
+};
+
+void PrintTo(const CellCase& c, std::ostream* os)
+{
+    *os << c.name << " H=" << c.hText << " L=" << c.lText;
+}
+
+class MapCellTest : public testing::TestWithParam<CellCase> {
+protected:
+    static RecalcInput inputFor(bool foMode)
+    {
+        RecalcInput input = defaultInput();
+        if (foMode) {
+            input.inputs.optimiseFoCheck = 1;
+            input.inputs.f0Text = "12";
+        }
+        return input;
+    }
+    // One map per lens mode, computed once for the whole table (two workers).
+    static const FeasibilityMap& map(bool foMode)
+    {
+        static const FeasibilityMap maps[2] = {
+            *computeFeasibilityMap(inputFor(false), basicSettings(), roundGrid(), nullptr, 2),
+            *computeFeasibilityMap(inputFor(true), basicSettings(), roundGrid(), nullptr, 2)};
+        return maps[foMode ? 1 : 0];
+    }
+};
+
+TEST_P(MapCellTest, AgreesWithASinglePass)
+{
+    const CellCase& c = GetParam();
+    const FeasibilityMap& m = map(c.foMode);
+    EXPECT_EQ(m.foMode, c.foMode);
+    EXPECT_EQ(mapValueText(m.grid.hAt(c.row)), c.hText);
+    EXPECT_EQ(mapValueText(m.grid.lAt(c.column)), c.lText);
+    const MapCell& cell = m.at(c.row, c.column);
+    EXPECT_EQ(cell.status, c.status) << cellStatusKey(cell.status) << " " << cell.message;
+
+    RecalcInput single = inputFor(c.foMode);
+    single.inputs.hStandText = c.hText;
+    single.inputs.lText = c.lText;
+    const RecalcResult pass = recalculate(single);
+    ASSERT_EQ(pass.ok, c.status != CellStatus::invalid);
+    if (!pass.ok) {
+        EXPECT_FALSE(cell.message.empty());
+        return;
+    }
+    const CheckResult checks = runInstallerChecks(pass.record, basicSettings());
+    EXPECT_EQ(static_cast<int>(cell.status), static_cast<int>(checks.worstStatus()));
+    EXPECT_EQ(cell.failedRules(), checks.failedRules());
+    EXPECT_DOUBLE_EQ(cell.focalM, pass.record.F);
+    ASSERT_TRUE(cell.worstRule.has_value());
+    for (const RuleResult& r : checks.rules)
+        if (r.id == *cell.worstRule) {
+            EXPECT_EQ(r.status, checks.worstStatus());
+            EXPECT_DOUBLE_EQ(cell.worstValue, r.value);
+            EXPECT_DOUBLE_EQ(cell.worstLimit, r.limit);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, MapCellTest,
+    testing::Values(CellCase{"low and nearest", false, 0, 0, "2", "3", CellStatus::fail},
+                    CellCase{"first-run values", false, 0, 6, "2", "15", CellStatus::pass},
+                    CellCase{"low, character at its limit", false, 0, 15, "2", "33", CellStatus::marginal},
+                    CellCase{"low and farthest", false, 0, 28, "2", "59", CellStatus::fail},
+                    CellCase{"high and nearest", false, 6, 0, "14", "3", CellStatus::invalid},
+                    CellCase{"high, angle at its limit", false, 6, 12, "14", "27", CellStatus::marginal},
+                    CellCase{"high and farthest", false, 6, 28, "14", "59", CellStatus::pass},
+                    CellCase{"middle, steep", false, 3, 5, "8", "13", CellStatus::fail},
+                    CellCase{"Fo low and nearest", true, 0, 0, "2", "3", CellStatus::fail},
+                    CellCase{"Fo middle at a limit", true, 3, 10, "8", "23", CellStatus::marginal},
+                    CellCase{"Fo high and nearest", true, 6, 3, "14", "9", CellStatus::invalid},
+                    CellCase{"Fo high and farthest", true, 6, 28, "14", "59", CellStatus::pass}),
+    [](const testing::TestParamInfo<CellCase>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST(FeasibilityMap, InvalidCellsCarryThePassMessage)
+{
+    // H = 14, L = 3: the pass refuses the values and says why.
+    const auto m = computeFeasibilityMap(defaultInput(), basicSettings(), roundGrid(), nullptr, 2);
+    ASSERT_TRUE(m);
+    const MapCell& cell = m->at(6, 0);
+    EXPECT_EQ(cell.status, CellStatus::invalid);
+    EXPECT_FALSE(cell.worstRule);
+    RecalcInput single = defaultInput();
+    single.inputs.hStandText = "14";
+    single.inputs.lText = "3";
+    const RecalcResult pass = recalculate(single);
+    ASSERT_FALSE(pass.ok);
+    ASSERT_FALSE(pass.warnings.empty());
+    EXPECT_NE(cell.message.find(pass.warnings.entries().front().texts[0]), std::string::npos) << cell.message;
+}
+
+TEST(FeasibilityMap, SameCellsOnOneThreadAndOnFour)
+{
+    MapGrid g = roundGrid();
+    g.columns = 37;     // not a multiple of a worker's share
+    const auto one = computeFeasibilityMap(defaultInput(), basicSettings(), g, nullptr, 1);
+    const auto four = computeFeasibilityMap(defaultInput(), basicSettings(), g, nullptr, 4);
+    ASSERT_TRUE(one && four);
+    ASSERT_EQ(one->cells.size(), std::size_t(7 * 37));
+    for (std::size_t i = 0; i < one->cells.size(); ++i) {
+        EXPECT_EQ(one->cells[i].status, four->cells[i].status) << i;
+        EXPECT_EQ(one->cells[i].failedMask, four->cells[i].failedMask) << i;
+    }
+}
+
+TEST(FeasibilityMap, CancelledBeforeOrDuringGivesNoMap)
+{
+    MapCancel before;
+    before.cancel();
+    EXPECT_FALSE(computeFeasibilityMap(defaultInput(), basicSettings(), MapGrid{}, &before, 2));
+
+    // A million cells take far longer than the wait: the cancel lands mid-map.
+    MapCancel during;
+    MapGrid big;
+    big.columns = 1000;
+    big.rows = 1000;
+    std::optional<FeasibilityMap> result = FeasibilityMap{};
+    std::jthread runner([&] { result = computeFeasibilityMap(defaultInput(), basicSettings(), big, &during, 2); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    during.cancel();
+    runner.join();
+    EXPECT_FALSE(result);
+}
+
+TEST(FeasibilityMap, GridDefaultsAndProblems)
+{
+    const MapGrid d;
+    EXPECT_DOUBLE_EQ(d.lStart(), 2.0);       // max(H from 1, 2)
+    EXPECT_DOUBLE_EQ(d.hAt(0), 1.0875);      // 1 + 14 / 80 / 2
+    EXPECT_DOUBLE_EQ(d.lAt(119), 60 - 58.0 / 120 / 2);
+    MapGrid high;
+    high.hFrom = 5;
+    EXPECT_DOUBLE_EQ(high.lStart(), 5.0);
+    EXPECT_TRUE(d.problem().empty());
+
+    const struct {
+        double hFrom, hTo, lFrom, lTo;
+        int columns, rows;
+    } bad[] = {{5, 5, 2, 60, 10, 10}, {1, 15, 60, 2, 10, 10}, {-1, 15, 2, 60, 10, 10},
+               {1, 15, 2, 60, 0, 10}, {1, 15, 2, 60, 2000, 2000}, {1, std::numeric_limits<double>::infinity(), 2, 60, 10, 10}};
+    for (const auto& b : bad) {
+        MapGrid g;
+        g.hFrom = b.hFrom;
+        g.hTo = b.hTo;
+        g.lFrom = b.lFrom;
+        g.lTo = b.lTo;
+        g.columns = b.columns;
+        g.rows = b.rows;
+        EXPECT_FALSE(g.problem().empty()) << b.hFrom << " " << b.hTo << " " << b.columns;
+        EXPECT_FALSE(computeFeasibilityMap(defaultInput(), basicSettings(), g));
+    }
+}
+
+TEST(FeasibilityMap, ValueTexts)
+{
+    EXPECT_EQ(mapValueText(8), "8");
+    EXPECT_EQ(mapValueText(1.0875), "1.0875");
+    EXPECT_EQ(mapValueText(2.241666666), "2.2417");
+    EXPECT_EQ(mapValueText(59.75), "59.75");
+}
+
+}  // namespace
+}  // namespace kadrion
