@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <string>
 
@@ -105,6 +106,23 @@ struct ToolOptions {
         , noCar(switchOption("no-car", "не показывать на схеме машину"))
         , noPath(switchOption("no-path", "не показывать на схеме путь распознавания"))
         , noInfo(switchOption("no-info", "не показывать на схеме дополнительную информацию"))
+        , map(valueOption("map", QStringLiteral("карта выполнимости H x L в PNG (размер --map-size)"), "файл"))
+        , mapSize(valueOption("map-size", withDefault("размер карты", sizeText(defaultMapSize)), "WxH"))
+        , mapH(valueOption("map-h",
+                           QStringLiteral("диапазон высоты H на карте, м (%1:%2)")
+                               .arg(defaultMapHFrom)
+                               .arg(defaultMapHTo),
+                           "ОТ:ДО"))
+        , mapL(valueOption("map-l",
+                           QStringLiteral("диапазон расстояния L на карте, м (от max(начало H, %1) до %2)")
+                               .arg(smallestMapLFrom)
+                               .arg(defaultMapLTo),
+                           "ОТ:ДО"))
+        , mapGrid(valueOption("map-grid",
+                              QStringLiteral("число клеток карты: по L x по H (%1x%2)")
+                                  .arg(defaultMapColumns)
+                                  .arg(defaultMapRows),
+                              "CxR"))
         // Our own help option: addHelpOption would claim -h, which is the offset h here.
         , help(switchOption("help", "эта справка"))
         , report(valueOption("report",
@@ -141,6 +159,7 @@ struct ToolOptions {
     {
         return setupSection() + QList<QCommandLineOption>{renderCamera, renderTable, renderScheme, textBoxes, report, name};
     }
+    QList<QCommandLineOption> mapSection() const { return {map, mapSize, mapH, mapL, mapGrid}; }
 
     QList<QCommandLineOption> text;  // in the order of textOptions
     QCommandLineOption sensor;
@@ -160,6 +179,11 @@ struct ToolOptions {
     QCommandLineOption noCar;
     QCommandLineOption noPath;
     QCommandLineOption noInfo;
+    QCommandLineOption map;
+    QCommandLineOption mapSize;
+    QCommandLineOption mapH;
+    QCommandLineOption mapL;
+    QCommandLineOption mapGrid;
     QCommandLineOption help;
     QCommandLineOption report;
     QCommandLineOption name;
@@ -211,7 +235,8 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
 
     const ToolOptions options(firstRunInputs());
-    parser.addOptions(options.setupSection() + options.outputSection() + options.batchSection());
+    parser.addOptions(options.setupSection() + options.outputSection() + options.batchSection()
+                      + options.mapSection());
     for (const QCommandLineOption& o : checkOptionList())
         parser.addOption(o);
 
@@ -336,8 +361,66 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     if (!readCheckOptions(parser, opts.checks, outcome.error))
         return outcome;
 
+    for (const QCommandLineOption& o : options.mapSection())
+        opts.map.given = opts.map.given || parser.isSet(o);
+    opts.map.file = parser.value(options.map);
+    if (parser.isSet(options.mapSize)) {
+        const std::optional<QSize> size = parseSize(parser.value(options.mapSize));
+        if (!size) {
+            outcome.error = QStringLiteral("неверный размер --map-size %1 (нужно ШИРИНАxВЫСОТА в пикселях, "
+                                           "от 1 до %2, например 640x440)")
+                                .arg(parser.value(options.mapSize))
+                                .arg(maxViewEdge);
+            return outcome;
+        }
+        opts.map.size = *size;
+    }
+    for (const auto& [option, isH] : {std::pair{&options.mapH, true}, std::pair{&options.mapL, false}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const std::optional<std::pair<double, double>> range = parseRange(parser.value(*option));
+        if (!range) {
+            outcome.error = QStringLiteral("неверный диапазон --%1 %2 (нужно ОТ:ДО в метрах, ОТ меньше ДО, "
+                                           "например 1:15)")
+                                .arg(option->names().first(), parser.value(*option));
+            return outcome;
+        }
+        if (isH) {
+            opts.map.grid.hFrom = range->first;
+            opts.map.grid.hTo = range->second;
+        } else {
+            opts.map.grid.lFrom = range->first;
+            opts.map.grid.lTo = range->second;
+        }
+    }
+    if (parser.isSet(options.mapGrid)) {
+        static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,4})[xX]([0-9]{1,4})$"));
+        const QRegularExpressionMatch match = pattern.match(parser.value(options.mapGrid));
+        opts.map.grid.columns = match.hasMatch() ? match.captured(1).toInt() : 0;
+        opts.map.grid.rows = match.hasMatch() ? match.captured(2).toInt() : 0;
+    }
+    if (const std::string problem = opts.map.grid.problem(); !problem.empty()) {
+        outcome.error = QStringLiteral("карта: %1").arg(QString::fromStdString(problem));
+        return outcome;
+    }
+
     outcome.options = std::move(opts);
     return outcome;
+}
+
+std::optional<std::pair<double, double>> parseRange(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([0-9]+(?:[.,][0-9]*)?)\\s*:\\s*([0-9]+(?:[.,][0-9]*)?)\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool okFrom = false;
+    bool okTo = false;
+    const double from = match.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okFrom);
+    const double to = match.captured(2).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okTo);
+    if (!okFrom || !okTo || !std::isfinite(from) || !std::isfinite(to) || !(from < to))
+        return std::nullopt;
+    return std::pair(from, to);
 }
 
 QString usageText()
@@ -357,6 +440,9 @@ QString usageText()
            + QStringLiteral("\n"
                             "Вывод:\n")
            + helpLines(options.outputSection())
+           + QStringLiteral("\n"
+                            "Карта выполнимости (любой из этих параметров; в JSON - член map):\n")
+           + helpLines(options.mapSection())
            + QStringLiteral("\n"
                             "Проверка установки (в JSON всегда, в тексте - если задан любой из этих параметров):\n")
            + helpLines(QList<QCommandLineOption>(checks.begin(), checks.end()))

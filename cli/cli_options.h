@@ -6,8 +6,10 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 #include "check_options.h"
+#include "feasibility.h"
 #include "recalc.h"
 
 namespace kadrion::cli {
@@ -33,6 +35,15 @@ struct RenderRequest {
     bool any() const { return !cameraFile.isEmpty() || !tableFile.isEmpty() || !schemeFile.isEmpty(); }
 };
 
+// The feasibility map: a PNG file and/or a JSON member over a grid of H and L.
+inline constexpr QSize defaultMapSize{640, 440};
+struct MapRequest {
+    QString file;               // PNG; empty: not drawn
+    QSize size = defaultMapSize;
+    MapGrid grid;
+    bool given = false;         // any --map option: the map is computed (and in JSON)
+};
+
 struct CalcOptions {
     RecalcInput recalc;     // texts exactly as typed; the rest as a first run of the window
     bool json = false;
@@ -44,6 +55,7 @@ struct CalcOptions {
     QString batchFile;      // --batch: a CSV file of rows to plan, "-" for standard input
     QString outFile;        // --out: where the batch's results go (standard output when empty)
     QString reportDir;      // --report-dir: one PDF report per batch row
+    MapRequest map;
 };
 
 // Either options or a usage error (a one-line message, Russian where ours).
@@ -60,6 +72,9 @@ ParseOutcome parseCommandLine(const QStringList& arguments);
 
 // "WxH" with both edges 1..maxViewEdge; nullopt otherwise.
 std::optional<QSize> parseSize(const QString& text);
+
+// "FROM:TO" in metres (point or comma), both finite and 0 or more, FROM below TO; nullopt otherwise.
+std::optional<std::pair<double, double>> parseRange(const QString& text);
 
 // The --help text (UTF-8 ready, ends with a newline).
 QString usageText();

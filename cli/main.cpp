@@ -23,6 +23,8 @@
 #include "check_report.h"
 #include "checks.h"
 #include "cli_options.h"
+#include "feasibility.h"
+#include "map_report.h"
 #include "recalc.h"
 #include "qt_runtime_dir.h"
 #include "render.h"
@@ -232,7 +234,8 @@ int main(int argc, char** argv)
     // Keeps the tool's stderr for its own messages; it outlives the application object.
     std::optional<kadrion::QtRuntimeDir> runtimeDir;
     std::unique_ptr<QCoreApplication> app;
-    const bool draws = options.render.any() || !options.reportFile.isEmpty() || !options.reportDir.isEmpty();
+    const bool draws = options.render.any() || !options.reportFile.isEmpty() || !options.reportDir.isEmpty()
+                       || !options.map.file.isEmpty();
     if (draws) {
         chooseHeadlessPlatform();
         runtimeDir.emplace();
@@ -262,9 +265,15 @@ int main(int argc, char** argv)
     if (result.ok)
         checks = kadrion::runInstallerChecks(result.record, checkSettings);
 
+    // The map's cells are passes of their own: computed whether or not this pass succeeded.
+    std::optional<kadrion::FeasibilityMap> map;
+    if (options.map.given)
+        map = kadrion::computeFeasibilityMap(options.recalc, checkSettings, options.map.grid);
+
     if (options.json) {
         write(stdout, kadrion::cli::jsonReport(result, checks ? std::optional(kadrion::cli::checksToJson(*checks, checkSettings))
-                                                              : std::nullopt));
+                                                              : std::nullopt,
+                                               map ? std::optional(kadrion::cli::mapToJson(*map)) : std::nullopt));
     } else {
         write(stdout, kadrion::cli::plainReport(result));
         if (checks && options.checks.given)
@@ -288,6 +297,14 @@ int main(int argc, char** argv)
         QString error;
         if (!kadrion::writeReportPdf(content, options.reportFile, &error)) {
             writeError(error);
+            return exitOutputFailed;
+        }
+    }
+
+    if (map && !options.map.file.isEmpty()) {
+        QString error;
+        if (!kadrion::cli::writeMapPng(options.map, *map, options.recalc, error)) {
+            write(stderr, (QStringLiteral("kadrion-calc: ") + error + QLatin1Char('\n')).toUtf8());
             return exitOutputFailed;
         }
     }

@@ -128,7 +128,8 @@ QJsonObject recordToJson(const CalcRecord& r)
     };
 }
 
-QByteArray jsonReport(const RecalcResult& result, const std::optional<QJsonObject>& checks)
+QByteArray jsonReport(const RecalcResult& result, const std::optional<QJsonObject>& checks,
+                      const std::optional<QJsonObject>& map)
 {
     QJsonObject root;
     root.insert("ok", result.ok);
@@ -150,6 +151,8 @@ QByteArray jsonReport(const RecalcResult& result, const std::optional<QJsonObjec
     root.insert("invalidParams", result.invalidParams);
     if (checks)
         root.insert("checks", *checks);
+    if (map)
+        root.insert("map", *map);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

@@ -34,7 +34,8 @@ struct RangeLabelKeys {
 inline constexpr RangeLabelKeys rangeLabelKeys{"1041", "1042", "1046", "1043"};
 
 // One indented JSON object: ok, record (when ok), dialogRecord (when validated), warnings,
-// rangeLabels (when ok), invalidParams, and checks when given.
-QByteArray jsonReport(const RecalcResult& result, const std::optional<QJsonObject>& checks = std::nullopt);
+// rangeLabels (when ok), invalidParams, and checks and map when given.
+QByteArray jsonReport(const RecalcResult& result, const std::optional<QJsonObject>& checks = std::nullopt,
+                      const std::optional<QJsonObject>& map = std::nullopt);
 
 }  // namespace kadrion::cli

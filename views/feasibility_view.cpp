@@ -1,0 +1,436 @@
+#include "feasibility_view.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "text_rules.h"
+
+namespace kadrion {
+
+namespace {
+
+constexpr int coarseDivisor = 4;
+constexpr int marginLeft = 52;
+constexpr int marginRight = 14;
+constexpr int marginBottom = 38;
+constexpr int titleHeight = 22;
+constexpr int legendHeight = 24;
+
+struct StatusLook {
+    QColor colour;
+    Qt::BrushStyle pattern;     // drawn in black over the colour; none for a pass
+    const char* letter;
+};
+
+// Pass plain green; marginal hatched one way, fail crossed, invalid dotted grey: apart in
+// grey-scale print and for colour-blind eyes.
+const std::array<StatusLook, 4>& looks()
+{
+    static const std::array<StatusLook, 4> table{{
+        {QColor(120, 190, 120), Qt::NoBrush, "Н"},
+        {QColor(240, 200, 80), Qt::BDiagPattern, "П"},
+        {QColor(225, 95, 85), Qt::DiagCrossPattern, "Х"},
+        {QColor(200, 200, 200), Qt::Dense6Pattern, "?"},
+    }};
+    return table;
+}
+
+const StatusLook& look(CellStatus s)
+{
+    return looks()[static_cast<std::size_t>(s)];
+}
+
+QString number(double value, int decimals)
+{
+    return QString::fromStdString(formatFixed(value, decimals));
+}
+
+// A tick step of 1, 2 or 5 times a power of ten giving at most `most` intervals.
+double tickStep(double span, int most)
+{
+    const double raw = span / std::max(1, most);
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * power >= raw)
+            return m * power;
+    return 10 * power;
+}
+
+QRectF cellRect(const QRect& plot, const MapGrid& g, int row, int column)
+{
+    const double w = double(plot.width()) / g.columns;
+    const double h = double(plot.height()) / g.rows;
+    return QRectF(plot.left() + column * w, plot.bottom() + 1 - (row + 1) * h, w, h);
+}
+
+double xOf(const QRect& plot, const MapGrid& g, double L)
+{
+    return plot.left() + (L - g.lStart()) / (g.lTo - g.lStart()) * plot.width();
+}
+
+double yOf(const QRect& plot, const MapGrid& g, double H)
+{
+    return plot.bottom() + 1 - (H - g.hFrom) / (g.hTo - g.hFrom) * plot.height();
+}
+
+void paintCells(QPainter& p, const QRect& plot, const FeasibilityMap& map)
+{
+    const MapGrid& g = map.grid;
+    // Colours: one pixel per cell, scaled up without smoothing.
+    QImage cells(g.columns, g.rows, QImage::Format_RGB32);
+    for (int r = 0; r < g.rows; ++r) {
+        auto* line = reinterpret_cast<QRgb*>(cells.scanLine(g.rows - 1 - r));
+        for (int c = 0; c < g.columns; ++c)
+            line[c] = look(map.at(r, c).status).colour.rgb();
+    }
+    p.drawImage(QRectF(plot), cells);
+    // Patterns: runs of one status along a row, so the hatching continues across cells.
+    p.save();
+    p.setPen(Qt::NoPen);
+    for (int r = 0; r < g.rows; ++r) {
+        int c = 0;
+        while (c < g.columns) {
+            const CellStatus s = map.at(r, c).status;
+            int end = c + 1;
+            while (end < g.columns && map.at(r, end).status == s)
+                ++end;
+            if (look(s).pattern != Qt::NoBrush) {
+                const QRectF first = cellRect(plot, g, r, c);
+                const QRectF last = cellRect(plot, g, r, end - 1);
+                p.setBrush(QBrush(QColor(0, 0, 0, 110), look(s).pattern));
+                p.drawRect(first.united(last));
+            }
+            c = end;
+        }
+    }
+    p.restore();
+}
+
+void paintAxes(QPainter& p, const QRect& plot, const MapGrid& g)
+{
+    const QFontMetrics fm = p.fontMetrics();
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(plot.adjusted(0, 0, -1, -1));
+    const double lStep = tickStep(g.lTo - g.lStart(), std::max(2, plot.width() / 60));
+    for (double L = std::ceil(g.lStart() / lStep) * lStep; L <= g.lTo + 1e-9; L += lStep) {
+        const int x = int(std::lround(xOf(plot, g, L)));
+        p.drawLine(x, plot.bottom() + 1, x, plot.bottom() + 5);
+        const QString text = number(L, lStep < 1 ? 1 : 0);
+        p.drawText(QRect(x - 30, plot.bottom() + 6, 60, fm.height()), Qt::AlignHCenter | Qt::AlignTop, text);
+    }
+    const double hStep = tickStep(g.hTo - g.hFrom, std::max(2, plot.height() / 30));
+    for (double H = std::ceil(g.hFrom / hStep) * hStep; H <= g.hTo + 1e-9; H += hStep) {
+        const int y = int(std::lround(yOf(plot, g, H)));
+        p.drawLine(plot.left() - 5, y, plot.left() - 1, y);
+        const QString text = number(H, hStep < 1 ? 1 : 0);
+        p.drawText(QRect(plot.left() - 48, y - fm.height() / 2, 41, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
+                   text);
+    }
+    p.drawText(QRect(plot.left(), plot.bottom() + 6 + fm.height(), plot.width(), fm.height()), Qt::AlignHCenter,
+               QStringLiteral("L, м - расстояние от опоры до номера"));
+    p.save();
+    p.translate(plot.left() - 50 + fm.height() / 2, plot.center().y());
+    p.rotate(-90);
+    p.drawText(QRect(-plot.height() / 2, -fm.height() / 2, plot.height(), fm.height()), Qt::AlignCenter,
+               QStringLiteral("H, м - высота камеры"));
+    p.restore();
+}
+
+void paintCurrent(QPainter& p, const QRect& plot, const MapGrid& g, QPointF current)
+{
+    const double L = current.x();
+    const double H = current.y();
+    if (!(L >= g.lStart() && L <= g.lTo && H >= g.hFrom && H <= g.hTo))
+        return;
+    const QPointF at(xOf(plot, g, L), yOf(plot, g, H));
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::white, 4));
+    p.drawEllipse(at, 6, 6);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawEllipse(at, 6, 6);
+    p.drawLine(at + QPointF(-11, 0), at + QPointF(-7, 0));
+    p.drawLine(at + QPointF(7, 0), at + QPointF(11, 0));
+    p.drawLine(at + QPointF(0, -11), at + QPointF(0, -7));
+    p.drawLine(at + QPointF(0, 7), at + QPointF(0, 11));
+    p.restore();
+}
+
+void paintLegend(QPainter& p, const QRect& legend, bool withCurrent)
+{
+    const QFontMetrics fm = p.fontMetrics();
+    int x = legend.left();
+    const int y = legend.top() + (legend.height() - 14) / 2;
+    for (CellStatus s : {CellStatus::pass, CellStatus::marginal, CellStatus::fail, CellStatus::invalid}) {
+        const QRect swatch(x, y, 18, 14);
+        p.fillRect(swatch, look(s).colour);
+        if (look(s).pattern != Qt::NoBrush)
+            p.fillRect(swatch, QBrush(QColor(0, 0, 0, 110), look(s).pattern));
+        p.setPen(Qt::black);
+        p.drawRect(swatch.adjusted(0, 0, -1, -1));
+        const QString text = QString::fromUtf8(cellStatusText(s));
+        p.drawText(QRect(x + 22, legend.top(), fm.horizontalAdvance(text) + 2, legend.height()), Qt::AlignVCenter,
+                   text);
+        x += 22 + fm.horizontalAdvance(text) + 10;
+    }
+    if (withCurrent) {
+        const QPointF at(x + 8, legend.center().y());
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 2));
+        p.drawEllipse(at, 6, 6);
+        p.restore();
+        p.drawText(QRect(x + 20, legend.top(), 200, legend.height()), Qt::AlignVCenter,
+                   QStringLiteral("текущие H, L"));
+    }
+}
+
+}  // namespace
+
+MapLayout mapLayout(const QRect& area)
+{
+    MapLayout l;
+    l.title = QRect(area.left() + 4, area.top() + 2, area.width() - 8, titleHeight);
+    l.legend = QRect(area.left() + 4, area.bottom() + 1 - legendHeight - 2, area.width() - 8, legendHeight);
+    const int top = l.title.bottom() + 6;
+    const int bottom = l.legend.top() - marginBottom;
+    l.plot = QRect(area.left() + marginLeft, top, std::max(1, area.width() - marginLeft - marginRight),
+                   std::max(1, bottom - top));
+    return l;
+}
+
+QString lensModeText(const RecalcInput& input)
+{
+    if (input.inputs.optimiseFoCheck != 0)
+        return QStringLiteral("Объектив: Fo = %1 мм во всех клетках (оптимизация для Fo)")
+            .arg(QString::fromStdString(input.inputs.f0Text));
+    return QStringLiteral("Объектив: фокусное расстояние подбирается в каждой клетке, как в расчёте");
+}
+
+std::optional<std::pair<int, int>> cellAt(const MapLayout& layout, const MapGrid& grid, QPoint point)
+{
+    const QRect& plot = layout.plot;
+    if (!plot.contains(point) || grid.columns < 1 || grid.rows < 1)
+        return std::nullopt;
+    const int column = std::clamp(int((point.x() - plot.left()) * double(grid.columns) / plot.width()), 0,
+                                  grid.columns - 1);
+    const int row = std::clamp(int((plot.bottom() + 1 - point.y()) * double(grid.rows) / plot.height()), 0,
+                               grid.rows - 1);
+    return std::pair(row, column);
+}
+
+QString cellToolTip(const FeasibilityMap& map, int row, int column)
+{
+    const MapCell& cell = map.at(row, column);
+    QString text = QStringLiteral("H = %1 м, L = %2 м")
+                       .arg(QString::fromStdString(mapValueText(map.grid.hAt(row))),
+                            QString::fromStdString(mapValueText(map.grid.lAt(column))));
+    if (cell.status == CellStatus::invalid)
+        return text + QLatin1Char('\n') + QString::fromStdString(cell.message);
+    text += QStringLiteral("\nF = %1 мм").arg(number(cell.focalM * 1000, 1));
+    text += QLatin1Char('\n') + QString::fromUtf8(cellStatusText(cell.status));
+    if (cell.worstRule) {
+        const RuleInfo& info = ruleInfo(*cell.worstRule);
+        const QString unit = *info.unit ? QLatin1Char(' ') + QString::fromUtf8(info.unit) : QString();
+        text += QStringLiteral(": %1 %2%3 (%4 %5%3)")
+                    .arg(QString::fromUtf8(info.label), number(cell.worstValue, info.decimals), unit,
+                         info.sense == RuleSense::atLeast ? QStringLiteral("не менее") : QStringLiteral("не более"),
+                         number(cell.worstLimit, info.decimals));
+    }
+    return text;
+}
+
+void paintFeasibilityMap(QPainter& p, const QRect& area, const MapPicture& picture)
+{
+    p.fillRect(area, Qt::white);
+    const MapLayout layout = mapLayout(area);
+    p.setPen(Qt::black);
+    p.drawText(layout.title, Qt::AlignLeft | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(picture.lensText, Qt::ElideRight, layout.title.width()));
+    const MapGrid& g = picture.map ? picture.map->grid : picture.grid;
+    if (picture.map)
+        paintCells(p, layout.plot, *picture.map);
+    else
+        p.drawText(layout.plot, Qt::AlignCenter | Qt::TextWordWrap, picture.placeholder);
+    paintAxes(p, layout.plot, g);
+    if (picture.current)
+        paintCurrent(p, layout.plot, g, *picture.current);
+    paintLegend(p, layout.legend, picture.current.has_value());
+}
+
+QImage renderFeasibilityMap(const MapPicture& picture, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    paintFeasibilityMap(painter, QRect(QPoint(0, 0), size), picture);
+    return image;
+}
+
+// ---- the panel ----
+
+FeasibilityMapView::FeasibilityMapView(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAccessibleName(QStringLiteral("Карта выполнимости"));
+    picture_.placeholder = QStringLiteral("Карта строится...");
+}
+
+FeasibilityMapView::~FeasibilityMapView()
+{
+    stopJob();
+}
+
+void FeasibilityMapView::stopJob()
+{
+    if (cancel_)
+        cancel_->cancel();
+    if (job_.joinable())
+        job_.join();
+}
+
+void FeasibilityMapView::setGrid(const MapGrid& grid)
+{
+    picture_.grid = grid;
+    picture_.grid.lFrom = grid.lStart();
+}
+
+void FeasibilityMapView::setPass(const RecalcInput& input, const CheckSettings& settings,
+                                 std::optional<QPointF> current)
+{
+    // Cancelled workers stop at their next cell, so this wait is one cell long at most.
+    stopJob();
+    ++generation_;
+    picture_.map.reset();
+    picture_.current = current;
+    picture_.lensText = lensModeText(input);
+    refined_ = false;
+    finished_ = false;
+    cursor_.reset();
+    update();
+
+    const MapGrid fine = picture_.grid;
+    MapGrid coarse = fine;
+    coarse.columns = std::max(1, fine.columns / coarseDivisor);
+    coarse.rows = std::max(1, fine.rows / coarseDivisor);
+    cancel_ = std::make_shared<MapCancel>();
+    const unsigned generation = generation_;
+    job_ = std::jthread([this, input, settings, fine, coarse, generation, cancel = cancel_] {
+        for (int step = 0; step < 2; ++step) {
+            const bool refined = step == 1;
+            std::optional<FeasibilityMap> map =
+                computeFeasibilityMap(input, settings, refined ? fine : coarse, cancel.get());
+            if (!map || cancel->cancelled())
+                return;
+            auto shared = std::make_shared<const FeasibilityMap>(std::move(*map));
+            QMetaObject::invokeMethod(
+                this, [this, generation, shared, refined] { deliver(generation, shared, refined); },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void FeasibilityMapView::waitForMap()
+{
+    if (job_.joinable())
+        job_.join();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void FeasibilityMapView::deliver(unsigned generation, std::shared_ptr<const FeasibilityMap> map, bool refined)
+{
+    if (generation != generation_)
+        return;     // a map of inputs since replaced
+    picture_.map = std::move(map);
+    refined_ = refined;
+    finished_ = refined;
+    if (cursor_)
+        cursor_.reset();
+    update();
+    emit mapShown(refined);
+}
+
+void FeasibilityMapView::choose(int row, int column)
+{
+    if (!picture_.map)
+        return;
+    const MapGrid& g = picture_.map->grid;
+    emit cellChosen(parseReal(mapValueText(g.hAt(row))), parseReal(mapValueText(g.lAt(column))));
+}
+
+void FeasibilityMapView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintFeasibilityMap(painter, rect(), picture_);
+    if (cursor_ && picture_.map) {
+        const QRectF r = cellRect(mapLayout(rect()).plot, picture_.map->grid, cursor_->first, cursor_->second);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r.adjusted(-1, -1, 1, 1));
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+bool FeasibilityMapView::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const auto cell = picture_.map ? cellAt(mapLayout(rect()), picture_.map->grid, help->pos()) : std::nullopt;
+        if (cell)
+            QToolTip::showText(help->globalPos(), cellToolTip(*picture_.map, cell->first, cell->second), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void FeasibilityMapView::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || !picture_.map)
+        return QWidget::mousePressEvent(e);
+    if (const auto cell = cellAt(mapLayout(rect()), picture_.map->grid, e->position().toPoint()))
+        choose(cell->first, cell->second);
+}
+
+void FeasibilityMapView::keyPressEvent(QKeyEvent* e)
+{
+    if (!picture_.map)
+        return QWidget::keyPressEvent(e);
+    const MapGrid& g = picture_.map->grid;
+    std::pair<int, int> at = cursor_.value_or(std::pair(g.rows / 2, g.columns / 2));
+    switch (e->key()) {
+    case Qt::Key_Left: at.second = std::max(0, at.second - 1); break;
+    case Qt::Key_Right: at.second = std::min(g.columns - 1, at.second + 1); break;
+    case Qt::Key_Up: at.first = std::min(g.rows - 1, at.first + 1); break;
+    case Qt::Key_Down: at.first = std::max(0, at.first - 1); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (cursor_)
+            choose(cursor_->first, cursor_->second);
+        return;
+    default: return QWidget::keyPressEvent(e);
+    }
+    cursor_ = at;
+    const QRectF r = cellRect(mapLayout(rect()).plot, g, at.first, at.second);
+    QToolTip::showText(mapToGlobal(r.center().toPoint()), cellToolTip(*picture_.map, at.first, at.second), this);
+    update();
+}
+
+}  // namespace kadrion

@@ -1,0 +1,104 @@
+// The feasibility map as a picture: cells coloured (and patterned, so it reads without colour)
+// by the checks' worst status over H up and L across, axes in metres, a legend, the lens mode
+// and the current installation marked. The painter serves the window's panel and kadrion-calc.
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "feasibility.h"
+
+class QPainter;
+
+namespace kadrion {
+
+// What one picture shows. `map` empty: the placeholder text instead of cells.
+struct MapPicture {
+    std::shared_ptr<const FeasibilityMap> map;
+    MapGrid grid;                       // the axes (also while no map is there)
+    std::optional<QPointF> current;     // (L, H) of the installation as typed
+    QString lensText;                   // the lens mode, one line
+    QString placeholder;                // shown where the cells go when there is no map
+};
+
+// Where the parts go inside the area.
+struct MapLayout {
+    QRect title;
+    QRect plot;
+    QRect legend;
+};
+MapLayout mapLayout(const QRect& area);
+
+// "Объектив: ..." for these inputs: Fo fixed in Fo mode, otherwise chosen per cell.
+QString lensModeText(const RecalcInput& input);
+
+// The cell under a point of the plot, as (row, column); nullopt outside the cells.
+std::optional<std::pair<int, int>> cellAt(const MapLayout& layout, const MapGrid& grid, QPoint point);
+
+// The tooltip of one cell: H, L, then F and the worst rule with its value, or the pass's message.
+QString cellToolTip(const FeasibilityMap& map, int row, int column);
+
+void paintFeasibilityMap(QPainter& painter, const QRect& area, const MapPicture& picture);
+QImage renderFeasibilityMap(const MapPicture& picture, QSize size);
+
+// The map panel: computes in the background (a coarse grid first, then the full one), shows
+// the newest map only, a tooltip per cell, and a click (or Enter on the keyboard cursor) asks
+// for that cell's H and L to be typed into the main window.
+class FeasibilityMapView : public QWidget {
+    Q_OBJECT
+public:
+    explicit FeasibilityMapView(QWidget* parent = nullptr);
+    // Cancels the map being computed and waits for its thread: none outlives the panel.
+    ~FeasibilityMapView() override;
+
+    // A new pass: the map being computed is cancelled, the one shown is dropped (never a
+    // picture of other inputs), and a new one is started. `current` is (L, H) as typed.
+    void setPass(const RecalcInput& input, const CheckSettings& settings, std::optional<QPointF> current);
+    void setGrid(const MapGrid& grid);
+    const MapGrid& grid() const { return picture_.grid; }
+
+    // The map shown (empty while the first grid of a pass is still computing).
+    std::shared_ptr<const FeasibilityMap> shownMap() const { return picture_.map; }
+    bool refined() const { return refined_; }
+    bool computing() const { return job_.joinable() && !finished_; }
+    // Waits for the current job and hands its maps over (tests and kadrion-calc).
+    void waitForMap();
+
+    QSize sizeHint() const override { return {560, 400}; }
+
+signals:
+    // A cell was chosen: type these into the main window.
+    void cellChosen(double H, double L);
+    // A map of the current pass is shown: coarse (refined false) or full.
+    void mapShown(bool refined);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void stopJob();
+    void deliver(unsigned generation, std::shared_ptr<const FeasibilityMap> map, bool refined);
+    void choose(int row, int column);
+
+    MapPicture picture_;
+    std::optional<std::pair<int, int>> cursor_;  // keyboard cursor (row, column) on the shown map
+    std::shared_ptr<MapCancel> cancel_;
+    std::jthread job_;
+    unsigned generation_ = 0;
+    bool refined_ = false;
+    bool finished_ = true;
+};
+
+}  // namespace kadrion
