@@ -1395,6 +1395,141 @@ TEST_F(Render, ReportIsAPdfWithTheValuesAndOnePerBatchRow)
               (QStringList{QStringLiteral("2-Север_юг.pdf"), QStringLiteral("3.pdf"), QStringLiteral("4-bad.pdf")}));
 }
 
+// ---- the feasibility map ----
+
+// H 1..15 in 7 rows (centres 2, 4, ..., 14), L 2..60 in 29 columns (3, 5, ..., 59), the lenient
+// profile with a stopped-down lens: all four statuses appear.
+const QStringList mapSetting{"--profile", "lenient", "--aperture", "4"};
+const QStringList roundMapGrid{"--map-h", "1:15", "--map-l", "2:60", "--map-grid", "29x7"};
+
+struct MapCellCase {
+    const char* name;
+    int row, column;
+    const char* H;
+    const char* L;
+    const char* status;
+};
+
+void PrintTo(const MapCellCase& c, std::ostream* os)
+{
+    *os << c.name << " H=" << c.H << " L=" << c.L;
+}
+
+class MapCells : public ::testing::TestWithParam<MapCellCase> {
+protected:
+    // One map run for the whole table.
+    static const QJsonObject& map()
+    {
+        static const QJsonObject object = [] {
+            const CalcRun run = runCalc(QStringList{"--json"} + mapSetting + roundMapGrid);
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            return parseJson(run.out).value(QLatin1String("map")).toObject();
+        }();
+        return object;
+    }
+};
+
+TEST_P(MapCells, AgreeWithASingleRunAtThatHAndL)
+{
+    const MapCellCase& c = GetParam();
+    const QJsonObject& m = map();
+    ASSERT_EQ(m.value(QLatin1String("rows")).toArray().size(), 7);
+    const QString status = m.value(QLatin1String("rows")).toArray().at(c.row).toArray().at(c.column).toString();
+    EXPECT_EQ(status.toStdString(), c.status);
+    QStringList mapFailed;
+    for (const QJsonValue& v : m.value(QLatin1String("failedRules")).toArray().at(c.row).toArray().at(c.column).toArray())
+        mapFailed << v.toString();
+
+    const CalcRun single = runCalc(QStringList{"--json", "--H", c.H, "--L", c.L} + mapSetting);
+    const QJsonObject got = parseJson(single.out);
+    if (std::string(c.status) == "invalid") {
+        EXPECT_EQ(single.exitCode, 1);
+        EXPECT_FALSE(got.value(QLatin1String("ok")).toBool());
+        EXPECT_TRUE(mapFailed.isEmpty());
+        return;
+    }
+    ASSERT_EQ(single.exitCode, 0) << single.err;
+    const QJsonObject checks = got.value(QLatin1String("checks")).toObject();
+    EXPECT_EQ(checks.value(QLatin1String("worstStatus")).toString(), status);
+    QStringList singleFailed;
+    for (const QJsonValue& rule : checks.value(QLatin1String("rules")).toArray())
+        if (rule.toObject().value(QLatin1String("status")).toString() == QLatin1String("fail"))
+            singleFailed << rule.toObject().value(QLatin1String("id")).toString();
+    EXPECT_EQ(mapFailed, singleFailed);
+    EXPECT_DOUBLE_EQ(m.value(QLatin1String("focal")).toArray().at(c.row).toArray().at(c.column).toDouble(),
+                     got.value(QLatin1String("record")).toObject().value(QLatin1String("F")).toDouble());
+}
+
+const MapCellCase mapCellCases[] = {
+    {"lowNearest", 0, 0, "2", "3", "fail"},
+    {"firstRunValues", 0, 6, "2", "15", "pass"},
+    {"lowCharacterAtItsLimit", 0, 15, "2", "33", "marginal"},
+    {"lowFarthest", 0, 28, "2", "59", "fail"},
+    {"highNearest", 6, 0, "14", "3", "invalid"},
+    {"highAngleAtItsLimit", 6, 12, "14", "27", "marginal"},
+    {"highFarthest", 6, 28, "14", "59", "pass"},
+};
+INSTANTIATE_TEST_SUITE_P(Cli, MapCells, ::testing::ValuesIn(mapCellCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MapReport, RangesGridOrderAndLensMode)
+{
+    const CalcRun run = runCalc({"--json", "--map-grid", "3x2", "--map-h", "2:6", "--optimise-fo", "--fo", "12"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QJsonObject m = parseJson(run.out).value(QLatin1String("map")).toObject();
+    EXPECT_EQ(m.value(QLatin1String("h")).toObject(), (QJsonObject{{"from", 2}, {"to", 6}}));
+    // The L range starts at max(H from, 2) when not given.
+    EXPECT_EQ(m.value(QLatin1String("l")).toObject(), (QJsonObject{{"from", 2}, {"to", 60}}));
+    EXPECT_EQ(m.value(QLatin1String("grid")).toObject(), (QJsonObject{{"columns", 3}, {"rows", 2}}));
+    EXPECT_EQ(m.value(QLatin1String("lensMode")).toString(), QLatin1String("fo"));
+    const QJsonArray rows = m.value(QLatin1String("rows")).toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).toArray().size(), 3);
+    // Without a map option there is no map member.
+    EXPECT_FALSE(parseJson(runCalc({"--json"}).out).contains(QLatin1String("map")));
+}
+
+TEST(MapReport, BadMapOptionsAreUsageErrors)
+{
+    const struct {
+        QStringList args;
+        const char* named;
+    } cases[] = {
+        {{"--map-h", "15:1"}, "--map-h 15:1"},
+        {{"--map-l", "a:b"}, "--map-l a:b"},
+        {{"--map-grid", "0x10"}, "карта"},
+        {{"--map-grid", "2000x2000"}, "карта"},
+        {{"--map-size", "0x10"}, "--map-size 0x10"},
+        {{"--map-h", "1:15", "--map-l", "20:10"}, "--map-l 20:10"},
+    };
+    for (const auto& c : cases) {
+        const CalcRun run = runCalc(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.named;
+        EXPECT_TRUE(contains(run.err, c.named)) << run.err;
+    }
+}
+
+TEST(MapReport, DrawsThePictureAndNamesAFileItCannotWrite)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("map.png"));
+    const CalcRun run = runCalc(QStringList{"--map", file, "--map-size", "400x300"} + mapSetting);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage image(file);
+    ASSERT_EQ(image.size(), QSize(400, 300));
+    // All four status colours are on the picture.
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y) & 0xffffff);
+    for (QRgb c : {qRgb(120, 190, 120), qRgb(240, 200, 80), qRgb(225, 95, 85), qRgb(200, 200, 200)})
+        EXPECT_TRUE(colours.contains(c & 0xffffff)) << std::hex << c;
+
+    const CalcRun bad = runCalc({"--map", dir.filePath(QStringLiteral("missing/map.png"))});
+    EXPECT_EQ(bad.exitCode, 3);
+    EXPECT_TRUE(contains(bad.err, "missing/map.png")) << bad.err;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
