@@ -39,6 +39,7 @@
 #include "canvas.h"
 #include "dialog_builder.h"
 #include "dialog_builder.h"
+#include "feasibility.h"
 #include "kadrion_dlg.h"
 #include "qt_runtime_dir.h"
 #include "recalc.h"
@@ -171,6 +172,67 @@ void BM_BatchFloor(benchmark::State& state)
         csv_free(&parser);
         benchmark::DoNotOptimize(echo.out.data());
     }
+}
+
+// ---- the feasibility map ----
+
+// The typical profile's rules (as shipped) on the first-run inputs.
+CheckSettings mapSettings()
+{
+    CheckSettings s;
+    s.profile.setRule(RuleId::minCharPx, RuleLimit{15, {}});
+    s.profile.setRule(RuleId::minStrokePx, RuleLimit{2, {}});
+    s.profile.setRule(RuleId::maxVerticalDeg, RuleLimit{30, {}});
+    s.profile.setRule(RuleId::maxHorizontalDeg, RuleLimit{30, {}});
+    s.profile.setRule(RuleId::maxBlurPx, RuleLimit{2, {}});
+    s.profile.setRule(RuleId::minFrames, RuleLimit{3, {}});
+    s.plate = PlateStandard{"ru", "ru", 0.520, 0.112, 0.058, 0.009, 30.0};
+    return s;
+}
+
+// The window's map: 120 x 80 cells, each a pass and the checks, over every core.
+void BM_FeasibilityMap(benchmark::State& state)
+{
+    const RecalcInput input = firstRunInput();
+    const CheckSettings settings = mapSettings();
+    const MapGrid grid;
+    for (auto _ : state) {
+        auto map = computeFeasibilityMap(input, settings, grid);
+        benchmark::DoNotOptimize(map);
+    }
+    state.counters["cells"] = double(grid.columns * grid.rows);
+}
+
+// The same map on one worker: what the pool's spread gains (no figure).
+void BM_FeasibilityMapOneThread(benchmark::State& state)
+{
+    const RecalcInput input = firstRunInput();
+    const CheckSettings settings = mapSettings();
+    const MapGrid grid;
+    for (auto _ : state) {
+        auto map = computeFeasibilityMap(input, settings, grid, nullptr, 1);
+        benchmark::DoNotOptimize(map);
+    }
+}
+
+// Floor: the same number of bare passes (no checks) on one thread, at the same H and L texts.
+void BM_FeasibilityMapFloor(benchmark::State& state)
+{
+    const MapGrid grid;
+    std::vector<RecalcInput> inputs;
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c) {
+            RecalcInput input = firstRunInput();
+            input.inputs.hStandText = mapValueText(grid.hAt(r));
+            input.inputs.lText = mapValueText(grid.lAt(c));
+            inputs.push_back(std::move(input));
+        }
+    for (auto _ : state)
+        for (const RecalcInput& input : inputs) {
+            RecalcResult result = recalculate(input);
+            benchmark::DoNotOptimize(result);
+        }
+    state.counters["cells"] = double(inputs.size());
 }
 
 // ---- a pass through the window with its three repaints ----
@@ -501,6 +563,9 @@ BENCHMARK(BM_CorePass)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true
 BENCHMARK(BM_CorePassFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_Batch)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeasibilityMap)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FeasibilityMapOneThread)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeasibilityMapFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalcRepaint)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawStats)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawScheme)->Unit(benchmark::kMillisecond);
@@ -572,6 +637,11 @@ int main(int argc, char** argv)
     figure("core-pass", "BM_CorePass", "BM_CorePassFloor");
     figure("recalc-repaint", "BM_RecalcRepaint", "BM_RecalcRepaintFloor");
     figure("batch", "BM_Batch", "BM_BatchFloor");
+    // A rate, so here a ratio above 1 is the good side: the pool against one thread's bare passes.
+    if (m.count("BM_FeasibilityMap") && m.count("BM_FeasibilityMapFloor") && m["BM_FeasibilityMap"].ms > 0
+        && m["BM_FeasibilityMapFloor"].ms > 0)
+        printFigure("feasibility-map", "cells_per_s", m["BM_FeasibilityMap"].counters["cells"] * 1e3 / m["BM_FeasibilityMap"].ms,
+                    m["BM_FeasibilityMapFloor"].counters["cells"] * 1e3 / m["BM_FeasibilityMapFloor"].ms);
     figure("startup", "BM_Startup", "BM_StartupFloor");
     if (m.count("BM_Startup") && m.count("BM_StartupFloor"))
         printFigure("startup-peak-memory", "mib", m["BM_Startup"].counters["peak_mib"],

@@ -100,12 +100,10 @@ std::vector<RuleId> MapCell::failedRules() const
     return rules;
 }
 
-MapCell evaluateMapCell(const RecalcInput& input, const CheckSettings& settings, const std::string& hText,
-                        const std::string& lText)
+namespace {
+// One cell on inputs that already hold its H and L.
+MapCell evaluateTyped(const RecalcInput& cellInput, const CheckSettings& settings)
 {
-    RecalcInput cellInput = input;
-    cellInput.inputs.hStandText = hText;
-    cellInput.inputs.lText = lText;
     const RecalcResult result = recalculate(cellInput);
 
     MapCell cell;
@@ -128,6 +126,16 @@ MapCell evaluateMapCell(const RecalcInput& input, const CheckSettings& settings,
         }
     }
     return cell;
+}
+}  // namespace
+
+MapCell evaluateMapCell(const RecalcInput& input, const CheckSettings& settings, const std::string& hText,
+                        const std::string& lText)
+{
+    RecalcInput cellInput = input;
+    cellInput.inputs.hStandText = hText;
+    cellInput.inputs.lText = lText;
+    return evaluateTyped(cellInput, settings);
 }
 
 std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, const CheckSettings& settings,
@@ -152,6 +160,8 @@ std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, co
 
     std::atomic<int> next{0};
     auto work = [&] {
+        // The worker's own copy of the inputs: only H and L change from cell to cell.
+        RecalcInput cellInput = input;
         for (;;) {
             if (cancel && cancel->cancelled())
                 return;
@@ -162,8 +172,9 @@ std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, co
             for (int i = first; i < last; ++i) {
                 if (cancel && cancel->cancelled())
                     return;
-                map.cells[std::size_t(i)] = evaluateMapCell(input, settings, hTexts[std::size_t(i / grid.columns)],
-                                                            lTexts[std::size_t(i % grid.columns)]);
+                cellInput.inputs.hStandText = hTexts[std::size_t(i / grid.columns)];
+                cellInput.inputs.lText = lTexts[std::size_t(i % grid.columns)];
+                map.cells[std::size_t(i)] = evaluateTyped(cellInput, settings);
             }
         }
     };
