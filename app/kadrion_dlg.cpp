@@ -329,6 +329,17 @@ void CKadrionDlg::onEditChanged(QLineEdit* e)
     recalculate();
 }
 
+void CKadrionDlg::typeHeightAndDistance(const QString& H, const QString& L)
+{
+    filling_ = true;
+    controls_.hStand->setText(H);
+    controls_.l->setText(L);
+    filling_ = false;
+    controls_.hStand->repaint();
+    controls_.l->repaint();
+    recalculate();
+}
+
 void CKadrionDlg::onOptimiseFoClicked()
 {
     // Ctrl+click latches the scale details on for the rest of the run; only the left Ctrl key.

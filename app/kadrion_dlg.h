@@ -50,6 +50,9 @@ public:
     // One pass over what the controls hold (validation, computation, rating, views). True when
     // it ran to the end.
     bool recalculate();
+    // Types H and L into their edits as one change, as a cell chosen on the feasibility map
+    // asks: both texts are set, then one pass runs.
+    void typeHeightAndDistance(const QString& H, const QString& L);
 
     const MainDialogControls& controls() const { return controls_; }
     CViewStats* statsView() const { return statsView_; }

@@ -130,6 +130,19 @@ TEST_F(DialogTest, FirstRunShowsTheDefaultsAndDrawsAfterOnePass)
     EXPECT_EQ(c.range13->text(), QStringLiteral("1.00 - 3.00 м"));
 }
 
+TEST_F(DialogTest, HeightAndDistanceFromTheMapRunOnePass)
+{
+    auto dlg = open();
+    QSignalSpy passes(dlg.get(), &CKadrionDlg::recalculated);
+    dlg->typeHeightAndDistance(QStringLiteral("8"), QStringLiteral("31"));
+    ASSERT_EQ(passes.count(), 1);
+    EXPECT_TRUE(passes.at(0).at(0).toBool());
+    EXPECT_EQ(dlg->controls().hStand->text(), QStringLiteral("8"));
+    EXPECT_EQ(dlg->controls().l->text(), QStringLiteral("31"));
+    EXPECT_DOUBLE_EQ(dlg->statsView()->record().HStand, 8.0);
+    EXPECT_DOUBLE_EQ(dlg->statsView()->record().L, 31.0);
+}
+
 TEST_F(DialogTest, TypingRunsAPassAndBadInputKeepsTheLastGoodTable)
 {
     auto dlg = open();
