@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <initializer_list>
 #include <limits>
@@ -23,6 +24,7 @@
 #include "about_dialog.h"
 #include "check_data.h"
 #include "checks_window.h"
+#include "feasibility_view.h"
 #include "dialog_templates.h"
 #include "help_window.h"
 #include "left_ctrl_tracker.h"
@@ -46,6 +48,8 @@ constexpr int startupPassDelayMs = 100;
 constexpr int layoutMarginPx = 3;
 // The checks window's first size, pixels.
 constexpr QSize checksWindowSizePx{760, 640};
+// The feasibility map panel below the table adds this much height, pixels.
+constexpr int mapPanelHeightPx = 300;
 // The key that opens and closes the checks window (F1 is the help's).
 constexpr Qt::Key checksKey = Qt::Key_F2;
 
@@ -298,6 +302,7 @@ bool CKadrionDlg::recalculate()
     input.scheme.cameraLeftFromCar = schemeView_->cameraLeftFromCar();
     input.showScaleDetails = showScaleDetails_;
     const RecalcResult result = kadrion::recalculate(input);
+    lastInput_ = input;
 
     if (result.validated) {
         record_ = result.dialogRecord;
@@ -510,6 +515,16 @@ void CKadrionDlg::toggleHelp()
 
 ChecksWindow* CKadrionDlg::checksWindow() const { return checks_.data(); }
 
+void CKadrionDlg::refreshMap()
+{
+    if (!mapView_ || !checks_ || !checks_->isVisible() || !lastInput_)
+        return;
+    const DialogInputs& in = lastInput_->inputs;
+    const double H = parseReal(commasToPoints(in.hStandText));
+    const double L = parseReal(commasToPoints(in.lText));
+    mapView_->setPass(*lastInput_, checks_->settings(), QPointF(L, H));
+}
+
 void CKadrionDlg::toggleChecks()
 {
     if (checks_ && checks_->isVisible()) {
@@ -518,10 +533,20 @@ void CKadrionDlg::toggleChecks()
     }
     if (!checks_) {
         checks_ = new ChecksWindow(*settings_, data::loadCheckData(data::userProfilesFolder()), this);
+        // The feasibility map below the table: follows every refresh of the checks (a pass or a
+        // changed choice, only while the window is shown); a chosen cell is typed in here.
+        mapView_ = new FeasibilityMapView(checks_);
+        mapView_->setMinimumSize(360, 240);
+        checks_->panelArea()->addWidget(mapView_);
+        connect(checks_, &ChecksWindow::checked, this, [this] { refreshMap(); });
+        connect(mapView_, &FeasibilityMapView::cellChosen, this, [this](double H, double L) {
+            typeHeightAndDistance(QString::fromStdString(mapValueText(H)), QString::fromStdString(mapValueText(L)));
+        });
         checks_->setPassResult(lastPassOk_, lastGoodRecord_);
     }
     if (const QScreen* s = screen()) {
-        const QRect frame = checksWindowGeometry(frameGeometry(), s->availableGeometry(), checksWindowSizePx);
+        const QRect frame = checksWindowGeometry(frameGeometry(), s->availableGeometry(),
+                                                  checksWindowSizePx + QSize(0, mapPanelHeightPx));
         checks_->move(frame.topLeft());
         checks_->resize(frame.size());
     }

@@ -29,6 +29,7 @@ class QPushButton;
 namespace kadrion {
 
 class ChecksWindow;
+class FeasibilityMapView;
 class CViewFront;
 class CViewStats;
 class CViewTop;
@@ -79,6 +80,10 @@ public:
     void toggleHelp();
     // Shows the checks window beside the main window, or hides it when it is shown (button, F2).
     void toggleChecks();
+    // Starts the map of the last pass's inputs when the checks window is shown.
+    void refreshMap();
+    // The checks window's feasibility map panel (none before the window was first opened).
+    FeasibilityMapView* mapView() const { return mapView_; }
     void showAbout();
 
 signals:
@@ -130,6 +135,8 @@ private:
     QPushButton* checksButton_ = nullptr;
     QPointer<ChecksWindow> checks_;
     std::optional<CalcRecord> lastGoodRecord_;
+    FeasibilityMapView* mapView_ = nullptr;    // in the checks window
+    std::optional<RecalcInput> lastInput_;     // what the last pass read: the map's inputs
     bool lastPassOk_ = false;
     LeftCtrlTracker* leftCtrl_ = nullptr;
 

@@ -73,7 +73,7 @@ public:
     // Waits for the current job and hands its maps over (tests and kadrion-calc).
     void waitForMap();
 
-    QSize sizeHint() const override { return {560, 400}; }
+    QSize sizeHint() const override { return {560, 260}; }
 
 signals:
     // A cell was chosen: type these into the main window.

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "checks_window.h"
+#include "feasibility_view.h"
 #include "kadrion_dlg.h"
 #include "settings_store.h"
 
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
             w->settingEdit(CheckSettingId::illuminatorRange)->setText(QStringLiteral("abc"));
         }
         QApplication::processEvents();
+        if (dlg.mapView())
+            dlg.mapView()->waitForMap();
         const QString suffix = dark ? QStringLiteral("-dark") : QString();
         dlg.grab().save(out.filePath(QStringLiteral("main%1.png").arg(suffix)));
         w->grab().save(out.filePath(QStringLiteral("checks%1.png").arg(suffix)));

@@ -21,6 +21,7 @@
 #include <map>
 
 #include "dialog_builder.h"
+#include "feasibility_view.h"
 #include "help_window.h"
 #include "kadrion_dlg.h"
 #include "notice_popup.h"
@@ -141,6 +142,37 @@ TEST_F(DialogTest, HeightAndDistanceFromTheMapRunOnePass)
     EXPECT_EQ(dlg->controls().l->text(), QStringLiteral("31"));
     EXPECT_DOUBLE_EQ(dlg->statsView()->record().HStand, 8.0);
     EXPECT_DOUBLE_EQ(dlg->statsView()->record().L, 31.0);
+}
+
+TEST_F(DialogTest, ClickingAMapCellTypesItsHAndLAndRunsOnePass)
+{
+    auto dlg = open();
+    dlg->toggleChecks();
+    FeasibilityMapView* map = dlg->mapView();
+    ASSERT_TRUE(map);
+    ASSERT_TRUE(map->isVisible());
+    MapGrid grid;       // H 1..15 in 7 rows (centres 2, 4, ..., 14), L 2..60 in 29 columns (3, 5, ..., 59)
+    grid.rows = 7;
+    grid.columns = 29;
+    map->setGrid(grid);
+    dlg->refreshMap();
+    map->waitForMap();
+    ASSERT_TRUE(map->shownMap());
+    ASSERT_TRUE(map->refined());
+
+    QSignalSpy passes(dlg.get(), &CKadrionDlg::recalculated);
+    const QRect plot = mapLayout(map->rect()).plot;
+    // The centre of row 3 (H 8), column 14 (L 31).
+    const QPoint at(plot.left() + int(14.5 * plot.width() / 29), plot.bottom() + 1 - int(3.5 * plot.height() / 7));
+    QTest::mouseClick(map, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(passes.count(), 1);
+    EXPECT_EQ(dlg->controls().hStand->text(), QStringLiteral("8"));
+    EXPECT_EQ(dlg->controls().l->text(), QStringLiteral("31"));
+    EXPECT_DOUBLE_EQ(dlg->statsView()->record().HStand, 8.0);
+    // The pass started a new map of the new inputs; it comes with the current point moved.
+    map->waitForMap();
+    ASSERT_TRUE(map->shownMap());
+    dlg.reset();    // closing with the map panel: its thread ends with it
 }
 
 TEST_F(DialogTest, TypingRunsAPassAndBadInputKeepsTheLastGoodTable)
