@@ -26,6 +26,8 @@ QString quoted(const QString& text)
     return QStringLiteral("«%1»").arg(text);
 }
 
+}  // namespace
+
 // Qt's parser speaks English; the program speaks Russian.
 QString parseErrorText(QJsonParseError::ParseError error)
 {
@@ -58,6 +60,8 @@ void placeOf(const QByteArray& bytes, qsizetype offset, int& line, int& column)
     const qsizetype lineStart = before.lastIndexOf('\n') + 1;
     column = 1 + int(QString::fromUtf8(before.mid(lineStart)).size());
 }
+
+namespace {
 
 // The document's top object, or nullopt with the problem added.
 std::optional<QJsonObject> parseTop(const QByteArray& bytes, const QString& file, const char* format,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonParseError>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,11 @@ struct CheckData {
     const RecognizerProfile* findProfile(const QString& idOrName) const;
     const PlateStandard* findPlate(const QString& idOrName) const;
 };
+
+// Shared by the readers of the program's JSON files: Qt's parse error in Russian, and the line
+// and column (from 1, in characters) of a byte offset into UTF-8 text.
+QString parseErrorText(QJsonParseError::ParseError error);
+void placeOf(const QByteArray& bytes, qsizetype offset, int& line, int& column);
 
 // Reads one profiles file's contents (`file` names it in problems). Good profiles are appended
 // unless their id is taken already; each skipped entry or the whole file adds a problem.

@@ -1,0 +1,67 @@
+// Site files (.kadrion): one installation site as UTF-8 JSON, indented and with its keys in a
+// fixed order so that two versions of a site compare line by line. A site is what the user
+// typed (the window's texts, radio and check states), its name (the comment) and the installer
+// checks' settings. Reading is lenient where it can be: members it does not know, or cannot
+// use, are left out and named; a file that is not a site file at all is refused whole.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "check_data.h"
+#include "validation.h"
+
+namespace kadrion::data {
+
+inline constexpr const char* siteFormat = "kadrion-site";
+inline constexpr int siteFormatVersion = 1;
+inline constexpr const char* siteFileSuffix = "kadrion";
+// Larger files are not read: a site takes a kilobyte.
+inline constexpr qint64 maxSiteFileBytes = 1 << 20;
+
+// The installer checks' settings a site keeps; empty = the default the checks assume.
+struct SiteChecks {
+    QString profile;    // id or name; empty: the first profile
+    QString plate;      // id or name; empty: the first standard
+    std::optional<double> shutterS;
+    std::optional<double> fps;
+    std::optional<double> aperture;
+    std::optional<double> cocPx;
+    std::optional<double> focusM;
+    std::optional<double> illuminatorRangeM;
+
+    bool operator==(const SiteChecks&) const = default;
+};
+
+struct Site {
+    QString name;           // the window's comment
+    DialogInputs inputs;    // the texts as typed, radio indices (-1: none) and checks (0/1)
+    SiteChecks checks;
+};
+
+bool sameSite(const Site& a, const Site& b);
+
+struct SiteReadResult {
+    std::optional<Site> site;           // empty when the file cannot be used at all
+    std::optional<DataProblem> error;   // why, when site is empty
+    QStringList ignored;                // what was left out of a usable file, Russian, one item each
+};
+
+// The first-run site: what the window holds with no stored settings, no name, default checks.
+Site defaultSite();
+
+// A site file's contents. Members that are missing keep defaultSite()'s values.
+SiteReadResult readSite(const QByteArray& bytes, const QString& file);
+// Reads the file at path (named in problems by its native path).
+SiteReadResult readSiteFile(const QString& path);
+
+// The file's contents: indented JSON, keys in a fixed order, ending with a newline.
+QByteArray writeSite(const Site& site);
+// Writes atomically: the file is replaced only when all of it has been written, so a failure
+// leaves an old file as it was. False with a Russian reason naming the file.
+bool saveSiteFile(const Site& site, const QString& path, QString& error);
+
+}  // namespace kadrion::data

@@ -1,0 +1,266 @@
+// Site files: the exact text written, round trips, newer and partly unusable files (read with
+// what was left out named) and malformed ones (refused with the file, line and column), and the
+// atomic write that leaves an old file as it was.
+#include "site_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "default_inputs.h"
+
+namespace kadrion::data {
+namespace {
+
+const QString fileName = QStringLiteral("/home/u/Перекрёсток.kadrion");
+
+Site sampleSite()
+{
+    Site site;
+    site.name = QStringLiteral("Перекрёсток \"Северный\"");
+    site.inputs = test::defaultInputs();
+    site.inputs.hStandText = "6,5";
+    site.inputs.lText = "";
+    site.inputs.vText = "90 ";
+    site.inputs.matrixIndex = -1;
+    site.inputs.cameraTypeIndex = 1;
+    site.inputs.enlargedZoneCheck = 1;
+    site.inputs.showPathCheck = 0;
+    site.checks.profile = QStringLiteral("strict");
+    site.checks.plate = QStringLiteral("eu");
+    site.checks.shutterS = 0.001;
+    site.checks.aperture = 2.8;
+    site.checks.illuminatorRangeM = 0;
+    return site;
+}
+
+TEST(SiteFile, WritesIndentedJsonInAFixedOrder)
+{
+    const char* want = R"({
+    "format": "kadrion-site",
+    "version": 1,
+    "name": "Перекрёсток \"Северный\"",
+    "inputs": {
+        "H": "6,5",
+        "L": "",
+        "h": "2",
+        "B": "2.5",
+        "V": "90 ",
+        "N": "25",
+        "width": "768",
+        "height": "576",
+        "fo": "0"
+    },
+    "choices": {
+        "cameraType": 1,
+        "sensor": -1,
+        "picture": 0
+    },
+    "options": {
+        "enlarged": true,
+        "optimiseFo": false,
+        "showCar": true,
+        "showPath": false,
+        "showInfo": true,
+        "cameraLeft": false
+    },
+    "checks": {
+        "profile": "strict",
+        "plate": "eu",
+        "shutter": 0.001,
+        "aperture": 2.8,
+        "irRange": 0
+    }
+}
+)";
+    EXPECT_EQ(writeSite(sampleSite()).toStdString(), want);
+}
+
+TEST(SiteFile, RoundTripKeepsEverything)
+{
+    for (const Site& site : {sampleSite(), defaultSite()}) {
+        const SiteReadResult read = readSite(writeSite(site), fileName);
+        ASSERT_TRUE(read.site) << read.error->text().toStdString();
+        EXPECT_TRUE(read.ignored.isEmpty()) << read.ignored.join(u'\n').toStdString();
+        EXPECT_TRUE(sameSite(*read.site, site));
+        EXPECT_EQ(writeSite(*read.site), writeSite(site));
+    }
+}
+
+TEST(SiteFile, DefaultSiteIsTheFirstRun)
+{
+    const Site site = defaultSite();
+    EXPECT_TRUE(site.name.isEmpty());
+    EXPECT_EQ(site.inputs.hStandText, "2");
+    EXPECT_EQ(site.inputs.lText, "15");
+    EXPECT_EQ(site.inputs.matrixIndex, 1);
+    EXPECT_EQ(site.inputs.showCarCheck, 1);
+    EXPECT_EQ(site.checks, SiteChecks{});
+}
+
+// A usable file with members left out: what was read, and what was named as ignored.
+struct PartCase {
+    const char* name;
+    const char* json;
+    std::string hStand;                 // inputs.H after reading
+    int sensor;                         // choices.sensor after reading
+    std::optional<double> fps;
+    std::vector<std::string> ignored;   // parts of the ignored items, in order
+};
+
+void PrintTo(const PartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SitePart : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(SitePart, ReadsWhatItUnderstandsAndNamesTheRest)
+{
+    const PartCase& c = GetParam();
+    const SiteReadResult read = readSite(QByteArray(c.json), fileName);
+    ASSERT_TRUE(read.site) << read.error->text().toStdString();
+    EXPECT_EQ(read.site->inputs.hStandText, c.hStand);
+    EXPECT_EQ(read.site->inputs.matrixIndex, c.sensor);
+    EXPECT_EQ(read.site->checks.fps, c.fps);
+    ASSERT_EQ(read.ignored.size(), qsizetype(c.ignored.size())) << read.ignored.join(u'\n').toStdString();
+    for (std::size_t i = 0; i < c.ignored.size(); ++i)
+        EXPECT_NE(read.ignored[qsizetype(i)].indexOf(QString::fromStdString(c.ignored[i])), -1)
+            << read.ignored[qsizetype(i)].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SitePart,
+    ::testing::Values(
+        PartCase{"only_format_and_version", R"({"format": "kadrion-site", "version": 1})", "2", 1, {}, {}},
+        PartCase{"newer_version_with_unknown_members",
+                 R"({"format": "kadrion-site", "version": 3, "inputs": {"H": "4", "tilt": "5"},
+                     "checks": {"fps": 50, "lens": "x"}, "weather": {"rain": true}})",
+                 "4", 1, 50.0,
+                 // Members in name order, as the parser keeps them.
+                 {"формат 3, эта понимает 1", "«checks.lens»: неизвестный элемент",
+                  "«inputs.tilt»: неизвестный элемент", "«weather»: неизвестный элемент"}},
+        PartCase{"wrong_types_keep_the_defaults",
+                 R"({"format": "kadrion-site", "version": 1, "name": 5, "inputs": {"H": 7},
+                     "choices": {"sensor": 6}, "options": {"enlarged": 1}, "checks": {"fps": -25}})",
+                 "2", 1, {},
+                 {"«checks.fps»: нужно положительное число", "«choices.sensor»: нужно целое от -1 до 5",
+                  "«inputs.H»: не текст", "«name»: не текст", "«options.enlarged»: нужно true или false"}},
+        PartCase{"section_not_an_object",
+                 R"({"format": "kadrion-site", "version": 1, "inputs": ["H"], "choices": {"sensor": -1}})", "2",
+                 -1, {}, {"«inputs»: не объект"}},
+        PartCase{"fractional_index", R"({"format": "kadrion-site", "version": 1, "choices": {"sensor": 2.5}})",
+                 "2", 1, {}, {"«choices.sensor»"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file that is no usable site: refused with the place and what is wrong.
+struct BadCase {
+    const char* name;
+    const char* bytes;
+    int line;
+    int column;
+    const char* whatPart;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SiteBad : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(SiteBad, IsRefusedWithWhereAndWhy)
+{
+    const BadCase& c = GetParam();
+    const SiteReadResult read = readSite(QByteArray(c.bytes), fileName);
+    EXPECT_FALSE(read.site);
+    EXPECT_TRUE(read.ignored.isEmpty());
+    ASSERT_TRUE(read.error);
+    EXPECT_EQ(read.error->file, fileName);
+    EXPECT_EQ(read.error->line, c.line);
+    EXPECT_EQ(read.error->column, c.column);
+    EXPECT_NE(read.error->what.indexOf(QString::fromUtf8(c.whatPart)), -1) << read.error->what.toStdString();
+    EXPECT_NE(read.error->text().indexOf(fileName), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SiteBad,
+    ::testing::Values(
+        // Qt reads a missing comma between members as an object left open, one character past
+        // the name that follows.
+        BadCase{"missing_comma", "{\n    \"format\": \"kadrion-site\"\n    \"version\": 1\n}\n", 3, 6,
+                "не закрыт объект"},
+        BadCase{"cut_short", "{\n  \"format\": \"kadrion-site\",\n  \"name\": \"Ул", 3, 14, "не закрыта строка"},
+        BadCase{"empty", " \n", 0, 0, "файл пуст"},
+        BadCase{"a_list", "[1, 2]", 0, 0, "ожидался объект"},
+        BadCase{"no_format", R"({"version": 1})", 0, 0, "нет «format»"},
+        BadCase{"another_format", R"({"format": "kadrion-profiles", "version": 1})", 0, 0, "«kadrion-profiles»"},
+        BadCase{"no_version", R"({"format": "kadrion-site"})", 0, 0, "версия"},
+        BadCase{"version_zero", R"({"format": "kadrion-site", "version": 0})", 0, 0, "версия"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SiteFile, SaveAndReadTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Площадка 1.kadrion"));
+    QString error;
+    ASSERT_TRUE(saveSiteFile(sampleSite(), path, error)) << error.toStdString();
+    const SiteReadResult read = readSiteFile(path);
+    ASSERT_TRUE(read.site);
+    EXPECT_TRUE(sameSite(*read.site, sampleSite()));
+}
+
+TEST(SiteFile, AFailedSaveLeavesTheOldFileAndSaysSo)
+{
+    QTemporaryDir dir;
+    // Tests run as root, who may write anywhere: a folder that is a regular file fails for anyone.
+    const QString notAFolder = dir.filePath(QStringLiteral("plain"));
+    {
+        QFile f(notAFolder);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QString error;
+    EXPECT_FALSE(saveSiteFile(sampleSite(), notAFolder + QStringLiteral("/site.kadrion"), error));
+    EXPECT_NE(error.indexOf(QStringLiteral("не записан")), -1);
+    EXPECT_NE(error.indexOf(QStringLiteral("site.kadrion")), -1);
+
+    // Replacing an existing file that cannot be replaced: the old bytes stay.
+    const QString existing = dir.filePath(QStringLiteral("old.kadrion"));
+    ASSERT_TRUE(saveSiteFile(defaultSite(), existing, error));
+    const QByteArray before = [&] { QFile f(existing); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    EXPECT_FALSE(saveSiteFile(sampleSite(), dir.filePath(QStringLiteral("sub")), error));
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST(SiteFile, UnreadableFilesAreNamed)
+{
+    QTemporaryDir dir;
+    const SiteReadResult missing = readSiteFile(dir.filePath(QStringLiteral("нет.kadrion")));
+    ASSERT_TRUE(missing.error);
+    EXPECT_NE(missing.error->text().indexOf(QStringLiteral("нет.kadrion")), -1);
+    const SiteReadResult folder = readSiteFile(dir.path());
+    ASSERT_TRUE(folder.error);
+    EXPECT_NE(folder.error->what.indexOf(QStringLiteral("папка")), -1);
+
+    const QString big = dir.filePath(QStringLiteral("big.kadrion"));
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(maxSiteFileBytes + 1, ' '));
+    f.close();
+    const SiteReadResult tooBig = readSiteFile(big);
+    ASSERT_TRUE(tooBig.error);
+    EXPECT_NE(tooBig.error->what.indexOf(QStringLiteral("велик")), -1);
+}
+
+}  // namespace
+}  // namespace kadrion::data
