@@ -1,5 +1,7 @@
 #include "kadrion_app.h"
 
+#include <QTimer>
+
 #include "kadrion_dlg.h"
 #include "shell_resources.h"
 
@@ -26,6 +28,13 @@ CKadrionApp::CKadrionApp(int& argc, char** argv) : QApplication(argc, argv)
 int CKadrionApp::run()
 {
     CKadrionDlg dialog;
+    // "kadrion FILE.kadrion": the site opens once the window is up, so a message about the file
+    // has a window to sit on.
+    const QStringList args = arguments();
+    if (args.size() > 1) {
+        const QString path = args.at(1);
+        QTimer::singleShot(0, &dialog, [&dialog, path] { dialog.openSite(path); });
+    }
     dialog.exec();
     return 0;
 }

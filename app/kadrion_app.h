@@ -10,7 +10,8 @@ class CKadrionApp : public QApplication {
     Q_OBJECT
 public:
     CKadrionApp(int& argc, char** argv);
-    // Shows the main window and returns when it is closed.
+    // Shows the main window and returns when it is closed; a site file named as the first
+    // argument is opened in it.
     int run();
 };
 

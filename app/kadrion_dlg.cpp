@@ -5,6 +5,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <initializer_list>
@@ -107,7 +110,8 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
       settings_(settings ? std::move(settings) : std::make_unique<SettingsStore>()),
       record_(defaultRecord()),
       fileChooser_(std::make_unique<DialogSaveFileChooser>()),
-      printerChooser_(std::make_unique<DialogPrinterChooser>())
+      printerChooser_(std::make_unique<DialogPrinterChooser>()),
+      siteDialogs_(std::make_unique<QtSiteDialogs>())
 {
     // Members start as the empty dialog does; the settings fill them below.
     inputs_.matrixIndex = 0;
@@ -150,6 +154,8 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
     // In the free place left of "Выход", under "Помощь"; last in the tab order.
     checksButton_ = addFlatButton(this, "Проверка", 548, 54, 54, 18);
     checksButton_->setToolTip(QStringLiteral("Проверка установки (F2)"));
+    baseTitle_ = windowTitle();
+    createSiteControls();
     connectHandlers();
 
     controls_.hStand->setFocus();
@@ -237,18 +243,35 @@ void CKadrionDlg::connectHandlers()
     connect(c.print, &QAbstractButton::clicked, this, [this] { takeSnapshot(SnapshotMode::Print); });
     connect(c.exit, &QAbstractButton::clicked, this, [this] { accept(); });
     connect(checksButton_, &QAbstractButton::clicked, this, [this] { toggleChecks(); });
+
+    // Any change of what a site holds may set or clear the open site's change mark.
+    for (const TextField& f : textFields)
+        connect(c.*f.edit, &QLineEdit::textChanged, this, [this] { updateSiteState(); });
+    connect(c.comment, &QLineEdit::textChanged, this, [this] { updateSiteState(); });
+    for (const ChoiceField& f : choiceFields)
+        for (QAbstractButton* b : (c.*f.group)->buttons())
+            connect(b, &QAbstractButton::toggled, this, [this] { updateSiteState(); });
+    for (const CheckField& f : checkFields)
+        connect(c.*f.box, &QAbstractButton::toggled, this, [this] { updateSiteState(); });
 }
 
 // ---- exchange between controls and members ----
 
+DialogInputs CKadrionDlg::controlInputs() const
+{
+    DialogInputs in = inputs_;
+    for (const TextField& f : textFields)
+        in.*f.text = toStd((controls_.*f.edit)->text());
+    for (const ChoiceField& f : choiceFields)
+        in.*f.index = (controls_.*f.group)->checkedId();
+    for (const CheckField& f : checkFields)
+        in.*f.check = (controls_.*f.box)->isChecked() ? 1 : 0;
+    return in;
+}
+
 void CKadrionDlg::readControls()
 {
-    for (const TextField& f : textFields)
-        inputs_.*f.text = toStd((controls_.*f.edit)->text());
-    for (const ChoiceField& f : choiceFields)
-        inputs_.*f.index = (controls_.*f.group)->checkedId();
-    for (const CheckField& f : checkFields)
-        inputs_.*f.check = (controls_.*f.box)->isChecked() ? 1 : 0;
+    inputs_ = controlInputs();
 }
 
 void CKadrionDlg::writeControls()
@@ -496,6 +519,8 @@ void CKadrionDlg::contextMenuEvent(QContextMenuEvent* event)
     // There is no system menu to extend on Linux desktops: the About item lives in the
     // context menu of the window's background (the logo included), with the program's own text.
     QMenu menu(this);
+    fillSiteMenu(menu);
+    menu.addSeparator();
     QAction* about = menu.addAction(kAboutMenuText);
     if (menu.exec(event->globalPos()) == about)
         showAbout();
@@ -567,8 +592,8 @@ void CKadrionDlg::setOutputChoosers(std::unique_ptr<SaveFileChooser> files,
 void CKadrionDlg::takeSnapshot(SnapshotMode mode)
 {
     // Left out of the picture, hidden and shown again in this order.
-    QWidget* const hidden[] = {controls_.print, controls_.save, controls_.exit,
-                               controls_.help, controls_.commentLabel, controls_.comment, checksButton_};
+    QWidget* const hidden[] = {controls_.print,        controls_.save,    controls_.exit, controls_.help,
+                               controls_.commentLabel, controls_.comment, checksButton_,  siteButton_};
     const SnapshotOutput output{*fileChooser_, *printerChooser_, clock_,
                                 [](const QString& text) { showNotice(text); }};
     kadrion::takeSnapshot(*this, hidden, mode, controls_.comment->text(), output);
@@ -578,6 +603,9 @@ void CKadrionDlg::takeSnapshot(SnapshotMode mode)
 
 void CKadrionDlg::done(int result)
 {
+    // Unsaved changes to an open site: the user may save them, leave them or stay.
+    if (!confirmLeaveSite())
+        return;
     // "Выход" takes the controls over first; Esc and the close box keep the members as they are.
     if (result == QDialog::Accepted)
         readControls();
@@ -596,6 +624,241 @@ void CKadrionDlg::saveOnClose()
     settingsSaved_ = true;
     fillRecord(inputs_, record_, viewFlags_);
     settings_->save(viewFlags_, record_);
+}
+
+// ---- site files ----
+
+namespace {
+
+// A file name from a site name: characters no file system takes become "_"; at most 100
+// characters; "Площадка" when there is no name.
+QString siteFileName(const QString& name)
+{
+    constexpr int maxChars = 100;
+    QString base = name.trimmed().left(maxChars);
+    if (!base.isEmpty() && base.back().isHighSurrogate())
+        base.chop(1);
+    for (QChar& ch : base)
+        if (ch == u'/' || ch == u'\\' || ch == u':' || ch == u'*' || ch == u'?' || ch == u'"' || ch == u'<'
+            || ch == u'>' || ch == u'|' || ch.unicode() < 0x20)
+            ch = u'_';
+    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
+        base = QStringLiteral("Площадка");
+    return base + u'.' + QLatin1String(data::siteFileSuffix);
+}
+
+}  // namespace
+
+void CKadrionDlg::createSiteControls()
+{
+    auto action = [this](const QString& text, const QKeySequence& keys, auto slot) {
+        auto* a = new QAction(text, this);
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, slot);
+        addAction(a);  // the shortcut works wherever the focus is in the window
+        return a;
+    };
+    openAction_ = action(QStringLiteral("Открыть площадку…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+                         [this] { chooseAndOpenSite(); });
+    saveAction_ = action(QStringLiteral("Сохранить площадку"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                         [this] { saveSite(); });
+    saveAsAction_ = action(QStringLiteral("Сохранить площадку как…"),
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveSiteAs(); });
+    // The report writer is not part of this window yet.
+    reportAction_ = new QAction(QStringLiteral("Отчёт PDF…"), this);
+    reportAction_->setEnabled(false);
+
+    // In the free place left of "Выход", of the same size as "Справка" and in its column (the
+    // stretching layout keeps it there).
+    siteButton_ = new QToolButton(this);
+    siteButton_->setText(QStringLiteral("Площадка"));
+    siteButton_->setToolTip(QStringLiteral("Открыть и сохранить площадку, последние площадки"));
+    siteButton_->setPopupMode(QToolButton::InstantPopup);
+    siteButton_->setFocusPolicy(Qt::StrongFocus);
+    siteButton_->setFont(controls_.help->font());
+    siteMenu_ = new QMenu(siteButton_);
+    connect(siteMenu_, &QMenu::aboutToShow, this, [this] {
+        siteMenu_->clear();
+        fillSiteMenu(*siteMenu_);
+    });
+    siteButton_->setMenu(siteMenu_);
+    siteButton_->setGeometry(QRect(QPoint(controls_.help->x(), controls_.exit->y()), controls_.help->size()));
+    siteButton_->show();
+}
+
+void CKadrionDlg::fillSiteMenu(QMenu& menu)
+{
+    menu.addAction(openAction_);
+    menu.addAction(saveAction_);
+    menu.addAction(saveAsAction_);
+    menu.addAction(reportAction_);
+    const QStringList recent = recentSites();
+    QMenu* recentMenu = menu.addMenu(QStringLiteral("Последние площадки"));
+    recentMenu->setEnabled(!recent.isEmpty());
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QAction* a = recentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path).replace(u'&', QLatin1String("&&"))));
+        connect(a, &QAction::triggered, this, [this, path] {
+            if (confirmLeaveSite() && !openSite(path)) {
+                // A file that cannot be opened is no longer offered.
+                QStringList list = recentSites();
+                list.removeAll(path);
+                settings_->setRecentSites(list);
+            }
+        });
+    }
+}
+
+QStringList CKadrionDlg::recentSites() const
+{
+    QStringList list;
+    for (const QString& path : settings_->recentSites())
+        if (!path.isEmpty() && !list.contains(path) && list.size() < maxRecentSites)
+            list << path;
+    return list;
+}
+
+void CKadrionDlg::rememberRecent(const QString& path)
+{
+    QStringList list = recentSites();
+    list.removeAll(path);
+    list.prepend(path);
+    settings_->setRecentSites(list.mid(0, maxRecentSites));
+}
+
+void CKadrionDlg::setSiteDialogs(std::unique_ptr<SiteDialogs> dialogs)
+{
+    if (dialogs)
+        siteDialogs_ = std::move(dialogs);
+}
+
+void CKadrionDlg::setSiteChecks(const data::SiteChecks& checks)
+{
+    siteChecks_ = checks;
+    updateSiteState();
+}
+
+data::Site CKadrionDlg::currentSite() const
+{
+    data::Site site;
+    site.name = controls_.comment->text();
+    site.inputs = controlInputs();
+    site.checks = siteChecks_;
+    return site;
+}
+
+bool CKadrionDlg::siteModified() const
+{
+    return !sitePath_.isEmpty() && !data::sameSite(currentSite(), savedSite_);
+}
+
+QString CKadrionDlg::siteDisplayName() const
+{
+    const QString name = controls_.comment->text().trimmed();
+    return name.isEmpty() ? QFileInfo(sitePath_).completeBaseName() : name;
+}
+
+void CKadrionDlg::updateSiteState()
+{
+    if (sitePath_.isEmpty())
+        return;  // no site: the window's title stays as it always was
+    setWindowTitle(QStringLiteral("%1[*] — %2").arg(siteDisplayName(), baseTitle_));
+    setWindowModified(siteModified());
+}
+
+void CKadrionDlg::applySite(const data::Site& site)
+{
+    inputs_ = site.inputs;
+    writeControls();
+    const bool wasFilling = filling_;
+    filling_ = true;
+    controls_.comment->setText(site.name);
+    filling_ = wasFilling;
+    siteChecks_ = site.checks;
+    schemeView_->setShowCar(inputs_.showCarCheck != 0);
+    schemeView_->setShowPath(inputs_.showPathCheck != 0);
+    schemeView_->setShowInfo(inputs_.showInfoCheck != 0);
+    schemeView_->setCameraLeftFromCar(inputs_.cameraLeftCheck != 0 ? 1 : 0);
+    onPictureClicked();
+    recalculate();
+}
+
+bool CKadrionDlg::openSite(const QString& path)
+{
+    const data::SiteReadResult read = data::readSiteFile(path);
+    if (!read.site) {
+        siteDialogs_->showMessage(this, QStringLiteral("Площадка не открыта.\n") + read.error->text(), true);
+        return false;
+    }
+    applySite(*read.site);
+    sitePath_ = QFileInfo(path).absoluteFilePath();
+    savedSite_ = currentSite();
+    rememberRecent(sitePath_);
+    updateSiteState();
+    if (!read.ignored.isEmpty())
+        siteDialogs_->showMessage(this,
+                                  QStringLiteral("Площадка открыта из файла «%1», но часть файла пропущена:\n• %2")
+                                      .arg(QDir::toNativeSeparators(sitePath_), read.ignored.join(QStringLiteral("\n• "))),
+                                  false);
+    return true;
+}
+
+void CKadrionDlg::chooseAndOpenSite()
+{
+    if (!confirmLeaveSite())
+        return;
+    const QStringList recent = recentSites();
+    const QString folder = !sitePath_.isEmpty()  ? QFileInfo(sitePath_).absolutePath()
+                           : !recent.isEmpty()   ? QFileInfo(recent.front()).absolutePath()
+                                                 : QDir::homePath();
+    if (const std::optional<QString> path = siteDialogs_->openPath(this, folder))
+        openSite(*path);
+}
+
+bool CKadrionDlg::saveSite()
+{
+    return sitePath_.isEmpty() ? saveSiteAs() : writeSiteTo(sitePath_);
+}
+
+bool CKadrionDlg::saveSiteAs()
+{
+    const QStringList recent = recentSites();
+    const QString folder = !sitePath_.isEmpty()  ? QFileInfo(sitePath_).absolutePath()
+                           : !recent.isEmpty()   ? QFileInfo(recent.front()).absolutePath()
+                                                 : QDir::homePath();
+    const std::optional<QString> path =
+        siteDialogs_->savePath(this, QDir(folder).filePath(siteFileName(controls_.comment->text())));
+    return path && writeSiteTo(*path);
+}
+
+bool CKadrionDlg::writeSiteTo(const QString& path)
+{
+    const data::Site site = currentSite();
+    QString error;
+    if (!data::saveSiteFile(site, path, error)) {
+        siteDialogs_->showMessage(
+            this, QStringLiteral("Площадка не сохранена.\n%1\nПрежний файл, если он был, не изменён.").arg(error), true);
+        return false;
+    }
+    sitePath_ = QFileInfo(path).absoluteFilePath();
+    savedSite_ = site;
+    rememberRecent(sitePath_);
+    updateSiteState();
+    return true;
+}
+
+bool CKadrionDlg::confirmLeaveSite()
+{
+    if (!siteModified())
+        return true;
+    switch (siteDialogs_->askUnsaved(this, siteDisplayName())) {
+    case UnsavedAnswer::save: return saveSite();
+    case UnsavedAnswer::discard: return true;
+    case UnsavedAnswer::cancel: break;
+    }
+    return false;
 }
 
 }  // namespace kadrion

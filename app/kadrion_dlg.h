@@ -17,11 +17,16 @@
 #include "recalc.h"
 #include "save_jpeg.h"
 #include "settings_store.h"
+#include "site_dialogs.h"
+#include "site_file.h"
 #include "snapshot.h"
 #include "validation.h"
 
 class QAbstractButton;
+class QAction;
 class QLineEdit;
+class QMenu;
+class QToolButton;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -75,6 +80,36 @@ public:
     void setOutputChoosers(std::unique_ptr<SaveFileChooser> files, std::unique_ptr<PrinterChooser> printers);
     void setClock(Clock clock) { clock_ = std::move(clock); }
 
+    // ---- site files ----
+    // At most this many recently used site files are offered.
+    static constexpr int maxRecentSites = 8;
+    // Opens the site at path: the controls take its values and it becomes the open site. On any
+    // fault nothing in the window changes and the message names the file and the place.
+    bool openSite(const QString& path);
+    // "Открыть площадку…": asks about unsaved changes, then for a file.
+    void chooseAndOpenSite();
+    // To the open site's file (asks where when none is open); false when not saved.
+    bool saveSite();
+    bool saveSiteAs();
+    // Empty when no site is open.
+    const QString& sitePath() const { return sitePath_; }
+    // The window's values differ from the open site's file.
+    bool siteModified() const;
+    // What the window holds, as a site.
+    data::Site currentSite() const;
+    // The installer checks' settings a site keeps (the checks window reads and sets these).
+    const data::SiteChecks& siteChecks() const { return siteChecks_; }
+    void setSiteChecks(const data::SiteChecks& checks);
+    QStringList recentSites() const;
+    void setSiteDialogs(std::unique_ptr<SiteDialogs> dialogs);
+    QToolButton* siteButton() const { return siteButton_; }
+    // The site commands as the button's menu and the background's context menu show them.
+    void fillSiteMenu(QMenu& menu);
+    QAction* openSiteAction() const { return openAction_; }
+    QAction* saveSiteAction() const { return saveAction_; }
+    QAction* saveSiteAsAction() const { return saveAsAction_; }
+    QAction* reportAction() const { return reportAction_; }
+
     // Window snapshot for "Сохранить" (Save) and "Распечатать" (Print).
     void takeSnapshot(SnapshotMode mode);
     void toggleHelp();
@@ -116,6 +151,14 @@ private:
     void showPicture();
     void layoutWindow();
     void saveOnClose();
+    DialogInputs controlInputs() const;
+    void createSiteControls();
+    void applySite(const data::Site& site);
+    bool writeSiteTo(const QString& path);
+    bool confirmLeaveSite();
+    void rememberRecent(const QString& path);
+    void updateSiteState();
+    QString siteDisplayName() const;
 
     std::unique_ptr<SettingsStore> settings_;
     MainDialogControls controls_;
@@ -143,6 +186,19 @@ private:
     std::unique_ptr<SaveFileChooser> fileChooser_;
     std::unique_ptr<PrinterChooser> printerChooser_;
     Clock clock_;
+
+    // The open site: its file, what the file holds, and the checks' settings.
+    std::unique_ptr<SiteDialogs> siteDialogs_;
+    QString sitePath_;
+    data::Site savedSite_;
+    data::SiteChecks siteChecks_;
+    QString baseTitle_;
+    QToolButton* siteButton_ = nullptr;
+    QMenu* siteMenu_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* saveAsAction_ = nullptr;
+    QAction* reportAction_ = nullptr;
 
     bool filling_ = false;        // writing the controls: their change signals are not acted on
     bool layoutActive_ = false;   // the first size change after start-up switches the layout on

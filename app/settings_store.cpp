@@ -73,6 +73,26 @@ bool SettingsStore::writeGroupString(const QString& group, const QString& name, 
 
 namespace {
 
+const QString recentSitesKey = QStringLiteral("Sites/recent");
+
+}  // namespace
+
+QStringList SettingsStore::recentSites() const
+{
+    return settings_->value(recentSitesKey).toStringList();
+}
+
+bool SettingsStore::setRecentSites(const QStringList& paths)
+{
+    if (!settings_->isWritable())
+        return false;
+    settings_->setValue(recentSitesKey, paths);
+    settings_->sync();
+    return settings_->status() == QSettings::NoError;
+}
+
+namespace {
+
 // The 19 stored values in the order they are written: name, field and how the text maps to it.
 struct StoredValue {
     const char* name;

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -29,6 +30,11 @@ public:
     std::optional<QString> readString(const QString& name) const;
     // False when the store cannot be written.
     bool writeString(const QString& name, const QString& text);
+
+    // The recently used site files, most recent first, under their own group ("Sites/recent"):
+    // the 19 values are never touched by them.
+    QStringList recentSites() const;
+    bool setRecentSites(const QStringList& paths);
 
     // Fills the fields that are stored; missing values keep what the fields hold.
     void load(ViewFlags& viewFlags, CalcRecord& record) const;

@@ -1,0 +1,69 @@
+#include "site_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kadrion {
+
+namespace {
+
+const QString siteFilter = QStringLiteral("Площадка Kadrion (*.kadrion)");
+const QString siteSuffix = QStringLiteral("kadrion");
+const QString messageTitle = QStringLiteral("Lumvero Кадрион");
+
+std::optional<QString> chosen(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.front().isEmpty())
+        return std::nullopt;
+    return files.front();
+}
+
+}  // namespace
+
+std::optional<QString> QtSiteDialogs::openPath(QWidget* owner, const QString& folder)
+{
+    QFileDialog dialog(owner, QStringLiteral("Открыть площадку"), folder, siteFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosen(dialog);
+}
+
+std::optional<QString> QtSiteDialogs::savePath(QWidget* owner, const QString& proposedPath)
+{
+    QFileDialog dialog(owner, QStringLiteral("Сохранить площадку"), QString(), siteFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(siteSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.selectFile(proposedPath);
+    return chosen(dialog);
+}
+
+UnsavedAnswer QtSiteDialogs::askUnsaved(QWidget* owner, const QString& siteName)
+{
+    QMessageBox box(QMessageBox::Question, messageTitle,
+                    QStringLiteral("Площадка «%1» изменена. Сохранить изменения?").arg(siteName),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save: return UnsavedAnswer::save;
+    case QMessageBox::Discard: return UnsavedAnswer::discard;
+    default: return UnsavedAnswer::cancel;
+    }
+}
+
+void QtSiteDialogs::showMessage(QWidget* owner, const QString& text, bool warning)
+{
+    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Information, messageTitle, text,
+                    QMessageBox::Ok, owner);
+    box.exec();
+}
+
+}  // namespace kadrion

@@ -1,0 +1,353 @@
+// The main window's site commands: save and open round trip, the title and its change mark,
+// malformed and newer files, the unsaved-changes question on closing, a failed save, the recent
+// list beside (never instead of) the 19 stored values. The dialogs are answered through the seam.
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QDir>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "kadrion_dlg.h"
+#include "settings_store.h"
+#include "site_dialogs.h"
+#include "site_file.h"
+
+using namespace kadrion;
+
+namespace {
+
+struct Message {
+    QString text;
+    bool warning;
+};
+
+// Answers from queues the test fills; records what was asked and shown.
+struct Answers {
+    std::deque<std::optional<QString>> paths;
+    std::deque<UnsavedAnswer> unsaved;
+    std::vector<Message> messages;
+    std::vector<QString> proposed;
+    int unsavedAsked = 0;
+};
+
+class FakeSiteDialogs final : public SiteDialogs {
+public:
+    explicit FakeSiteDialogs(Answers& a) : a_(a) {}
+    std::optional<QString> openPath(QWidget*, const QString&) override { return next(); }
+    std::optional<QString> savePath(QWidget*, const QString& proposed) override
+    {
+        a_.proposed.push_back(proposed);
+        return next();
+    }
+    UnsavedAnswer askUnsaved(QWidget*, const QString&) override
+    {
+        ++a_.unsavedAsked;
+        if (a_.unsaved.empty())
+            return UnsavedAnswer::cancel;
+        const UnsavedAnswer answer = a_.unsaved.front();
+        a_.unsaved.pop_front();
+        return answer;
+    }
+    void showMessage(QWidget*, const QString& text, bool warning) override { a_.messages.push_back({text, warning}); }
+
+private:
+    std::optional<QString> next()
+    {
+        if (a_.paths.empty())
+            return std::nullopt;
+        std::optional<QString> p = a_.paths.front();
+        a_.paths.pop_front();
+        return p;
+    }
+    Answers& a_;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class SiteWindow : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    Answers answers;
+
+    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QString iniPath(int n = 1) const { return dir.filePath(QStringLiteral("settings%1.ini").arg(n)); }
+
+    std::unique_ptr<CKadrionDlg> open(int settingsFile = 1)
+    {
+        auto dlg = std::make_unique<CKadrionDlg>(
+            std::make_unique<SettingsStore>(std::make_unique<QSettings>(iniPath(settingsFile), QSettings::IniFormat)));
+        dlg->setSiteDialogs(std::make_unique<FakeSiteDialogs>(answers));
+        dlg->show();
+        QSignalSpy spy(dlg.get(), &CKadrionDlg::recalculated);
+        EXPECT_TRUE(spy.wait(2000));
+        return dlg;
+    }
+
+    // A site other than the first run in every kind of member.
+    static void change(CKadrionDlg& dlg)
+    {
+        const MainDialogControls& c = dlg.controls();
+        c.hStand->setText(QStringLiteral("6,5"));
+        c.l->setText(QStringLiteral("22"));
+        c.matrix->button(4)->click();
+        c.enlargedZone->click();
+        c.showPath->click();
+        c.comment->setText(QStringLiteral("Перекрёсток Северный"));
+        data::SiteChecks checks;
+        checks.profile = QStringLiteral("strict");
+        checks.fps = 50;
+        dlg.setSiteChecks(checks);
+    }
+};
+
+TEST_F(SiteWindow, SaveThenOpenInAnotherWindowGivesTheSameSite)
+{
+    const QString file = path("Северный.kadrion");
+    data::Site saved;
+    {
+        auto dlg = open();
+        const QString plainTitle = dlg->windowTitle();
+        change(*dlg);
+        EXPECT_EQ(dlg->windowTitle(), plainTitle) << "no site open: the title stays";
+        answers.paths.push_back(file);
+        dlg->saveSiteAction()->trigger();  // Ctrl+S with no site open asks where
+        ASSERT_EQ(answers.proposed.size(), 1u);
+        EXPECT_TRUE(answers.proposed[0].endsWith(QStringLiteral("/Перекрёсток Северный.kadrion")))
+            << answers.proposed[0].toStdString();
+        EXPECT_TRUE(answers.messages.empty());
+        EXPECT_EQ(dlg->sitePath(), file);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Перекрёсток Северный[*] — ") + plainTitle);
+        EXPECT_FALSE(dlg->isWindowModified());
+        saved = dlg->currentSite();
+        EXPECT_EQ(dlg->recentSites(), QStringList{file});
+    }
+    auto other = open(2);
+    ASSERT_TRUE(other->openSite(file));
+    EXPECT_TRUE(data::sameSite(other->currentSite(), saved));
+    const MainDialogControls& c = other->controls();
+    EXPECT_EQ(c.hStand->text(), QStringLiteral("6,5"));
+    EXPECT_EQ(c.matrix->checkedId(), 4);
+    EXPECT_TRUE(c.enlargedZone->isChecked());
+    EXPECT_FALSE(c.showPath->isChecked());
+    EXPECT_EQ(other->siteChecks().fps, 50.0);
+    EXPECT_EQ(other->siteChecks().profile, QStringLiteral("strict"));
+    // The opened values ran a pass: the table shows the site's L.
+    EXPECT_DOUBLE_EQ(other->record().L, 22.0);
+    EXPECT_FALSE(other->isWindowModified());
+    EXPECT_TRUE(answers.messages.empty());
+}
+
+TEST_F(SiteWindow, TheChangeMarkFollowsTheValues)
+{
+    const QString file = path("a.kadrion");
+    ASSERT_TRUE([&] { QString e; return data::saveSiteFile(data::defaultSite(), file, e); }());
+    auto dlg = open();
+    ASSERT_TRUE(dlg->openSite(file));
+    EXPECT_FALSE(dlg->isWindowModified());
+    dlg->controls().l->setText(QStringLiteral("16"));
+    EXPECT_TRUE(dlg->isWindowModified());
+    dlg->controls().l->setText(QStringLiteral("15"));
+    EXPECT_FALSE(dlg->isWindowModified()) << "back to the file's values";
+    dlg->controls().showInfo->click();
+    EXPECT_TRUE(dlg->isWindowModified());
+    ASSERT_TRUE(dlg->saveSite());
+    EXPECT_FALSE(dlg->isWindowModified());
+    EXPECT_TRUE(fileBytes(file).contains("\"showInfo\": false"));
+}
+
+TEST_F(SiteWindow, AMalformedFileChangesNothingAndNamesTheFileAndPlace)
+{
+    const QString file = path("сломан.kadrion");
+    writeBytes(file, "{\n  \"format\": \"kadrion-site\",\n  \"version\": 1,\n  \"inputs\": {\"H\": 4,}\n}\n");
+    auto dlg = open();
+    dlg->controls().l->setText(QStringLiteral("17"));
+    const data::Site before = dlg->currentSite();
+    const QString title = dlg->windowTitle();
+    answers.paths.push_back(file);
+    dlg->openSiteAction()->trigger();
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].warning);
+    EXPECT_NE(answers.messages[0].text.indexOf(QStringLiteral("сломан.kadrion")), -1);
+    EXPECT_NE(answers.messages[0].text.indexOf(QStringLiteral("строка 4")), -1) << answers.messages[0].text.toStdString();
+    EXPECT_TRUE(data::sameSite(dlg->currentSite(), before));
+    EXPECT_TRUE(dlg->sitePath().isEmpty());
+    EXPECT_EQ(dlg->windowTitle(), title);
+    EXPECT_TRUE(dlg->recentSites().isEmpty());
+}
+
+TEST_F(SiteWindow, ANewerFileOpensWhatItUnderstandsAndSaysWhatWasLeft)
+{
+    const QString file = path("new.kadrion");
+    writeBytes(file, R"({"format": "kadrion-site", "version": 2, "name": "Мост",
+                         "inputs": {"H": "5", "lens": "12-50"}})");
+    auto dlg = open();
+    ASSERT_TRUE(dlg->openSite(file));
+    EXPECT_EQ(dlg->controls().hStand->text(), QStringLiteral("5"));
+    EXPECT_EQ(dlg->controls().comment->text(), QStringLiteral("Мост"));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_FALSE(answers.messages[0].warning);
+    EXPECT_NE(answers.messages[0].text.indexOf(QStringLiteral("«inputs.lens»")), -1);
+    EXPECT_NE(answers.messages[0].text.indexOf(QStringLiteral("формат 2")), -1);
+}
+
+TEST_F(SiteWindow, ClosingWithUnsavedChangesAsks)
+{
+    const QString file = path("site.kadrion");
+    ASSERT_TRUE([&] { QString e; return data::saveSiteFile(data::defaultSite(), file, e); }());
+    const QByteArray original = fileBytes(file);
+    auto dlg = open();
+    ASSERT_TRUE(dlg->openSite(file));
+    dlg->controls().h->setText(QStringLiteral("3"));
+
+    answers.unsaved = {UnsavedAnswer::cancel};
+    dlg->reject();  // Esc or the close box
+    EXPECT_EQ(answers.unsavedAsked, 1);
+    EXPECT_TRUE(dlg->isVisible()) << "cancel stays";
+    EXPECT_EQ(fileBytes(file), original);
+
+    answers.unsaved = {UnsavedAnswer::save};
+    dlg->accept();  // "Выход"
+    EXPECT_EQ(answers.unsavedAsked, 2);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(fileBytes(file).contains("\"h\": \"3\""));
+}
+
+TEST_F(SiteWindow, DiscardingClosesAndLeavesTheFile)
+{
+    const QString file = path("site.kadrion");
+    ASSERT_TRUE([&] { QString e; return data::saveSiteFile(data::defaultSite(), file, e); }());
+    const QByteArray original = fileBytes(file);
+    auto dlg = open();
+    ASSERT_TRUE(dlg->openSite(file));
+    dlg->controls().h->setText(QStringLiteral("3"));
+    answers.unsaved = {UnsavedAnswer::discard};
+    dlg->reject();
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(fileBytes(file), original);
+}
+
+TEST_F(SiteWindow, WithoutAnOpenSiteClosingAsksNothing)
+{
+    auto dlg = open();
+    dlg->controls().h->setText(QStringLiteral("3"));
+    dlg->reject();
+    EXPECT_EQ(answers.unsavedAsked, 0);
+    EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(SiteWindow, AFailedSaveSaysSoAndKeepsTheOpenSite)
+{
+    const QString file = path("site.kadrion");
+    ASSERT_TRUE([&] { QString e; return data::saveSiteFile(data::defaultSite(), file, e); }());
+    const QString plain = path("plain");
+    writeBytes(plain, "x");
+    auto dlg = open();
+    ASSERT_TRUE(dlg->openSite(file));
+    dlg->controls().h->setText(QStringLiteral("3"));
+    // Tests run as root: a folder that is a regular file fails for anyone.
+    answers.paths.push_back(plain + QStringLiteral("/site.kadrion"));
+    EXPECT_FALSE(dlg->saveSiteAs());
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].warning);
+    EXPECT_NE(answers.messages[0].text.indexOf(QStringLiteral("Площадка не сохранена")), -1);
+    EXPECT_NE(answers.messages[0].text.indexOf(QStringLiteral("plain/site.kadrion")), -1);
+    EXPECT_EQ(dlg->sitePath(), file);
+    EXPECT_TRUE(dlg->isWindowModified());
+
+    // Closing: "save" fails the same way, so the window stays with its changes.
+    QFile::remove(file);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("site.kadrion")));  // the file's place is taken by a folder
+    answers.unsaved = {UnsavedAnswer::save};
+    dlg->reject();
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(SiteWindow, RecentSitesKeepEightBesideTheStoredValues)
+{
+    auto dlg = open();
+    for (int i = 0; i < 10; ++i) {
+        const QString file = path("s%1.kadrion").arg(i);
+        answers.paths.push_back(file);
+        ASSERT_TRUE(dlg->saveSiteAs());
+    }
+    const QStringList recent = dlg->recentSites();
+    ASSERT_EQ(recent.size(), 8);
+    EXPECT_EQ(recent.front(), path("s9.kadrion"));
+    EXPECT_EQ(recent.back(), path("s2.kadrion"));
+    // Only the site group was written while the window is open: none of the 19 values yet.
+    QSettings ini(iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(ini.allKeys(), QStringList{QStringLiteral("Sites/recent")});
+
+    // The menu offers them, most recent first, beside the commands.
+    QMenu menu;
+    dlg->fillSiteMenu(menu);
+    QStringList texts;
+    for (QAction* a : menu.actions())
+        texts << a->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Открыть площадку…"), QStringLiteral("Сохранить площадку"),
+                                  QStringLiteral("Сохранить площадку как…"), QStringLiteral("Отчёт PDF…"),
+                                  QStringLiteral("Последние площадки")}));
+    QMenu* recentMenu = menu.actions().back()->menu();
+    ASSERT_NE(recentMenu, nullptr);
+    ASSERT_EQ(recentMenu->actions().size(), 8);
+    EXPECT_TRUE(recentMenu->actions()[0]->text().endsWith(QStringLiteral("s9.kadrion")));
+    recentMenu->actions()[3]->trigger();
+    EXPECT_EQ(dlg->sitePath(), path("s6.kadrion"));
+}
+
+TEST_F(SiteWindow, CommandsHaveTheirKeysAndAVisibleButton)
+{
+    auto dlg = open();
+    EXPECT_EQ(dlg->openSiteAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(dlg->saveSiteAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(dlg->saveSiteAsAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    QToolButton* button = dlg->siteButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus);
+    EXPECT_NE(button->menu(), nullptr);
+    // Left of "Выход", below "Справка", touching nothing.
+    const MainDialogControls& c = dlg->controls();
+    EXPECT_EQ(button->geometry(), QRect(822, 88, 81, 29));
+    for (QWidget* w : dlg->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != button && w->isVisible())
+            EXPECT_FALSE(button->geometry().intersects(w->geometry())) << w->metaObject()->className();
+    // The stretching layout keeps it left of "Выход".
+    dlg->resize(1201, 748);
+    QApplication::processEvents();
+    EXPECT_EQ(c.exit->pos(), QPoint(1111, 88));
+    EXPECT_EQ(button->geometry(), QRect(1021, 88, 81, 29));
+
+    // Ctrl+O from an edit reaches the command.
+    answers.paths.push_back(std::nullopt);
+    dlg->activateWindow();
+    dlg->controls().l->setFocus();
+    QTest::keyClick(dlg->controls().l, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(answers.paths.empty()) << "the open dialog was asked";
+}
+
+}  // namespace
