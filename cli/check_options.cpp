@@ -63,8 +63,11 @@ bool readCheckOptions(const QCommandLineParser& parser, CheckOptions& options, Q
     for (const QCommandLineOption& o : checkOptionList())
         options.given = options.given || parser.isSet(o.names().first());
     options.listProfiles = parser.isSet(option("list-profiles"));
-    options.profile = parser.value(option("profile"));
-    options.plate = parser.value(option("plate"));
+    // Values already there (from a site file) stay unless the option is given.
+    if (parser.isSet(option("profile")))
+        options.profile = parser.value(option("profile"));
+    if (parser.isSet(option("plate")))
+        options.plate = parser.value(option("plate"));
     if (parser.isSet(option("shutter"))) {
         const QString text = parser.value(option("shutter"));
         options.shutterS = parseShutter(text.toStdString());

@@ -30,7 +30,7 @@ struct CheckOptions {
 // The options, in the order --help lists them.
 std::vector<QCommandLineOption> checkOptionList();
 
-// Reads the options from a parser that has checkOptionList() added and has parsed. False with
+// Reads the options given (the others keep what `options` holds) from a parser that has checkOptionList() added and has parsed. False with
 // a one-line Russian message naming the option and its text when a value is wrong.
 bool readCheckOptions(const QCommandLineParser& parser, CheckOptions& options, QString& error);
 

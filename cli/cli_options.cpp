@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -136,6 +137,12 @@ struct ToolOptions {
                             "файл"))
         , out(valueOption("out", QStringLiteral("результаты --batch в файл (иначе в стандартный вывод)"), "файл"))
         , reportDir(valueOption("report-dir", QStringLiteral("отчёт PDF для каждой строки --batch"), "папка"))
+        , site(valueOption("site",
+                           QStringLiteral("взять параметры из файла площадки (*.kadrion); заданные здесь "
+                                          "параметры важнее"),
+                           "файл"))
+        , saveSite(valueOption("save-site",
+                               QStringLiteral("записать площадку с итоговыми параметрами в файл"), "файл"))
     {
         for (const TextOption& t : textOptions)
             text << valueOption(t.name, withDefault(t.description, QString::fromStdString(defaults.*t.field)),
@@ -145,12 +152,13 @@ struct ToolOptions {
     // The installation's parameters and the output's, each in the order --help lists them.
     QList<QCommandLineOption> setupSection() const
     {
-        return text + QList<QCommandLineOption>{sensor, ip, enlarged, optimiseFo, details, cameraLeft, schemeSize};
+        return QList<QCommandLineOption>{site} + text
+               + QList<QCommandLineOption>{sensor, ip, enlarged, optimiseFo, details, cameraLeft, schemeSize};
     }
     QList<QCommandLineOption> outputSection() const
     {
         return {json, renderCamera, renderTable, renderScheme, textBoxes, cameraSize, tableSize, noCar, noPath,
-                noInfo, report, name, help};
+                noInfo, report, name, saveSite, help};
     }
     QList<QCommandLineOption> batchSection() const { return {batch, out, reportDir}; }
 
@@ -190,6 +198,8 @@ struct ToolOptions {
     QCommandLineOption batch;
     QCommandLineOption out;
     QCommandLineOption reportDir;
+    QCommandLineOption site;
+    QCommandLineOption saveSite;
 };
 
 // "  --name value   description", descriptions aligned in one column where the names allow.
@@ -259,6 +269,32 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
 
     DialogInputs& in = opts.recalc.inputs;
     in = firstRunInputs();
+    // A site file gives every value first; the options given here replace its values.
+    if (parser.isSet(options.site)) {
+        const data::SiteReadResult read = data::readSiteFile(parser.value(options.site));
+        if (!read.site) {
+            outcome.error = QStringLiteral("площадка не прочитана: ") + read.error->text();
+            return outcome;
+        }
+        for (const QString& item : read.ignored)
+            outcome.warnings << QStringLiteral("файл площадки «%1»: пропущено %2")
+                                    .arg(QDir::toNativeSeparators(parser.value(options.site)), item);
+        in = read.site->inputs;
+        opts.siteName = read.site->name;
+        const data::SiteChecks& c = read.site->checks;
+        opts.checks.profile = c.profile;
+        opts.checks.plate = c.plate;
+        opts.checks.shutterS = c.shutterS;
+        opts.checks.fps = c.fps;
+        opts.checks.aperture = c.aperture;
+        opts.checks.cocPx = c.cocPx;
+        opts.checks.focusM = c.focusM;
+        opts.checks.illuminatorRangeM = c.illuminatorRangeM;
+        // Check settings kept in the site count as asked for: the plain output shows the checks.
+        opts.checks.given = !(c == data::SiteChecks{});
+        opts.recalc.scheme.cameraLeftFromCar = in.cameraLeftCheck != 0 ? 1 : 0;
+    }
+    opts.saveSitePath = parser.value(options.saveSite);
     for (std::size_t i = 0; i < textOptions.size(); ++i) {
         const QCommandLineOption& option = options.text.at(qsizetype(i));
         if (parser.isSet(option))
@@ -328,7 +364,8 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         return outcome;
     }
     opts.reportFile = parser.value(options.report);
-    opts.siteName = parser.value(options.name);
+    if (parser.isSet(options.name))
+        opts.siteName = parser.value(options.name);
     opts.batchFile = parser.value(options.batch);
     opts.outFile = parser.value(options.out);
     opts.reportDir = parser.value(options.reportDir);
@@ -421,6 +458,17 @@ std::optional<std::pair<double, double>> parseRange(const QString& text)
     if (!okFrom || !okTo || !std::isfinite(from) || !std::isfinite(to) || !(from < to))
         return std::nullopt;
     return std::pair(from, to);
+}
+
+data::Site siteFromOptions(const CalcOptions& options)
+{
+    data::Site site;
+    site.name = options.siteName;
+    site.inputs = options.recalc.inputs;
+    const CheckOptions& c = options.checks;
+    site.checks = data::SiteChecks{c.profile, c.plate, c.shutterS, c.fps, c.aperture, c.cocPx, c.focusM,
+                                   c.illuminatorRangeM};
+    return site;
 }
 
 QString usageText()

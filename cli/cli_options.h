@@ -11,6 +11,7 @@
 #include "check_options.h"
 #include "feasibility.h"
 #include "recalc.h"
+#include "site_file.h"
 
 namespace kadrion::cli {
 
@@ -51,18 +52,23 @@ struct CalcOptions {
     RenderRequest render;
     CheckOptions checks;    // the installer checks' profile, standard and camera settings
     QString reportFile;     // --report: the PDF report of this pass
-    QString siteName;       // --name: the site's name on the report
+    QString siteName;       // --name (else the --site file's): the site's name
     QString batchFile;      // --batch: a CSV file of rows to plan, "-" for standard input
     QString outFile;        // --out: where the batch's results go (standard output when empty)
     QString reportDir;      // --report-dir: one PDF report per batch row
     MapRequest map;
+    QString saveSitePath;   // --save-site: write the options as a site file there
 };
 
 // Either options or a usage error (a one-line message, Russian where ours).
 struct ParseOutcome {
     std::optional<CalcOptions> options;
     QString error;
+    QStringList warnings;   // what --site's file held that was left out, one line each
 };
+
+// The site file the options describe (their texts, choices and check settings).
+data::Site siteFromOptions(const CalcOptions& options);
 
 // What the main dialog holds on a first run with no stored settings.
 DialogInputs firstRunInputs();

@@ -30,6 +30,7 @@
 #include "render.h"
 #include "report.h"
 #include "report_pdf.h"
+#include "site_file.h"
 
 namespace {
 
@@ -222,6 +223,8 @@ int main(int argc, char** argv)
     if (!parsed.options)
         return usageError(parsed.error);
     const kadrion::cli::CalcOptions& options = *parsed.options;
+    for (const QString& warning : parsed.warnings)
+        write(stderr, (QStringLiteral("kadrion-calc: ") + warning + QLatin1Char('\n')).toUtf8());
     if (options.help) {
         write(stdout, kadrion::cli::usageText().toUtf8());
         return std::fflush(stdout) == 0 ? exitOk : exitOutputFailed;
@@ -242,6 +245,14 @@ int main(int argc, char** argv)
         app = std::make_unique<QApplication>(qtArgc, qtArgv);
     } else {
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
+    }
+
+    if (!options.saveSitePath.isEmpty()) {
+        QString error;
+        if (!kadrion::data::saveSiteFile(kadrion::cli::siteFromOptions(options), options.saveSitePath, error)) {
+            write(stderr, (QStringLiteral("kadrion-calc: ") + error + QLatin1Char('\n')).toUtf8());
+            return exitOutputFailed;
+        }
     }
 
     // A profile file that cannot be read is named, and the run goes on without it.

@@ -32,6 +32,7 @@
 #include "colour.h"
 #include "default_inputs.h"
 #include "recalc.h"
+#include "site_file.h"
 
 namespace {
 
@@ -1393,6 +1394,122 @@ TEST_F(Render, ReportIsAPdfWithTheValuesAndOnePerBatchRow)
     EXPECT_EQ(batch.exitCode, 1) << batch.err;
     EXPECT_EQ(QDir(reports).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("2-Север_юг.pdf"), QStringLiteral("3.pdf"), QStringLiteral("4-bad.pdf")}));
+// ---- site files ----
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(SiteFiles, SaveThenRunFromTheSiteGivesTheSameOutput)
+{
+    QTemporaryDir dir;
+    const QString site = dir.filePath(QStringLiteral("north.kadrion"));
+    const QStringList options{QStringLiteral("--L"), QStringLiteral("20,5"), QStringLiteral("--sensor"),
+                              QStringLiteral("1/2"), QStringLiteral("--enlarged"), QStringLiteral("--camera-left"),
+                              QStringLiteral("--profile"), QStringLiteral("strict"), QStringLiteral("--fps"),
+                              QStringLiteral("50")};
+    const CalcRun direct = runCalc(QStringList{QStringLiteral("--json")} + options);
+    ASSERT_EQ(direct.exitCode, 0) << direct.err;
+    const CalcRun saving =
+        runCalc(QStringList{QStringLiteral("--json"), QStringLiteral("--save-site"), site} + options);
+    ASSERT_EQ(saving.exitCode, 0) << saving.err;
+    EXPECT_EQ(saving.out, direct.out);
+
+    // What the window would open: the texts as typed, the choices and the check settings.
+    const kadrion::data::SiteReadResult read = kadrion::data::readSiteFile(site);
+    ASSERT_TRUE(read.site);
+    EXPECT_EQ(read.site->inputs.lText, "20,5");
+    EXPECT_EQ(read.site->inputs.matrixIndex, 5);
+    EXPECT_EQ(read.site->inputs.enlargedZoneCheck, 1);
+    EXPECT_EQ(read.site->inputs.cameraLeftCheck, 1);
+    EXPECT_EQ(read.site->checks.profile, QStringLiteral("strict"));
+    EXPECT_EQ(read.site->checks.fps, 50.0);
+
+    const CalcRun fromSite = runCalc({QStringLiteral("--json"), QStringLiteral("--site"), site});
+    ASSERT_EQ(fromSite.exitCode, 0) << fromSite.err;
+    EXPECT_EQ(fromSite.out, direct.out);
+    EXPECT_EQ(fromSite.err, "");
+
+    // Options given override the file's values; saving again writes the mix.
+    const QString again = dir.filePath(QStringLiteral("again.kadrion"));
+    const CalcRun overridden = runCalc({QStringLiteral("--json"), QStringLiteral("--site"), site, QStringLiteral("--L"),
+                                        QStringLiteral("30"), QStringLiteral("--profile"), QStringLiteral("basic"),
+                                        QStringLiteral("--save-site"), again});
+    ASSERT_EQ(overridden.exitCode, 0) << overridden.err;
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(overridden.out)).object();
+    EXPECT_EQ(json.value(QStringLiteral("record")).toObject().value(QStringLiteral("L")).toDouble(), 30.0);
+    const kadrion::data::SiteReadResult mixed = kadrion::data::readSiteFile(again);
+    ASSERT_TRUE(mixed.site);
+    EXPECT_EQ(mixed.site->inputs.lText, "30");
+    EXPECT_EQ(mixed.site->inputs.matrixIndex, 5);
+    EXPECT_EQ(mixed.site->checks.profile, QStringLiteral("basic"));
+    EXPECT_EQ(mixed.site->checks.fps, 50.0);
+}
+
+TEST(SiteFiles, WindowFileWithPlainOutputShowsItsChecks)
+{
+    QTemporaryDir dir;
+    const QString site = dir.filePath(QStringLiteral("s.kadrion"));
+    kadrion::data::Site s = kadrion::data::defaultSite();
+    s.checks.plate = QStringLiteral("eu");
+    QString error;
+    ASSERT_TRUE(kadrion::data::saveSiteFile(s, site, error));
+    const CalcRun run = runCalc({QStringLiteral("--site"), site});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("Проверка установки"), std::string::npos) << run.out;
+}
+
+TEST(SiteFiles, NewerFileRunsAndNamesWhatWasLeftOut)
+{
+    QTemporaryDir dir;
+    const QString site = dir.filePath(QStringLiteral("new.kadrion"));
+    QFile f(site);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"format": "kadrion-site", "version": 2, "inputs": {"L": "18", "tilt": "3"}})");
+    f.close();
+    const CalcRun run = runCalc({QStringLiteral("--json"), QStringLiteral("--site"), site});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("«inputs.tilt»: неизвестный элемент"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("new.kadrion"), std::string::npos) << run.err;
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+    EXPECT_EQ(json.value(QStringLiteral("record")).toObject().value(QStringLiteral("L")).toDouble(), 18.0);
+}
+
+TEST(SiteFiles, MalformedOrMissingFileIsAUsageErrorWithThePlace)
+{
+    QTemporaryDir dir;
+    const QString site = dir.filePath(QStringLiteral("bad.kadrion"));
+    QFile f(site);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\n  \"format\": \"kadrion-site\",\n  \"version\": 1,\n  \"name\": \"x\n}\n");
+    f.close();
+    const CalcRun bad = runCalc({QStringLiteral("--site"), site});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find("bad.kadrion"), std::string::npos) << bad.err;
+    // The string left open runs to the end of the file, where the parser stops.
+    EXPECT_NE(bad.err.find("строка 6, столбец 1: не закрыта строка"), std::string::npos) << bad.err;
+
+    const CalcRun missing = runCalc({QStringLiteral("--site"), dir.filePath(QStringLiteral("none.kadrion"))});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("none.kadrion"), std::string::npos) << missing.err;
+}
+
+TEST(SiteFiles, AFailedSaveKeepsTheOldFileAndExitsWithThree)
+{
+    QTemporaryDir dir;
+    // Tests run as root: a folder that is a regular file fails for anyone.
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    const CalcRun run = runCalc({QStringLiteral("--save-site"), plain + QStringLiteral("/s.kadrion")});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("не записан"), std::string::npos) << run.err;
+    EXPECT_EQ(readAll(plain), QByteArray("old"));
 }
 
 // ---- the feasibility map ----
