@@ -22,6 +22,13 @@ QString quoted(const QString& text)
     return QStringLiteral("«%1»").arg(text);
 }
 
+// A text as UTF-8 can carry it: a lone surrogate (written "\\ud800" in JSON) becomes U+FFFD,
+// as the texts typed into the window do, so a site reads back as it was written.
+QString storable(const QString& text)
+{
+    return QString::fromUtf8(text.toUtf8());
+}
+
 // The members of "inputs": the texts, keyed as kadrion-calc names its options.
 struct TextMember {
     const char* key;
@@ -126,7 +133,7 @@ public:
                 continue;
             if (key == QLatin1String("name")) {
                 if (it->isString())
-                    site.name = it->toString();
+                    site.name = storable(it->toString());
                 else
                     wrong(key, QStringLiteral("не текст"));
             } else if (key == QLatin1String("inputs")) {
@@ -220,7 +227,7 @@ private:
                 if (!it->isString())
                     wrong(path, QStringLiteral("не текст"));
                 else
-                    (it.key() == QLatin1String("profile") ? checks.profile : checks.plate) = it->toString();
+                    (it.key() == QLatin1String("profile") ? checks.profile : checks.plate) = storable(it->toString());
                 continue;
             }
             const NumberMember* member = nullptr;

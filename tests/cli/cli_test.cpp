@@ -1394,6 +1394,8 @@ TEST_F(Render, ReportIsAPdfWithTheValuesAndOnePerBatchRow)
     EXPECT_EQ(batch.exitCode, 1) << batch.err;
     EXPECT_EQ(QDir(reports).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("2-Север_юг.pdf"), QStringLiteral("3.pdf"), QStringLiteral("4-bad.pdf")}));
+}
+
 // ---- site files ----
 
 QByteArray readAll(const QString& path)

@@ -110,5 +110,20 @@ TEST(HelpPage, ExplainsEveryInstallerCheckRule)
         EXPECT_TRUE(checks.contains(QString::fromUtf8(status))) << status;
 }
 
+// The sites' section names each command with its keys, where to find them, and the file type.
+TEST(HelpPage, ExplainsTheSiteCommands)
+{
+    QTextDocument document;
+    document.setHtml(helpPageHtml());
+    const QString text = document.toPlainText();
+    const qsizetype section = text.indexOf(QStringLiteral("10. Площадки"));
+    ASSERT_GE(section, 0);
+    const QString sites = text.mid(section);
+    for (const char* part : {".kadrion", "Площадка", "Открыть площадку…", "Ctrl+O", "Сохранить площадку",
+                             "Ctrl+S", "Сохранить площадку как…", "Ctrl+Shift+S", "Последние площадки",
+                             "звёздочка", "более новой версией", "строка", "--site", "kadrion ФАЙЛ.kadrion"})
+        EXPECT_TRUE(sites.contains(QString::fromUtf8(part))) << part;
+}
+
 }  // namespace
 }  // namespace kadrion
