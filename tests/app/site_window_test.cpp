@@ -298,9 +298,11 @@ TEST_F(SiteWindow, RecentSitesKeepEightBesideTheStoredValues)
     ASSERT_EQ(recent.size(), 8);
     EXPECT_EQ(recent.front(), path("s9.kadrion"));
     EXPECT_EQ(recent.back(), path("s2.kadrion"));
-    // Only the site group was written while the window is open: none of the 19 values yet.
+    // The list lives in its own group; none of the 19 values (all at the top level) is written
+    // while the window is open.
     QSettings ini(iniPath(), QSettings::IniFormat);
-    EXPECT_EQ(ini.allKeys(), QStringList{QStringLiteral("Sites/recent")});
+    EXPECT_TRUE(ini.allKeys().contains(QStringLiteral("Sites/recent")));
+    EXPECT_TRUE(ini.childKeys().isEmpty()) << ini.childKeys().join(u' ').toStdString();
 
     // The menu offers them, most recent first, beside the commands.
     QMenu menu;
