@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -350,6 +351,30 @@ TEST_F(SiteWindow, CommandsHaveTheirKeysAndAVisibleButton)
     dlg->controls().l->setFocus();
     QTest::keyClick(dlg->controls().l, Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(answers.paths.empty()) << "the open dialog was asked";
+}
+
+class PathChooser final : public SaveFileChooser {
+public:
+    explicit PathChooser(QString path) : path_(std::move(path)) {}
+    std::optional<QString> choose(QWidget*, const QString&) override { return path_; }
+
+private:
+    QString path_;
+};
+
+TEST_F(SiteWindow, TheSnapshotLeavesTheSiteButtonOut)
+{
+    auto dlg = open();
+    const QString target = path("plan.jpg");
+    dlg->setOutputChoosers(std::make_unique<PathChooser>(target), nullptr);
+    dlg->takeSnapshot(SnapshotMode::Save);
+    const QImage saved(target);
+    ASSERT_FALSE(saved.isNull());
+    // The window's background where the button stands.
+    const QColor colour = saved.pixelColor(dlg->siteButton()->geometry().center());
+    EXPECT_NEAR(colour.red(), 246, 8);
+    EXPECT_NEAR(colour.blue(), 255, 8);
+    EXPECT_TRUE(dlg->siteButton()->isVisible());
 }
 
 }  // namespace
