@@ -18,6 +18,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +56,7 @@ constexpr QSize checksWindowSizePx{760, 640};
 constexpr int mapPanelHeightPx = 300;
 // The key that opens and closes the checks window (F1 is the help's).
 constexpr Qt::Key checksKey = Qt::Key_F2;
+constexpr int siteButtonGapPx = 6;  // between the site button and the cell on its right
 
 // The controls exchanged with the members, each named once: read and write both walk these.
 struct TextField {
@@ -479,6 +481,9 @@ void CKadrionDlg::layoutWindow()
         b->move(x, y);
         b->repaint();
     }
+    // Left of the cell that is left of "Выход", on its row.
+    const int cellX = W - 2 * controls_.help->width() - 2 * uW;
+    siteButton_->move(cellX - siteButtonGapPx - siteButton_->width(), controls_.exit->y());
 }
 
 void CKadrionDlg::moveEvent(QMoveEvent* event)
@@ -669,21 +674,23 @@ void CKadrionDlg::createSiteControls()
     reportAction_ = new QAction(QStringLiteral("Отчёт PDF…"), this);
     reportAction_->setEnabled(false);
 
-    // In the free place left of "Выход", of the same size as "Справка" and in its column (the
-    // stretching layout keeps it there).
+    // A square icon button in the narrow free place between the sketch and the cell left of
+    // "Выход" (which the checks window's button takes); the stretching layout keeps it beside that
+    // cell. The tooltip and the accessible name give its name.
     siteButton_ = new QToolButton(this);
-    siteButton_->setText(QStringLiteral("Площадка"));
-    siteButton_->setToolTip(QStringLiteral("Открыть и сохранить площадку, последние площадки"));
+    siteButton_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    siteButton_->setToolTip(QStringLiteral("Площадка: открыть, сохранить, последние площадки"));
+    siteButton_->setAccessibleName(QStringLiteral("Площадка"));
     siteButton_->setPopupMode(QToolButton::InstantPopup);
     siteButton_->setFocusPolicy(Qt::StrongFocus);
-    siteButton_->setFont(controls_.help->font());
     siteMenu_ = new QMenu(siteButton_);
     connect(siteMenu_, &QMenu::aboutToShow, this, [this] {
         siteMenu_->clear();
         fillSiteMenu(*siteMenu_);
     });
     siteButton_->setMenu(siteMenu_);
-    siteButton_->setGeometry(QRect(QPoint(controls_.help->x(), controls_.exit->y()), controls_.help->size()));
+    const int edge = controls_.exit->height();
+    siteButton_->setGeometry(controls_.help->x() - siteButtonGapPx - edge, controls_.exit->y(), edge, edge);
     siteButton_->show();
 }
 

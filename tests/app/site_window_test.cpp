@@ -333,9 +333,10 @@ TEST_F(SiteWindow, CommandsHaveTheirKeysAndAVisibleButton)
     EXPECT_TRUE(button->isVisible());
     EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus);
     EXPECT_NE(button->menu(), nullptr);
-    // Left of "Выход", below "Справка", touching nothing.
+    // Between the sketch and the cell left of "Выход" (the checks window's button), touching nothing.
     const MainDialogControls& c = dlg->controls();
-    EXPECT_EQ(button->geometry(), QRect(822, 88, 81, 29));
+    EXPECT_EQ(button->geometry(), QRect(787, 88, 29, 29));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Площадка"));
     for (QWidget* w : dlg->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w != button && w->isVisible())
             EXPECT_FALSE(button->geometry().intersects(w->geometry())) << w->metaObject()->className();
@@ -343,7 +344,8 @@ TEST_F(SiteWindow, CommandsHaveTheirKeysAndAVisibleButton)
     dlg->resize(1201, 748);
     QApplication::processEvents();
     EXPECT_EQ(c.exit->pos(), QPoint(1111, 88));
-    EXPECT_EQ(button->geometry(), QRect(1021, 88, 81, 29));
+    EXPECT_EQ(c.help->pos(), QPoint(1021, 10));
+    EXPECT_EQ(button->geometry(), QRect(986, 88, 29, 29));
 
     // Ctrl+O from an edit reaches the command.
     answers.paths.push_back(std::nullopt);
