@@ -93,7 +93,11 @@ TEST_F(WindowTest, TheBackgroundMenuOffersAboutKadrion)
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), dlg->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(dlg.get(), &event);
-    EXPECT_EQ(items, QStringList{QStringLiteral("&About Kadrion...")});
+    // The site commands first, then a separator and the About item.
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Открыть площадку…"), QStringLiteral("Сохранить площадку"),
+                                  QStringLiteral("Сохранить площадку как…"), QStringLiteral("Отчёт PDF…"),
+                                  QStringLiteral("Последние площадки"), QString(),
+                                  QStringLiteral("&About Kadrion...")}));
 }
 
 // The whole window, diagrams and all, is drawn the same under a dark desktop palette.
