@@ -116,7 +116,7 @@ TEST(HelpPage, ExplainsTheSiteCommands)
     QTextDocument document;
     document.setHtml(helpPageHtml());
     const QString text = document.toPlainText();
-    const qsizetype section = text.indexOf(QStringLiteral("10. Площадки"));
+    const qsizetype section = text.indexOf(QStringLiteral("12. Площадки"));
     ASSERT_GE(section, 0);
     const QString sites = text.mid(section);
     for (const char* part : {".kadrion", "Площадка", "Открыть площадку…", "Ctrl+O", "Сохранить площадку",
