@@ -30,6 +30,8 @@
 #include "checks_window.h"
 #include "feasibility_view.h"
 #include "dialog_templates.h"
+#include "check_data.h"
+#include "checks.h"
 #include "help_window.h"
 #include "left_ctrl_tracker.h"
 #include "notice_popup.h"
@@ -113,7 +115,8 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
       record_(defaultRecord()),
       fileChooser_(std::make_unique<DialogSaveFileChooser>()),
       printerChooser_(std::make_unique<DialogPrinterChooser>()),
-      siteDialogs_(std::make_unique<QtSiteDialogs>())
+      siteDialogs_(std::make_unique<QtSiteDialogs>()),
+      reportChooser_(std::make_unique<DialogReportFileChooser>())
 {
     // Members start as the empty dialog does; the settings fill them below.
     inputs_.matrixIndex = 0;
@@ -327,6 +330,7 @@ bool CKadrionDlg::recalculate()
     input.scheme.cameraLeftFromCar = schemeView_->cameraLeftFromCar();
     input.showScaleDetails = showScaleDetails_;
     const RecalcResult result = kadrion::recalculate(input);
+    lastResult_ = result;
     lastInput_ = input;
 
     if (result.validated) {
@@ -654,6 +658,51 @@ QString siteFileName(const QString& name)
 
 }  // namespace
 
+void CKadrionDlg::setReportChooser(std::unique_ptr<SaveFileChooser> chooser)
+{
+    if (chooser)
+        reportChooser_ = std::move(chooser);
+}
+
+void CKadrionDlg::saveReport()
+{
+    ReportContent content;
+    content.siteName = controls_.comment->text();
+    if (lastInput_)
+        content.input = *lastInput_;
+    content.result = lastResult_;
+    // What the checks window shows when it is open; else the site's profile and standard (one
+    // that is not there any more gives the first).
+    if (checks_) {
+        content.checkSettings = checks_->settings();
+        if (lastResult_.ok)
+            content.checks = runInstallerChecks(lastResult_.record, content.checkSettings);
+        saveReportPdf(std::move(content), this, *reportChooser_, clock_, [](const QString& text) { showNotice(text); });
+        return;
+    }
+    const data::CheckData checkData = data::loadCheckData(data::userProfilesFolder());
+    const RecognizerProfile* profile = checkData.findProfile(siteChecks_.profile);
+    if (!profile)
+        profile = checkData.findProfile(QString());
+    const PlateStandard* plate = checkData.findPlate(siteChecks_.plate);
+    if (!plate)
+        plate = checkData.findPlate(QString());
+    if (profile && plate) {
+        CheckSettings& cs = content.checkSettings;
+        cs.profile = *profile;
+        cs.plate = *plate;
+        cs.shutterS = siteChecks_.shutterS;
+        cs.fps = siteChecks_.fps;
+        cs.aperture = siteChecks_.aperture;
+        cs.cocPx = siteChecks_.cocPx;
+        cs.focusM = siteChecks_.focusM;
+        cs.illuminatorRangeM = siteChecks_.illuminatorRangeM;
+        if (lastResult_.ok)
+            content.checks = runInstallerChecks(lastResult_.record, cs);
+    }
+    saveReportPdf(std::move(content), this, *reportChooser_, clock_, [](const QString& text) { showNotice(text); });
+}
+
 void CKadrionDlg::createSiteControls()
 {
     auto action = [this](const QString& text, const QKeySequence& keys, auto slot) {
@@ -670,9 +719,8 @@ void CKadrionDlg::createSiteControls()
                          [this] { saveSite(); });
     saveAsAction_ = action(QStringLiteral("Сохранить площадку как…"),
                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveSiteAs(); });
-    // The report writer is not part of this window yet.
     reportAction_ = new QAction(QStringLiteral("Отчёт PDF…"), this);
-    reportAction_->setEnabled(false);
+    connect(reportAction_, &QAction::triggered, this, [this] { saveReport(); });
 
     // A square icon button in the narrow free place between the sketch and the cell left of
     // "Выход" (which the checks window's button takes); the stretching layout keeps it beside that

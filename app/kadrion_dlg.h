@@ -15,6 +15,7 @@
 #include "notice_popup.h"
 #include "print.h"
 #include "recalc.h"
+#include "report_pdf.h"
 #include "save_jpeg.h"
 #include "settings_store.h"
 #include "site_dialogs.h"
@@ -79,6 +80,10 @@ public:
     // Seams for the save and print dialogs (tests choose a file or printer without a person).
     void setOutputChoosers(std::unique_ptr<SaveFileChooser> files, std::unique_ptr<PrinterChooser> printers);
     void setClock(Clock clock) { clock_ = std::move(clock); }
+    // Seam for the report's save dialog.
+    void setReportChooser(std::unique_ptr<SaveFileChooser> chooser);
+    // "Отчёт PDF…": the last pass, the open site's name and its check settings as an A4 report.
+    void saveReport();
 
     // ---- site files ----
     // At most this many recently used site files are offered.
@@ -184,6 +189,9 @@ private:
     LeftCtrlTracker* leftCtrl_ = nullptr;
 
     std::unique_ptr<SaveFileChooser> fileChooser_;
+    std::unique_ptr<SaveFileChooser> reportChooser_;
+    // The last pass, for the report.
+    RecalcResult lastResult_;
     std::unique_ptr<PrinterChooser> printerChooser_;
     Clock clock_;
 

@@ -165,7 +165,10 @@ struct ToolOptions {
     // The options that set up one pass: with --batch each row brings its own.
     QList<QCommandLineOption> singlePassOptions() const
     {
-        return setupSection() + QList<QCommandLineOption>{renderCamera, renderTable, renderScheme, textBoxes, report, name};
+        return setupSection()
+               + QList<QCommandLineOption>{renderCamera, renderTable, renderScheme, textBoxes, report, name, site,
+                                           saveSite}
+               + mapSection();
     }
     QList<QCommandLineOption> mapSection() const { return {map, mapSize, mapH, mapL, mapGrid}; }
 

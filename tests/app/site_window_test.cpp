@@ -22,6 +22,7 @@
 #include <deque>
 
 #include "kadrion_dlg.h"
+#include "notice_popup.h"
 #include "settings_store.h"
 #include "site_dialogs.h"
 #include "site_file.h"
@@ -377,6 +378,27 @@ TEST_F(SiteWindow, TheSnapshotLeavesTheSiteButtonOut)
     EXPECT_NEAR(colour.red(), 246, 8);
     EXPECT_NEAR(colour.blue(), 255, 8);
     EXPECT_TRUE(dlg->siteButton()->isVisible());
+}
+
+TEST_F(SiteWindow, ReportWritesAPdfOrSaysItCouldNot)
+{
+    auto dlg = open();
+    dlg->controls().comment->setText(QStringLiteral("Мост"));
+    ASSERT_TRUE(dlg->reportAction()->isEnabled());
+    const QString target = path("report.pdf");
+    dlg->setReportChooser(std::make_unique<PathChooser>(target));
+    dlg->reportAction()->trigger();
+    QFile pdf(target);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+    ASSERT_NE(dlg->noticePopup(), nullptr);
+    EXPECT_TRUE(dlg->noticePopup()->noticeText().startsWith(QStringLiteral("Отчёт сохранен: ")));
+
+    const QString plain = path("plain");
+    writeBytes(plain, "x");
+    dlg->setReportChooser(std::make_unique<PathChooser>(plain + QStringLiteral("/r.pdf")));
+    dlg->reportAction()->trigger();
+    EXPECT_EQ(dlg->noticePopup()->noticeText(), QStringLiteral("Отчёт не сохранен!"));
 }
 
 }  // namespace

@@ -894,6 +894,7 @@ const UsageCase usageCases[] = {
     {"unknown_plate", {"--plate", "us"}, "нет стандарта номера us (есть: ru, eu)"},
     {"batch_with_a_row_option", {"--batch", "-", "--H", "3"}, "--H не действует вместе с --batch"},
     {"batch_with_report", {"--batch", "-", "--report", "r.pdf"}, "--report не действует вместе с --batch"},
+    {"batch_with_a_map", {"--batch", "-", "--map", "m.png"}, "--map не действует вместе с --batch"},
     {"out_without_batch", {"--out", "r.csv"}, "--out действует только вместе с --batch"},
     {"report_dir_without_batch", {"--report-dir", "r"}, "--report-dir действует только вместе с --batch"},
 };
