@@ -114,9 +114,9 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
       settings_(settings ? std::move(settings) : std::make_unique<SettingsStore>()),
       record_(defaultRecord()),
       fileChooser_(std::make_unique<DialogSaveFileChooser>()),
+      reportChooser_(std::make_unique<DialogReportFileChooser>()),
       printerChooser_(std::make_unique<DialogPrinterChooser>()),
-      siteDialogs_(std::make_unique<QtSiteDialogs>()),
-      reportChooser_(std::make_unique<DialogReportFileChooser>())
+      siteDialogs_(std::make_unique<QtSiteDialogs>())
 {
     // Members start as the empty dialog does; the settings fill them below.
     inputs_.matrixIndex = 0;
