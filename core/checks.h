@@ -1,7 +1,9 @@
-// Installer checks: will the plates actually be read? Character, stroke and plate size in
-// pixels, pixel density, angles, motion blur, frames in the zone, depth of field and light at
-// three points of the plate's track, rated against a recognizer profile's rules.
-// One pure function from a computed record and the check settings to a value.
+// Installer checks: will the plates actually be read by the camera the installer mounts? The
+// camera (its own resolution, scan, frame rate and lens) is aimed at the optimum point and every
+// quantity is an exact pinhole projection of the plate: character, stroke and plate size in
+// pixels, pixel density, angles, motion blur, sharpness and light at three points of the
+// planned zone, and the readable stretch of road where every rule holds, with the images that
+// fall in it. One pure function from a pass and the check settings to a value.
 #pragma once
 
 #include <array>
@@ -28,12 +30,12 @@ enum class RuleId {
     maxHorizontalDeg,   // greatest horizontal angle, degrees
     maxAngleSumDeg,     // greatest sum of the two, degrees
     maxBlurPx,          // greatest motion blur, px
-    minFrames,          // least frames in the zone
-    depthOfField,       // the aperture number against the least that keeps the zone sharp
-    illuminatorRange,   // slant distance to the far point against the illuminator's range, m
-    retroreflection,    // entrance angle against the plate's retroreflection limit, degrees
+    maxObservationDeg,  // greatest observation angle (illuminator - plate - lens), degrees
+    minFrames,          // least images in the readable stretch
+    depthOfField,       // blur spot (defocus and diffraction) against the circle of confusion, px
+    illuminatorRange,   // slant distance against the illuminator's range, m
 };
-inline constexpr std::size_t profileRuleCount = 9;
+inline constexpr std::size_t profileRuleCount = 10;
 inline constexpr std::size_t ruleCount = 12;
 
 // A least bound (the value must reach it) or a greatest one (must not exceed it).
@@ -81,27 +83,80 @@ struct PlateStandard {
     double heightM = 0;
     double charHeightM = 0;     // the smallest character
     double strokeM = 0;
-    std::optional<double> retroreflectionDeg;  // greatest entrance angle; nullopt: not rated
+    // The standard's test angle for the sheeting; shown beside the entrance angle, never rated.
+    std::optional<double> retroreflectionDeg;
 };
 
 // ---- settings ----
 
 inline constexpr double defaultAperture = 1.6;
 inline constexpr double defaultCocPx = 2.0;
+inline constexpr double defaultCameraFps = 25.0;
+// Infrared night light: the wavelength diffraction is reckoned at, metres.
+inline constexpr double infraredWavelengthM = 0.85e-6;
+// Without a frames rule in the profile a plate must still be seen once to be read.
+inline constexpr double impliedMinFrames = 1.0;
 // How much of its limit a value must have to spare to pass a rule without an ideal bound.
 inline constexpr double ruleSpareFraction = 0.1;
 
-// What the checks are run against. Each number left empty takes the default named beside it.
+// The lens mounted: the pass's own focal length (in Fo mode that is Fo), a fixed one, or a
+// varifocal range set as near the pass's focal length as it reaches.
+enum class LensKind { plan, fixed, varifocal };
+
+struct LensChoice {
+    LensKind kind = LensKind::plan;
+    double minM = 0;    // fixed: the focal length; varifocal: the shortest. Metres
+    double maxM = 0;    // varifocal: the longest; fixed: the same as minM
+
+    bool operator==(const LensChoice&) const = default;
+    static LensChoice fixed(double focalM) { return LensChoice{LensKind::fixed, focalM, focalM}; }
+    static LensChoice varifocal(double fromM, double toM) { return LensChoice{LensKind::varifocal, fromM, toM}; }
+};
+
+// Interlaced cameras read a moving plate from one field: half the rows, twice the images.
+enum class ScanMode { progressive, interlaced };
+
+// What the checks are run against. Each value left empty takes the default named beside it.
 struct CheckSettings {
     RecognizerProfile profile;
     PlateStandard plate;
     std::optional<double> shutterS;           // the computed exposure
-    std::optional<double> fps;                // the digitisation rate f
+    std::optional<double> fps;                // defaultCameraFps: the camera's own frame rate
     std::optional<double> aperture;           // defaultAperture (f-number N)
     std::optional<double> cocPx;              // defaultCocPx: circle of confusion in pixels
-    std::optional<double> focusM;             // slant distance to the optimum point
+    std::optional<double> focusM;             // depth of the optimum point along the optical axis
     std::optional<double> illuminatorRangeM;  // 0 or empty: not checked
+    LensChoice lens;                          // plan: the pass's focal length
+    std::optional<ScanMode> scan;             // interlaced for an analog image height, else progressive
+    std::optional<double> illuminatorOffsetM; // illuminator to lens; empty: observation angle not known
 };
+
+// ---- the installed camera ----
+
+// The camera as mounted, resolved from the typed inputs and the settings.
+struct InstalledCamera {
+    int width = 0;                  // px, as typed (never the Fo rescale)
+    int rows = 0;                   // px, as typed
+    ScanMode scan = ScanMode::progressive;
+    double fps = 0;                 // frames a second
+    double imagesPerSecond = 0;     // what the recognizer gets: fields for an interlaced camera
+    double focalLength = 0;         // F installed, m
+    double focalPlan = 0;           // F of the pass, m
+    double sensorWidth = 0;         // m, for the typed resolution with Fo mode off
+    double sensorHeight = 0;
+    double pitchH = 0;              // sensorWidth / width
+    double pitchV = 0;              // sensorHeight / rows
+    double readPitchV = 0;          // vertical pitch of the image read: 2 pitchV when interlaced
+};
+
+// The scan an image height implies: interlaced for the analog heights (576, 288, 512, 256).
+ScanMode defaultScan(int rows);
+
+// `computed` is the pass's record (after any Fo rescale), `typed` the validated inputs before
+// the computation (the pass's dialog record). Nullopt when the typed camera has no pixels or no
+// sensor, or the focal length is not positive.
+std::optional<InstalledCamera> installedCamera(const CalcRecord& computed, const CalcRecord& typed,
+                                               const CheckSettings& settings);
 
 // ---- result ----
 
@@ -110,43 +165,84 @@ inline constexpr std::size_t checkPointCount = 3;
 
 enum class CheckStatus { pass, marginal, fail };
 
-// The quantities at one ground distance d from the pole. Lengths in metres, angles in degrees.
+// The plate seen at one place on its track, a metres along the road from the pole (ground
+// distance d). Pixel sizes are exact projections in read pixels (horizontal pitch across, the
+// read pitch down); lengths in metres, angles in degrees.
 struct CheckPoint {
     double d = 0;
-    double slant = 0;           // R(d)
-    double ppm = 0;             // pixels per metre across the image
-    double verticalDeg = 0;     // epsilon
-    double horizontalDeg = 0;   // eta
-    double travelDeg = 0;       // theta: direction of travel against the line of sight
+    double along = 0;           // a = sqrt(d^2 - h^2)
+    double slant = 0;           // R: camera to plate centre
+    double depth = 0;           // z: along the optical axis
+    double ppm = 0;             // F / (pitchH z)
+    double verticalDeg = 0;     // atan(H / d)
+    double horizontalDeg = 0;   // atan2(h, a)
+    double travelDeg = 0;       // acos(a / R): direction of travel against the line of sight
     double platePx = 0;
     double charPx = 0;
     double strokePx = 0;
     std::optional<double> blurPx;   // empty when the shutter and speed overflow it
+    double blurSpotPx = 0;      // defocus and diffraction together, px across
+    bool inFrame = false;       // all four corners in front of the lens and on the sensor
+    double pixelX = 0;          // the plate centre's frame pixel (0 when behind the lens)
+    double pixelY = 0;
+    bool sharp = false;         // blurSpotPx within the circle of confusion
+    std::optional<bool> withinRange;        // empty without an illuminator range
+    std::optional<double> observationDeg;   // empty without the illuminator's offset
 };
 
 // Depth of field at the chosen aperture, circle of confusion and focus; lengths in metres as
-// slant distances from the camera.
+// depths along the optical axis. Diffraction takes its share of the circle first.
 struct DepthOfField {
     double aperture = 0;
     double cocM = 0;                    // on the sensor
+    double diffractionM = 0;            // 2.44 lambda N
     double focus = 0;
-    double hyperfocal = 0;
-    double nearM = 0;
-    std::optional<double> farM;         // empty: sharp to infinity
+    std::optional<double> hyperfocal;   // empty with nearM when diffraction alone fills the circle
+    std::optional<double> nearM;
+    std::optional<double> farM;         // empty: sharp to infinity (or nowhere, without nearM)
     bool sharp = false;                 // the zone's near and far points both inside
-    double bestFocus = 0;               // focus that balances the two ends
+    double bestFocus = 0;               // 2 zNear zFar / (zNear + zFar): both ends equally soft
     std::optional<double> leastAperture;    // least f-number keeping the zone sharp at `focus`
     std::optional<double> largestAperture;  // the same at bestFocus: the widest opening that works
+    std::optional<double> apertureMin;      // at bestFocus, the f-numbers that keep the zone
+    std::optional<double> apertureMax;      // sharp: wider blurs by defocus, narrower by diffraction
 };
 
 struct LightCheck {
     double rangeM = 0;                      // the illuminator's range, 0: not checked
+    std::optional<double> offsetM;          // the illuminator's distance from the lens
     std::optional<double> farSlant;         // R(far)
     std::optional<double> brightnessStops;  // 2 log2(R(far) / R(near))
-    std::optional<bool> withinRange;        // empty when no range is set
-    std::optional<double> entranceDeg;      // the largest theta over the points
-    std::optional<double> entranceLimitDeg; // the plate standard's retroreflection limit
+    std::optional<bool> withinRange;        // every point in frame within range; empty without one
+    std::optional<double> entranceDeg;      // the largest theta over the points in frame: shown only
+    std::optional<double> entranceLimitDeg; // the plate standard's test angle: shown only
+    std::optional<double> observationDeg;   // the largest over the points in frame
 };
+
+// Why a place on the track cannot be read: the first of these that holds.
+enum class UnreadableCause { noPoint, outOfFrame, notSharp, outOfRange, rule };
+
+struct Unreadable {
+    UnreadableCause cause = UnreadableCause::noPoint;
+    std::optional<RuleId> rule;     // for cause rule: the first failing rule in table order
+};
+
+// The longest stretch of the track where every place is readable.
+struct ReadableStretch {
+    std::optional<double> fromAlong;    // a, m; empty when no place is readable
+    std::optional<double> toAlong;
+    std::optional<double> from;         // ground distances d at the ends
+    std::optional<double> to;
+    double length = 0;                  // to - from along the road, m
+    double frames = 0;                  // floor(length / v * images a second); 0 with no stretch
+    std::optional<Unreadable> why;      // when there is no stretch: why at the optimum point
+};
+
+// Where the search for the stretch looks: a in [0, readableSearchFactor L + readableSearchMarginM],
+// to readableResolutionM.
+inline constexpr double readableSearchFactor = 3.0;
+inline constexpr double readableSearchMarginM = 50.0;
+inline constexpr double readableResolutionM = 0.01;
 
 struct RuleResult {
     RuleId id = RuleId::minCharPx;
@@ -159,11 +255,13 @@ struct RuleResult {
 };
 
 struct CheckResult {
-    // In the order near, optimum, far; empty where the ground distance is 0 or less.
+    InstalledCamera camera;
+    // In the order near, optimum, far; empty where the ground distance is 0 or less, or less
+    // than the offset h (no such place on the track).
     std::array<std::optional<CheckPoint>, checkPointCount> points;
     double shutterS = 0;                    // as used
-    double fps = 0;                         // as used
-    std::optional<double> framesInZone;     // a whole number; empty when it overflows
+    double fps = 0;                         // as used (the camera's frames a second)
+    ReadableStretch readable;
     std::optional<DepthOfField> depthOfField;  // empty without a near and a far point
     LightCheck light;
     std::vector<RuleResult> rules;          // the profile's rules then the rated settings, in RuleId order
@@ -176,9 +274,17 @@ struct CheckResult {
     std::vector<RuleId> failedRules() const;
 };
 
-// Checks a record after a successful pass (in Fo mode after the rescale). Every number in the
-// result is finite; what cannot be computed is empty, never NaN.
-CheckResult runInstallerChecks(const CalcRecord& computed, const CheckSettings& settings);
+// Checks a pass: `computed` its record (in Fo mode after the rescale), `typed` its dialog record
+// (the validated inputs). Every number in the result is finite; what cannot be computed is
+// empty, never NaN. Per-point rules are rated over the points in frame only.
+CheckResult runInstallerChecks(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings);
+
+// A Russian phrase for why a place cannot be read: "номер вне кадра", "нерезко", "вне дальности
+// подсветки", "не выполнено: Высота символа", "нет такой точки на траектории".
+std::string unreadableText(const Unreadable& why);
+// The line under the checks table: "Читаемый участок 13.2–15.5 м (2.3 м): 3 кадра", or
+// "Читаемого участка нет: номер вне кадра".
+std::string readableText(const ReadableStretch& stretch);
 
 // The status of one value against a bound, as every rule rates.
 CheckStatus rateValue(double value, const RuleLimit& limit, RuleSense sense);
@@ -197,5 +303,20 @@ std::optional<double> parseShutter(std::string_view text);
 std::optional<double> parseCheckNumber(std::string_view text);
 // "1/1000" for times under 0.1 s (the reciprocal rounded), else seconds as "0.25" (3 decimals at most).
 std::string formatShutter(double seconds);
+
+// A lens typed in millimetres: empty or "по расчёту" the pass's own, "12" a fixed lens, "2.8-12"
+// (a hyphen, en dash or minus; point or comma) a varifocal one. Nullopt unless each focal
+// length is positive and finite and the range is not reversed.
+std::optional<LensChoice> parseLens(std::string_view text);
+// "по расчёту", "12 мм", "2.8–12 мм" (up to two decimals, trailing zeros dropped).
+std::string formatLens(const LensChoice& lens);
+// What the command line and files take: "" for plan, "12", "2.8-12".
+std::string lensText(const LensChoice& lens);
+
+const char* scanKey(ScanMode s);      // "progressive", "interlaced"
+const char* scanText(ScanMode s);     // Russian: "прогрессивная", "чересстрочная"
+std::optional<ScanMode> parseScan(std::string_view key);  // the keys above
+// Russian, with its count: "1 кадр", "3 кадра", "5 кадров".
+std::string framesText(double frames);
 
 }  // namespace kadrion

@@ -1,7 +1,8 @@
 // The feasibility map: the installer checks' worst status over a grid of mounting heights H
 // and distances L, everything else as typed. Each cell is one whole pass (validation,
-// computation with the Fo rescale, assessment) and the checks, with H and L typed as the
-// cell's centre, so a cell says exactly what typing those two values would say.
+// computation with the Fo rescale, assessment) and the checks with the installed camera, with
+// H and L typed as the cell's centre rounded to the grid's step, so a cell says exactly what
+// typing those two values would say.
 #pragma once
 
 #include <atomic>
@@ -45,19 +46,25 @@ struct MapGrid {
     // The cell centres.
     double hAt(int row) const;
     double lAt(int column) const;
+    // The texts typed for a cell: its centre rounded to the step (mapValueText).
+    std::string hText(int row) const;
+    std::string lText(int column) const;
     // Empty when the grid can be evaluated; otherwise a Russian message (ranges empty or not
     // finite, negative, sizes outside 1..maxMapCells).
     std::string problem() const;
 };
 
-// The text typed for a centre value: four decimals at most, trailing zeros dropped ("2.2417",
-// "8"). The cell is evaluated at exactly this text's value.
-std::string mapValueText(double value);
+// The text typed for a centre value on a grid of this step: as few decimals as keep it inside
+// its cell, two at most, trailing zeros dropped ("11.94", "8"). The cell is evaluated at
+// exactly this text's value.
+std::string mapValueText(double value, double step);
 
 struct MapCell {
     CellStatus status = CellStatus::invalid;
     std::uint16_t failedMask = 0;       // bit RuleId: the failing rules
-    double focalM = 0;                  // F of the pass (after the Fo rescale), valid passes
+    double focalM = 0;                  // F installed (the lens choice applied), valid passes
+    double readableM = 0;               // the readable stretch's length, m
+    double frames = 0;                  // images in it
     std::optional<RuleId> worstRule;    // the first rule in table order with the worst status
     double worstValue = 0;
     double worstLimit = 0;
@@ -69,6 +76,7 @@ struct MapCell {
 struct FeasibilityMap {
     MapGrid grid;
     bool foMode = false;            // the lens is Fo, fixed; otherwise F is chosen per cell
+    LensChoice lens;                // the installed lens the cells use
     std::vector<MapCell> cells;     // rows * columns, row by row, row 0 the lowest H
 
     const MapCell& at(int row, int column) const { return cells[std::size_t(row) * std::size_t(grid.columns) + std::size_t(column)]; }
