@@ -181,7 +181,8 @@ struct CheckPoint {
     double charPx = 0;
     double strokePx = 0;
     std::optional<double> blurPx;   // empty when the shutter and speed overflow it
-    double blurSpotPx = 0;      // defocus and diffraction together, px across
+    std::optional<double> blurSpotPx;   // defocus and diffraction together, px across; empty
+                                        // when the focus is inside the focal length
     bool inFrame = false;       // all four corners in front of the lens and on the sensor
     double pixelX = 0;          // the plate centre's frame pixel (0 when behind the lens)
     double pixelY = 0;

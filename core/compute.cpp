@@ -102,23 +102,36 @@ bool isAnalogHeight(std::int32_t rows)
 
 // Analog images outside Fo mode take the format's own sensor size; every other image a sensor of
 // the format's diagonal in the image's aspect ratio.
+// The sensor for an image: analog images outside Fo mode keep the format's size.
+SensorSize sensorFor(double W, double Hp, std::int32_t rows, const SensorFormat& format, bool foMode)
+{
+    SensorSize size;
+    if (isAnalogHeight(rows) && !foMode) {
+        size.width = format.width;
+        size.height = format.height;
+        if (rows == 512 || rows == 256)
+            size.height = size.height * croppedRows / fullRows;
+    } else {
+        const double pitch = format.diagonal / std::sqrt(W * W + Hp * Hp);
+        size.width = W * pitch;
+        size.height = Hp * pitch;
+    }
+    return size;
+}
+
 ScaleFactors sizeSensor(CalcRecord& r, const SensorFormat& format)
 {
     const double W = static_cast<double>(r.cameraW);
     const double Hp = static_cast<double>(r.cameraH);
+    const bool foMode = r.enableScaleCalc != 0;
+    const SensorSize size = sensorFor(W, Hp, r.cameraH, format, foMode);
+    r.sensorWidth = size.width;
+    r.sensorHeight = size.height;
     ScaleFactors scale;
-    if (isAnalogHeight(r.cameraH) && r.enableScaleCalc == 0) {
-        r.sensorWidth = format.width;
-        r.sensorHeight = format.height;
-        if (r.cameraH == 512 || r.cameraH == 256)
-            r.sensorHeight = r.sensorHeight * croppedRows / fullRows;
+    if (isAnalogHeight(r.cameraH) && !foMode)
         scale.platePx = W / referenceImageWidthPx;
-    } else {
-        const double pitch = format.diagonal / std::sqrt(W * W + Hp * Hp);
-        r.sensorWidth = W * pitch;
-        r.sensorHeight = Hp * pitch;
+    else
         scale.field = W / referenceImageWidthPx;
-    }
     return scale;
 }
 
@@ -256,6 +269,14 @@ bool computeRecord(CalcRecord& record)
         return false;
     computeMargins(record);
     return true;
+}
+
+SensorSize sensorSizeFor(std::int32_t widthPx, std::int32_t rowsPx, std::int32_t matrixType)
+{
+    const SensorFormat format = sensorFormat(matrixType);
+    if (widthPx <= 0 || rowsPx <= 0 || format.diagonal == 0)
+        return {};
+    return sensorFor(static_cast<double>(widthPx), static_cast<double>(rowsPx), rowsPx, format, false);
 }
 
 }  // namespace kadrion
