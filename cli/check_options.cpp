@@ -16,12 +16,14 @@ struct NumberOption {
     std::optional<double> CheckOptions::*field;
 };
 
-constexpr std::array<NumberOption, 5> numberOptions{{
-    {"fps", "частота кадров камеры (расчётная f)", false, &CheckOptions::fps},
+constexpr std::array<NumberOption, 6> numberOptions{{
+    {"fps", "частота кадров камеры, кадр/с (25)", false, &CheckOptions::fps},
     {"aperture", "диафрагменное число (1.6)", false, &CheckOptions::aperture},
     {"coc-px", "допустимый кружок нерезкости, пикс (2)", false, &CheckOptions::cocPx},
-    {"focus", "расстояние фокусировки, м (до оптимальной точки)", false, &CheckOptions::focusM},
+    {"focus", "глубина фокусировки по оптической оси, м (до оптимальной точки)", false, &CheckOptions::focusM},
     {"ir-range", "дальность подсветки, м (0 - не проверять)", true, &CheckOptions::illuminatorRangeM},
+    {"ir-offset", "расстояние от подсветки до объектива, м (не задано - угол наблюдения не проверяется)", true,
+     &CheckOptions::illuminatorOffsetM},
 }};
 
 QString option(const char* name)
@@ -51,6 +53,13 @@ std::vector<QCommandLineOption> checkOptionList()
                            QStringLiteral("стандарт")),
         QCommandLineOption(option("shutter"), QStringLiteral("выдержка камеры: 1/1000 или секунды (расчётная dt)"),
                            QStringLiteral("выдержка")),
+        QCommandLineOption(option("lens"),
+                           QStringLiteral("объектив, мм: 12 или вариофокальный 2.8-12 (по расчёту - F расчёта)"),
+                           QStringLiteral("мм")),
+        QCommandLineOption(option("scan"),
+                           QStringLiteral("развёртка: progressive или interlaced (interlaced для высоты 576, 288, "
+                                          "512, 256)"),
+                           QStringLiteral("вид")),
     };
     for (const NumberOption& n : numberOptions)
         list.emplace_back(option(n.name), QString::fromUtf8(n.description), number);
@@ -74,6 +83,25 @@ bool readCheckOptions(const QCommandLineParser& parser, CheckOptions& options, Q
         if (!options.shutterS) {
             error = QStringLiteral("неверная выдержка --shutter %1 (нужно 1/1000 или секунды, например 0.002)")
                         .arg(text);
+            return false;
+        }
+    }
+    if (parser.isSet(option("lens"))) {
+        const QString text = parser.value(option("lens"));
+        const std::optional<LensChoice> lens = parseLens(text.toStdString());
+        if (!lens) {
+            error = QStringLiteral("неверный объектив --lens %1 (нужно фокусное расстояние в мм, например 12, "
+                                   "или диапазон 2.8-12)")
+                        .arg(text);
+            return false;
+        }
+        options.lens = *lens;
+    }
+    if (parser.isSet(option("scan"))) {
+        const QString text = parser.value(option("scan"));
+        options.scan = parseScan(text.toStdString());
+        if (!options.scan) {
+            error = QStringLiteral("неверная развёртка --scan %1 (нужно progressive или interlaced)").arg(text);
             return false;
         }
     }
@@ -116,6 +144,9 @@ bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& da
     settings.cocPx = options.cocPx;
     settings.focusM = options.focusM;
     settings.illuminatorRangeM = options.illuminatorRangeM;
+    settings.lens = options.lens;
+    settings.scan = options.scan;
+    settings.illuminatorOffsetM = options.illuminatorOffsetM;
     return true;
 }
 

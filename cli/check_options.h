@@ -23,6 +23,9 @@ struct CheckOptions {
     std::optional<double> cocPx;
     std::optional<double> focusM;
     std::optional<double> illuminatorRangeM;
+    LensChoice lens;                            // plan: the pass's own focal length
+    std::optional<ScanMode> scan;               // empty: as the image height implies
+    std::optional<double> illuminatorOffsetM;
     bool listProfiles = false;
     bool given = false;             // any of the options above: the plain output adds the checks
 };

@@ -33,6 +33,11 @@ QString text(const std::string& s)
     return QString::fromStdString(s);
 }
 
+QJsonValue flag(const std::optional<CheckPoint>& p, bool CheckPoint::*field)
+{
+    return p ? QJsonValue((*p).*field) : QJsonValue();
+}
+
 QJsonObject pointToJson(CheckPointId id, const std::optional<CheckPoint>& p)
 {
     const auto value = [&](double CheckPoint::*field) { return p ? number((*p).*field) : QJsonValue(); };
@@ -40,7 +45,9 @@ QJsonObject pointToJson(CheckPointId id, const std::optional<CheckPoint>& p)
         {"point", QString::fromLatin1(pointKey(id))},
         {"applicable", p.has_value()},
         {"d", value(&CheckPoint::d)},
+        {"along", value(&CheckPoint::along)},
         {"slant", value(&CheckPoint::slant)},
+        {"depth", value(&CheckPoint::depth)},
         {"ppm", value(&CheckPoint::ppm)},
         {"verticalDeg", value(&CheckPoint::verticalDeg)},
         {"horizontalDeg", value(&CheckPoint::horizontalDeg)},
@@ -49,6 +56,42 @@ QJsonObject pointToJson(CheckPointId id, const std::optional<CheckPoint>& p)
         {"charPx", value(&CheckPoint::charPx)},
         {"strokePx", value(&CheckPoint::strokePx)},
         {"blurPx", p ? number(p->blurPx) : QJsonValue()},
+        {"blurSpotPx", p ? number(p->blurSpotPx) : QJsonValue()},
+        {"inFrame", flag(p, &CheckPoint::inFrame)},
+        {"pixelX", value(&CheckPoint::pixelX)},
+        {"pixelY", value(&CheckPoint::pixelY)},
+        {"sharp", flag(p, &CheckPoint::sharp)},
+        {"withinRange", p ? flag(p->withinRange) : QJsonValue()},
+        {"observationDeg", p ? number(p->observationDeg) : QJsonValue()},
+    };
+}
+
+QJsonObject cameraToJson(const InstalledCamera& c, const CheckSettings& settings)
+{
+    return QJsonObject{
+        {"width", c.width},
+        {"rows", c.rows},
+        {"scan", QString::fromLatin1(scanKey(c.scan))},
+        {"fps", number(c.fps)},
+        {"imagesPerSecond", number(c.imagesPerSecond)},
+        {"lens", text(lensText(settings.lens))},
+        {"focalLength", number(c.focalLength)},
+        {"focalPlan", number(c.focalPlan)},
+        {"sensorWidth", number(c.sensorWidth)},
+        {"sensorHeight", number(c.sensorHeight)},
+    };
+}
+
+QJsonObject readableToJson(const ReadableStretch& r)
+{
+    return QJsonObject{
+        {"from", number(r.from)},
+        {"to", number(r.to)},
+        {"fromAlong", number(r.fromAlong)},
+        {"toAlong", number(r.toAlong)},
+        {"length", number(r.length)},
+        {"frames", number(r.frames)},
+        {"why", r.why ? QJsonValue(text(unreadableText(*r.why))) : QJsonValue()},
     };
 }
 
@@ -56,7 +99,8 @@ QJsonObject depthToJson(const std::optional<DepthOfField>& d)
 {
     if (!d)
         return QJsonObject{{"near", QJsonValue()}, {"far", QJsonValue()}, {"sharp", QJsonValue()},
-                           {"bestFocus", QJsonValue()}, {"largestAperture", QJsonValue()}};
+                           {"bestFocus", QJsonValue()}, {"largestAperture", QJsonValue()},
+                           {"apertureMin", QJsonValue()}, {"apertureMax", QJsonValue()}};
     return QJsonObject{
         {"near", number(d->nearM)},
         {"far", number(d->farM)},
@@ -64,9 +108,12 @@ QJsonObject depthToJson(const std::optional<DepthOfField>& d)
         {"bestFocus", number(d->bestFocus)},
         {"largestAperture", number(d->largestAperture)},
         {"leastAperture", number(d->leastAperture)},
+        {"apertureMin", number(d->apertureMin)},
+        {"apertureMax", number(d->apertureMax)},
         {"aperture", number(d->aperture)},
         {"focus", number(d->focus)},
         {"cocM", number(d->cocM)},
+        {"diffractionM", number(d->diffractionM)},
         {"hyperfocal", number(d->hyperfocal)},
     };
 }
@@ -115,24 +162,30 @@ std::string withUnit(const std::string& value, const char* unit)
     return *unit ? value + " " + unit : value;
 }
 
-// Frames, the aperture and the illuminator's reach are one value for the whole zone.
-bool isZoneRule(RuleId id)
+constexpr const char* outOfFrame = "вне кадра";
+
+// One point's value in a rule's line: a point the camera does not see is never rated.
+std::string pointValue(const CheckResult& result, const RuleResult& r, std::size_t i, int decimals)
 {
-    return id == RuleId::minFrames || id == RuleId::depthOfField || id == RuleId::illuminatorRange;
+    const std::optional<CheckPoint>& p = result.points[i];
+    if (p && !p->inFrame)
+        return outOfFrame;
+    return fixedOrDash(r.values[i], decimals);
 }
 
-std::string ruleLine(const RuleResult& r)
+std::string ruleLine(const CheckResult& result, const RuleResult& r)
 {
     const RuleInfo& info = ruleInfo(r.id);
     std::string line = info.label;
     if (*info.unit)
         line += std::string(", ") + info.unit;
     line += ": ";
-    if (isZoneRule(r.id))
+    // The frames are one count for the whole stretch; every other rule is rated point by point.
+    if (r.id == RuleId::minFrames)
         line += formatFixed(r.value, info.decimals);
     else
-        line += fixedOrDash(r.values[0], info.decimals) + " / " + fixedOrDash(r.values[1], info.decimals) + " / "
-              + fixedOrDash(r.values[2], info.decimals);
+        line += pointValue(result, r, 0, info.decimals) + " / " + pointValue(result, r, 1, info.decimals) + " / "
+              + pointValue(result, r, 2, info.decimals);
     line += info.sense == RuleSense::atLeast ? "; не менее " : "; не более ";
     line += trimmed(r.limit, info.decimals);
     if (r.ideal)
@@ -140,6 +193,21 @@ std::string ruleLine(const RuleResult& r)
     line += std::string("; ") + statusText(r.status);
     if (r.status != CheckStatus::pass && r.worst)
         line += std::string(" (") + pointLabel(*r.worst) + ")";
+    return line + '\n';
+}
+
+// "Камера: 1920 × 1080, прогрессивная развёртка, 25 кадр/с, объектив 12 мм (F 12.00 мм)"; an
+// interlaced camera adds the fields the recognizer gets, a lens set by the pass or a varifocal
+// one the focal length it is set to.
+std::string cameraLine(const InstalledCamera& c, const LensChoice& lens)
+{
+    std::string line = "Камера: " + formatInt(c.width) + " × " + formatInt(c.rows) + ", " + scanText(c.scan)
+                     + " развёртка, " + trimmed(c.fps, 2) + " кадр/с";
+    if (c.scan == ScanMode::interlaced)
+        line += " (" + trimmed(c.imagesPerSecond, 2) + " полей/с)";
+    line += ", объектив " + formatLens(lens);
+    if (lens.kind != LensKind::fixed)
+        line += " (F " + formatFixed(c.focalLength * 1000.0, 2) + " мм)";
     return line + '\n';
 }
 
@@ -157,12 +225,15 @@ QJsonObject checksToJson(const CheckResult& result, const CheckSettings& setting
     return QJsonObject{
         {"profile", QJsonObject{{"id", text(settings.profile.id)}, {"name", text(settings.profile.name)}}},
         {"plate", QJsonObject{{"id", text(settings.plate.id)}, {"name", text(settings.plate.name)}}},
+        {"camera", cameraToJson(result.camera, settings)},
         {"points", points},
         {"shutter", number(result.shutterS)},
         {"fps", number(result.fps)},
-        {"framesInZone", number(result.framesInZone)},
+        {"readable", readableToJson(result.readable)},
         {"depthOfField", depthToJson(result.depthOfField)},
         {"light", QJsonObject{{"range", number(l.rangeM)},
+                              {"offset", number(l.offsetM)},
+                              {"observationDeg", number(l.observationDeg)},
                               {"brightnessStops", number(l.brightnessStops)},
                               {"withinRange", flag(l.withinRange)},
                               {"farSlant", number(l.farSlant)},
@@ -182,25 +253,37 @@ std::string plainChecks(const CheckResult& result, const CheckSettings& settings
     for (CheckPointId id : {CheckPointId::near, CheckPointId::optimum, CheckPointId::far}) {
         const std::optional<CheckPoint>& p = result.point(id);
         out += std::string(" ") + pointLabel(id) + " " + (p ? formatFixed(p->d, 2) + " м" : notApplicable);
+        if (p && !p->inFrame)
+            out += std::string(" (") + outOfFrame + ")";
         out += id == CheckPointId::far ? "\n" : ",";
     }
-    out += "Выдержка " + formatShutter(result.shutterS) + " сек, " + trimmed(result.fps, 2) + " кадр/с, кадров в зоне: "
-         + fixedOrDash(result.framesInZone, 0) + '\n';
+    out += cameraLine(result.camera, settings.lens);
+    out += "Выдержка " + formatShutter(result.shutterS) + " сек\n";
+    out += readableText(result.readable) + '\n';
     out += "Правило: ближняя / оптимальная / дальняя; предел; итог\n";
     for (const RuleResult& r : result.rules)
-        out += ruleLine(r);
+        out += ruleLine(result, r);
 
     if (const std::optional<DepthOfField>& d = result.depthOfField) {
         out += "Резкость при диафрагме " + trimmed(d->aperture, 2) + " и фокусировке на " + formatFixed(d->focus, 2)
-             + " м: от " + formatFixed(d->nearM, 2) + " м до "
-             + (d->farM ? formatFixed(*d->farM, 2) + " м" : std::string("бесконечности")) + ", зона "
-             + (d->sharp ? "резкая" : "не резкая") + '\n';
+             + " м: ";
+        if (d->nearM)
+            out += "от " + formatFixed(*d->nearM, 2) + " м до "
+                 + (d->farM ? formatFixed(*d->farM, 2) + " м" : std::string("бесконечности"));
+        else
+            out += "нигде (дифракция больше кружка нерезкости)";
+        out += std::string(", зона ") + (d->sharp ? "резкая" : "не резкая") + '\n';
     }
     const LightCheck& l = result.light;
     out += "Свет: до дальней точки " + withUnit(fixedOrDash(l.farSlant, 2), "м") + ", разница яркости "
          + withUnit(fixedOrDash(l.brightnessStops, 1), "ступени");
     if (l.withinRange)
         out += ", подсветка " + trimmed(l.rangeM, 2) + " м " + (*l.withinRange ? "достаёт" : "не достаёт");
+    if (l.observationDeg)
+        out += ", угол наблюдения " + formatFixed(*l.observationDeg, 2) + "°";
+    if (l.entranceDeg)
+        out += ", угол входа " + formatFixed(*l.entranceDeg, 1) + "°"
+             + (l.entranceLimitDeg ? " (стандарт испытывает при " + trimmed(*l.entranceLimitDeg, 1) + "°)" : std::string());
     out += '\n';
 
     out += "Подсказки:";
@@ -213,7 +296,9 @@ std::string plainChecks(const CheckResult& result, const CheckSettings& settings
         add("выдержка не длиннее " + formatShutter(*result.longestShutterS) + " сек");
     if (const std::optional<DepthOfField>& d = result.depthOfField) {
         std::string focus = "фокусировка на " + formatFixed(d->bestFocus, 2) + " м";
-        if (d->largestAperture)
+        if (d->apertureMin && d->apertureMax)
+            focus += ", при ней диафрагма от " + formatFixed(*d->apertureMin, 2) + " до " + formatFixed(*d->apertureMax, 2);
+        else if (d->largestAperture)
             focus += ", при ней диафрагма не шире " + formatFixed(*d->largestAperture, 2);
         add(focus);
     }

@@ -12,13 +12,16 @@ namespace kadrion::cli {
 
 inline constexpr const char* checksHeading = "Проверка установки:";
 
-// points (near, optimum, far; quantities null where a point does not apply), shutter, fps,
-// framesInZone, depthOfField, light, rules, longestShutter, worstStatus, and the profile and
-// plate standard used. What cannot be computed is null.
+// camera (the installed one: resolution, scan, images a second, lens, sensor in metres), points
+// (near, optimum, far; quantities null where a point does not apply), shutter, fps, readable
+// (the stretch's ends as ground distances, length, frames, and why there is none), depthOfField,
+// light, rules, longestShutter, worstStatus, and the profile and plate standard used. What
+// cannot be computed is null.
 QJsonObject checksToJson(const CheckResult& result, const CheckSettings& settings);
 
-// UTF-8 lines: the heading with the profile and standard, the points, then one line per rule
-// (values at the three points, the limit, the status in words), depth of field, light and the
+// UTF-8 lines: the heading with the profile and standard, the points, the camera, the shutter,
+// the readable stretch, then one line per rule (values at the three points, "вне кадра" for a
+// point the camera does not see; the limit, the status in words), depth of field, light and the
 // suggestions. Numbers always with a point.
 std::string plainChecks(const CheckResult& result, const CheckSettings& settings);
 

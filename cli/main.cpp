@@ -274,7 +274,7 @@ int main(int argc, char** argv)
     const kadrion::RecalcResult result = kadrion::recalculate(options.recalc);
     std::optional<kadrion::CheckResult> checks;
     if (result.ok)
-        checks = kadrion::runInstallerChecks(result.record, checkSettings);
+        checks = kadrion::runInstallerChecks(result.record, result.dialogRecord, checkSettings);
 
     // The map's cells are passes of their own: computed whether or not this pass succeeded.
     std::optional<kadrion::FeasibilityMap> map;
@@ -282,9 +282,13 @@ int main(int argc, char** argv)
         map = kadrion::computeFeasibilityMap(options.recalc, checkSettings, options.map.grid);
 
     if (options.json) {
-        write(stdout, kadrion::cli::jsonReport(result, checks ? std::optional(kadrion::cli::checksToJson(*checks, checkSettings))
-                                                              : std::nullopt,
-                                               map ? std::optional(kadrion::cli::mapToJson(*map)) : std::nullopt));
+        std::optional<QJsonObject> checksJson;
+        if (checks)
+            checksJson = kadrion::cli::checksToJson(*checks, checkSettings);
+        std::optional<QJsonObject> mapJson;
+        if (map)
+            mapJson = kadrion::cli::mapToJson(*map, checkSettings);
+        write(stdout, kadrion::cli::jsonReport(result, checksJson, mapJson));
     } else {
         write(stdout, kadrion::cli::plainReport(result));
         if (checks && options.checks.given)

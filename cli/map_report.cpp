@@ -11,18 +11,22 @@
 
 namespace kadrion::cli {
 
-QJsonObject mapToJson(const FeasibilityMap& map)
+QJsonObject mapToJson(const FeasibilityMap& map, const CheckSettings& settings)
 {
     const MapGrid& g = map.grid;
     QJsonArray rows;
     QJsonArray failed;
     QJsonArray worst;
     QJsonArray focal;
+    QJsonArray readable;
+    QJsonArray frames;
     for (int r = 0; r < g.rows; ++r) {
         QJsonArray statusRow;
         QJsonArray failedRow;
         QJsonArray worstRow;
         QJsonArray focalRow;
+        QJsonArray readableRow;
+        QJsonArray framesRow;
         for (int c = 0; c < g.columns; ++c) {
             const MapCell& cell = map.at(r, c);
             statusRow.append(QString::fromLatin1(cellStatusKey(cell.status)));
@@ -32,23 +36,36 @@ QJsonObject mapToJson(const FeasibilityMap& map)
             failedRow.append(keys);
             worstRow.append(cell.worstRule ? QJsonValue(QString::fromLatin1(ruleInfo(*cell.worstRule).key))
                                            : QJsonValue(QJsonValue::Null));
-            focalRow.append(cell.status == CellStatus::invalid ? QJsonValue(QJsonValue::Null)
-                                                               : QJsonValue(cell.focalM));
+            const bool valid = cell.status != CellStatus::invalid;
+            focalRow.append(valid ? QJsonValue(cell.focalM) : QJsonValue(QJsonValue::Null));
+            readableRow.append(valid ? QJsonValue(cell.readableM) : QJsonValue(QJsonValue::Null));
+            framesRow.append(valid ? QJsonValue(cell.frames) : QJsonValue(QJsonValue::Null));
         }
         rows.append(statusRow);
         failed.append(failedRow);
         worst.append(worstRow);
         focal.append(focalRow);
+        readable.append(readableRow);
+        frames.append(framesRow);
     }
     return QJsonObject{
         {"h", QJsonObject{{"from", g.hFrom}, {"to", g.hTo}}},
         {"l", QJsonObject{{"from", g.lStart()}, {"to", g.lTo}}},
         {"grid", QJsonObject{{"columns", g.columns}, {"rows", g.rows}}},
         {"lensMode", map.foMode ? "fo" : "perCell"},
+        // What every cell assumes: the lens mounted, the profile, the shutter (null: each cell's
+        // computed exposure) and the camera's frame rate.
+        {"lens", QString::fromStdString(lensText(map.lens))},
+        {"lensText", QString::fromStdString(formatLens(map.lens))},
+        {"profile", QString::fromStdString(settings.profile.id)},
+        {"shutter", settings.shutterS ? QJsonValue(*settings.shutterS) : QJsonValue(QJsonValue::Null)},
+        {"fps", settings.fps.value_or(defaultCameraFps)},
         {"rows", rows},
         {"failedRules", failed},
         {"worstRule", worst},
         {"focal", focal},
+        {"readable", readable},
+        {"frames", frames},
     };
 }
 

@@ -9,11 +9,15 @@
 
 namespace kadrion::cli {
 
-// "h" and "l" ranges {from, to}, "grid" {columns, rows}, "lensMode" ("perCell" or "fo"), then
-// row lists (rows[0] the lowest H, each row's first cell the smallest L): "rows" the statuses,
+// "h" and "l" ranges {from, to}, "grid" {columns, rows}, "lensMode" ("perCell" or "fo"), the
+// lens mounted ("lens" as --lens takes it, "" for the pass's own; "lensText" in words), the
+// profile's id, "shutter" (null: each cell's computed exposure) and "fps", then row lists
+// (rows[0] the lowest H, each row's first cell the smallest L): "rows" the statuses,
 // "failedRules" the failing rules' keys, "worstRule" the key of the rule the status comes from
-// (null for a pass with no rules and for invalid cells), "focal" F in metres (null when invalid).
-QJsonObject mapToJson(const FeasibilityMap& map);
+// (null for a pass with no rules and for invalid cells), "focal" F installed in metres,
+// "readable" the readable stretch's length in metres and "frames" the images in it (each null
+// when invalid).
+QJsonObject mapToJson(const FeasibilityMap& map, const CheckSettings& settings);
 
 // Draws the map into request.file at request.size; false with a message naming the file.
 bool writeMapPng(const MapRequest& request, const FeasibilityMap& map, const RecalcInput& input, QString& error);
