@@ -21,7 +21,7 @@ namespace {
 // Sensor formats in the order of the dialog's radio group (its index is matrixIndex).
 constexpr std::array<const char*, 6> sensorNames{"1/4", "1/3", "1/2.7", "1/2.5", "1/2.3", "1/2"};
 
-enum class ColumnKind { Name, Text, Sensor, Flag, SchemeSize, Profile, Plate, Shutter, CheckNumber, CheckRange };
+enum class ColumnKind { Name, Text, Sensor, Flag, SchemeSize, Profile, Plate, Shutter, Lens, Scan, CheckNumber, CheckRange };
 
 // An input column: its header name (the calculator's option name) and where its cell goes.
 struct InputColumn {
@@ -32,7 +32,7 @@ struct InputColumn {
     std::optional<double> CheckSettings::*check = nullptr;
 };
 
-const std::array<InputColumn, 24> inputColumns{{
+const std::array<InputColumn, 27> inputColumns{{
     {"name", ColumnKind::Name},
     {"H", ColumnKind::Text, &DialogInputs::hStandText},
     {"L", ColumnKind::Text, &DialogInputs::lText},
@@ -52,19 +52,25 @@ const std::array<InputColumn, 24> inputColumns{{
     {"profile", ColumnKind::Profile},
     {"plate", ColumnKind::Plate},
     {"shutter", ColumnKind::Shutter, nullptr, nullptr, &CheckSettings::shutterS},
+    {"lens", ColumnKind::Lens},
+    {"scan", ColumnKind::Scan},
     {"fps", ColumnKind::CheckNumber, nullptr, nullptr, &CheckSettings::fps},
     {"aperture", ColumnKind::CheckNumber, nullptr, nullptr, &CheckSettings::aperture},
     {"coc-px", ColumnKind::CheckNumber, nullptr, nullptr, &CheckSettings::cocPx},
     {"focus", ColumnKind::CheckNumber, nullptr, nullptr, &CheckSettings::focusM},
     {"ir-range", ColumnKind::CheckRange, nullptr, nullptr, &CheckSettings::illuminatorRangeM},
+    {"ir-offset", ColumnKind::CheckRange, nullptr, nullptr, &CheckSettings::illuminatorOffsetM},
 }};
-constexpr std::size_t inputColumnCount = 24;
+constexpr std::size_t inputColumnCount = std::tuple_size_v<decltype(inputColumns)>;
 
 // The computed columns after name, the inputs, status and message.
 constexpr std::array<const char*, 10> resultColumns{"F", "f", "dt", "dL", "alpha", "beta",
                                                     "viewH", "viewV", "D", "platePx"};
-// Then the checks' worst status (pass / marginal / fail) and the keys of the failed rules.
-constexpr std::array<const char*, 2> checkColumns{"checks", "failedRules"};
+// Then the checks' worst status (pass / marginal / fail), the keys of the failed rules, and the
+// readable stretch: its ends as ground distances (m, empty when there is none), its length (m)
+// and the images that fall in it.
+constexpr std::array<const char*, 6> checkColumns{"checks", "failedRules", "readableFrom", "readableTo",
+                                                  "readableLength", "readableFrames"};
 
 template <typename T>
 const T* findByIdOrName(const std::vector<T>& items, const std::string& text)
@@ -232,6 +238,11 @@ private:
             const std::optional<double>& v = options_.checkDefaults.shutterS;
             return v ? formatShutter(*v) : std::string();
         }
+        case ColumnKind::Lens: return lensText(options_.checkDefaults.lens);
+        case ColumnKind::Scan: {
+            const std::optional<ScanMode>& v = options_.checkDefaults.scan;
+            return v ? scanKey(*v) : std::string();
+        }
         case ColumnKind::CheckNumber:
         case ColumnKind::CheckRange: {
             const std::optional<double>& v = options_.checkDefaults.*c.check;
@@ -398,6 +409,23 @@ private:
                     r.checkSettings.shutterS = v;
                 break;
             }
+            case ColumnKind::Lens: {
+                const std::optional<LensChoice> lens = parseLens(cell);
+                if (!lens && problem.empty())
+                    problem = "неверный объектив «" + cell + "» (нужно фокусное расстояние в мм, например 12, "
+                              "или диапазон 2.8-12)";
+                if (lens)
+                    r.checkSettings.lens = *lens;
+                break;
+            }
+            case ColumnKind::Scan: {
+                const std::optional<ScanMode> scan = parseScan(cell);
+                if (!scan && problem.empty())
+                    problem = "неверная развёртка «" + cell + "» (нужно progressive или interlaced)";
+                if (scan)
+                    r.checkSettings.scan = scan;
+                break;
+            }
             case ColumnKind::CheckNumber:
             case ColumnKind::CheckRange: {
                 const std::optional<double> v = parseCheckNumber(cell);
@@ -428,7 +456,7 @@ private:
             r.result = recalculate(r.input);
             r.ok = r.result.ok;
             if (r.ok)
-                r.checks = runInstallerChecks(r.result.record, r.checkSettings);
+                r.checks = runInstallerChecks(r.result.record, r.result.dialogRecord, r.checkSettings);
             if (!r.ok) {
                 for (const WarningEntry& e : r.result.warnings.entries())
                     for (const std::string& t : e.texts)
@@ -536,7 +564,23 @@ private:
         out_ += delimiter_;
         if (r.checks)
             csvCell(failedRuleKeys(*r.checks, ' '));
+        const std::array<std::optional<double>, 4> stretch = readable(r);
+        for (std::size_t i = 0; i < stretch.size(); ++i) {
+            out_ += delimiter_;
+            if (stretch[i])
+                out_ += localNumber(formatFixed(*stretch[i], i + 1 == stretch.size() ? 0 : 2));
+        }
         out_ += "\r\n";
+    }
+
+    // From, to, length and frames of the row's readable stretch; empty without checks, and the
+    // ends also when no place is readable.
+    static std::array<std::optional<double>, 4> readable(const BatchRow& r)
+    {
+        if (!r.checks)
+            return {};
+        const ReadableStretch& s = r.checks->readable;
+        return {s.from, s.to, s.length, s.frames};
     }
 
     static std::string failedRuleKeys(const CheckResult& checks, char separator)
@@ -604,6 +648,16 @@ private:
             out_ += ']';
         } else {
             out_ += "null,\"failedRules\":null";
+        }
+        const std::array<std::optional<double>, 4> stretch = readable(r);
+        for (std::size_t i = 0; i < stretch.size(); ++i) {
+            out_ += ",\"";
+            out_ += checkColumns[i + 2];
+            out_ += "\":";
+            if (stretch[i])
+                appendJsonNumber(*stretch[i]);
+            else
+                out_ += "null";
         }
         out_ += "}\n";
     }

@@ -54,8 +54,8 @@ struct BatchSummary {
 };
 
 // Column names the input's header may use: "name" and the calculator's option names. The check
-// columns (profile, plate, shutter, fps, aperture, coc-px, focus, ir-range) default to
-// BatchOptions::checkDefaults.
+// columns (profile, plate, shutter, lens, scan, fps, aperture, coc-px, focus, ir-range, ir-offset)
+// default to BatchOptions::checkDefaults.
 std::vector<std::string> batchInputColumns();
 // Column names of the CSV output, in order.
 std::vector<std::string> batchOutputColumns();

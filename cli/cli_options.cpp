@@ -293,6 +293,9 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         opts.checks.cocPx = c.cocPx;
         opts.checks.focusM = c.focusM;
         opts.checks.illuminatorRangeM = c.illuminatorRangeM;
+        opts.checks.lens = c.lens;
+        opts.checks.scan = c.scan;
+        opts.checks.illuminatorOffsetM = c.illuminatorOffsetM;
         // Check settings kept in the site count as asked for: the plain output shows the checks.
         opts.checks.given = !(c == data::SiteChecks{});
         opts.recalc.scheme.cameraLeftFromCar = in.cameraLeftCheck != 0 ? 1 : 0;
@@ -470,7 +473,7 @@ data::Site siteFromOptions(const CalcOptions& options)
     site.inputs = options.recalc.inputs;
     const CheckOptions& c = options.checks;
     site.checks = data::SiteChecks{c.profile, c.plate, c.shutterS, c.fps, c.aperture, c.cocPx, c.focusM,
-                                   c.illuminatorRangeM};
+                                   c.illuminatorRangeM, c.lens, c.scan, c.illuminatorOffsetM};
     return site;
 }
 
@@ -502,10 +505,10 @@ QString usageText()
                             "Расчёт многих площадок:\n")
            + helpLines(options.batchSection())
            + QStringLiteral("Столбцы --batch: name, H, L, h, B, V, N, sensor, width, height, fo, ip, enlarged,\n"
-                            "optimise-fo, camera-left, scheme-size, profile, plate, shutter, fps, aperture, coc-px,\n"
-                            "focus, ir-range; пропущенный столбец или пустая ячейка - значение первого запуска\n"
-                            "(для проверки установки - параметры командной строки); разделитель - запятая,\n"
-                            "точка с запятой или табуляция.\n"
+                            "optimise-fo, camera-left, scheme-size, profile, plate, shutter, lens, scan, fps, aperture,\n"
+                            "coc-px, focus, ir-range, ir-offset; пропущенный столбец или пустая ячейка - значение\n"
+                            "первого запуска (для проверки установки - параметры командной строки); разделитель -\n"
+                            "запятая, точка с запятой или табуляция.\n"
                             "\n"
                             "Код возврата: 0 - расчёт выполнен, 1 - параметры неверны (сообщение выведено;\n"
                             "с --batch - хотя бы в одной строке), 2 - ошибка в командной строке,\n"

@@ -73,19 +73,21 @@ constexpr std::array<CheckMember, 6> checkMembers{{
     {"cameraLeft", &DialogInputs::cameraLeftCheck},
 }};
 
-// The numbers of "checks": each positive, the illuminator range 0 or more (0: not checked).
+// The numbers of "checks": each positive, the illuminator's range and offset 0 or more (a range
+// of 0: not checked).
 struct NumberMember {
     const char* key;
     std::optional<double> SiteChecks::*field;
     bool zeroAllowed;
 };
-constexpr std::array<NumberMember, 6> numberMembers{{
+constexpr std::array<NumberMember, 7> numberMembers{{
     {"shutter", &SiteChecks::shutterS, false},
     {"fps", &SiteChecks::fps, false},
     {"aperture", &SiteChecks::aperture, false},
     {"cocPx", &SiteChecks::cocPx, false},
     {"focus", &SiteChecks::focusM, false},
     {"irRange", &SiteChecks::illuminatorRangeM, true},
+    {"irOffset", &SiteChecks::illuminatorOffsetM, true},
 }};
 
 // ---- writing ----
@@ -230,6 +232,25 @@ private:
                     (it.key() == QLatin1String("profile") ? checks.profile : checks.plate) = storable(it->toString());
                 continue;
             }
+            // The lens as the command line takes it ("12", "2.8-12"), the scan by its key.
+            if (it.key() == QLatin1String("lens")) {
+                const std::optional<LensChoice> lens =
+                    it->isString() ? parseLens(it->toString().toStdString()) : std::nullopt;
+                if (lens)
+                    checks.lens = *lens;
+                else
+                    wrong(path, QStringLiteral("нужно фокусное расстояние в мм текстом, например «12» или «2.8-12»"));
+                continue;
+            }
+            if (it.key() == QLatin1String("scan")) {
+                const std::optional<ScanMode> scan =
+                    it->isString() ? parseScan(it->toString().toStdString()) : std::nullopt;
+                if (scan)
+                    checks.scan = scan;
+                else
+                    wrong(path, QStringLiteral("нужно «progressive» или «interlaced»"));
+                continue;
+            }
             const NumberMember* member = nullptr;
             for (const NumberMember& m : numberMembers)
                 if (it.key() == QLatin1String(m.key))
@@ -292,6 +313,10 @@ QByteArray writeSite(const Site& site)
         checks.add("profile", site.checks.profile);
     if (!site.checks.plate.isEmpty())
         checks.add("plate", site.checks.plate);
+    if (site.checks.lens.kind != LensKind::plan)
+        checks.add("lens", QString::fromStdString(lensText(site.checks.lens)));
+    if (site.checks.scan)
+        checks.add("scan", QString::fromLatin1(scanKey(*site.checks.scan)));
     for (const NumberMember& m : numberMembers)
         if (const std::optional<double>& v = site.checks.*m.field)
             checks.add(m.key, *v);

@@ -32,6 +32,9 @@ struct SiteChecks {
     std::optional<double> cocPx;
     std::optional<double> focusM;
     std::optional<double> illuminatorRangeM;
+    LensChoice lens;                            // plan: the pass's own focal length
+    std::optional<ScanMode> scan;               // empty: as the image height implies
+    std::optional<double> illuminatorOffsetM;   // empty: the observation angle is not known
 
     bool operator==(const SiteChecks&) const = default;
 };
