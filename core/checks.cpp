@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
+#include "compute.h"
 #include "text_rules.h"
 #include "units.h"
 
@@ -11,9 +14,15 @@ namespace kadrion {
 
 namespace {
 
-constexpr double kmhPerMs = 3.6;
 // Shorter times read best as a fraction of a second, the way cameras label them.
 constexpr double reciprocalShutterBelowS = 0.1;
+// The Airy disc's diameter is 2.44 lambda N.
+constexpr double airyDiscFactor = 2.44;
+// The coarse search for the readable stretch steps at most this far, and at most one image's
+// travel, so that a stretch it steps over would hold no whole image.
+constexpr double readableCoarseStepM = 0.25;
+constexpr std::size_t readableMaxSamples = 20000;
+constexpr double mmPerM = 1000.0;
 
 constexpr std::array<RuleInfo, ruleCount> rules{{
     {RuleId::minCharPx, "minCharPx", RuleSense::atLeast, "Высота символа", "пикс", 1},
@@ -24,11 +33,10 @@ constexpr std::array<RuleInfo, ruleCount> rules{{
     {RuleId::maxHorizontalDeg, "maxHorizontalDeg", RuleSense::atMost, "Угол по горизонтали", "°", 1},
     {RuleId::maxAngleSumDeg, "maxAngleSumDeg", RuleSense::atMost, "Сумма углов", "°", 1},
     {RuleId::maxBlurPx, "maxBlurPx", RuleSense::atMost, "Смаз при движении", "пикс", 1},
-    {RuleId::minFrames, "minFrames", RuleSense::atLeast, "Кадров в зоне", "", 0},
-    {RuleId::depthOfField, "depthOfField", RuleSense::atLeast, "Диафрагма для резкости зоны", "", 2},
-    {RuleId::illuminatorRange, "illuminatorRange", RuleSense::atMost, "Расстояние до дальней точки",
-     "м", 2},
-    {RuleId::retroreflection, "retroreflection", RuleSense::atMost, "Угол падения света на номер", "°", 1},
+    {RuleId::maxObservationDeg, "maxObservationDeg", RuleSense::atMost, "Угол наблюдения", "°", 2},
+    {RuleId::minFrames, "minFrames", RuleSense::atLeast, "Кадров на читаемом участке", "", 0},
+    {RuleId::depthOfField, "depthOfField", RuleSense::atMost, "Пятно нерезкости", "пикс", 2},
+    {RuleId::illuminatorRange, "illuminatorRange", RuleSense::atMost, "Расстояние до номера", "м", 2},
 }};
 
 std::size_t index(CheckPointId p)
@@ -44,27 +52,365 @@ std::optional<double> finiteOrEmpty(double value)
     return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
+// ---- geometry ----
+
+struct Vec3 {
+    double x = 0, y = 0, z = 0;
+};
+Vec3 operator-(Vec3 a, Vec3 b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+double dot(Vec3 a, Vec3 b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec3 cross(Vec3 a, Vec3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vec3 scaled(Vec3 a, double k)
+{
+    return {a.x * k, a.y * k, a.z * k};
+}
+std::optional<Vec3> normalised(Vec3 a)
+{
+    const double n = std::sqrt(dot(a, a));
+    if (!(n > 0) || !std::isfinite(n))
+        return std::nullopt;
+    return scaled(a, 1.0 / n);
+}
+
+// A point in the camera's frame: sensor coordinates (metres, right and up) and depth.
+struct Seen {
+    double x = 0, y = 0, z = 0;
+    bool inFront() const { return z > 0; }
+};
+
+// The installed camera on its pole, aimed along the axis through the optimum point, no roll.
+// Road axes: x along the road, y across it towards the track, z up.
+class Camera {
+public:
+    static std::optional<Camera> aim(const CalcRecord& r, const InstalledCamera& cam)
+    {
+        Camera c;
+        c.C_ = {0, 0, r.HStand};
+        const double A = std::sqrt(std::max((r.L - r.h) * (r.L + r.h), 0.0));
+        const Vec3 O{A, r.h, 0};
+        const std::optional<Vec3> axis = normalised(O - c.C_);
+        if (!axis)
+            return std::nullopt;
+        const std::optional<Vec3> right = normalised(cross(*axis, Vec3{0, 0, 1}));
+        if (!right)
+            return std::nullopt;
+        c.c_ = *axis;
+        c.r_ = *right;
+        c.u_ = cross(c.r_, c.c_);
+        c.F_ = cam.focalLength;
+        c.pitchH_ = cam.pitchH;
+        c.pitchV_ = cam.pitchV;
+        c.readPitchV_ = cam.readPitchV;
+        c.W_ = cam.width;
+        c.rows_ = cam.rows;
+        c.H_ = r.HStand;
+        return c;
+    }
+
+    Seen see(Vec3 X) const
+    {
+        const Vec3 v = X - C_;
+        const double z = dot(v, c_);
+        return {F_ * dot(v, r_) / z, F_ * dot(v, u_) / z, z};
+    }
+    double depth(Vec3 X) const { return dot(X - C_, c_); }
+    // Distance between two seen points in read pixels; empty unless both are in front.
+    std::optional<double> readDistance(Vec3 A, Vec3 B) const
+    {
+        const Seen a = see(A);
+        const Seen b = see(B);
+        if (!a.inFront() || !b.inFront())
+            return std::nullopt;
+        return finiteOrEmpty(std::hypot((a.x - b.x) / pitchH_, (a.y - b.y) / readPitchV_));
+    }
+    bool onSensor(const Seen& s) const
+    {
+        if (!s.inFront())
+            return false;
+        const double px = frameX(s);
+        const double py = frameY(s);
+        return px >= 0 && px <= W_ && py >= 0 && py <= rows_;
+    }
+    double frameX(const Seen& s) const { return W_ / 2 + s.x / pitchH_; }
+    double frameY(const Seen& s) const { return rows_ / 2 - s.y / pitchV_; }
+
+    // The blur of a plate moving s metres towards the pole from X, in read pixels: the image
+    // of the line X - s e is p(s) - p(0) = F s Q / (z0 (z0 + s e.c)), Q as below.
+    struct Streak {
+        double q = 0;       // |Q| in read pixels per metre of sensor... scaled below
+        double z0 = 0;
+        double ec = 0;
+    };
+    Streak streak(Vec3 X) const
+    {
+        const Vec3 e{-1, 0, 0};
+        const Vec3 v = X - C_;
+        const double z0 = dot(v, c_);
+        const double ec = dot(e, c_);
+        const double qx = (dot(e, r_) * z0 - dot(v, r_) * ec) / pitchH_;
+        const double qy = (dot(e, u_) * z0 - dot(v, u_) * ec) / readPitchV_;
+        return {std::hypot(qx, qy), z0, ec};
+    }
+    // Read pixels swept over a travel of s metres; empty when the plate would pass the lens.
+    std::optional<double> blurOver(const Streak& k, double s) const
+    {
+        const double z = k.z0 + s * k.ec;
+        if (!(k.z0 > 0) || !(z > 0))
+            return std::nullopt;
+        return finiteOrEmpty(F_ * s * k.q / (k.z0 * z));
+    }
+    // The travel that sweeps `px` read pixels; empty when no travel does.
+    std::optional<double> travelFor(const Streak& k, double px) const
+    {
+        const double den = F_ * k.q - px * k.z0 * k.ec;
+        if (!(k.z0 > 0) || !(den > 0))
+            return std::nullopt;
+        return finiteOrEmpty(px * k.z0 * k.z0 / den);
+    }
+
+    // The places a in [from, to] on the track y = h where the plate's centre falls on the
+    // sensor. The centre's camera coordinates are linear in a, so each frame edge is a linear
+    // bound on a. Empty when there are none.
+    std::optional<std::pair<double, double>> centreOnSensor(double h, double from, double to) const
+    {
+        const Vec3 v0 = Vec3{0, h, 0} - C_;
+        const Vec3 e{1, 0, 0};
+        const double halfW = W_ / 2 * pitchH_ / F_;    // |x| <= halfW z on the sensor
+        const double halfH = rows_ / 2 * pitchV_ / F_;
+        double lo = from;
+        double hi = to;
+        // alpha + beta a <= 0
+        const auto bound = [&](double alpha, double beta) {
+            if (beta > 0)
+                hi = std::min(hi, -alpha / beta);
+            else if (beta < 0)
+                lo = std::max(lo, -alpha / beta);
+            else if (alpha > 0)
+                hi = -std::numeric_limits<double>::infinity();
+        };
+        const double z0 = dot(v0, c_), zs = dot(e, c_);
+        const double x0 = dot(v0, r_), xs = dot(e, r_);
+        const double y0 = dot(v0, u_), ys = dot(e, u_);
+        bound(-z0, -zs);
+        bound(x0 - halfW * z0, xs - halfW * zs);
+        bound(-x0 - halfW * z0, -xs - halfW * zs);
+        bound(y0 - halfH * z0, ys - halfH * zs);
+        bound(-y0 - halfH * z0, -ys - halfH * zs);
+        if (!(lo <= hi))
+            return std::nullopt;
+        return std::make_pair(lo, hi);
+    }
+
+    double F() const { return F_; }
+    double H() const { return H_; }
+
+private:
+    Vec3 C_, c_, r_, u_;
+    double F_ = 0, pitchH_ = 0, pitchV_ = 0, readPitchV_ = 0, W_ = 0, rows_ = 0, H_ = 0;
+};
+
 // The settings with their defaults filled in from the record.
 struct Resolved {
     double shutterS;
-    double fps;
     double aperture;
     double cocPx;
-    std::optional<double> focusM;   // empty: the optimum point's slant distance
-    double rangeM;
+    double focusDepth;      // s along the axis
+    double rangeM;          // 0: not checked
+    std::optional<double> offsetM;
+    double v;               // m/s
 };
 
-Resolved resolve(const CalcRecord& r, const CheckSettings& s)
+// Defocus and diffraction together on the sensor, metres; empty when the focus is inside the
+// focal length.
+std::optional<double> blurSpot(double F, double N, double s, double z)
 {
-    return Resolved{s.shutterS.value_or(r.exposure),
-                    s.fps.value_or(static_cast<double>(r.digitRate)),
-                    s.aperture.value_or(defaultAperture),
-                    s.cocPx.value_or(defaultCocPx),
-                    s.focusM,
-                    s.illuminatorRangeM.value_or(0.0)};
+    if (!(s > F) || !(z > 0))
+        return std::nullopt;
+    const double b = F * F * std::fabs(z - s) / (N * z * (s - F));
+    const double g = airyDiscFactor * infraredWavelengthM * N;
+    return finiteOrEmpty(std::hypot(b, g));
 }
 
-// The ground distance of each check point on the plate's track.
+// Everything the checks measure, for one camera and one set of settings. Each quantity has one
+// function of a, used both for the full point and by the search, which computes only what it
+// needs, cheapest first, and stops at the first failure.
+class Measure {
+public:
+    Measure(const Camera& camera, const InstalledCamera& cam, const CalcRecord& r, const CheckSettings& settings,
+            const Resolved& s)
+        : camera_(camera), cam_(cam), h_(r.h), plate_(settings.plate), profile_(settings.profile), s_(s)
+    {
+        for (std::size_t i = 0; i < profileRuleCount; ++i) {
+            const RuleId id = static_cast<RuleId>(i);
+            if (id != RuleId::minFrames && profile_.rule(id))
+                rated_.push_back(id);
+        }
+    }
+
+    CheckPoint at(double a) const
+    {
+        CheckPoint p;
+        p.along = a;
+        p.d = std::hypot(a, h_);
+        p.slant = slant(a);
+        const Seen centre = camera_.see({a, h_, 0});
+        p.depth = centre.z;
+        p.ppm = ppm(a);
+        p.verticalDeg = verticalDeg(a);
+        p.horizontalDeg = horizontalDeg(a);
+        p.travelDeg = std::acos(std::clamp(a / p.slant, -1.0, 1.0)) * degreesPerRadian;
+        p.platePx = platePx(a);
+        p.charPx = charPx(a);
+        p.strokePx = strokePx(a);
+        p.blurPx = blurPx(a);
+        p.inFrame = inFrame(a);
+        if (centre.inFront()) {
+            p.pixelX = camera_.frameX(centre);
+            p.pixelY = camera_.frameY(centre);
+            if (!std::isfinite(p.pixelX) || !std::isfinite(p.pixelY))
+                p.pixelX = p.pixelY = 0;
+        }
+        p.blurSpotPx = blurSpotPx(a);
+        p.sharp = sharp(a);
+        if (s_.rangeM > 0)
+            p.withinRange = p.slant <= s_.rangeM;
+        p.observationDeg = observationDeg(a);
+        return p;
+    }
+
+    // Why the place a along the track cannot be read; empty when it can.
+    std::optional<Unreadable> cause(double a) const
+    {
+        if (!inFrame(a))
+            return Unreadable{UnreadableCause::outOfFrame, std::nullopt};
+        if (!sharp(a))
+            return Unreadable{UnreadableCause::notSharp, std::nullopt};
+        if (s_.rangeM > 0 && !(slant(a) <= s_.rangeM))
+            return Unreadable{UnreadableCause::outOfRange, std::nullopt};
+        for (RuleId id : rated_) {
+            const std::optional<double> value = valueAt(id, a);
+            // An unknown blur (the plate passes the lens within the shutter) cannot be read;
+            // an unknown observation angle (no offset given) is not rated.
+            if (!value) {
+                if (id == RuleId::maxBlurPx)
+                    return Unreadable{UnreadableCause::rule, id};
+                continue;
+            }
+            if (rateValue(*value, *profile_.rule(id), ruleInfo(id).sense) == CheckStatus::fail)
+                return Unreadable{UnreadableCause::rule, id};
+        }
+        return std::nullopt;
+    }
+
+    bool readable(double a) const { return !cause(a); }
+
+    // A per-point rule's quantity at a full point.
+    static std::optional<double> pointValue(RuleId id, const CheckPoint& p)
+    {
+        switch (id) {
+        case RuleId::minCharPx: return p.charPx;
+        case RuleId::minStrokePx: return p.strokePx;
+        case RuleId::minPlatePx: return p.platePx;
+        case RuleId::minPpm: return p.ppm;
+        case RuleId::maxVerticalDeg: return p.verticalDeg;
+        case RuleId::maxHorizontalDeg: return p.horizontalDeg;
+        case RuleId::maxAngleSumDeg: return p.verticalDeg + p.horizontalDeg;
+        case RuleId::maxBlurPx: return p.blurPx;
+        case RuleId::maxObservationDeg: return p.observationDeg;
+        case RuleId::depthOfField: return p.blurSpotPx;
+        case RuleId::illuminatorRange: return p.slant;
+        case RuleId::minFrames: break;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<double> valueAt(RuleId id, double a) const
+    {
+        switch (id) {
+        case RuleId::minCharPx: return charPx(a);
+        case RuleId::minStrokePx: return strokePx(a);
+        case RuleId::minPlatePx: return platePx(a);
+        case RuleId::minPpm: return ppm(a);
+        case RuleId::maxVerticalDeg: return verticalDeg(a);
+        case RuleId::maxHorizontalDeg: return horizontalDeg(a);
+        case RuleId::maxAngleSumDeg: return verticalDeg(a) + horizontalDeg(a);
+        case RuleId::maxBlurPx: return blurPx(a);
+        case RuleId::maxObservationDeg: return observationDeg(a);
+        case RuleId::depthOfField: return blurSpotPx(a);
+        case RuleId::illuminatorRange: return slant(a);
+        case RuleId::minFrames: break;
+        }
+        return std::nullopt;
+    }
+
+    double slant(double a) const { return std::hypot(std::hypot(a, h_), camera_.H()); }
+    double ppm(double a) const
+    {
+        const double z = camera_.depth({a, h_, 0});
+        return z > 0 ? camera_.F() / (cam_.pitchH * z) : 0.0;
+    }
+    double verticalDeg(double a) const { return std::atan2(camera_.H(), std::hypot(a, h_)) * degreesPerRadian; }
+    double horizontalDeg(double a) const { return std::atan2(h_, a) * degreesPerRadian; }
+    double platePx(double a) const
+    {
+        const double w = plate_.widthM / 2;
+        return camera_.readDistance({a, h_ - w, 0}, {a, h_ + w, 0}).value_or(0.0);
+    }
+    double charPx(double a) const
+    {
+        const double c = plate_.charHeightM / 2;
+        return camera_.readDistance({a, h_, -c}, {a, h_, c}).value_or(0.0);
+    }
+    double strokePx(double a) const
+    {
+        const double w = plate_.strokeM / 2;
+        return camera_.readDistance({a, h_ - w, 0}, {a, h_ + w, 0}).value_or(0.0);
+    }
+    std::optional<double> blurPx(double a) const { return camera_.blurOver(camera_.streak({a, h_, 0}), s_.v * s_.shutterS); }
+    bool inFrame(double a) const
+    {
+        const double w = plate_.widthM / 2;
+        const double ph = plate_.heightM / 2;
+        return camera_.onSensor(camera_.see({a, h_ - w, -ph})) && camera_.onSensor(camera_.see({a, h_ + w, -ph}))
+               && camera_.onSensor(camera_.see({a, h_ - w, ph})) && camera_.onSensor(camera_.see({a, h_ + w, ph}));
+    }
+    std::optional<double> blurSpotPx(double a) const
+    {
+        const std::optional<double> spot = blurSpot(camera_.F(), s_.aperture, s_.focusDepth, camera_.depth({a, h_, 0}));
+        return spot ? finiteOrEmpty(*spot / cam_.pitchH) : std::nullopt;
+    }
+    bool sharp(double a) const
+    {
+        const std::optional<double> spot = blurSpotPx(a);
+        return spot && *spot <= s_.cocPx;
+    }
+    std::optional<double> observationDeg(double a) const
+    {
+        if (!s_.offsetM)
+            return std::nullopt;
+        return std::atan(*s_.offsetM / slant(a)) * degreesPerRadian;
+    }
+
+    const Camera& camera_;
+    const InstalledCamera& cam_;
+    double h_;
+    const PlateStandard& plate_;
+    const RecognizerProfile& profile_;
+    Resolved s_;
+    std::vector<RuleId> rated_;     // the profile's per-point rules, in table order
+};
+
+// The ground distance of each check point on the plate's track: the planned zone's.
 std::array<double, checkPointCount> pointDistances(const CalcRecord& r)
 {
     const double nearD = std::max(r.zoneNear, r.frameNear);
@@ -72,75 +418,148 @@ std::array<double, checkPointCount> pointDistances(const CalcRecord& r)
     return {nearD, r.L, farD};
 }
 
-std::optional<CheckPoint> checkPoint(const CalcRecord& r, const PlateStandard& plate, double d, double v,
-                                     double shutterS)
+// a for a ground distance d on the track; empty where the track does not reach d.
+std::optional<double> alongFor(double d, double h)
 {
-    if (!(d > 0) || !std::isfinite(d))
+    if (!(d > 0) || !std::isfinite(d) || d < h)
         return std::nullopt;
-    const double H = r.HStand;
-    const double h = r.h;
-    CheckPoint p;
-    p.d = d;
-    p.slant = std::hypot(d, H);
-    // (d - h)(d + h) rather than d^2 - h^2: no overflow for any distance the pass accepts.
-    const double along = std::sqrt(std::max((d - h) * (d + h), 0.0));
-    p.ppm = static_cast<double>(r.cameraW) * r.F / (r.sensorWidth * p.slant);
-    const double epsilon = std::atan(H / d);
-    const double eta = std::asin(std::clamp(h / d, -1.0, 1.0));
-    const double theta = std::acos(std::clamp(along / p.slant, 0.0, 1.0));
-    p.verticalDeg = epsilon * degreesPerRadian;
-    p.horizontalDeg = eta * degreesPerRadian;
-    p.travelDeg = theta * degreesPerRadian;
-    p.platePx = plate.widthM * p.ppm * std::cos(eta);
-    p.charPx = plate.charHeightM * p.ppm * std::cos(epsilon);
-    p.strokePx = plate.strokeM * p.ppm * std::cos(eta);
-    p.blurPx = finiteOrEmpty(v * shutterS * std::sin(theta) * p.ppm);
-    for (double x : {p.slant, p.ppm, p.verticalDeg, p.horizontalDeg, p.travelDeg, p.platePx, p.charPx,
-                     p.strokePx})
+    return std::sqrt(std::max((d - h) * (d + h), 0.0));
+}
+
+bool allFinite(const CheckPoint& p)
+{
+    for (double x : {p.d, p.along, p.slant, p.depth, p.ppm, p.verticalDeg, p.horizontalDeg, p.travelDeg, p.platePx,
+                     p.charPx, p.strokePx, p.pixelX, p.pixelY})
         if (!std::isfinite(x))
-            return std::nullopt;
-    return p;
+            return false;
+    return true;
 }
 
-// The least f-number that keeps slant distances nearR..farR sharp at focus s: from
-// Dn <= nearR and farR <= Df with Dn, Df as below. Empty when no aperture can (s <= F).
-std::optional<double> leastApertureAt(double s, double nearR, double farR, double F, double c)
+// The edge between an unreadable place `bad` and a readable one `good`, to half the resolution,
+// taken on the readable side.
+double refineEdge(const Measure& m, double bad, double good)
 {
-    if (!(s > F))
-        return std::nullopt;
-    double n = 0;
-    if (s > nearR)
-        n = std::max(n, F * F * (s - nearR) / (c * nearR * (s - F)));
-    if (s < farR)
-        n = std::max(n, F * F * (farR - s) / (c * farR * (s - F)));
-    return finiteOrEmpty(n);
+    while (std::fabs(good - bad) > readableResolutionM / 2) {
+        const double mid = (bad + good) / 2;
+        if (m.readable(mid))
+            good = mid;
+        else
+            bad = mid;
+    }
+    return good;
 }
 
-std::optional<DepthOfField> depthOfField(const CalcRecord& r, const Resolved& s, double nearR, double farR)
+ReadableStretch findReadable(const Camera& camera, const Measure& m, double h, double L, double v,
+                             double imagesPerSecond, std::initializer_list<std::optional<double>> seeds)
 {
-    const double F = r.F;
+    ReadableStretch best;
+    // Only where the plate's centre is on the sensor can its corners be: the search looks there.
+    const std::optional<std::pair<double, double>> seen =
+        camera.centreOnSensor(h, 0.0, readableSearchFactor * L + readableSearchMarginM);
+    if (!seen)
+        return best;
+    const auto [first, last] = *seen;
+    double step = readableCoarseStepM;
+    if (v > 0 && imagesPerSecond > 0)
+        step = std::min(step, v / imagesPerSecond);
+    step = std::max(step, readableResolutionM);
+    std::size_t count = static_cast<std::size_t>(std::ceil((last - first) / step)) + 1;
+    count = std::clamp<std::size_t>(count, 2, readableMaxSamples);
+    std::vector<double> samples(count);
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = first + (last - first) * static_cast<double>(i) / static_cast<double>(count - 1);
+    // The check points are sampled too, so a stretch through one of them is never stepped over.
+    for (const std::optional<double>& seed : seeds)
+        if (seed && *seed >= first && *seed <= last)
+            samples.push_back(*seed);
+    std::sort(samples.begin(), samples.end());
+
+    std::vector<char> ok(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        ok[i] = m.readable(samples[i]) ? 1 : 0;
+
+    for (std::size_t i = 0; i < samples.size();) {
+        if (!ok[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j + 1 < samples.size() && ok[j + 1])
+            ++j;
+        // Beyond the first and last samples the plate is off the sensor or off the search.
+        const double from = i == 0 ? samples[i] : refineEdge(m, samples[i - 1], samples[i]);
+        const double until = j + 1 == samples.size() ? samples[j] : refineEdge(m, samples[j + 1], samples[j]);
+        if (!best.fromAlong || until - from > best.length) {
+            best.fromAlong = from;
+            best.toAlong = until;
+            best.length = until - from;
+        }
+        i = j + 1;
+    }
+    if (best.fromAlong && v > 0) {
+        const double frames = std::floor(best.length / v * imagesPerSecond);
+        best.frames = std::isfinite(frames) ? frames : 0.0;
+    }
+    return best;
+}
+
+// The depth of field for the zone's near and far depths.
+std::optional<DepthOfField> depthOfField(const InstalledCamera& cam, const Resolved& s, double zNear, double zFar)
+{
+    const double F = cam.focalLength;
     const double N = s.aperture;
-    const double c = s.cocPx * r.sensorWidth / static_cast<double>(r.cameraW);
-    const double focus = s.focusM.value_or(std::hypot(r.L, r.HStand));
-    if (!(N > 0) || !(c > 0) || !(focus > 0) || !std::isfinite(N) || !std::isfinite(c) || !std::isfinite(focus))
+    const double c = s.cocPx * cam.pitchH;
+    if (!(zNear > 0) || !(zFar > 0) || !(c > 0) || !std::isfinite(c))
         return std::nullopt;
     DepthOfField dof;
     dof.aperture = N;
     dof.cocM = c;
-    dof.focus = focus;
-    dof.hyperfocal = F * F / (N * c) + F;
-    dof.nearM = focus * (dof.hyperfocal - F) / (dof.hyperfocal + focus - 2 * F);
-    if (focus < dof.hyperfocal)
-        dof.farM = focus * (dof.hyperfocal - F) / (dof.hyperfocal - focus);
-    dof.sharp = dof.nearM <= nearR && (!dof.farM || farR <= *dof.farM);
-    dof.bestFocus = 2 * nearR * farR / (nearR + farR);
-    dof.leastAperture = leastApertureAt(focus, nearR, farR, F, c);
-    dof.largestAperture = leastApertureAt(dof.bestFocus, nearR, farR, F, c);
-    for (double x : {dof.hyperfocal, dof.nearM, dof.bestFocus})
-        if (!std::isfinite(x))
+    dof.diffractionM = airyDiscFactor * infraredWavelengthM * N;
+    dof.focus = s.focusDepth;
+    dof.bestFocus = 2 * zNear * zFar / (zNear + zFar);
+    const double g = dof.diffractionM;
+    const double sFocus = dof.focus;
+    if (g < c && sFocus > F) {
+        const double cLeft = std::sqrt((c - g) * (c + g));
+        const double spread = cLeft * N * (sFocus - F);
+        dof.hyperfocal = finiteOrEmpty(F * F / (N * cLeft) + F);
+        dof.nearM = finiteOrEmpty(sFocus * F * F / (F * F + spread));
+        if (F * F > spread)
+            dof.farM = finiteOrEmpty(sFocus * F * F / (F * F - spread));
+        dof.sharp = dof.nearM && *dof.nearM <= zNear && (!dof.farM || zFar <= *dof.farM);
+        if (!dof.hyperfocal || !dof.nearM)
+            dof.hyperfocal.reset(), dof.nearM.reset(), dof.farM.reset(), dof.sharp = false;
+    }
+    // The f-numbers that keep both ends sharp at focus s: with K the larger end's defocus times
+    // N, K^2 / N^2 + (2.44 lambda N)^2 <= c^2, a quadratic in N^2.
+    const auto apertures = [&](double focus) -> std::optional<std::pair<double, double>> {
+        if (!(focus > F))
             return std::nullopt;
-    if (dof.farM && !std::isfinite(*dof.farM))
-        dof.farM.reset();
+        double K = 0;
+        if (focus > zNear)
+            K = std::max(K, F * F * (focus - zNear) / (zNear * (focus - F)));
+        if (focus < zFar)
+            K = std::max(K, F * F * (zFar - focus) / (zFar * (focus - F)));
+        const double A = (airyDiscFactor * infraredWavelengthM) * (airyDiscFactor * infraredWavelengthM);
+        const double c2 = c * c;
+        const double disc = c2 * c2 - 4 * A * K * K;
+        if (!(disc >= 0) || !std::isfinite(disc))
+            return std::nullopt;
+        const double root = std::sqrt(disc);
+        // The smaller root written without the difference of near-equal numbers.
+        const double qLow = 2 * K * K / (c2 + root);
+        const double qHigh = (c2 + root) / (2 * A);
+        return std::make_pair(std::sqrt(qLow), std::sqrt(qHigh));
+    };
+    if (const auto at = apertures(sFocus))
+        dof.leastAperture = finiteOrEmpty(at->first);
+    if (const auto best = apertures(dof.bestFocus)) {
+        dof.largestAperture = finiteOrEmpty(best->first);
+        dof.apertureMin = dof.largestAperture;
+        dof.apertureMax = finiteOrEmpty(best->second);
+    }
+    if (!std::isfinite(dof.bestFocus) || !std::isfinite(dof.focus) || !std::isfinite(dof.diffractionM))
+        return std::nullopt;
     return dof;
 }
 
@@ -171,29 +590,27 @@ std::optional<RuleResult> ratePoints(RuleId id, const RuleLimit& limit,
     return out;
 }
 
-RuleResult rateWhole(RuleId id, const RuleLimit& limit, double value, std::optional<CheckPointId> worst)
+RuleResult rateWhole(RuleId id, const RuleLimit& limit, double value)
 {
     RuleResult out;
     out.id = id;
     out.limit = limit.limit;
     out.ideal = limit.ideal;
     out.value = value;
-    out.worst = worst;
-    if (worst)
-        out.values[index(*worst)] = value;
     out.status = rateValue(value, limit, ruleInfo(id).sense);
     return out;
 }
 
-// One quantity at each point, empty where the point is.
-template <typename Get>
-std::array<std::optional<double>, checkPointCount> perPoint(const CheckResult& result, Get get)
+std::string trimmedFixed(double value, int decimals)
 {
-    std::array<std::optional<double>, checkPointCount> values;
-    for (std::size_t i = 0; i < checkPointCount; ++i)
-        if (result.points[i])
-            values[i] = get(*result.points[i]);
-    return values;
+    std::string text = formatFixed(value, decimals);
+    if (text.find('.') != std::string::npos) {
+        while (text.ends_with('0'))
+            text.pop_back();
+        if (text.ends_with('.'))
+            text.pop_back();
+    }
+    return text;
 }
 
 }  // namespace
@@ -263,32 +680,116 @@ std::vector<RuleId> CheckResult::failedRules() const
     return failed;
 }
 
-CheckResult runInstallerChecks(const CalcRecord& r, const CheckSettings& settings)
+ScanMode defaultScan(int rows)
 {
-    const Resolved s = resolve(r, settings);
-    const double v = r.V / kmhPerMs;
-    const RecognizerProfile& profile = settings.profile;
+    return rows == 576 || rows == 288 || rows == 512 || rows == 256 ? ScanMode::interlaced : ScanMode::progressive;
+}
 
+std::optional<InstalledCamera> installedCamera(const CalcRecord& computed, const CalcRecord& typed,
+                                               const CheckSettings& settings)
+{
+    InstalledCamera cam;
+    cam.width = typed.cameraW;
+    cam.rows = typed.cameraH;
+    const SensorSize sensor = sensorSizeFor(cam.width, cam.rows, typed.matrixType);
+    if (!(sensor.width > 0) || !(sensor.height > 0))
+        return std::nullopt;
+    cam.sensorWidth = sensor.width;
+    cam.sensorHeight = sensor.height;
+    cam.scan = settings.scan.value_or(defaultScan(cam.rows));
+    cam.fps = settings.fps.value_or(defaultCameraFps);
+    cam.imagesPerSecond = cam.scan == ScanMode::interlaced ? 2 * cam.fps : cam.fps;
+    // In Fo mode the lens the plan names is Fo itself.
+    cam.focalPlan = computed.enableScaleCalc != 0 && computed.F0 > 0 ? computed.F0 : computed.F;
+    switch (settings.lens.kind) {
+    case LensKind::plan: cam.focalLength = cam.focalPlan; break;
+    case LensKind::fixed: cam.focalLength = settings.lens.minM; break;
+    case LensKind::varifocal:
+        cam.focalLength = std::clamp(cam.focalPlan, settings.lens.minM, std::max(settings.lens.minM, settings.lens.maxM));
+        break;
+    }
+    cam.pitchH = cam.sensorWidth / cam.width;
+    cam.pitchV = cam.sensorHeight / cam.rows;
+    cam.readPitchV = cam.scan == ScanMode::interlaced ? 2 * cam.pitchV : cam.pitchV;
+    for (double x : {cam.fps, cam.imagesPerSecond, cam.focalLength, cam.focalPlan, cam.pitchH, cam.pitchV})
+        if (!std::isfinite(x) || !(x > 0))
+            return std::nullopt;
+    return cam;
+}
+
+CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, const CheckSettings& settings)
+{
     CheckResult result;
-    result.shutterS = s.shutterS;
-    result.fps = s.fps;
+    const std::optional<InstalledCamera> installed = installedCamera(r, typed, settings);
+    const double v = metresPerSecond(r.V);
+    result.shutterS = settings.shutterS.value_or(r.exposure);
+    result.fps = settings.fps.value_or(defaultCameraFps);
+    if (!std::isfinite(result.shutterS))
+        result.shutterS = 0;
+    if (!std::isfinite(result.fps))
+        result.fps = 0;
+    const RecognizerProfile& profile = settings.profile;
+    std::optional<Camera> camera;
+    if (installed) {
+        result.camera = *installed;
+        camera = Camera::aim(r, *installed);
+    }
+    if (!camera) {
+        result.readable.why = Unreadable{UnreadableCause::noPoint, std::nullopt};
+        if (const std::optional<RuleLimit>& limit = profile.rule(RuleId::minFrames))
+            result.rules.push_back(rateWhole(RuleId::minFrames, *limit, 0));
+        else
+            result.rules.push_back(rateWhole(RuleId::minFrames, RuleLimit{impliedMinFrames, std::nullopt}, 0));
+        return result;
+    }
+    const InstalledCamera& cam = *installed;
+
+    Resolved s;
+    s.shutterS = result.shutterS;
+    s.aperture = settings.aperture.value_or(defaultAperture);
+    s.cocPx = settings.cocPx.value_or(defaultCocPx);
+    const double optimumAlong = std::sqrt(std::max((r.L - r.h) * (r.L + r.h), 0.0));
+    s.focusDepth = settings.focusM.value_or(camera->depth({optimumAlong, r.h, 0}));
+    const double range = settings.illuminatorRangeM.value_or(0.0);
+    s.rangeM = range > 0 && std::isfinite(range) ? range : 0.0;
+    if (settings.illuminatorOffsetM && std::isfinite(*settings.illuminatorOffsetM) && *settings.illuminatorOffsetM >= 0)
+        s.offsetM = settings.illuminatorOffsetM;
+    s.v = v;
+    const Measure measure(*camera, cam, r, settings, s);
+
     const std::array<double, checkPointCount> d = pointDistances(r);
-    for (std::size_t i = 0; i < checkPointCount; ++i)
-        result.points[i] = checkPoint(r, settings.plate, d[i], v, s.shutterS);
+    std::array<std::optional<double>, checkPointCount> along;
+    for (std::size_t i = 0; i < checkPointCount; ++i) {
+        along[i] = alongFor(d[i], r.h);
+        if (!along[i])
+            continue;
+        CheckPoint p = measure.at(*along[i]);
+        if (allFinite(p))
+            result.points[i] = p;
+    }
     const std::optional<CheckPoint>& nearP = result.point(CheckPointId::near);
     const std::optional<CheckPoint>& farP = result.point(CheckPointId::far);
 
-    if (v > 0) {
-        const double frames = std::floor(r.dL / v * s.fps);
-        if (std::isfinite(frames))
-            result.framesInZone = frames;
+    // The readable stretch, and why there is none at the optimum point.
+    result.readable = findReadable(*camera, measure, r.h, r.L, v, cam.imagesPerSecond, {along[0], along[1], along[2]});
+    if (result.readable.fromAlong) {
+        result.readable.from = std::hypot(*result.readable.fromAlong, r.h);
+        result.readable.to = std::hypot(*result.readable.toAlong, r.h);
+    } else {
+        result.readable.why = along[1] ? measure.cause(*along[1]) : std::nullopt;
+        if (!result.readable.why)
+            result.readable.why = Unreadable{UnreadableCause::noPoint, std::nullopt};
     }
 
     if (nearP && farP)
-        result.depthOfField = depthOfField(r, s, nearP->slant, farP->slant);
+        result.depthOfField = depthOfField(cam, s, nearP->depth, farP->depth);
 
+    // Only what the camera sees is rated.
+    const auto inFrame = [&](std::size_t i) { return result.points[i] && result.points[i]->inFrame; };
     LightCheck& light = result.light;
-    light.rangeM = s.rangeM > 0 && std::isfinite(s.rangeM) ? s.rangeM : 0.0;
+    light.rangeM = s.rangeM;
+    light.offsetM = s.offsetM;
+    light.entranceLimitDeg = settings.plate.retroreflectionDeg;
     if (farP) {
         light.farSlant = farP->slant;
         if (light.rangeM > 0)
@@ -296,60 +797,91 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CheckSettings& setting
     }
     if (nearP && farP)
         light.brightnessStops = finiteOrEmpty(2.0 * std::log2(farP->slant / nearP->slant));
-    light.entranceLimitDeg = settings.plate.retroreflectionDeg;
-    for (const std::optional<CheckPoint>& p : result.points)
-        if (p)
-            light.entranceDeg = std::max(light.entranceDeg.value_or(p->travelDeg), p->travelDeg);
+    for (std::size_t i = 0; i < checkPointCount; ++i) {
+        if (!inFrame(i))
+            continue;
+        const CheckPoint& p = *result.points[i];
+        light.entranceDeg = std::max(light.entranceDeg.value_or(p.travelDeg), p.travelDeg);
+        if (p.observationDeg)
+            light.observationDeg = std::max(light.observationDeg.value_or(*p.observationDeg), *p.observationDeg);
+    }
 
-    // The profile's rules.
-    const auto ratedAtPoints = [&](RuleId id, const RuleLimit& limit, auto get) {
-        if (std::optional<RuleResult> rated = ratePoints(id, limit, perPoint(result, get)))
-            result.rules.push_back(*rated);
-    };
-    const auto pointRule = [&](RuleId id, auto get) {
-        if (const std::optional<RuleLimit>& limit = profile.rule(id))
-            ratedAtPoints(id, *limit, get);
-    };
-    pointRule(RuleId::minCharPx, [](const CheckPoint& p) { return p.charPx; });
-    pointRule(RuleId::minStrokePx, [](const CheckPoint& p) { return p.strokePx; });
-    pointRule(RuleId::minPlatePx, [](const CheckPoint& p) { return p.platePx; });
-    pointRule(RuleId::minPpm, [](const CheckPoint& p) { return p.ppm; });
-    pointRule(RuleId::maxVerticalDeg, [](const CheckPoint& p) { return p.verticalDeg; });
-    pointRule(RuleId::maxHorizontalDeg, [](const CheckPoint& p) { return p.horizontalDeg; });
-    pointRule(RuleId::maxAngleSumDeg, [](const CheckPoint& p) { return p.verticalDeg + p.horizontalDeg; });
-    if (const std::optional<RuleLimit>& limit = profile.rule(RuleId::maxBlurPx)) {
-        std::array<std::optional<double>, checkPointCount> blur;
+    const auto rateOverPoints = [&](RuleId id, const RuleLimit& limit) {
+        std::array<std::optional<double>, checkPointCount> values;
         for (std::size_t i = 0; i < checkPointCount; ++i)
-            if (result.points[i])
-                blur[i] = result.points[i]->blurPx;
-        if (std::optional<RuleResult> rated = ratePoints(RuleId::maxBlurPx, *limit, blur))
+            if (inFrame(i))
+                values[i] = Measure::pointValue(id, *result.points[i]);
+        if (std::optional<RuleResult> rated = ratePoints(id, limit, values))
             result.rules.push_back(*rated);
-        // Blur grows with the shutter time: the longest one is the limit over the worst rate.
-        double worstRate = 0;
-        for (const std::optional<CheckPoint>& p : result.points)
-            if (p)
-                worstRate = std::max(worstRate, v * std::sin(p->travelDeg / degreesPerRadian) * p->ppm);
-        if (worstRate > 0)
-            result.longestShutterS = finiteOrEmpty(limit->limit / worstRate);
+    };
+    for (std::size_t i = 0; i < profileRuleCount; ++i) {
+        const RuleId id = static_cast<RuleId>(i);
+        if (id == RuleId::minFrames)
+            continue;
+        if (const std::optional<RuleLimit>& limit = profile.rule(id))
+            rateOverPoints(id, *limit);
     }
-    if (const std::optional<RuleLimit>& limit = profile.rule(RuleId::minFrames))
-        if (result.framesInZone)
-            result.rules.push_back(rateWhole(RuleId::minFrames, *limit, *result.framesInZone, std::nullopt));
+    // Every image the recognizer gets must fall in the readable stretch; without a profile's
+    // count, at least one.
+    const std::optional<RuleLimit>& framesLimit = profile.rule(RuleId::minFrames);
+    result.rules.push_back(rateWhole(RuleId::minFrames, framesLimit.value_or(RuleLimit{impliedMinFrames, std::nullopt}),
+                                     result.readable.frames));
+    rateOverPoints(RuleId::depthOfField, RuleLimit{s.cocPx, std::nullopt});
+    if (s.rangeM > 0)
+        rateOverPoints(RuleId::illuminatorRange, RuleLimit{s.rangeM, std::nullopt});
+    std::stable_sort(result.rules.begin(), result.rules.end(),
+                     [](const RuleResult& a, const RuleResult& b) { return a.id < b.id; });
 
-    // The rated settings.
-    if (const std::optional<DepthOfField>& dof = result.depthOfField; dof && dof->leastAperture) {
-        // The edge the focus leaves softer limits the aperture.
-        const bool nearLimits = dof->focus > 2 * nearP->slant * farP->slant / (nearP->slant + farP->slant);
-        result.rules.push_back(rateWhole(RuleId::depthOfField, RuleLimit{*dof->leastAperture, std::nullopt},
-                                         dof->aperture, nearLimits ? CheckPointId::near : CheckPointId::far));
+    // The blur reaches the profile's limit first at one of the points in frame.
+    if (const std::optional<RuleLimit>& limit = profile.rule(RuleId::maxBlurPx); limit && v > 0) {
+        for (std::size_t i = 0; i < checkPointCount; ++i) {
+            if (!inFrame(i))
+                continue;
+            const CheckPoint& p = *result.points[i];
+            const std::optional<double> travel = camera->travelFor(camera->streak({p.along, r.h, 0}), limit->limit);
+            if (!travel)
+                continue;
+            const double t = *travel / v;
+            if (std::isfinite(t))
+                result.longestShutterS = std::min(result.longestShutterS.value_or(t), t);
+        }
     }
-    if (light.withinRange)
-        result.rules.push_back(rateWhole(RuleId::illuminatorRange, RuleLimit{light.rangeM, std::nullopt},
-                                         *light.farSlant, CheckPointId::far));
-    if (light.entranceLimitDeg)
-        ratedAtPoints(RuleId::retroreflection, RuleLimit{*light.entranceLimitDeg, std::nullopt},
-                      [](const CheckPoint& p) { return p.travelDeg; });
     return result;
+}
+
+std::string unreadableText(const Unreadable& why)
+{
+    switch (why.cause) {
+    case UnreadableCause::noPoint: return "нет такой точки на траектории";
+    case UnreadableCause::outOfFrame: return "номер вне кадра";
+    case UnreadableCause::notSharp: return "нерезко";
+    case UnreadableCause::outOfRange: return "вне дальности подсветки";
+    case UnreadableCause::rule: break;
+    }
+    return std::string("не выполнено: ") + (why.rule ? ruleInfo(*why.rule).label : "");
+}
+
+std::string framesText(double frames)
+{
+    const long long n = frames >= 0 && frames < 1e15 ? static_cast<long long>(frames) : 0;
+    const long long lastTwo = n % 100;
+    const long long last = n % 10;
+    const char* word = "кадров";
+    if (lastTwo < 11 || lastTwo > 14) {
+        if (last == 1)
+            word = "кадр";
+        else if (last >= 2 && last <= 4)
+            word = "кадра";
+    }
+    return formatFixed(static_cast<double>(n), 0) + " " + word;
+}
+
+std::string readableText(const ReadableStretch& stretch)
+{
+    if (!stretch.from || !stretch.to)
+        return "Читаемого участка нет: " + unreadableText(stretch.why.value_or(Unreadable{}));
+    return "Читаемый участок " + formatFixed(*stretch.from, 1) + "–" + formatFixed(*stretch.to, 1) + " м ("
+           + formatFixed(stretch.length, 1) + " м): " + framesText(stretch.frames);
 }
 
 // ---- names and texts ----
@@ -433,6 +965,82 @@ std::string formatShutter(double seconds)
     if (text.ends_with('.'))
         text.pop_back();
     return text;
+}
+
+std::optional<LensChoice> parseLens(std::string_view text)
+{
+    const std::size_t from = text.find_first_not_of(' ');
+    if (from == std::string_view::npos)
+        return LensChoice{};
+    text = text.substr(from, text.find_last_not_of(' ') - from + 1);
+    if (text == "по расчёту" || text == "plan")
+        return LensChoice{};
+    // A range's dash: hyphen, en dash or minus sign.
+    std::size_t dash = std::string_view::npos;
+    std::size_t dashLength = 0;
+    for (std::string_view d : {std::string_view("-"), std::string_view("–"), std::string_view("−")}) {
+        const std::size_t at = text.find(d);
+        if (at != std::string_view::npos) {
+            dash = at;
+            dashLength = d.size();
+            break;
+        }
+    }
+    const auto focal = [](std::string_view mm) -> std::optional<double> {
+        const std::optional<double> v = parseCheckNumber(mm);
+        if (!v || !(*v > 0))
+            return std::nullopt;
+        return *v / mmPerM;
+    };
+    if (dash == std::string_view::npos) {
+        const std::optional<double> f = focal(text);
+        return f ? std::optional<LensChoice>(LensChoice::fixed(*f)) : std::nullopt;
+    }
+    const std::optional<double> lo = focal(text.substr(0, dash));
+    const std::optional<double> hi = focal(text.substr(dash + dashLength));
+    if (!lo || !hi || *hi < *lo)
+        return std::nullopt;
+    return LensChoice::varifocal(*lo, *hi);
+}
+
+std::string lensText(const LensChoice& lens)
+{
+    switch (lens.kind) {
+    case LensKind::plan: return {};
+    case LensKind::fixed: return trimmedFixed(lens.minM * mmPerM, 2);
+    case LensKind::varifocal: return trimmedFixed(lens.minM * mmPerM, 2) + "-" + trimmedFixed(lens.maxM * mmPerM, 2);
+    }
+    return {};
+}
+
+std::string formatLens(const LensChoice& lens)
+{
+    switch (lens.kind) {
+    case LensKind::plan: return "по расчёту";
+    case LensKind::fixed: return trimmedFixed(lens.minM * mmPerM, 2) + " мм";
+    case LensKind::varifocal:
+        return trimmedFixed(lens.minM * mmPerM, 2) + "–" + trimmedFixed(lens.maxM * mmPerM, 2) + " мм";
+    }
+    return {};
+}
+
+const char* scanKey(ScanMode s)
+{
+    return s == ScanMode::interlaced ? "interlaced" : "progressive";
+}
+
+const char* scanText(ScanMode s)
+{
+    return s == ScanMode::interlaced ? "чересстрочная" : "прогрессивная";
+}
+
+std::optional<ScanMode> parseScan(std::string_view key)
+{
+    if (key == "progressive")
+        return ScanMode::progressive;
+    if (key == "interlaced")
+        return ScanMode::interlaced;
+    return std::nullopt;
 }
 
 }  // namespace kadrion

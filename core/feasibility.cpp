@@ -12,7 +12,7 @@ namespace {
 // Cells a worker takes at a time: few enough to share a small grid, many enough that the
 // shared counter is not where the time goes.
 constexpr int cellsPerTake = 16;
-constexpr int mapValueDecimals = 4;
+constexpr int maxMapValueDecimals = 2;
 
 // The pass's own message when it has one; the computation can fail silently.
 std::string failureMessage(const RecalcResult& result)
@@ -79,9 +79,26 @@ std::string MapGrid::problem() const
     return {};
 }
 
-std::string mapValueText(double value)
+std::string MapGrid::hText(int row) const
 {
-    std::string text = formatFixed(value, mapValueDecimals);
+    return mapValueText(hAt(row), (hTo - hFrom) / rows);
+}
+
+std::string MapGrid::lText(int column) const
+{
+    return mapValueText(lAt(column), (lTo - lStart()) / columns);
+}
+
+std::string mapValueText(double value, double step)
+{
+    // A half unit of the last decimal under the step keeps the rounded value in its cell.
+    int decimals = maxMapValueDecimals;
+    for (int d = 0; d < maxMapValueDecimals; ++d)
+        if (std::pow(10.0, -d) < step) {
+            decimals = d;
+            break;
+        }
+    std::string text = formatFixed(value, decimals);
     if (text.find('.') != std::string::npos) {
         while (!text.empty() && text.back() == '0')
             text.pop_back();
@@ -112,8 +129,10 @@ MapCell evaluateTyped(const RecalcInput& cellInput, const CheckSettings& setting
         cell.message = failureMessage(result);
         return cell;
     }
-    cell.focalM = result.record.F;
-    const CheckResult checks = runInstallerChecks(result.record, settings);
+    const CheckResult checks = runInstallerChecks(result.record, result.dialogRecord, settings);
+    cell.focalM = checks.camera.focalLength;
+    cell.readableM = checks.readable.length;
+    cell.frames = checks.readable.frames;
     const CheckStatus worst = checks.worstStatus();
     cell.status = static_cast<CellStatus>(worst);
     for (const RuleResult& r : checks.rules) {
@@ -147,6 +166,7 @@ std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, co
     map.grid = grid;
     map.grid.lFrom = grid.lStart();
     map.foMode = input.inputs.optimiseFoCheck != 0;
+    map.lens = settings.lens;
     const int cellCount = grid.rows * grid.columns;
     map.cells.resize(std::size_t(cellCount));
 
@@ -154,9 +174,9 @@ std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, co
     std::vector<std::string> hTexts(std::size_t(grid.rows));
     std::vector<std::string> lTexts(std::size_t(grid.columns));
     for (int r = 0; r < grid.rows; ++r)
-        hTexts[std::size_t(r)] = mapValueText(grid.hAt(r));
+        hTexts[std::size_t(r)] = grid.hText(r);
     for (int c = 0; c < grid.columns; ++c)
-        lTexts[std::size_t(c)] = mapValueText(grid.lAt(c));
+        lTexts[std::size_t(c)] = grid.lText(c);
 
     std::atomic<int> next{0};
     auto work = [&] {
