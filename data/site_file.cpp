@@ -123,6 +123,19 @@ private:
 
 // ---- reading ----
 
+// A lens as the file keeps it: to the hundredth of a millimetre that writing gives, so a site
+// reads back as it was written. Nullopt for a text that is no lens, or one the file cannot keep.
+std::optional<LensChoice> storedLens(const QString& text)
+{
+    const std::optional<LensChoice> typed = parseLens(text.toStdString());
+    if (!typed)
+        return std::nullopt;
+    const std::optional<LensChoice> kept = parseLens(lensText(*typed));
+    if (!kept || kept->kind != typed->kind || parseLens(lensText(*kept)) != kept)
+        return std::nullopt;
+    return kept;
+}
+
 class SiteReader {
 public:
     explicit SiteReader(QStringList& ignored) : ignored_(ignored) {}
@@ -234,12 +247,12 @@ private:
             }
             // The lens as the command line takes it ("12", "2.8-12"), the scan by its key.
             if (it.key() == QLatin1String("lens")) {
-                const std::optional<LensChoice> lens =
-                    it->isString() ? parseLens(it->toString().toStdString()) : std::nullopt;
+                const std::optional<LensChoice> lens = it->isString() ? storedLens(it->toString()) : std::nullopt;
                 if (lens)
                     checks.lens = *lens;
                 else
-                    wrong(path, QStringLiteral("нужно фокусное расстояние в мм текстом, например «12» или «2.8-12»"));
+                    wrong(path, QStringLiteral("нужно фокусное расстояние в мм текстом, от 0.01, например «12» "
+                                               "или «2.8-12»"));
                 continue;
             }
             if (it.key() == QLatin1String("scan")) {

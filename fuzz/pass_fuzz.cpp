@@ -66,11 +66,13 @@ RecognizerProfile everyRuleProfile()
     p.setRule(RuleId::maxHorizontalDeg, RuleLimit{30, std::nullopt});
     p.setRule(RuleId::maxAngleSumDeg, RuleLimit{45, std::nullopt});
     p.setRule(RuleId::maxBlurPx, RuleLimit{2, std::nullopt});
+    p.setRule(RuleId::maxObservationDeg, RuleLimit{1, 0.5});
     p.setRule(RuleId::minFrames, RuleLimit{3, std::nullopt});
     return p;
 }
 
-// Check settings: the defaults, a camera's usual ones, and the extremes doubles allow.
+// Check settings: the defaults, a camera's usual ones, and the extremes doubles allow; then the
+// lens (the pass's own, fixed or varifocal) and the scan (by the image height, or either).
 CheckSettings checkPreset(int index)
 {
     CheckSettings s;
@@ -85,6 +87,7 @@ CheckSettings checkPreset(int index)
         s.aperture = 2.8;
         s.focusM = 14;
         s.illuminatorRangeM = 20;
+        s.illuminatorOffsetM = 0.3;
         break;
     case 2:
         s.shutterS = big;
@@ -93,6 +96,7 @@ CheckSettings checkPreset(int index)
         s.cocPx = big;
         s.focusM = big;
         s.illuminatorRangeM = big;
+        s.illuminatorOffsetM = big;
         break;
     case 3:
         s.shutterS = tiny;
@@ -101,9 +105,22 @@ CheckSettings checkPreset(int index)
         s.cocPx = tiny;
         s.focusM = tiny;
         s.illuminatorRangeM = tiny;
+        s.illuminatorOffsetM = tiny;
         break;
     default:
         break;
+    }
+    const double shortest = index % 4 == 2 ? big : index % 4 == 3 ? tiny : 0.0028;
+    const double longest = index % 4 == 2 ? big : index % 4 == 3 ? 2 * tiny : 0.012;
+    switch ((index >> 2) % 3) {
+    case 1: s.lens = LensChoice::fixed(longest); break;
+    case 2: s.lens = LensChoice::varifocal(shortest, longest); break;
+    default: break;
+    }
+    switch ((index >> 4) % 3) {
+    case 1: s.scan = ScanMode::progressive; break;
+    case 2: s.scan = ScanMode::interlaced; break;
+    default: break;
     }
     return s;
 }
@@ -226,40 +243,57 @@ bool finite(const std::optional<double>& value)
     return !value || std::isfinite(*value);
 }
 
-// Every number the checks give is finite or a defined "not applicable"; statuses are the three.
+// Every number the checks give is finite or a defined "not applicable"; statuses are the three;
+// only points in frame are rated.
 void checkInstallerChecks(const CheckResult& c)
 {
+    const InstalledCamera& cam = c.camera;
+    for (double x : {cam.fps, cam.imagesPerSecond, cam.focalLength, cam.focalPlan, cam.sensorWidth, cam.sensorHeight,
+                     cam.pitchH, cam.pitchV, cam.readPitchV})
+        FUZZ_CHECK(std::isfinite(x));
+    FUZZ_CHECK(cam.width >= 0 && cam.rows >= 0);
     for (const std::optional<CheckPoint>& p : c.points) {
         if (!p)
             continue;
         FUZZ_CHECK(p->d > 0 && std::isfinite(p->d));
-        for (double x : {p->slant, p->ppm, p->verticalDeg, p->horizontalDeg, p->travelDeg, p->platePx, p->charPx,
-                         p->strokePx})
+        for (double x : {p->along, p->slant, p->depth, p->ppm, p->verticalDeg, p->horizontalDeg, p->travelDeg,
+                         p->platePx, p->charPx, p->strokePx, p->pixelX, p->pixelY})
             FUZZ_CHECK(std::isfinite(x));
-        FUZZ_CHECK(finite(p->blurPx));
+        FUZZ_CHECK(finite(p->blurPx) && finite(p->blurSpotPx) && finite(p->observationDeg));
     }
-    // The optimum point is L, always beyond the pole after a good pass.
-    FUZZ_CHECK(c.point(CheckPointId::optimum).has_value());
-    FUZZ_CHECK(std::isfinite(c.shutterS) && std::isfinite(c.fps));
-    FUZZ_CHECK(finite(c.framesInZone) && finite(c.longestShutterS));
+    FUZZ_CHECK(std::isfinite(c.shutterS) && std::isfinite(c.fps) && finite(c.longestShutterS));
+    const ReadableStretch& r = c.readable;
+    FUZZ_CHECK(std::isfinite(r.length) && r.length >= 0 && std::isfinite(r.frames) && r.frames >= 0);
+    FUZZ_CHECK(finite(r.from) && finite(r.to) && finite(r.fromAlong) && finite(r.toAlong));
+    // Either a stretch with both ends, or none and a reason.
+    FUZZ_CHECK(r.from.has_value() == r.to.has_value());
+    FUZZ_CHECK(r.from.has_value() != r.why.has_value());
     if (const std::optional<DepthOfField>& d = c.depthOfField) {
-        for (double x : {d->aperture, d->cocM, d->focus, d->hyperfocal, d->nearM, d->bestFocus})
+        for (double x : {d->aperture, d->cocM, d->diffractionM, d->focus, d->bestFocus})
             FUZZ_CHECK(std::isfinite(x));
-        FUZZ_CHECK(finite(d->farM) && finite(d->leastAperture) && finite(d->largestAperture));
+        FUZZ_CHECK(finite(d->hyperfocal) && finite(d->nearM) && finite(d->farM) && finite(d->leastAperture)
+                   && finite(d->largestAperture) && finite(d->apertureMin) && finite(d->apertureMax));
     }
     const LightCheck& l = c.light;
-    FUZZ_CHECK(std::isfinite(l.rangeM) && finite(l.farSlant) && finite(l.brightnessStops) && finite(l.entranceDeg));
-    for (const RuleResult& r : c.rules) {
-        FUZZ_CHECK(std::isfinite(r.value) && std::isfinite(r.limit) && finite(r.ideal));
-        FUZZ_CHECK(r.status == CheckStatus::pass || r.status == CheckStatus::marginal || r.status == CheckStatus::fail);
-        for (const std::optional<double>& v : r.values)
-            FUZZ_CHECK(finite(v));
-        FUZZ_CHECK(!r.worst || c.point(*r.worst).has_value());
+    FUZZ_CHECK(std::isfinite(l.rangeM) && finite(l.offsetM) && finite(l.farSlant) && finite(l.brightnessStops)
+               && finite(l.entranceDeg) && finite(l.observationDeg));
+    bool frames = false;
+    for (std::size_t i = 0; i < c.rules.size(); ++i) {
+        const RuleResult& rule = c.rules[i];
+        FUZZ_CHECK(std::isfinite(rule.value) && std::isfinite(rule.limit) && finite(rule.ideal));
+        FUZZ_CHECK(rule.status == CheckStatus::pass || rule.status == CheckStatus::marginal
+                   || rule.status == CheckStatus::fail);
+        for (std::size_t k = 0; k < checkPointCount; ++k) {
+            FUZZ_CHECK(finite(rule.values[k]));
+            // A point out of frame is never rated.
+            FUZZ_CHECK(!rule.values[k] || (c.points[k] && c.points[k]->inFrame));
+        }
+        FUZZ_CHECK(!rule.worst || c.point(*rule.worst).has_value());
+        FUZZ_CHECK(i == 0 || c.rules[i - 1].id < rule.id);
+        frames = frames || rule.id == RuleId::minFrames;
     }
-    // The optimum point always gives the size and angle rules, first and in table order.
-    FUZZ_CHECK(c.rules.size() >= 7 && c.rules.size() <= ruleCount);
-    for (std::size_t i = 0; i < 7; ++i)
-        FUZZ_CHECK(c.rules[i].id == static_cast<RuleId>(i));
+    // The frames are always rated, with or without a profile's count.
+    FUZZ_CHECK(frames);
 }
 
 #ifndef KADRION_FUZZ_CORE_ONLY
@@ -299,7 +333,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const SceneLayout layout = layoutScene(result.record, true, d.input.scheme.width, d.input.scheme.height,
                                                d.input.scheme.cameraLeftFromCar);
         FUZZ_CHECK(!layout.hasScene || layout.dL == result.record.dL);
-        checkInstallerChecks(runInstallerChecks(result.record, d.checks));
+        checkInstallerChecks(runInstallerChecks(result.record, result.dialogRecord, d.checks));
     }
 #ifndef KADRION_FUZZ_CORE_ONLY
     // Views live across inputs, as they do across a session's passes.

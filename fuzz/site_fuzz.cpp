@@ -27,7 +27,14 @@ void checkRanges(const data::Site& site)
     const data::SiteChecks& c = site.checks;
     for (const std::optional<double>& v : {c.shutterS, c.fps, c.aperture, c.cocPx, c.focusM})
         FUZZ_CHECK(!v || (std::isfinite(*v) && *v > 0));
-    FUZZ_CHECK(!c.illuminatorRangeM || (std::isfinite(*c.illuminatorRangeM) && *c.illuminatorRangeM >= 0));
+    for (const std::optional<double>& v : {c.illuminatorRangeM, c.illuminatorOffsetM})
+        FUZZ_CHECK(!v || (std::isfinite(*v) && *v >= 0));
+    const LensChoice& lens = c.lens;
+    if (lens.kind == LensKind::plan)
+        FUZZ_CHECK(lens.minM == 0 && lens.maxM == 0);
+    else
+        FUZZ_CHECK(std::isfinite(lens.minM) && std::isfinite(lens.maxM) && lens.minM > 0 && lens.minM <= lens.maxM);
+    FUZZ_CHECK(lens.kind != LensKind::fixed || lens.minM == lens.maxM);
 }
 
 }  // namespace
