@@ -18,6 +18,7 @@
 #include <cmath>
 #include <string>
 
+#include "check_texts.h"
 #include "dialog_builder.h"
 #include "settings_store.h"
 #include "shell_resources.h"
@@ -30,6 +31,9 @@ namespace {
 QString toQ(const std::string& s) { return QString::fromStdString(s); }
 QString utf8(const char* s) { return QString::fromUtf8(s); }
 
+// How a setting's text is read.
+enum class SettingKind { number, shutter, lens };
+
 // One camera setting as the window shows and stores it.
 struct SettingInfo {
     CheckSettingId id;
@@ -37,20 +41,61 @@ struct SettingInfo {
     const char* label;        // Russian
     const char* defaultNote;  // after the default value, may be empty
     const char* example;      // a good text, for the message about a bad one
+    SettingKind kind;
     bool zeroAllowed;
 };
 
 constexpr std::array<SettingInfo, checkSettingCount> settingInfos{{
-    {CheckSettingId::shutter, "shutter", "Выдержка, с", "расчётная dt", "1/1000 или 0.002", false},
-    {CheckSettingId::fps, "fps", "Частота кадров, кадр/с", "расчётная f", "25", false},
-    {CheckSettingId::aperture, "aperture", "Диафрагменное число", "диафрагма открыта, как ночью", "2.8", false},
-    {CheckSettingId::cocPx, "cocPx", "Кружок нерезкости, пикс", "", "2", false},
-    {CheckSettingId::focus, "focus", "Расстояние фокусировки, м", "до оптимальной точки", "15", false},
-    {CheckSettingId::illuminatorRange, "illuminatorRange", "Дальность подсветки, м", "не проверять", "30", true},
+    {CheckSettingId::lens, "lens", "&Объектив, мм", "", "12 или 2.8–12", SettingKind::lens, false},
+    {CheckSettingId::shutter, "shutter", "Выдержка, с", "расчётная dt", "1/1000 или 0.002", SettingKind::shutter, false},
+    {CheckSettingId::fps, "fps", "Частота кадров, кадр/с", "", "25", SettingKind::number, false},
+    {CheckSettingId::aperture, "aperture", "Диафрагменное число", "открыта, как ночью", "2.8",
+     SettingKind::number, false},
+    {CheckSettingId::cocPx, "cocPx", "Кружок нерезкости, пикс", "", "2", SettingKind::number, false},
+    {CheckSettingId::focus, "focus", "Расстояние фокусировки, м", "до оптимальной точки", "15", SettingKind::number,
+     false},
+    {CheckSettingId::illuminatorRange, "illuminatorRange", "Дальность подсветки, м", "не проверять", "30",
+     SettingKind::number, true},
+    {CheckSettingId::illuminatorOffset, "illuminatorOffset", "Подсветка от объектива, м",
+     "угол наблюдения не считается", "0.1", SettingKind::number, true},
 }};
+
+// The label without its keyboard mnemonic, for messages.
+QString plainLabel(const SettingInfo& info)
+{
+    return QString::fromUtf8(info.label).remove(QLatin1Char('&'));
+}
+
+// Two columns of settings, so the table keeps its height: the camera's on the left (the scan,
+// a choice of three, below the lens), the sharpness's and the light's on the right. Each side
+// has a label, the field, its reset button and the default in words.
+constexpr int scanRow = 1;
+constexpr int rightFrom = static_cast<int>(CheckSettingId::cocPx);
+constexpr int columnsPerSide = 5;   // four cells and a gap
+struct GridPlace {
+    int row;
+    int column;
+};
+GridPlace gridPlace(CheckSettingId id)
+{
+    const int i = static_cast<int>(id);
+    if (i >= rightFrom)
+        return {i - rightFrom, columnsPerSide};
+    return {i < scanRow ? i : i + 1, 0};
+}
+
+// A typed number setting: nullopt for a bad text (and for zero where zero means nothing).
+std::optional<double> parseSetting(const SettingInfo& info, const std::string& text)
+{
+    std::optional<double> value = info.kind == SettingKind::shutter ? parseShutter(text) : parseCheckNumber(text);
+    if (value && !info.zeroAllowed && !(*value > 0))
+        value.reset();
+    return value;
+}
 
 constexpr const char* profileKey = "profile";
 constexpr const char* plateKey = "plate";
+constexpr const char* scanKeyName = "scan";
 
 constexpr int columnRule = 0;
 constexpr int columnNear = 1;
@@ -140,7 +185,7 @@ ChecksWindow::ChecksWindow(SettingsStore& store, data::CheckData data, QWidget* 
     setAutoFillBackground(true);
     buildControls();
     loadChoices();
-    resize(760, 640);
+    resize(880, 640);
 }
 
 ChecksWindow::~ChecksWindow() = default;
@@ -167,27 +212,28 @@ void ChecksWindow::buildControls()
     choices->addWidget(plateBox_, 1);
     top->addLayout(choices);
 
-    auto* box = new QGroupBox(QStringLiteral("Настройки камеры (пустое поле — значение по умолчанию)"), this);
+    auto* box = new QGroupBox(QStringLiteral("Настройки камеры (пустое поле — значение по умолчанию, указанное справа от него)"), this);
     auto* grid = new QGridLayout(box);
     grid->setVerticalSpacing(3);
     for (const SettingInfo& info : settingInfos) {
-        const int row = static_cast<int>(info.id);
+        const auto [row, column] = gridPlace(info.id);
         SettingRow& r = rows_[index(info.id)];
         r.edit = new QLineEdit(box);
-        r.edit->setMaximumWidth(110);
+        r.edit->setMinimumWidth(64);
+        r.edit->setMaximumWidth(80);
         r.edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* label = new QLabel(utf8(info.label), box);
         label->setBuddy(r.edit);
         r.reset = new QToolButton(box);
         r.reset->setText(QStringLiteral("×"));
         r.reset->setToolTip(QStringLiteral("Вернуть значение по умолчанию"));
-        r.reset->setAccessibleName(QStringLiteral("По умолчанию: %1").arg(utf8(info.label)));
+        r.reset->setAccessibleName(QStringLiteral("По умолчанию: %1").arg(plainLabel(info)));
         r.reset->setFocusPolicy(Qt::StrongFocus);
         r.defaultLabel = new QLabel(box);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(r.edit, row, 1);
-        grid->addWidget(r.reset, row, 2);
-        grid->addWidget(r.defaultLabel, row, 3);
+        grid->addWidget(label, row, column);
+        grid->addWidget(r.edit, row, column + 1);
+        grid->addWidget(r.reset, row, column + 2);
+        grid->addWidget(r.defaultLabel, row, column + 3);
 
         QLineEdit* edit = r.edit;
         const QString key = QString::fromLatin1(info.key);
@@ -202,8 +248,28 @@ void ChecksWindow::buildControls()
             store_.writeGroupString(QString::fromLatin1(checksSettingsGroup), key, text.trimmed());
             onChoiceChanged();
         });
+
+        if (info.id == CheckSettingId::lens) {
+            r.edit->setToolTip(QStringLiteral("Пусто или «по расчёту» — фокусное расстояние из расчёта; "
+                                              "12 — объектив 12 мм; 2.8–12 — вариофокальный, выставленный "
+                                              "как можно ближе к расчёту"));
+            // The scan: a choice of three, its default named after the image height.
+            auto* scanLabel = new QLabel(QStringLiteral("&Развёртка"), box);
+            scanBox_ = new QComboBox(box);
+            scanBox_->addItem(QStringLiteral("по умолчанию"), QString());
+            scanBox_->addItem(utf8(scanText(ScanMode::progressive)), QString::fromLatin1(scanKey(ScanMode::progressive)));
+            scanBox_->addItem(utf8(scanText(ScanMode::interlaced)), QString::fromLatin1(scanKey(ScanMode::interlaced)));
+            scanBox_->setMaximumWidth(130);
+            scanLabel->setBuddy(scanBox_);
+            scanDefault_ = new QLabel(box);
+            grid->addWidget(scanLabel, scanRow, 0);
+            grid->addWidget(scanBox_, scanRow, 1, 1, 2);
+            grid->addWidget(scanDefault_, scanRow, 3);
+        }
     }
     grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(columnsPerSide - 1, 12);
+    grid->setColumnStretch(columnsPerSide + 3, 1);
     top->addWidget(box);
 
     message_ = new QLabel(this);
@@ -214,6 +280,12 @@ void ChecksWindow::buildControls()
     message_->setPalette(warn);
     message_->hide();
     top->addWidget(message_);
+
+    camera_ = new QLabel(this);
+    camera_->setTextFormat(Qt::PlainText);
+    camera_->setWordWrap(true);
+    camera_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    top->addWidget(camera_);
 
     summary_ = new QLabel(this);
     summary_->setTextFormat(Qt::PlainText);
@@ -232,6 +304,15 @@ void ChecksWindow::buildControls()
     table_->setAccessibleName(QStringLiteral("Правила проверки"));
     top->addWidget(table_, 1);
 
+    readable_ = new QLabel(this);
+    readable_->setTextFormat(Qt::PlainText);
+    readable_->setWordWrap(true);
+    readable_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont strong = readable_->font();
+    strong.setBold(true);
+    readable_->setFont(strong);
+    top->addWidget(readable_);
+
     suggestions_ = new QLabel(this);
     suggestions_->setWordWrap(true);
     suggestions_->setTextFormat(Qt::PlainText);
@@ -248,6 +329,13 @@ void ChecksWindow::buildControls()
         store_.writeGroupString(QString::fromLatin1(checksSettingsGroup), QString::fromLatin1(profileKey),
                                 profileBox_->currentData().toString());
         choiceProblem_.clear();
+        onChoiceChanged();
+    });
+    connect(scanBox_, &QComboBox::currentIndexChanged, this, [this] {
+        if (loading_)
+            return;
+        store_.writeGroupString(QString::fromLatin1(checksSettingsGroup), QString::fromLatin1(scanKeyName),
+                                scanBox_->currentData().toString());
         onChoiceChanged();
     });
     connect(plateBox_, &QComboBox::currentIndexChanged, this, [this] {
@@ -283,6 +371,14 @@ void ChecksWindow::loadChoices()
     };
     choose(profileBox_, profileKey, "Профиль");
     choose(plateBox_, plateKey, "Стандарт номера");
+    {
+        const QString stored =
+            store_.readGroupString(group, QString::fromLatin1(scanKeyName)).value_or(QString()).trimmed();
+        const int found = stored.isEmpty() ? 0 : scanBox_->findData(stored);
+        if (found < 0)
+            missing << QStringLiteral("Развёртка «%1» из настроек не известна; выбрана по умолчанию.").arg(stored);
+        scanBox_->setCurrentIndex(std::max(0, found));
+    }
     choiceProblem_ = missing.join(QLatin1Char('\n'));
     for (const SettingInfo& info : settingInfos) {
         QLineEdit* edit = rows_[index(info.id)].edit;
@@ -299,27 +395,30 @@ CheckSettings ChecksWindow::settings() const
         s.profile = *p;
     if (const PlateStandard* p = data_.findPlate(plateBox_->currentData().toString()))
         s.plate = *p;
-    std::optional<double> CheckSettings::*fields[] = {&CheckSettings::shutterS, &CheckSettings::fps,
-                                                       &CheckSettings::aperture, &CheckSettings::cocPx,
-                                                       &CheckSettings::focusM, &CheckSettings::illuminatorRangeM};
+    std::optional<double> CheckSettings::*fields[] = {
+        nullptr, &CheckSettings::shutterS, &CheckSettings::fps, &CheckSettings::aperture, &CheckSettings::cocPx,
+        &CheckSettings::focusM, &CheckSettings::illuminatorRangeM, &CheckSettings::illuminatorOffsetM};
     for (const SettingInfo& info : settingInfos) {
         const std::string text = rows_[index(info.id)].edit->text().trimmed().toStdString();
         if (text.empty())
             continue;
-        std::optional<double> value =
-            info.id == CheckSettingId::shutter ? parseShutter(text) : parseCheckNumber(text);
-        if (value && !info.zeroAllowed && !(*value > 0))
-            value.reset();
-        s.*fields[index(info.id)] = value;
+        if (info.kind == SettingKind::lens)
+            s.lens = parseLens(text).value_or(LensChoice{});
+        else
+            s.*fields[index(info.id)] = parseSetting(info, text);
     }
+    s.scan = parseScan(scanBox_->currentData().toString().toStdString());
     return s;
 }
 
-void ChecksWindow::setPassResult(bool ok, const std::optional<CalcRecord>& lastGood)
+void ChecksWindow::setPassResult(bool ok, const std::optional<CalcRecord>& lastGood,
+                                 const std::optional<CalcRecord>& lastGoodTyped)
 {
     lastPassOk_ = ok;
-    if (ok || !record_)
+    if (ok || !record_) {
         record_ = lastGood;
+        typed_ = lastGoodTyped;
+    }
     stale_ = true;
     if (isVisible())
         refresh();
@@ -358,20 +457,26 @@ void ChecksWindow::refresh()
         if (text.isEmpty())
             continue;
         const std::string s = text.toStdString();
-        std::optional<double> value = info.id == CheckSettingId::shutter ? parseShutter(s) : parseCheckNumber(s);
-        if (value && (info.zeroAllowed || *value > 0))
-            continue;
-        const QString need = info.id == CheckSettingId::shutter
-                                 ? QStringLiteral("нужно %1").arg(utf8(info.example))
-                                 : QStringLiteral("нужно %1 число, например %2")
-                                       .arg(info.zeroAllowed ? QStringLiteral("неотрицательное")
-                                                             : QStringLiteral("положительное"),
-                                            utf8(info.example));
+        QString need;
+        if (info.kind == SettingKind::lens) {
+            if (parseLens(s))
+                continue;
+            need = QStringLiteral("нужно «по расчёту», фокусное расстояние, например 12, или диапазон, например 2.8–12");
+        } else {
+            if (parseSetting(info, s))
+                continue;
+            need = info.kind == SettingKind::shutter
+                       ? QStringLiteral("нужно %1").arg(utf8(info.example))
+                       : QStringLiteral("нужно %1 число, например %2")
+                             .arg(info.zeroAllowed ? QStringLiteral("неотрицательное") : QStringLiteral("положительное"),
+                                  utf8(info.example));
+        }
         settingProblems_ << QStringLiteral("%1: «%2» не подходит (%3); пока взято значение по умолчанию.")
-                                .arg(utf8(info.label), text, need);
+                                .arg(plainLabel(info), text, need);
     }
-    if (record_)
-        result_ = runInstallerChecks(*record_, settings());
+    // The checks need the camera as typed: without the pass's inputs they cannot be run.
+    if (record_ && typed_)
+        result_ = runInstallerChecks(*record_, *typed_, settings());
     else
         result_.reset();
     fillDefaults();
@@ -385,12 +490,18 @@ void ChecksWindow::fillDefaults()
 {
     for (const SettingInfo& info : settingInfos) {
         QString value;
+        QString note = utf8(info.defaultNote);
         switch (info.id) {
+        case CheckSettingId::lens:
+            value = toQ(formatLens(LensChoice{}));
+            if (result_ && result_->camera.focalPlan > 0)
+                note = QStringLiteral("%1 мм").arg(toQ(formatReal(result_->camera.focalPlan * 1000)));
+            break;
         case CheckSettingId::shutter:
             value = record_ && record_->exposure > 0 ? toQ(formatShutter(record_->exposure)) : QString();
             break;
         case CheckSettingId::fps:
-            value = record_ ? QString::number(record_->digitRate) : QString();
+            value = trimmed(defaultCameraFps, 2);
             break;
         case CheckSettingId::aperture:
             value = trimmed(defaultAperture, 2);
@@ -404,14 +515,25 @@ void ChecksWindow::fillDefaults()
         case CheckSettingId::illuminatorRange:
             value = QStringLiteral("0");
             break;
+        case CheckSettingId::illuminatorOffset:
+            break;
         }
         const SettingRow& r = rows_[index(info.id)];
         r.edit->setPlaceholderText(value);
-        QString note = QStringLiteral("по умолчанию: %1").arg(value.isEmpty() ? utf8(notApplicable) : value);
-        if (*info.defaultNote)
-            note += QStringLiteral(" (%1)").arg(utf8(info.defaultNote));
-        r.defaultLabel->setText(note);
+        QString text = !value.isEmpty() ? value
+                       : info.id == CheckSettingId::illuminatorOffset ? QStringLiteral("нет")
+                                                                      : utf8(notApplicable);
+        if (!note.isEmpty())
+            text += QStringLiteral(", ") + note;
+        r.defaultLabel->setText(text);
+        r.defaultLabel->setToolTip(QStringLiteral("По умолчанию: ") + text);
     }
+    // The scan follows the typed image height: the analog heights are interlaced.
+    QString scan = QStringLiteral("по высоте кадра");
+    if (typed_)
+        scan = QStringLiteral("%1 (%2 строк)").arg(utf8(scanText(defaultScan(typed_->cameraH)))).arg(typed_->cameraH);
+    scanDefault_->setText(scan);
+    scanDefault_->setToolTip(QStringLiteral("По умолчанию: ") + scan);
 }
 
 void ChecksWindow::fillTable()
@@ -442,12 +564,21 @@ void ChecksWindow::fillTable()
         if (isZoneRule(r.id)) {
             for (int i = 0; i < 3; ++i)
                 table_->setItem(row, columnNear + i, cell(QString()));
+            const QString where = r.id == RuleId::minFrames ? QStringLiteral(" (читаемый участок)")
+                                                            : QStringLiteral(" (вся зона)");
             table_->setItem(row, columnNear,
-                            cell(toQ(formatFixed(r.value, info.decimals)) + QStringLiteral(" (вся зона)"),
-                                 Qt::AlignCenter));
+                            cell(toQ(formatFixed(r.value, info.decimals)) + where, Qt::AlignCenter));
             table_->setSpan(row, columnNear, 1, 3);
         } else {
             for (int i = 0; i < 3; ++i) {
+                const std::optional<CheckPoint>& p = result_->points[static_cast<std::size_t>(i)];
+                // A plate the camera does not see has no size in its image: never rate it.
+                if (p && !p->inFrame) {
+                    QTableWidgetItem* item = cell(QStringLiteral("вне кадра"), Qt::AlignCenter);
+                    item->setForeground(QColor(0x70, 0x70, 0x70));
+                    table_->setItem(row, columnNear + i, item);
+                    continue;
+                }
                 QTableWidgetItem* item = cell(fixedOrDash(r.values[static_cast<std::size_t>(i)], info.decimals));
                 // The point where the rule is worst is named in the status; its value in bold.
                 if (r.worst && static_cast<int>(*r.worst) == i && r.status != CheckStatus::pass) {
@@ -479,43 +610,18 @@ void ChecksWindow::fillTable()
 void ChecksWindow::fillTexts()
 {
     if (!result_) {
+        camera_->clear();
         summary_->clear();
+        readable_->clear();
         suggestions_->clear();
         return;
     }
     const CheckResult& r = *result_;
-    summary_->setText(QStringLiteral("Выдержка %1 с, %2 кадр/с, кадров в зоне: %3; итог: %4")
-                          .arg(toQ(formatShutter(r.shutterS)), trimmed(r.fps, 2), fixedOrDash(r.framesInZone, 0),
-                               utf8(statusText(r.worstStatus()))));
-
-    QStringList lines;
-    if (const std::optional<DepthOfField>& d = r.depthOfField) {
-        lines << QStringLiteral("Резкость при диафрагме %1 и фокусировке на %2 м: от %3 м до %4, зона %5.")
-                     .arg(trimmed(d->aperture, 2), toQ(formatFixed(d->focus, 2)), toQ(formatFixed(d->nearM, 2)),
-                          d->farM ? toQ(formatFixed(*d->farM, 2)) + QStringLiteral(" м")
-                                  : QStringLiteral("бесконечности"),
-                          d->sharp ? QStringLiteral("резкая") : QStringLiteral("не резкая"));
-    }
-    const LightCheck& l = r.light;
-    QString light = QStringLiteral("Свет: до дальней точки %1 м, разница яркости %2 ступени")
-                        .arg(fixedOrDash(l.farSlant, 2), fixedOrDash(l.brightnessStops, 1));
-    if (l.withinRange)
-        light += QStringLiteral(", подсветка %1 м %2").arg(trimmed(l.rangeM, 2),
-                                                           *l.withinRange ? QStringLiteral("достаёт")
-                                                                          : QStringLiteral("не достаёт"));
-    lines << light + QLatin1Char('.');
-
-    QStringList hints;
-    if (r.longestShutterS)
-        hints << QStringLiteral("выдержка не длиннее %1 с").arg(toQ(formatShutter(*r.longestShutterS)));
-    if (const std::optional<DepthOfField>& d = r.depthOfField) {
-        QString focus = QStringLiteral("лучшая фокусировка на %1 м").arg(toQ(formatFixed(d->bestFocus, 2)));
-        if (d->largestAperture)
-            focus += QStringLiteral(", при ней диафрагма не шире %1").arg(toQ(formatFixed(*d->largestAperture, 2)));
-        hints << focus;
-    }
-    lines << QStringLiteral("Подсказки: %1.").arg(hints.isEmpty() ? utf8(notApplicable) : hints.join(QStringLiteral("; ")));
-    suggestions_->setText(lines.join(QLatin1Char('\n')));
+    camera_->setText(installedCameraText(r.camera, settings().lens));
+    summary_->setText(QStringLiteral("Выдержка %1 с; итог: %2")
+                          .arg(toQ(formatShutter(r.shutterS)), utf8(statusText(r.worstStatus()))));
+    readable_->setText(toQ(readableText(r.readable)));
+    suggestions_->setText(checkNotes(r).join(QLatin1Char('\n')));
 }
 
 void ChecksWindow::showMessages()

@@ -24,9 +24,10 @@ namespace kadrion {
 
 class SettingsStore;
 
-// The camera settings the window offers, in the order it shows them.
-enum class CheckSettingId { shutter, fps, aperture, cocPx, focus, illuminatorRange };
-inline constexpr std::size_t checkSettingCount = 6;
+// The camera settings typed into the window, in the order it shows them (the scan, a choice of
+// three, sits between the lens and the shutter).
+enum class CheckSettingId { lens, shutter, fps, aperture, cocPx, focus, illuminatorRange, illuminatorOffset };
+inline constexpr std::size_t checkSettingCount = 8;
 
 // The settings file's group for the window's choices (the 19 values stay outside it).
 inline constexpr const char* checksSettingsGroup = "checks";
@@ -44,12 +45,16 @@ public:
     ~ChecksWindow() override;
 
     // After every pass of the main window: `lastGood` is the record of the last pass that ran to
-    // the end (none yet: empty). The table follows a good pass and keeps the last good result
-    // with a note after a failed one. A hidden window only remembers it.
-    void setPassResult(bool ok, const std::optional<CalcRecord>& lastGood);
+    // the end and `lastGoodTyped` that pass's validated inputs (its dialog record, which holds
+    // the camera as typed, before any Fo rescale); none yet: empty. The table follows a good pass
+    // and keeps the last good result with a note after a failed one. A hidden window only
+    // remembers it.
+    void setPassResult(bool ok, const std::optional<CalcRecord>& lastGood,
+                       const std::optional<CalcRecord>& lastGoodTyped);
 
-    // The record, settings and result the table shows (empty before the first good pass).
+    // The records, settings and result the table shows (empty before the first good pass).
     const std::optional<CalcRecord>& record() const { return record_; }
+    const std::optional<CalcRecord>& typedRecord() const { return typed_; }
     CheckSettings settings() const;
     const std::optional<CheckResult>& result() const { return result_; }
 
@@ -59,12 +64,19 @@ public:
 
     QComboBox* profileBox() const { return profileBox_; }
     QComboBox* plateBox() const { return plateBox_; }
+    // The scan: the default (follows the image height), progressive or interlaced.
+    QComboBox* scanBox() const { return scanBox_; }
+    QLabel* scanDefaultLabel() const { return scanDefault_; }
     QLineEdit* settingEdit(CheckSettingId id) const { return rows_[index(id)].edit; }
     QToolButton* resetButton(CheckSettingId id) const { return rows_[index(id)].reset; }
     QLabel* defaultLabel(CheckSettingId id) const { return rows_[index(id)].defaultLabel; }
     QTableWidget* table() const { return table_; }
     QLabel* messageLabel() const { return message_; }
     QLabel* summaryLabel() const { return summary_; }
+    // The installed camera in one line, above the table.
+    QLabel* cameraLabel() const { return camera_; }
+    // The readable stretch in words, below the table.
+    QLabel* readableLabel() const { return readable_; }
     QLabel* suggestionsLabel() const { return suggestions_; }
 
 signals:
@@ -95,6 +107,7 @@ private:
     SettingsStore& store_;
     data::CheckData data_;
     std::optional<CalcRecord> record_;
+    std::optional<CalcRecord> typed_;
     std::optional<CheckResult> result_;
     bool lastPassOk_ = true;
     bool stale_ = true;        // a pass or choice came while hidden: refresh when shown
@@ -104,10 +117,14 @@ private:
 
     QComboBox* profileBox_ = nullptr;
     QComboBox* plateBox_ = nullptr;
+    QComboBox* scanBox_ = nullptr;
+    QLabel* scanDefault_ = nullptr;
     std::array<SettingRow, checkSettingCount> rows_;
     QLabel* message_ = nullptr;
     QLabel* summary_ = nullptr;
+    QLabel* camera_ = nullptr;
     QTableWidget* table_ = nullptr;
+    QLabel* readable_ = nullptr;
     QLabel* suggestions_ = nullptr;
     QVBoxLayout* panelArea_ = nullptr;
 };

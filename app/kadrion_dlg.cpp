@@ -53,7 +53,7 @@ namespace {
 constexpr int startupPassDelayMs = 100;
 constexpr int layoutMarginPx = 3;
 // The checks window's first size, pixels.
-constexpr QSize checksWindowSizePx{760, 640};
+constexpr QSize checksWindowSizePx{880, 640};
 // The feasibility map panel below the table adds this much height, pixels.
 constexpr int mapPanelHeightPx = 300;
 // The key that opens and closes the checks window (F1 is the help's).
@@ -339,10 +339,12 @@ bool CKadrionDlg::recalculate()
     }
     showPassResult({*schemeView_, *cameraView_, *statsView_}, result);
     lastPassOk_ = result.ok;
-    if (result.ok)
+    if (result.ok) {
         lastGoodRecord_ = result.record;
+        lastGoodTyped_ = result.dialogRecord;
+    }
     if (checks_)
-        checks_->setPassResult(result.ok, lastGoodRecord_);
+        checks_->setPassResult(result.ok, lastGoodRecord_, lastGoodTyped_);
     if (result.ok) {
         controls_.range12->setText(toQ(result.rangeLabels.range12));
         controls_.range23->setText(toQ(result.rangeLabels.range23));
@@ -573,10 +575,9 @@ void CKadrionDlg::toggleChecks()
         mapView_->setMinimumSize(360, 240);
         checks_->panelArea()->addWidget(mapView_);
         connect(checks_, &ChecksWindow::checked, this, [this] { refreshMap(); });
-        connect(mapView_, &FeasibilityMapView::cellChosen, this, [this](double H, double L) {
-            typeHeightAndDistance(QString::fromStdString(mapValueText(H)), QString::fromStdString(mapValueText(L)));
-        });
-        checks_->setPassResult(lastPassOk_, lastGoodRecord_);
+        connect(mapView_, &FeasibilityMapView::cellChosen, this,
+                [this](const QString& hText, const QString& lText) { typeHeightAndDistance(hText, lText); });
+        checks_->setPassResult(lastPassOk_, lastGoodRecord_, lastGoodTyped_);
     }
     if (const QScreen* s = screen()) {
         const QRect frame = checksWindowGeometry(frameGeometry(), s->availableGeometry(),
@@ -676,7 +677,7 @@ void CKadrionDlg::saveReport()
     if (checks_) {
         content.checkSettings = checks_->settings();
         if (lastResult_.ok)
-            content.checks = runInstallerChecks(lastResult_.record, content.checkSettings);
+            content.checks = runInstallerChecks(lastResult_.record, lastResult_.dialogRecord, content.checkSettings);
         saveReportPdf(std::move(content), this, *reportChooser_, clock_, [](const QString& text) { showNotice(text); });
         return;
     }
@@ -697,8 +698,11 @@ void CKadrionDlg::saveReport()
         cs.cocPx = siteChecks_.cocPx;
         cs.focusM = siteChecks_.focusM;
         cs.illuminatorRangeM = siteChecks_.illuminatorRangeM;
+        cs.lens = siteChecks_.lens;
+        cs.scan = siteChecks_.scan;
+        cs.illuminatorOffsetM = siteChecks_.illuminatorOffsetM;
         if (lastResult_.ok)
-            content.checks = runInstallerChecks(lastResult_.record, cs);
+            content.checks = runInstallerChecks(lastResult_.record, lastResult_.dialogRecord, cs);
     }
     saveReportPdf(std::move(content), this, *reportChooser_, clock_, [](const QString& text) { showNotice(text); });
 }

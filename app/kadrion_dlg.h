@@ -183,6 +183,7 @@ private:
     QPushButton* checksButton_ = nullptr;
     QPointer<ChecksWindow> checks_;
     std::optional<CalcRecord> lastGoodRecord_;
+    std::optional<CalcRecord> lastGoodTyped_;      // that pass's validated inputs: the camera as typed
     FeasibilityMapView* mapView_ = nullptr;    // in the checks window
     std::optional<RecalcInput> lastInput_;     // what the last pass read: the map's inputs
     bool lastPassOk_ = false;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "check_texts.h"
 #include "pass_hand_over.h"
 #include "resource_paths.h"
 #include "stats_text.h"
@@ -299,10 +300,11 @@ bool isZoneRule(RuleId id)
 void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings& settings)
 {
     r.heading(QStringLiteral("Проверка установки"), mm(40));
-    r.paragraph(QStringLiteral("Профиль распознавания: «%1» (%2); стандарт номера: «%3»; выдержка %4, частота кадров %5.")
+    r.paragraph(QStringLiteral("Профиль распознавания: «%1» (%2); стандарт номера: «%3»; выдержка %4.")
                     .arg(qs(settings.profile.name), qs(settings.profile.id), qs(settings.plate.name),
-                         qs(formatShutter(checks.shutterS)), qs(formatFixed(checks.fps, 1))),
+                         qs(formatShutter(checks.shutterS))),
                 r.font(9.5));
+    r.paragraph(installedCameraText(checks.camera, settings.lens) + QLatin1Char('.'), r.font(9.5));
     r.skip(mm(1.5));
     std::vector<std::pair<QStringList, QColor>> rows;
     for (const RuleResult& rule : checks.rules) {
@@ -311,11 +313,15 @@ void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings
         if (*info.unit)
             label += QStringLiteral(", ") + QString::fromUtf8(info.unit);
         QStringList cells{label};
-        if (isZoneRule(rule.id))
+        if (isZoneRule(rule.id)) {
             cells << QString() << qs(formatFixed(rule.value, info.decimals)) << QString();
-        else
-            for (const std::optional<double>& v : rule.values)
-                cells << checkValue(v, info.decimals);
+        } else {
+            for (std::size_t i = 0; i < checkPointCount; ++i) {
+                // A plate the camera does not see has no size in its image.
+                const std::optional<CheckPoint>& p = checks.points[i];
+                cells << (p && !p->inFrame ? QStringLiteral("вне кадра") : checkValue(rule.values[i], info.decimals));
+            }
+        }
         QString limit = (info.sense == RuleSense::atLeast ? QStringLiteral("не менее ") : QStringLiteral("не более "))
                         + qs(formatFixed(rule.limit, info.decimals));
         if (rule.ideal)
@@ -326,23 +332,20 @@ void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings
         cells << limit << status;
         rows.push_back({cells, statusColour(rule.status)});
     }
+    auto pointHeader = [&](const char* name, CheckPointId id) {
+        const std::optional<CheckPoint>& p = checks.point(id);
+        return QString::fromUtf8(name) + (p ? QStringLiteral(", %1 м").arg(qs(formatFixed(p->d, 1))) : QString());
+    };
     r.table({0.28, 0.12, 0.14, 0.12, 0.16, 0.18},
-            {QStringLiteral("Правило"), QStringLiteral("Ближняя"), QStringLiteral("Оптимальная"),
-             QStringLiteral("Дальняя"), QStringLiteral("Предел"), QStringLiteral("Оценка")},
+            {QStringLiteral("Правило"), pointHeader("Ближняя", CheckPointId::near),
+             pointHeader("Оптимальная", CheckPointId::optimum), pointHeader("Дальняя", CheckPointId::far),
+             QStringLiteral("Предел"), QStringLiteral("Оценка")},
             rows);
-    QStringList hints;
-    if (checks.longestShutterS)
-        hints << QStringLiteral("самая длинная выдержка без смаза: %1").arg(qs(formatShutter(*checks.longestShutterS)));
-    if (checks.depthOfField) {
-        hints << QStringLiteral("лучшая фокусировка: %1 м").arg(qs(formatFixed(checks.depthOfField->bestFocus, 1)));
-        if (checks.depthOfField->largestAperture)
-            hints << QStringLiteral("наибольшее диафрагменное число при ней: %1")
-                         .arg(qs(formatFixed(*checks.depthOfField->largestAperture, 1)));
-    }
-    if (!hints.isEmpty()) {
-        r.skip(mm(1.5));
-        r.paragraph(QStringLiteral("Рекомендации: ") + hints.join(QStringLiteral("; ")) + QLatin1Char('.'), r.font(9.5));
-    }
+    r.skip(mm(1.5));
+    r.paragraph(qs(readableText(checks.readable)), r.font(10, true));
+    r.skip(mm(1));
+    for (const QString& line : checkNotes(checks))
+        r.paragraph(line, r.font(9.5));
 }
 
 void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)

@@ -219,6 +219,24 @@ QString lensModeText(const RecalcInput& input)
     return QStringLiteral("Объектив: фокусное расстояние подбирается в каждой клетке, как в расчёте");
 }
 
+QString mapTitleText(const RecalcInput& input, const CheckSettings& settings)
+{
+    QString lens;
+    if (settings.lens.kind != LensKind::plan)
+        lens = QStringLiteral("Объектив %1").arg(QString::fromStdString(formatLens(settings.lens)));
+    else if (input.inputs.optimiseFoCheck != 0)
+        lens = QStringLiteral("Объектив Fo = %1 мм").arg(QString::fromStdString(input.inputs.f0Text));
+    else
+        lens = QStringLiteral("Объектив по расчёту в каждой клетке");
+    const QString shutter = settings.shutterS
+                                ? QString::fromStdString(formatShutter(*settings.shutterS)) + QStringLiteral(" с")
+                                : QStringLiteral("расчётная");
+    const double fps = settings.fps.value_or(defaultCameraFps);
+    // The profile's name is the longest part: last, where the title is cut when narrow.
+    return QStringLiteral("%1; выдержка %2; %3 кадр/с; профиль «%4»")
+        .arg(lens, shutter, QString::fromStdString(formatReal(fps)), QString::fromStdString(settings.profile.name));
+}
+
 std::optional<std::pair<int, int>> cellAt(const MapLayout& layout, const MapGrid& grid, QPoint point)
 {
     const QRect& plot = layout.plot;
@@ -235,11 +253,13 @@ QString cellToolTip(const FeasibilityMap& map, int row, int column)
 {
     const MapCell& cell = map.at(row, column);
     QString text = QStringLiteral("H = %1 м, L = %2 м")
-                       .arg(QString::fromStdString(mapValueText(map.grid.hAt(row))),
-                            QString::fromStdString(mapValueText(map.grid.lAt(column))));
+                       .arg(QString::fromStdString(map.grid.hText(row)), QString::fromStdString(map.grid.lText(column)));
     if (cell.status == CellStatus::invalid)
         return text + QLatin1Char('\n') + QString::fromStdString(cell.message);
     text += QStringLiteral("\nF = %1 мм").arg(number(cell.focalM * 1000, 1));
+    text += cell.readableM > 0 ? QStringLiteral("\nЧитаемый участок %1 м: %2")
+                                     .arg(number(cell.readableM, 1), QString::fromStdString(framesText(cell.frames)))
+                               : QStringLiteral("\nЧитаемого участка нет");
     text += QLatin1Char('\n') + QString::fromUtf8(cellStatusText(cell.status));
     if (cell.worstRule) {
         const RuleInfo& info = ruleInfo(*cell.worstRule);
@@ -315,7 +335,7 @@ void FeasibilityMapView::setPass(const RecalcInput& input, const CheckSettings& 
     ++generation_;
     picture_.map.reset();
     picture_.current = current;
-    picture_.lensText = lensModeText(input);
+    picture_.lensText = mapTitleText(input, settings);
     refined_ = false;
     finished_ = false;
     cursor_.reset();
@@ -367,7 +387,7 @@ void FeasibilityMapView::choose(int row, int column)
     if (!picture_.map)
         return;
     const MapGrid& g = picture_.map->grid;
-    emit cellChosen(parseReal(mapValueText(g.hAt(row))), parseReal(mapValueText(g.lAt(column))));
+    emit cellChosen(QString::fromStdString(g.hText(row)), QString::fromStdString(g.lText(column)));
 }
 
 void FeasibilityMapView::paintEvent(QPaintEvent*)

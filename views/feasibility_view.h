@@ -26,7 +26,7 @@ struct MapPicture {
     std::shared_ptr<const FeasibilityMap> map;
     MapGrid grid;                       // the axes (also while no map is there)
     std::optional<QPointF> current;     // (L, H) of the installation as typed
-    QString lensText;                   // the lens mode, one line
+    QString lensText;                   // the title: lens, profile, shutter, frame rate; one line
     QString placeholder;                // shown where the cells go when there is no map
 };
 
@@ -40,11 +40,15 @@ MapLayout mapLayout(const QRect& area);
 
 // "Объектив: ..." for these inputs: Fo fixed in Fo mode, otherwise chosen per cell.
 QString lensModeText(const RecalcInput& input);
+// The map's title: the installed lens (the plan's as lensModeText says), the profile, the
+// shutter and the frame rate the cells are checked with.
+QString mapTitleText(const RecalcInput& input, const CheckSettings& settings);
 
 // The cell under a point of the plot, as (row, column); nullopt outside the cells.
 std::optional<std::pair<int, int>> cellAt(const MapLayout& layout, const MapGrid& grid, QPoint point);
 
-// The tooltip of one cell: H, L, then F and the worst rule with its value, or the pass's message.
+// The tooltip of one cell: H and L as a click types them, then F, the readable stretch with its
+// images and the worst rule with its value, or the pass's message.
 QString cellToolTip(const FeasibilityMap& map, int row, int column);
 
 void paintFeasibilityMap(QPainter& painter, const QRect& area, const MapPicture& picture);
@@ -76,8 +80,9 @@ public:
     QSize sizeHint() const override { return {560, 260}; }
 
 signals:
-    // A cell was chosen: type these into the main window.
-    void cellChosen(double H, double L);
+    // A cell was chosen: type these texts into the main window (the cell's centre rounded to
+    // the grid's step, as the cell was computed).
+    void cellChosen(const QString& hText, const QString& lText);
     // A map of the current pass is shown: coarse (refined false) or full.
     void mapShown(bool refined);
 

@@ -77,5 +77,24 @@ int main(int argc, char** argv)
         w->grab().save(out.filePath(QStringLiteral("checks%1.png").arg(suffix)));
         dlg.done(QDialog::Rejected);
     }
+
+    // A wide offset seen through a varifocal lens: the near and far plates are out of frame.
+    QApplication::setPalette(QPalette());
+    CKadrionDlg dlg(std::make_unique<SettingsStore>(
+        std::make_unique<QSettings>(dir.filePath(QStringLiteral("offset.ini")), QSettings::IniFormat)));
+    dlg.show();
+    QSignalSpy pass(&dlg, &CKadrionDlg::recalculated);
+    pass.wait(2000);
+    dlg.controls().h->setText(QStringLiteral("8"));
+    dlg.typeHeightAndDistance(QStringLiteral("4"), QStringLiteral("15"));
+    dlg.toggleChecks();
+    ChecksWindow* w = dlg.checksWindow();
+    w->settingEdit(CheckSettingId::lens)->setText(QStringLiteral("2.8-12"));
+    w->settingEdit(CheckSettingId::illuminatorOffset)->setText(QStringLiteral("0.3"));
+    QApplication::processEvents();
+    if (dlg.mapView())
+        dlg.mapView()->waitForMap();
+    w->grab().save(out.filePath(QStringLiteral("checks-offset.png")));
+    dlg.done(QDialog::Rejected);
     return 0;
 }

@@ -1,0 +1,22 @@
+// The installer checks in words beyond the rules' table: the installed camera in one line and
+// the notes on sharpness, light and what to change. The checks window and the report show the
+// same texts.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "checks.h"
+
+namespace kadrion {
+
+// "Камера: 1920 × 1080, прогрессивная, 25 кадр/с; объектив 2.8–12 мм, выставлен на 8.33 мм
+// (по расчёту 8.33 мм)". `lens` is the choice the checks ran with.
+QString installedCameraText(const InstalledCamera& camera, const LensChoice& lens);
+
+// Sharpness (depth of field with diffraction), light (reach, brightness, observation and
+// entrance angles) and the hints (longest shutter, best focus and the apertures that keep the
+// zone sharp there), one line each.
+QStringList checkNotes(const CheckResult& result);
+
+}  // namespace kadrion
