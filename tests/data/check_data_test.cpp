@@ -65,13 +65,26 @@ TEST_P(ProfileFile, ReadsWhatIsGoodAndNamesTheRest)
 const FileCase fileCases[] = {
     {"good_with_every_form",
      R"({"format": "kadrion-profiles", "version": 1, "profiles": [
-          {"id": "mine", "name": "Мой", "rules": {"minCharPx": 12, "maxVerticalDeg": {"limit": 30, "ideal": 20}}},
+          {"id": "mine", "name": "Мой", "rules": {"minCharPx": 12, "maxVerticalDeg": {"limit": 30, "ideal": 20},
+                                                "maxObservationDeg": 1.5}},
           {"name": "Без кода", "comment": "id defaults to the name", "rules": {}}
         ]})",
      {"mine", "Без кода"},
      {}},
     {"format_and_version_may_be_left_out", R"({"profiles": [{"id": "a", "name": "A", "rules": {"minFrames": 4}}]})",
      {"a"}, {}},
+    // The settings' own rules and the old retroreflection rule are no profile's.
+    {"rated_settings_are_no_profile_rules",
+     R"({"profiles": [
+          {"id": "dof", "name": "Резкость", "rules": {"depthOfField": 2}},
+          {"id": "ir", "name": "Подсветка", "rules": {"illuminatorRange": 20}},
+          {"id": "retro", "name": "Световозврат", "rules": {"retroreflection": 30}},
+          {"id": "obs", "name": "Наблюдение", "rules": {"maxObservationDeg": {"limit": 1, "ideal": 0.5}}}
+        ]})",
+     {"obs"},
+     {{0, 0, "профиль 1 («Резкость»): правило «depthOfField» неизвестно"},
+      {0, 0, "профиль 2 («Подсветка»): правило «illuminatorRange» неизвестно"},
+      {0, 0, "профиль 3 («Световозврат»): правило «retroreflection» неизвестно"}}},
     {"utf8_bom_is_fine", "\xEF\xBB\xBF{\"profiles\": [{\"id\": \"a\", \"name\": \"A\", \"rules\": {}}]}", {"a"}, {}},
     // Partial: the good entries stay, each bad one is named.
     {"partial_unknown_rule_and_wrong_value",
@@ -140,6 +153,8 @@ TEST(ProfileFile, RuleFormsBecomeLimits)
     ASSERT_TRUE(p.rule(RuleId::maxVerticalDeg).has_value());
     EXPECT_EQ(p.rule(RuleId::maxVerticalDeg)->limit, 30);
     EXPECT_EQ(p.rule(RuleId::maxVerticalDeg)->ideal, 20.0);
+    ASSERT_TRUE(p.rule(RuleId::maxObservationDeg).has_value());
+    EXPECT_EQ(p.rule(RuleId::maxObservationDeg)->limit, 1.5);
     EXPECT_FALSE(p.rule(RuleId::maxBlurPx).has_value());
 }
 
@@ -203,11 +218,16 @@ TEST(BuiltInData, FourProfilesAndTwoPlatesWithoutProblems)
     EXPECT_EQ(strict.rule(RuleId::minPlatePx)->limit, 170);
     EXPECT_EQ(strict.rule(RuleId::minStrokePx)->limit, 2.7);
     EXPECT_EQ(strict.rule(RuleId::maxVerticalDeg)->limit, 20);
-    EXPECT_EQ(strict.rule(RuleId::maxBlurPx)->limit, 1);
+    EXPECT_EQ(strict.rule(RuleId::maxBlurPx)->limit, 2);
     EXPECT_EQ(strict.rule(RuleId::minFrames)->limit, 5);
     const RecognizerProfile& lenient = data.profiles[2];
     EXPECT_EQ(lenient.rule(RuleId::minCharPx)->limit, 10);
     EXPECT_EQ(lenient.rule(RuleId::maxHorizontalDeg)->limit, 35);
+    EXPECT_EQ(lenient.rule(RuleId::maxBlurPx)->limit, 3);
+    EXPECT_EQ(lenient.rule(RuleId::minFrames)->limit, 2);
+    // No built-in profile rates the observation angle: an illuminator's offset is rarely known.
+    for (const RecognizerProfile& p : data.profiles)
+        EXPECT_FALSE(p.rule(RuleId::maxObservationDeg).has_value()) << p.id;
     const RecognizerProfile& density = data.profiles[3];
     EXPECT_EQ(density.rule(RuleId::minPpm)->limit, 250);
     EXPECT_EQ(density.rule(RuleId::maxVerticalDeg)->limit, 30);

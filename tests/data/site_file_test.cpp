@@ -37,6 +37,9 @@ Site sampleSite()
     site.checks.shutterS = 0.001;
     site.checks.aperture = 2.8;
     site.checks.illuminatorRangeM = 0;
+    site.checks.lens = *parseLens("2.8-12");
+    site.checks.scan = ScanMode::interlaced;
+    site.checks.illuminatorOffsetM = 0.35;
     return site;
 }
 
@@ -73,9 +76,12 @@ TEST(SiteFile, WritesIndentedJsonInAFixedOrder)
     "checks": {
         "profile": "strict",
         "plate": "eu",
+        "lens": "2.8-12",
+        "scan": "interlaced",
         "shutter": 0.001,
         "aperture": 2.8,
-        "irRange": 0
+        "irRange": 0,
+        "irOffset": 0.35
     }
 }
 )";
@@ -141,10 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
         PartCase{"only_format_and_version", R"({"format": "kadrion-site", "version": 1})", "2", 1, {}, {}},
         PartCase{"newer_version_with_unknown_members",
                  R"({"format": "kadrion-site", "version": 3, "inputs": {"H": "4", "tilt": "5"},
-                     "checks": {"fps": 50, "lens": "x"}, "weather": {"rain": true}})",
+                     "checks": {"fps": 50, "zoom": "x"}, "weather": {"rain": true}})",
                  "4", 1, 50.0,
                  // Members in name order, as the parser keeps them.
-                 {"формат 3, эта понимает 1", "«checks.lens»: неизвестный элемент",
+                 {"формат 3, эта понимает 1", "«checks.zoom»: неизвестный элемент",
                   "«inputs.tilt»: неизвестный элемент", "«weather»: неизвестный элемент"}},
         PartCase{"wrong_types_keep_the_defaults",
                  R"({"format": "kadrion-site", "version": 1, "name": 5, "inputs": {"H": 7},
@@ -152,11 +158,77 @@ INSTANTIATE_TEST_SUITE_P(
                  "2", 1, {},
                  {"«checks.fps»: нужно положительное число", "«choices.sensor»: нужно целое от -1 до 5",
                   "«inputs.H»: не текст", "«name»: не текст", "«options.enlarged»: нужно true или false"}},
+        PartCase{"installed_camera_values_that_cannot_be_used",
+                 R"({"format": "kadrion-site", "version": 1,
+                     "checks": {"fps": 50, "irOffset": -0.5, "lens": "12-2.8", "scan": "Interlaced"}})",
+                 "2", 1, 50.0,
+                 {"«checks.irOffset»: нужно неотрицательное число", "«checks.lens»: нужно фокусное расстояние в мм",
+                  "«checks.scan»: нужно «progressive» или «interlaced»"}},
         PartCase{"section_not_an_object",
                  R"({"format": "kadrion-site", "version": 1, "inputs": ["H"], "choices": {"sensor": -1}})", "2",
                  -1, {}, {"«inputs»: не объект"}},
         PartCase{"fractional_index", R"({"format": "kadrion-site", "version": 1, "choices": {"sensor": 2.5}})",
                  "2", 1, {}, {"«choices.sensor»"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The lens a site keeps: read as --lens takes it, kept to the hundredth of a millimetre the file
+// writes, so what is read is written back the same; a lens the file cannot keep is named.
+struct LensCase {
+    const char* name;
+    const char* member;         // the value of "checks.lens" as JSON
+    LensKind kind;
+    double minMm;
+    double maxMm;
+    const char* written;        // "lens" as written back; empty: left out (the pass's own)
+    bool ignored;
+};
+
+void PrintTo(const LensCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SiteLens : public ::testing::TestWithParam<LensCase> {};
+
+TEST_P(SiteLens, IsReadAsTheOptionTakesItAndWrittenBackTheSame)
+{
+    const LensCase& c = GetParam();
+    const QByteArray json = QByteArray(R"({"format": "kadrion-site", "version": 1, "checks": {"lens": )") + c.member
+                            + "}}";
+    const SiteReadResult read = readSite(json, fileName);
+    ASSERT_TRUE(read.site) << read.error->text().toStdString();
+    EXPECT_EQ(read.ignored.size(), c.ignored ? 1 : 0) << read.ignored.join(u'\n').toStdString();
+    if (c.ignored) {
+        EXPECT_NE(read.ignored.value(0).indexOf(QStringLiteral("«checks.lens»")), -1);
+    }
+    const LensChoice& lens = read.site->checks.lens;
+    EXPECT_EQ(lens.kind, c.kind);
+    EXPECT_NEAR(lens.minM * 1000, c.minMm, 1e-9);
+    EXPECT_NEAR(lens.maxM * 1000, c.maxMm, 1e-9);
+
+    const QByteArray written = writeSite(*read.site);
+    const QByteArray member = QByteArray("\"lens\": \"") + c.written + '"';
+    EXPECT_EQ(written.contains(member), *c.written != 0) << written.toStdString();
+    EXPECT_EQ(written.contains("\"lens\""), *c.written != 0) << written.toStdString();
+    const SiteReadResult again = readSite(written, fileName);
+    ASSERT_TRUE(again.site);
+    EXPECT_TRUE(again.ignored.isEmpty());
+    EXPECT_EQ(again.site->checks.lens, lens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SiteLens,
+    ::testing::Values(LensCase{"fixed", R"("12")", LensKind::fixed, 12, 12, "12", false},
+                      LensCase{"range_with_comma_and_en_dash", R"("2,8–12")", LensKind::varifocal, 2.8, 12, "2.8-12",
+                               false},
+                      LensCase{"kept_to_a_hundredth_of_a_millimetre", R"("2.856")", LensKind::fixed, 2.86, 2.86,
+                               "2.86", false},
+                      LensCase{"empty_is_the_pass_s_own", R"("")", LensKind::plan, 0, 0, "", false},
+                      LensCase{"in_words_is_the_pass_s_own", R"("по расчёту")", LensKind::plan, 0, 0, "", false},
+                      LensCase{"reversed_range", R"("12-2.8")", LensKind::plan, 0, 0, "", true},
+                      LensCase{"a_number_not_a_text", "12", LensKind::plan, 0, 0, "", true},
+                      LensCase{"too_short_to_keep", R"("0.001")", LensKind::plan, 0, 0, "", true},
+                      LensCase{"zero", R"("0")", LensKind::plan, 0, 0, "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file that is no usable site: refused with the place and what is wrong.
