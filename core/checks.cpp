@@ -498,7 +498,7 @@ ReadableStretch findReadable(const Camera& camera, const Measure& m, double h, d
     }
     if (best.fromAlong && v > 0) {
         const double frames = std::floor(best.length / v * imagesPerSecond);
-        best.frames = std::isfinite(frames) ? frames : 0.0;
+        best.frames = std::isnan(frames) ? 0.0 : std::min(frames, std::numeric_limits<double>::max());
     }
     return best;
 }
@@ -698,7 +698,9 @@ std::optional<InstalledCamera> installedCamera(const CalcRecord& computed, const
     cam.sensorHeight = sensor.height;
     cam.scan = settings.scan.value_or(defaultScan(cam.rows));
     cam.fps = settings.fps.value_or(defaultCameraFps);
-    cam.imagesPerSecond = cam.scan == ScanMode::interlaced ? 2 * cam.fps : cam.fps;
+    // Past what a double holds the count is no less true as the largest one.
+    cam.imagesPerSecond = std::min(cam.scan == ScanMode::interlaced ? 2 * cam.fps : cam.fps,
+                                   std::numeric_limits<double>::max());
     // In Fo mode the lens the plan names is Fo itself.
     cam.focalPlan = computed.enableScaleCalc != 0 && computed.F0 > 0 ? computed.F0 : computed.F;
     switch (settings.lens.kind) {

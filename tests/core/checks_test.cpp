@@ -1,11 +1,11 @@
 // The installer checks as a table of hand-worked cases. Each record holds the fields the checks
 // read, as the pass computes them for the named installation (rounded); the expected values
-// were worked out from the formulas apart from the code (the least aperture by bisection on the
-// sharpness condition itself) and written down here.
+// were worked out from the formulas apart from the code and written down here.
 #include "checks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -17,32 +17,70 @@ namespace {
 
 // ---- inputs ----
 
+// The record fields the checks read, as the pass computes them for the named installation
+// (rounded), and the typed camera (width, rows, sensor format 1..6).
 struct RecordFields {
-    double H, L, h;
-    int W;
-    double sw, F, V, exposure, dL;
-    int digitRate;
+    double H, L, h, V, exposure, F, F0;
+    int foMode;
     double zoneNear, zoneFar, frameNear, frameFar;
+    int W, rows, matrix;
 };
 
-CalcRecord toRecord(const RecordFields& f)
+namespace Fields {
+// IP 1920 x 1080, 1/2.7", the track on the pole's line: the optimum point straight ahead.
+constexpr RecordFields centre{5, 20, 0, 60, 0.003024, 0.0199527663, 0, 0, 13.9756932, 24.2280829, 14.7246154,
+                              30.4775683, 1920, 1080, 3};
+// The same camera in Fo mode with Fo 12 mm: the pass rescaled it to 3192 px, the camera has 1920.
+constexpr RecordFields fo{5, 20, 3, 60, 0.003024, 0.0120008606, 0.012, 1, 13.9756932, 24.2280829, 12.4670284,
+                          45.8852157, 1920, 1080, 3};
+constexpr RecordFields ip{3, 20, 2, 60, 0.00504, 0.0191689162, 0, 0, 14.2487052, 24.0823587, 12.551471, 47.4309394,
+                          1920, 1080, 3};
+// The first-run set: analog 768 x 576, 1/3".
+constexpr RecordFields analog{2, 15, 2, 25, 0.0134864976, 0.0293166331, 0, 0, 10.7104435, 18.0488227, 10.1864501,
+                              28.0305861, 768, 576, 2};
+// A wide offset: the zone's ends lie off the frame's sides.
+constexpr RecordFields wide{4, 15, 8, 25, 0.00287776939, 0.0352361192, 0, 0, 10.4371644, 18.1945047, 12.4170035,
+                            18.8071174, 768, 576, 2};
+// 3840 x 2160 on a 1/2" sensor: 1.8 um pixels.
+constexpr RecordFields uhd{6, 25, 3, 40, 0.004725, 0.0147729796, 0, 0, 17.5117789, 30.2628485, 15.5839529, 57.7238914,
+                           3840, 2160, 6};
+}  // namespace Fields
+
+CalcRecord computedRecord(const RecordFields& f)
 {
     CalcRecord r = defaultRecord();
     r.HStand = f.H;
     r.L = f.L;
     r.h = f.h;
-    r.cameraW = f.W;
-    r.sensorWidth = f.sw;
-    r.F = f.F;
     r.V = f.V;
     r.exposure = f.exposure;
-    r.dL = f.dL;
-    r.digitRate = f.digitRate;
+    r.F = f.F;
+    r.F0 = f.F0;
+    r.enableScaleCalc = f.foMode;
     r.zoneNear = f.zoneNear;
     r.zoneFar = f.zoneFar;
     r.frameNear = f.frameNear;
     r.frameFar = f.frameFar;
+    // What the Fo rescale leaves; the checks must not use it.
+    r.cameraW = f.foMode ? 3192 : f.W;
+    r.cameraH = f.foMode ? 1796 : f.rows;
+    r.sensorWidth = 1;
+    r.sensorHeight = 1;
     return r;
+}
+
+CalcRecord typedRecord(const RecordFields& f)
+{
+    CalcRecord r = defaultRecord();
+    r.cameraW = f.W;
+    r.cameraH = f.rows;
+    r.matrixType = f.matrix;
+    return r;
+}
+
+CheckResult check(const RecordFields& f, const CheckSettings& s)
+{
+    return runInstallerChecks(computedRecord(f), typedRecord(f), s);
 }
 
 RuleLimit lim(double limit, std::optional<double> ideal = std::nullopt)
@@ -67,54 +105,103 @@ RecognizerProfile basicProfile()
 RecognizerProfile strictProfile()
 {
     return profile({{RuleId::minStrokePx, lim(2.7)}, {RuleId::minPlatePx, lim(170)}, {RuleId::maxVerticalDeg, lim(20)},
-                    {RuleId::maxHorizontalDeg, lim(20)}, {RuleId::maxBlurPx, lim(1)}, {RuleId::minFrames, lim(5)}});
+                    {RuleId::maxHorizontalDeg, lim(20)}, {RuleId::maxBlurPx, lim(2)}, {RuleId::minFrames, lim(5)}});
 }
 RecognizerProfile lenientProfile()
 {
-    return profile({{RuleId::minCharPx, lim(10)}, {RuleId::maxVerticalDeg, lim(35)}, {RuleId::maxHorizontalDeg, lim(35)}});
-}
-RecognizerProfile densityProfile()
-{
-    return profile({{RuleId::minPpm, lim(250)}, {RuleId::maxVerticalDeg, lim(30, 15)}, {RuleId::maxHorizontalDeg, lim(30, 15)}});
-}
-// Bands that land between pass and fail: ideal bounds, a sum of angles, frames at the limit.
-RecognizerProfile customProfile()
-{
-    return profile({{RuleId::minCharPx, lim(14)}, {RuleId::minPpm, lim(200, 250)}, {RuleId::maxAngleSumDeg, lim(25, 20)},
-                    {RuleId::maxBlurPx, lim(4)}, {RuleId::minFrames, lim(24)}});
+    return profile({{RuleId::minCharPx, lim(10)}, {RuleId::maxVerticalDeg, lim(35)}, {RuleId::maxHorizontalDeg, lim(35)},
+                    {RuleId::maxBlurPx, lim(3)}, {RuleId::minFrames, lim(2)}});
 }
 
 PlateStandard russianPlate()
 {
     return PlateStandard{"ru", "Российский", 0.520, 0.112, 0.058, 0.009, 30.0};
 }
-PlateStandard europeanPlate()
+
+CheckSettings with(RecognizerProfile p, std::optional<double> shutter = std::nullopt)
 {
-    return PlateStandard{"eu", "Европейский", 0.520, 0.110, 0.075, 0.010, 30.0};
+    CheckSettings s;
+    s.profile = std::move(p);
+    s.plate = russianPlate();
+    s.shutterS = shutter;
+    return s;
 }
 
-CheckSettings settings(RecognizerProfile p, PlateStandard plate, std::optional<double> shutter,
-                       std::optional<double> fps, std::optional<double> aperture, std::optional<double> cocPx,
-                       std::optional<double> focus, std::optional<double> irRange)
+CheckSettings centre_straight_aheadSettings()
 {
-    return CheckSettings{std::move(p), std::move(plate), shutter, fps, aperture, cocPx, focus, irRange};
+    return with(basicProfile(), 1.0 / 2000);
+}
+CheckSettings fo_rates_the_typed_resolutionSettings()
+{
+    return with(lenientProfile(), 1.0 / 2000);
+}
+CheckSettings varifocal_clamped_to_its_long_endSettings()
+{
+    CheckSettings s = with(basicProfile(), 1.0 / 1000);
+    s.lens = LensChoice::varifocal(0.0028, 0.012);
+    return s;
+}
+CheckSettings interlaced_fieldSettings()
+{
+    return with(lenientProfile());
+}
+CheckSettings progressive_analogSettings()
+{
+    CheckSettings s = with(lenientProfile());
+    s.scan = ScanMode::progressive;
+    return s;
+}
+CheckSettings near_and_far_out_of_frameSettings()
+{
+    return with(lenientProfile(), 1.0 / 2000);
+}
+CheckSettings long_fixed_lens_crops_the_zoneSettings()
+{
+    CheckSettings s = with(strictProfile(), 1.0 / 2000);
+    s.lens = LensChoice::fixed(0.035);
+    s.fps = 50;
+    return s;
+}
+CheckSettings diffraction_limited_apertureSettings()
+{
+    CheckSettings s = with(basicProfile(), 1.0 / 2000);
+    s.aperture = 8;
+    return s;
+}
+CheckSettings no_readable_stretch_blurSettings()
+{
+    return with(basicProfile());
+}
+CheckSettings illuminator_range_and_offsetSettings()
+{
+    CheckSettings s = with(basicProfile(), 1.0 / 2000);
+    s.profile.setRule(RuleId::maxObservationDeg, lim(1.5));
+    s.illuminatorRangeM = 22;
+    s.illuminatorOffsetM = 0.5;
+    return s;
 }
 
 // ---- expectations ----
 
+struct ExpectedCamera {
+    int width, rows;
+    ScanMode scan;
+    double imagesPerSecond, focalLength, focalPlan, sensorWidth, sensorHeight;
+};
 struct ExpectedPoint {
-    double d, slant, ppm, verticalDeg, horizontalDeg, travelDeg, platePx, charPx, strokePx, blurPx;
+    double d, along, slant, depth, ppm, verticalDeg, horizontalDeg, travelDeg, platePx, charPx, strokePx, blurPx,
+        blurSpotPx, pixelX, pixelY;
+    bool inFrame, sharp;
+};
+struct ExpectedReadable {
+    std::optional<double> from, to;
+    double length, frames;
+    const char* why;    // the cause at the optimum point: a rule key or a cause name
 };
 struct ExpectedDof {
-    double focus, hyperfocal, nearM;
-    std::optional<double> farM;
-    bool sharp;
-    double bestFocus, leastAperture, largestAperture;
-};
-struct ExpectedLight {
-    std::optional<double> brightnessStops;
-    std::optional<bool> withinRange;
-    double farSlant, entranceDeg;
+    std::optional<double> hyperfocal, nearM, farM;
+    double bestFocus;
+    std::optional<double> leastAperture, apertureMin, apertureMax;
 };
 struct ExpectedRule {
     RuleId id;
@@ -127,10 +214,10 @@ struct Case {
     const char* name;
     RecordFields record;
     CheckSettings settings;
+    ExpectedCamera camera;
     std::array<std::optional<ExpectedPoint>, checkPointCount> points;
-    double shutterS, fps, framesInZone;
-    std::optional<ExpectedDof> dof;
-    ExpectedLight light;
+    ExpectedReadable readable;
+    ExpectedDof dof;
     std::vector<ExpectedRule> rules;
     std::optional<double> longestShutterS;
 };
@@ -143,180 +230,142 @@ void PrintTo(const Case& c, std::ostream* os)
 // The literals carry 12 significant digits.
 void expectClose(double got, double want, const std::string& what)
 {
-    EXPECT_NEAR(got, want, 1e-9 * std::fabs(want) + 1e-12) << what;
+    EXPECT_NEAR(got, want, 1e-9 * std::fabs(want) + 1e-9) << what;
+}
+void expectClose(const std::optional<double>& got, const std::optional<double>& want, const std::string& what)
+{
+    ASSERT_EQ(got.has_value(), want.has_value()) << what;
+    if (want)
+        expectClose(*got, *want, what);
 }
 
+std::string causeName(const Unreadable& why)
+{
+    switch (why.cause) {
+    case UnreadableCause::noPoint: return "noPoint";
+    case UnreadableCause::outOfFrame: return "outOfFrame";
+    case UnreadableCause::notSharp: return "notSharp";
+    case UnreadableCause::outOfRange: return "outOfRange";
+    case UnreadableCause::rule: break;
+    }
+    return why.rule ? ruleInfo(*why.rule).key : "?";
+}
+
+// Worked apart from the code: a separate script projects the plate's corners and edges
+// through the pinhole (axis through the optimum point, right = axis x up, no roll), and finds the
+// readable stretch by stepping along the track 2 cm at a time and then 1 mm at each edge.
 const Case cases[] = {
-    {"default_set",
-     RecordFields{2, 15, 2, 768, 0.0048, 0.0293166, 25, 0.0134865, 7.40449, 23, 10.7104, 18.0488, 10.1865, 28.0306},
-     settings(basicProfile(), russianPlate(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+    {"centre_straight_ahead", Fields::centre, centre_straight_aheadSettings(),
+     ExpectedCamera{1920, 1080, ScanMode::progressive, 25, 0.0199527663, 0.0199527663, 0.00585698760948, 0.00329455553033},
      {{
-         ExpectedPoint{10.7104, 10.8955343219, 430.511791475, 10.5772729258, 10.7622678804, 15.0460371017, 219.928424283, 24.5454049889, 3.8064534972, 10.4669048463},
-         ExpectedPoint{15, 15.1327459504, 309.967273314, 7.59464336859, 7.66225566077, 10.7723773117, 159.743819543, 17.8203961572, 2.7647968767, 5.4260008807},
-         ExpectedPoint{18.0488, 18.1592726022, 258.306381691, 6.32318829443, 6.36205045137, 8.96068100455, 133.492117256, 14.8906279889, 2.31044049098, 3.76806552058},
+         ExpectedPoint{14.7246154, 14.7246154, 15.5503793741, 15.497653323, 422.050187569, 18.7558147221, 0, 18.7558147221, 219.466097536, 23.2578839411, 3.79845168812, 1.13530755482, 1.70113374394, 960, 1080.00000536, false, true},
+         ExpectedPoint{20, 20, 20.6155281281, 20.6155281281, 317.274796513, 14.0362434679, 0, 14.0362434679, 164.982894187, 17.8525044088, 2.85547316862, 0.641505246357, 1.08781654065, 960, 540, true, true},
+         ExpectedPoint{24.2280829, 24.2280829, 24.7386337741, 24.7173710435, 264.623105764, 11.6605499987, 0, 11.6605499987, 137.604014997, 15.0443200853, 2.38160795187, 0.446227483341, 1.27094190972, 960, 268.639397091, true, true},
      }},
-     0.0134865, 23, 24,
-     ExpectedDof{15.1327459504, 43.002468378, 11.1973152674, 23.3336299002, false, 13.6194316083, 1.77040751299, 1.26484192319},
-     ExpectedLight{1.47393893159, std::nullopt, 18.1592726022, 15.0460371017},
-     {
-         {RuleId::minCharPx, CheckStatus::fail, 14.8906279889, 15, CheckPointId::far},
-         {RuleId::minStrokePx, CheckStatus::pass, 2.31044049098, 2, CheckPointId::far},
-         {RuleId::maxVerticalDeg, CheckStatus::pass, 10.5772729258, 30, CheckPointId::near},
-         {RuleId::maxHorizontalDeg, CheckStatus::pass, 10.7622678804, 30, CheckPointId::near},
-         {RuleId::maxBlurPx, CheckStatus::fail, 10.4669048463, 2, CheckPointId::near},
-         {RuleId::minFrames, CheckStatus::pass, 24, 3, std::nullopt},
-         {RuleId::depthOfField, CheckStatus::fail, 1.6, 1.77040751299, CheckPointId::near},
-         {RuleId::retroreflection, CheckStatus::pass, 15.0460371017, 30, CheckPointId::near},
-     },
-     0.00257697957477},
-    {"full_hd_strict",
-     RecordFields{2, 15, 2, 1920, 0.00522945, 0.0127758, 25, 0.0134865, 7.40449, 23, 10.7104, 18.0488, 7.92616, 111.51},
-     settings(strictProfile(), russianPlate(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+     ExpectedReadable{14.89, 24.307, 9.417, 14, nullptr},
+     ExpectedDof{48.6210787848, 14.4795613159, 35.7764034984, 19.0506535069, 1.13391996599, 0.81841108885, 2.82553364382},
+     {{RuleId::minCharPx, CheckStatus::marginal, 15.0443200853, 15, CheckPointId::far}, {RuleId::minStrokePx, CheckStatus::pass, 2.38160795187, 2, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 14.0362434679, 30, CheckPointId::optimum}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 0, 30, CheckPointId::optimum}, {RuleId::maxBlurPx, CheckStatus::pass, 0.641505246357, 2, CheckPointId::optimum}, {RuleId::minFrames, CheckStatus::pass, 14, 3, std::nullopt}, {RuleId::depthOfField, CheckStatus::pass, 1.27094190972, 2, CheckPointId::far}},
+     0.00155754023362},
+    {"fo_rates_the_typed_resolution", Fields::fo, fo_rates_the_typed_resolutionSettings(),
+     ExpectedCamera{1920, 1080, ScanMode::progressive, 25, 0.012, 0.012, 0.00585698760948, 0.00329455553033},
      {{
-         ExpectedPoint{10.7104, 10.8955343219, 430.511527877, 10.5772729258, 10.7622678804, 15.0460371017, 219.928289623, 24.54538996, 3.80645116655, 10.4668984375},
-         ExpectedPoint{15, 15.1327459504, 309.967083524, 7.59464336859, 7.66225566077, 10.7723773117, 159.743721733, 17.820385246, 2.76479518384, 5.42599755841},
-         ExpectedPoint{18.0488, 18.1592726022, 258.306223532, 6.32318829443, 6.36205045137, 8.96068100455, 133.492035521, 14.8906188715, 2.31043907632, 3.76806321344},
+         ExpectedPoint{13.9756932, 13.64990844, 14.8431802664, 14.7417744876, 266.844592353, 19.6853811771, 12.3954874087, 23.1311476497, 136.115147917, 14.6428430541, 2.35582358484, 0.880039965904, 1.2283616189, 714.884102764, 931.844848943, true, true},
+         ExpectedPoint{20, 19.7737199333, 20.6155281281, 20.6155281281, 190.815524069, 14.0362434679, 8.62692655868, 16.4299401894, 98.1681736247, 10.7368597258, 1.69905882225, 0.449930950644, 1.08781654065, 960, 540, true, true},
+         ExpectedPoint{24.2280829, 24.0416305813, 24.7386337741, 24.709164213, 159.202584507, 11.6605499987, 7.11280511973, 13.6330222139, 82.1994445982, 9.05099653769, 1.42267936023, 0.313177664656, 1.11338463109, 1061.91936084, 377.070638812, true, true},
      }},
-     0.0134865, 23, 24,
-     ExpectedDof{15.1327459504, 18.7399152476, 8.37273985885, 78.5638322724, true, 13.6194316083, 0.770676498657, 0.550531561668},
-     ExpectedLight{1.47393893159, std::nullopt, 18.1592726022, 15.0460371017},
-     {
-         {RuleId::minStrokePx, CheckStatus::fail, 2.31043907632, 2.7, CheckPointId::far},
-         {RuleId::minPlatePx, CheckStatus::fail, 133.492035521, 170, CheckPointId::far},
-         {RuleId::maxVerticalDeg, CheckStatus::pass, 10.5772729258, 20, CheckPointId::near},
-         {RuleId::maxHorizontalDeg, CheckStatus::pass, 10.7622678804, 20, CheckPointId::near},
-         {RuleId::maxBlurPx, CheckStatus::fail, 10.4668984375, 1, CheckPointId::near},
-         {RuleId::minFrames, CheckStatus::pass, 24, 5, std::nullopt},
-         {RuleId::depthOfField, CheckStatus::pass, 1.6, 0.770676498657, CheckPointId::near},
-         {RuleId::retroreflection, CheckStatus::pass, 15.0460371017, 30, CheckPointId::near},
-     },
-     0.00128849057632},
-    {"steep_camera",
-     RecordFields{6, 8, 2, 768, 0.0048, 0.0290277, 25, 0.0024192, 2.14948, 81, 3.97995, 10.3923, 7.04543, 9.12665},
-     settings(lenientProfile(), russianPlate(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+     ExpectedReadable{12.6955463057, 21.6706585964, 9.126, 13, nullptr},
+     ExpectedDof{17.591341049, 9.49136111769, std::nullopt, 18.4663249394, 0.462180213432, 0.325127949574, 2.92364992759},
+     {{RuleId::minCharPx, CheckStatus::fail, 9.05099653769, 10, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 19.6853811771, 35, CheckPointId::near}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 12.3954874087, 35, CheckPointId::near}, {RuleId::maxBlurPx, CheckStatus::pass, 0.880039965904, 3, CheckPointId::near}, {RuleId::minFrames, CheckStatus::pass, 13, 2, std::nullopt}, {RuleId::depthOfField, CheckStatus::pass, 1.2283616189, 2, CheckPointId::near}},
+     0.00170224468282},
+    {"varifocal_clamped_to_its_long_end", Fields::ip, varifocal_clamped_to_its_long_endSettings(),
+     ExpectedCamera{1920, 1080, ScanMode::progressive, 25, 0.012, 0.0191689162, 0.00585698760948, 0.00329455553033},
      {{
-         ExpectedPoint{7.04543, 9.25408471351, 501.879131625, 40.4182426676, 16.4914318152, 43.1125673539, 250.241121837, 22.1616027071, 4.33109633948, 5.76242046943},
-         ExpectedPoint{8, 10, 464.4432, 36.8698976458, 14.4775121859, 39.2315204836, 233.841501252, 21.55016448, 4.04725675243, 4.93482647541},
-         ExpectedPoint{9.12665, 10.9222589341, 425.226322507, 33.3215342799, 12.6584354888, 35.3838893563, 215.743150758, 20.6085322373, 3.7340160708, 4.13663259577},
+         ExpectedPoint{14.2487052, 14.1076433141, 14.5610988554, 14.5244368773, 270.837543441, 11.8897076316, 8.06888854972, 14.3364443562, 139.604908067, 15.3979103752, 2.41623122349, 1.12181341874, 1.22939943055, 803.128039451, 771.538130473, true, true},
+         ExpectedPoint{20, 19.8997487421, 20.2237484162, 20.2237484162, 194.512052008, 8.53076560995, 5.73917047727, 10.2697674809, 100.65061172, 11.1568827843, 1.74202700318, 0.578439049962, 1.08781654065, 960, 540, true, true},
+         ExpectedPoint{24.0823587, 23.9991666638, 24.2684981108, 24.2574905767, 162.166931129, 7.10089883434, 4.76380634002, 8.54401852988, 84.0516077208, 9.33645286352, 1.45473773042, 0.40200417495, 1.11456891263, 1026.47900238, 441.87906193, true, true},
      }},
-     0.0024192, 81, 25,
-     ExpectedDof{10, 42.1593960645, 8.08623498497, 13.1004849345, true, 10.0192097443, 0.570844908873, 0.557879979215},
-     ExpectedLight{0.4782181071, std::nullopt, 10.9222589341, 43.1125673539},
-     {
-         {RuleId::minCharPx, CheckStatus::pass, 20.6085322373, 10, CheckPointId::far},
-         {RuleId::maxVerticalDeg, CheckStatus::fail, 40.4182426676, 35, CheckPointId::near},
-         {RuleId::maxHorizontalDeg, CheckStatus::pass, 16.4914318152, 35, CheckPointId::near},
-         {RuleId::depthOfField, CheckStatus::pass, 1.6, 0.570844908873, CheckPointId::far},
-         {RuleId::retroreflection, CheckStatus::fail, 43.1125673539, 30, CheckPointId::near},
-     },
-     std::nullopt},
-    {"wide_offset",
-     RecordFields{2, 15, 8, 768, 0.0048, 0.0343477, 25, 0.00287777, 3.97927, 44, 10.7104, 18.0488, 10.6926, 24.886},
-     settings(densityProfile(), europeanPlate(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+     ExpectedReadable{10.5944898886, 14.6481780778, 4.107, 6, nullptr},
+     ExpectedDof{17.591341049, 9.40751313944, std::nullopt, 18.1696173353, 0.464034622986, 0.328277813608, 2.92329792526},
+     {{RuleId::minCharPx, CheckStatus::fail, 9.33645286352, 15, CheckPointId::far}, {RuleId::minStrokePx, CheckStatus::fail, 1.45473773042, 2, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 11.8897076316, 30, CheckPointId::near}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 8.06888854972, 30, CheckPointId::near}, {RuleId::maxBlurPx, CheckStatus::pass, 1.12181341874, 2, CheckPointId::near}, {RuleId::minFrames, CheckStatus::pass, 6, 3, std::nullopt}, {RuleId::depthOfField, CheckStatus::pass, 1.22939943055, 2, CheckPointId::near}},
+     0.00178125322288},
+    {"interlaced_field", Fields::analog, interlaced_fieldSettings(),
+     ExpectedCamera{768, 576, ScanMode::interlaced, 50, 0.0293166331, 0.0293166331, 0.0048, 0.0036},
      {{
-         ExpectedPoint{10.7104, 10.8955343219, 504.393069457, 10.5772729258, 48.325791346, 49.1866877144, 174.391371799, 37.1866906993, 3.3536802269, 7.6290177019},
-         ExpectedPoint{15, 15.1327459504, 363.161584686, 7.59464336859, 32.2309526355, 33.0195370273, 159.744136136, 26.9981921397, 3.072002618, 3.95485173289},
-         ExpectedPoint{18.0488, 18.1592726022, 302.635029519, 6.32318829443, 26.3109660192, 27.0073445948, 141.066914906, 22.5595453647, 2.71282528665, 2.74643163195},
+         ExpectedPoint{10.7104435, 10.52205303, 10.8955770828, 10.8652827614, 431.710927274, 10.5772309361, 10.7622236485, 15.0459766561, 220.923052308, 12.3244072752, 3.82362997996, 8.43666638872, 2.29721893833, 133.952126213, 533.641398727, true, false},
+         ExpectedPoint{15, 14.8660687473, 15.1327459504, 15.1327459504, 309.967623283, 7.59464336859, 7.66225566077, 10.7723773117, 159.751136367, 8.91020871026, 2.76490926161, 4.33883150414, 0.530944, 384, 288, true, true},
+         ExpectedPoint{18.0488227, 17.9376698837, 18.1592951641, 18.1502177171, 258.435538852, 6.32318040618, 6.36204241678, 8.96066977975, 133.591468251, 7.45097787666, 2.31215174237, 3.01302788031, 1.08485562716, 489.841452642, 184.023741068, true, true},
      }},
-     0.00287777, 44, 25,
-     ExpectedDof{15.1327459504, 59.0225724645, 12.0487853691, 20.3385132803, false, 13.6194316083, 2.43100613499, 1.73686145709},
-     ExpectedLight{1.47393893159, std::nullopt, 18.1592726022, 49.1866877144},
-     {
-         {RuleId::minPpm, CheckStatus::pass, 302.635029519, 250, CheckPointId::far},
-         {RuleId::maxVerticalDeg, CheckStatus::pass, 10.5772729258, 30, CheckPointId::near},
-         {RuleId::maxHorizontalDeg, CheckStatus::fail, 48.325791346, 30, CheckPointId::near},
-         {RuleId::depthOfField, CheckStatus::fail, 1.6, 2.43100613499, CheckPointId::near},
-         {RuleId::retroreflection, CheckStatus::fail, 49.1866877144, 30, CheckPointId::near},
-     },
-     std::nullopt},
-    {"fast_road",
-     RecordFields{2, 15, 2, 768, 0.0048, 0.0293166, 90, 0.00374625, 7.40449, 84, 10.7104, 18.0488, 10.1865, 28.0306},
-     settings(basicProfile(), russianPlate(), std::optional<double>(0.001), std::optional<double>(25), std::optional<double>(2.8), std::nullopt, std::optional<double>(14), std::optional<double>(20)),
+     ExpectedReadable{std::nullopt, std::nullopt, 0, 0, "minCharPx"},
+     ExpectedDof{44.6018932317, 11.302791929, 22.8885305565, 13.5932342661, 1.88214509473, 1.30356323177, 5.88434053439},
+     {{RuleId::minCharPx, CheckStatus::fail, 7.45097787666, 10, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 10.5772309361, 35, CheckPointId::near}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 10.7622236485, 35, CheckPointId::near}, {RuleId::maxBlurPx, CheckStatus::fail, 8.43666638872, 3, CheckPointId::near}, {RuleId::minFrames, CheckStatus::fail, 0, 2, std::nullopt}, {RuleId::depthOfField, CheckStatus::fail, 2.29721893833, 2, CheckPointId::near}},
+     0.00482198542946},
+    {"progressive_analog", Fields::analog, progressive_analogSettings(),
+     ExpectedCamera{768, 576, ScanMode::progressive, 25, 0.0293166331, 0.0293166331, 0.0048, 0.0036},
      {{
-         ExpectedPoint{10.7104, 10.8955343219, 430.511791475, 10.5772729258, 10.7622678804, 15.0460371017, 219.928424283, 24.5454049889, 3.8064534972, 2.79396859427},
-         ExpectedPoint{15, 15.1327459504, 309.967273314, 7.59464336859, 7.66225566077, 10.7723773117, 159.743819543, 17.8203961572, 2.7647968767, 1.44838195014},
-         ExpectedPoint{18.0488, 18.1592726022, 258.306381691, 6.32318829443, 6.36205045137, 8.96068100455, 133.492117256, 14.8906279889, 2.31044049098, 1.00582329545},
+         ExpectedPoint{10.7104435, 10.52205303, 10.8955770828, 10.8652827614, 431.710927274, 10.5772309361, 10.7622236485, 15.0459766561, 220.974574752, 24.6469206516, 3.82452170564, 10.6151685979, 2.29721893833, 133.952126213, 533.641398727, true, false},
+         ExpectedPoint{15, 14.8660687473, 15.1327459504, 15.1327459504, 309.967623283, 7.59464336859, 7.66225566077, 10.7723773117, 159.770073201, 17.8204174205, 2.76523701283, 5.45919748536, 0.530944, 384, 288, true, true},
+         ExpectedPoint{18.0488227, 17.9376698837, 18.1592951641, 18.1502177171, 258.435538852, 6.32318040618, 6.36204241678, 8.96066977975, 133.602410909, 14.9017546222, 2.31234113384, 3.79104701619, 1.08485562716, 489.841452642, 184.023741068, true, true},
      }},
-     0.001, 25, 7,
-     ExpectedDof{14, 24.5854033303, 8.92328147575, 32.4772900472, true, 13.6194316083, 1.40229010249, 1.26484192319},
-     ExpectedLight{1.47393893159, true, 18.1592726022, 15.0460371017},
-     {
-         {RuleId::minCharPx, CheckStatus::fail, 14.8906279889, 15, CheckPointId::far},
-         {RuleId::minStrokePx, CheckStatus::pass, 2.31044049098, 2, CheckPointId::far},
-         {RuleId::maxVerticalDeg, CheckStatus::pass, 10.5772729258, 30, CheckPointId::near},
-         {RuleId::maxHorizontalDeg, CheckStatus::pass, 10.7622678804, 30, CheckPointId::near},
-         {RuleId::maxBlurPx, CheckStatus::fail, 2.79396859427, 2, CheckPointId::near},
-         {RuleId::minFrames, CheckStatus::pass, 7, 3, std::nullopt},
-         {RuleId::depthOfField, CheckStatus::pass, 2.8, 1.40229010249, CheckPointId::near},
-         {RuleId::illuminatorRange, CheckStatus::marginal, 18.1592726022, 20, CheckPointId::far},
-         {RuleId::retroreflection, CheckStatus::pass, 15.0460371017, 30, CheckPointId::near},
-     },
-     0.000715827659659},
-    {"frame_cuts_zone",
-     RecordFields{2, 15, 2, 768, 0.0048, 0.0293166, 25, 0.0134865, 7.93321, 22, 5.71314, 18.0488, 10.1865, 28.0306},
-     settings(basicProfile(), russianPlate(), std::nullopt, std::nullopt, std::nullopt, std::optional<double>(1), std::nullopt, std::optional<double>(17.5)),
+     ExpectedReadable{20.3246420879, 22.8477044799, 2.534, 9, nullptr},
+     ExpectedDof{44.6018932317, 11.302791929, 22.8885305565, 13.5932342661, 1.88214509473, 1.30356323177, 5.88434053439},
+     {{RuleId::minCharPx, CheckStatus::pass, 14.9017546222, 10, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 10.5772309361, 35, CheckPointId::near}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 10.7622236485, 35, CheckPointId::near}, {RuleId::maxBlurPx, CheckStatus::fail, 10.6151685979, 3, CheckPointId::near}, {RuleId::minFrames, CheckStatus::pass, 9, 2, std::nullopt}, {RuleId::depthOfField, CheckStatus::fail, 2.29721893833, 2, CheckPointId::near}},
+     0.00383477425923},
+    {"near_and_far_out_of_frame", Fields::wide, near_and_far_out_of_frameSettings(),
+     ExpectedCamera{768, 576, ScanMode::interlaced, 50, 0.0352361192, 0.0352361192, 0.0048, 0.0036},
      {{
-         ExpectedPoint{10.1865, 10.3809817575, 451.850904815, 11.1080599257, 11.32291343, 15.8108462302, 230.389212287, 25.7163727156, 3.98750559727, 11.5302437006},
-         ExpectedPoint{15, 15.1327459504, 309.967273314, 7.59464336859, 7.66225566077, 10.7723773117, 159.743819543, 17.8203961572, 2.7647968767, 5.4260008807},
-         ExpectedPoint{18.0488, 18.1592726022, 258.306381691, 6.32318829443, 6.36205045137, 8.96068100455, 133.492117256, 14.8906279889, 2.31044049098, 3.76806552058},
+         ExpectedPoint{12.4170035, 9.49641911033, 13.0453814018, 12.9150859328, 436.526640344, 17.8557696346, 40.111550794, 43.2849744957, 177.606839444, 12.086746958, 3.07363379108, 0.991987183463, 1.70418898708, -359.179837305, 591.716467273, false, true},
+         ExpectedPoint{15, 12.6885775404, 15.5241746963, 15.5241746963, 363.161274741, 14.9314171781, 32.2309526355, 35.180291492, 160.282049633, 10.1760766161, 2.77390581832, 0.686542736183, 0.530944, 384, 288, true, true},
+         ExpectedPoint{18.1945047, 16.3413586118, 18.6290096698, 18.5097502111, 304.584287075, 12.3990348514, 26.0843077532, 28.6936316415, 142.867464774, 8.64587767994, 2.47257659689, 0.482914999492, 1.39772071577, 977.37584984, 45.5041627452, false, true},
      }},
-     0.0134865, 22, 25,
-     ExpectedDof{15.1327459504, 85.975620156, 12.8709254313, 18.3589894068, false, 13.210189036, 4.16761958175, 2.84334374981},
-     ExpectedLight{1.61352704936, false, 18.1592726022, 15.8108462302},
-     {
-         {RuleId::minCharPx, CheckStatus::fail, 14.8906279889, 15, CheckPointId::far},
-         {RuleId::minStrokePx, CheckStatus::pass, 2.31044049098, 2, CheckPointId::far},
-         {RuleId::maxVerticalDeg, CheckStatus::pass, 11.1080599257, 30, CheckPointId::near},
-         {RuleId::maxHorizontalDeg, CheckStatus::pass, 11.32291343, 30, CheckPointId::near},
-         {RuleId::maxBlurPx, CheckStatus::fail, 11.5302437006, 2, CheckPointId::near},
-         {RuleId::minFrames, CheckStatus::pass, 25, 3, std::nullopt},
-         {RuleId::depthOfField, CheckStatus::fail, 1.6, 4.16761958175, CheckPointId::near},
-         {RuleId::illuminatorRange, CheckStatus::fail, 18.1592726022, 17.5, CheckPointId::far},
-         {RuleId::retroreflection, CheckStatus::pass, 15.8108462302, 30, CheckPointId::near},
-     },
-     0.00233932609756},
-    {"no_near_point",
-     RecordFields{2, 15, 2, 768, 0.0048, 0.0293166, 25, 0.0134865, 9.5, 17, 0, 18.0488, -0.5, 28.0306},
-     settings(basicProfile(), russianPlate(), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+     ExpectedReadable{13.9482427567, 15.3060903238, 1.623, 11, nullptr},
+     ExpectedDof{64.4248316927, 12.513941836, 20.4413476567, 15.2144000673, 1.32814525707, 1.18830807487, 5.90869397948},
+     {{RuleId::minCharPx, CheckStatus::marginal, 10.1760766161, 10, CheckPointId::optimum}, {RuleId::maxVerticalDeg, CheckStatus::pass, 14.9314171781, 35, CheckPointId::optimum}, {RuleId::maxHorizontalDeg, CheckStatus::marginal, 32.2309526355, 35, CheckPointId::optimum}, {RuleId::maxBlurPx, CheckStatus::pass, 0.686542736183, 3, CheckPointId::optimum}, {RuleId::minFrames, CheckStatus::pass, 11, 2, std::nullopt}, {RuleId::depthOfField, CheckStatus::pass, 0.530944, 2, CheckPointId::optimum}},
+     0.00218351524902},
+    {"long_fixed_lens_crops_the_zone", Fields::centre, long_fixed_lens_crops_the_zoneSettings(),
+     ExpectedCamera{1920, 1080, ScanMode::progressive, 50, 0.035, 0.0199527663, 0.00585698760948, 0.00329455553033},
      {{
-         std::nullopt,
-         ExpectedPoint{15, 15.1327459504, 309.967273314, 7.59464336859, 7.66225566077, 10.7723773117, 159.743819543, 17.8203961572, 2.7647968767, 5.4260008807},
-         ExpectedPoint{18.0488, 18.1592726022, 258.306381691, 6.32318829443, 6.36205045137, 8.96068100455, 133.492117256, 14.8906279889, 2.31044049098, 3.76806552058},
+         ExpectedPoint{14.7246154, 14.7246154, 15.5503793741, 15.497653323, 740.336269307, 18.7558147221, 0, 18.7558147221, 384.97486004, 40.7976480905, 6.66302642377, 1.99149149653, 4.17159560588, 960, 1487.23708499, false, false},
+         ExpectedPoint{20, 20, 20.6155281281, 20.6155281281, 556.545278534, 14.0362434679, 0, 14.0362434679, 289.403544838, 31.315840867, 5.00890750681, 1.12529176581, 1.08781654065, 960, 540, true, true},
+         ExpectedPoint{24.2280829, 24.2280829, 24.7386337741, 24.7173710435, 464.186697848, 11.6605499987, 0, 11.6605499987, 241.377082881, 26.3898847442, 4.17768028063, 0.782746696979, 2.29761389269, 960, 63.9947704989, true, false},
      }},
-     0.0134865, 17, 23,
-     std::nullopt,
-     ExpectedLight{std::nullopt, std::nullopt, 18.1592726022, 10.7723773117},
-     {
-         {RuleId::minCharPx, CheckStatus::fail, 14.8906279889, 15, CheckPointId::far},
-         {RuleId::minStrokePx, CheckStatus::pass, 2.31044049098, 2, CheckPointId::far},
-         {RuleId::maxVerticalDeg, CheckStatus::pass, 7.59464336859, 30, CheckPointId::optimum},
-         {RuleId::maxHorizontalDeg, CheckStatus::pass, 7.66225566077, 30, CheckPointId::optimum},
-         {RuleId::maxBlurPx, CheckStatus::fail, 5.4260008807, 2, CheckPointId::optimum},
-         {RuleId::minFrames, CheckStatus::pass, 23, 3, std::nullopt},
-         {RuleId::retroreflection, CheckStatus::pass, 10.7723773117, 30, CheckPointId::optimum},
-     },
-     0.00497106443457},
-    {"custom_rule_bands",
-     RecordFields{2, 15, 2, 768, 0.0048, 0.0293166, 25, 0.0134865, 7.40449, 23, 10.7104, 18.0488, 10.1865, 28.0306},
-     settings(customProfile(), russianPlate(), std::optional<double>(0.002), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt),
+     ExpectedReadable{17.43, 23.391, 5.961, 17, nullptr},
+     ExpectedDof{149.581477674, 18.121635671, 23.9053767898, 19.0506535069, std::nullopt, std::nullopt, std::nullopt},
+     {{RuleId::minStrokePx, CheckStatus::pass, 4.17768028063, 2.7, CheckPointId::far}, {RuleId::minPlatePx, CheckStatus::pass, 241.377082881, 170, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 14.0362434679, 20, CheckPointId::optimum}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 0, 20, CheckPointId::optimum}, {RuleId::maxBlurPx, CheckStatus::pass, 1.12529176581, 2, CheckPointId::optimum}, {RuleId::minFrames, CheckStatus::pass, 17, 5, std::nullopt}, {RuleId::depthOfField, CheckStatus::fail, 2.29761389269, 2, CheckPointId::far}},
+     0.00088838761034},
+    {"diffraction_limited_aperture", Fields::uhd, diffraction_limited_apertureSettings(),
+     ExpectedCamera{3840, 2160, ScanMode::progressive, 25, 0.0147729796, 0.0147729796, 0.006972604297, 0.00392208991706},
      {{
-         ExpectedPoint{10.7104, 10.8955343219, 430.511791475, 10.5772729258, 10.7622678804, 15.0460371017, 219.928424283, 24.5454049889, 3.8064534972, 1.5522047746},
-         ExpectedPoint{15, 15.1327459504, 309.967273314, 7.59464336859, 7.66225566077, 10.7723773117, 159.743819543, 17.8203961572, 2.7647968767, 0.804656638965},
-         ExpectedPoint{18.0488, 18.1592726022, 258.306381691, 6.32318829443, 6.36205045137, 8.96068100455, 133.492117256, 14.8906279889, 2.31044049098, 0.558790719695},
+         ExpectedPoint{17.5117789, 17.2528954162, 18.5111425969, 18.4055647883, 442.033470022, 18.9128201644, 9.86418376897, 21.2468840092, 227.052028876, 24.3619274689, 3.9297359797, 0.895295338659, 9.1406046731, 1518.64500259, 1854.90470337, true, false},
+         ExpectedPoint{25, 24.819347292, 25.7099202644, 25.7099202644, 316.448887722, 13.4957332808, 6.89210257935, 15.1245929768, 163.429551933, 17.8472322852, 2.82858446129, 0.458804003925, 9.1376589415, 1920, 1080, true, false},
+         ExpectedPoint{30.2628485, 30.1137842081, 30.8519043064, 30.8209617295, 263.972154486, 11.2141999107, 5.68915761158, 12.5582707451, 136.641557372, 15.0300088786, 2.36494774063, 0.319242909511, 9.13817335443, 2087.71007035, 756.198569465, true, false},
      }},
-     0.002, 23, 24,
-     ExpectedDof{15.1327459504, 43.002468378, 11.1973152674, 23.3336299002, false, 13.6194316083, 1.77040751299, 1.26484192319},
-     ExpectedLight{1.47393893159, std::nullopt, 18.1592726022, 15.0460371017},
-     {
-         {RuleId::minCharPx, CheckStatus::marginal, 14.8906279889, 14, CheckPointId::far},
-         {RuleId::minPpm, CheckStatus::pass, 258.306381691, 200, CheckPointId::far},
-         {RuleId::maxAngleSumDeg, CheckStatus::marginal, 21.3395408062, 25, CheckPointId::near},
-         {RuleId::maxBlurPx, CheckStatus::pass, 1.5522047746, 4, CheckPointId::near},
-         {RuleId::minFrames, CheckStatus::marginal, 24, 24, std::nullopt},
-         {RuleId::depthOfField, CheckStatus::fail, 1.6, 1.77040751299, CheckPointId::near},
-         {RuleId::retroreflection, CheckStatus::pass, 15.0460371017, 30, CheckPointId::near},
-     },
-     0.00515395914955},
+     ExpectedReadable{std::nullopt, std::nullopt, 0, 0, "notSharp"},
+     ExpectedDof{std::nullopt, std::nullopt, std::nullopt, 23.0476228196, std::nullopt, 0.722388164036, 1.59503626962},
+     {{RuleId::minCharPx, CheckStatus::marginal, 15.0300088786, 15, CheckPointId::far}, {RuleId::minStrokePx, CheckStatus::pass, 2.36494774063, 2, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 18.9128201644, 30, CheckPointId::near}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 9.86418376897, 30, CheckPointId::near}, {RuleId::maxBlurPx, CheckStatus::pass, 0.895295338659, 2, CheckPointId::near}, {RuleId::minFrames, CheckStatus::fail, 0, 3, std::nullopt}, {RuleId::depthOfField, CheckStatus::fail, 9.1406046731, 2, CheckPointId::near}},
+     0.00111654841206},
+    {"no_readable_stretch_blur", Fields::ip, no_readable_stretch_blurSettings(),
+     ExpectedCamera{1920, 1080, ScanMode::progressive, 25, 0.0191689162, 0.0191689162, 0.00585698760948, 0.00329455553033},
+     {{
+         ExpectedPoint{14.2487052, 14.1076433141, 14.5610988554, 14.5244368773, 432.638514503, 11.8897076316, 8.06888854972, 14.3364443562, 223.006231987, 24.5967711365, 3.85971115358, 9.07309247455, 1.82237869123, 709.411211175, 909.861251678, true, true},
+         ExpectedPoint{20, 19.8997487421, 20.2237484162, 20.2237484162, 310.715435402, 8.53076560995, 5.73917047727, 10.2697674809, 160.780261794, 17.8221125955, 2.7827308035, 4.67230011174, 1.08781654065, 960, 540, true, true},
+         ExpectedPoint{24.0823587, 23.9991666638, 24.2684981108, 24.2574905767, 259.047026103, 7.10089883434, 4.76380634002, 8.54401852988, 134.264852073, 14.9141402122, 2.32381213728, 3.24538355226, 1.25190033939, 1066.19420214, 383.260663389, true, true},
+     }},
+     ExpectedReadable{std::nullopt, std::nullopt, 0, 0, "maxBlurPx"},
+     ExpectedDof{44.8766845622, 13.9434045117, 36.7983393793, 18.1696173353, 1.30517456529, 0.871954984888, 2.80947176299},
+     {{RuleId::minCharPx, CheckStatus::fail, 14.9141402122, 15, CheckPointId::far}, {RuleId::minStrokePx, CheckStatus::pass, 2.32381213728, 2, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 11.8897076316, 30, CheckPointId::near}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 8.06888854972, 30, CheckPointId::near}, {RuleId::maxBlurPx, CheckStatus::fail, 9.07309247455, 2, CheckPointId::near}, {RuleId::minFrames, CheckStatus::fail, 0, 3, std::nullopt}, {RuleId::depthOfField, CheckStatus::marginal, 1.82237869123, 2, CheckPointId::near}},
+     0.00111592790396},
+    {"illuminator_range_and_offset", Fields::centre, illuminator_range_and_offsetSettings(),
+     ExpectedCamera{1920, 1080, ScanMode::progressive, 25, 0.0199527663, 0.0199527663, 0.00585698760948, 0.00329455553033},
+     {{
+         ExpectedPoint{14.7246154, 14.7246154, 15.5503793741, 15.497653323, 422.050187569, 18.7558147221, 0, 18.7558147221, 219.466097536, 23.2578839411, 3.79845168812, 1.13530755482, 1.70113374394, 960, 1080.00000536, false, true},
+         ExpectedPoint{20, 20, 20.6155281281, 20.6155281281, 317.274796513, 14.0362434679, 0, 14.0362434679, 164.982894187, 17.8525044088, 2.85547316862, 0.641505246357, 1.08781654065, 960, 540, true, true},
+         ExpectedPoint{24.2280829, 24.2280829, 24.7386337741, 24.7173710435, 264.623105764, 11.6605499987, 0, 11.6605499987, 137.604014997, 15.0443200853, 2.38160795187, 0.446227483341, 1.27094190972, 960, 268.639397091, true, true},
+     }},
+     ExpectedReadable{18.428, 21.424, 2.996, 4, nullptr},
+     ExpectedDof{48.6210787848, 14.4795613159, 35.7764034984, 19.0506535069, 1.13391996599, 0.81841108885, 2.82553364382},
+     {{RuleId::minCharPx, CheckStatus::marginal, 15.0443200853, 15, CheckPointId::far}, {RuleId::minStrokePx, CheckStatus::pass, 2.38160795187, 2, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 14.0362434679, 30, CheckPointId::optimum}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 0, 30, CheckPointId::optimum}, {RuleId::maxBlurPx, CheckStatus::pass, 0.641505246357, 2, CheckPointId::optimum}, {RuleId::maxObservationDeg, CheckStatus::marginal, 1.38935438991, 1.5, CheckPointId::optimum}, {RuleId::minFrames, CheckStatus::pass, 4, 3, std::nullopt}, {RuleId::depthOfField, CheckStatus::pass, 1.27094190972, 2, CheckPointId::far}, {RuleId::illuminatorRange, CheckStatus::fail, 24.7386337741, 22, CheckPointId::far}},
+     0.00155754023362},
+
 };
 
 class InstallerChecks : public ::testing::TestWithParam<Case> {};
@@ -324,7 +373,16 @@ class InstallerChecks : public ::testing::TestWithParam<Case> {};
 TEST_P(InstallerChecks, EveryQuantityAndStatus)
 {
     const Case& c = GetParam();
-    const CheckResult got = runInstallerChecks(toRecord(c.record), c.settings);
+    const CheckResult got = check(c.record, c.settings);
+
+    EXPECT_EQ(got.camera.width, c.camera.width);
+    EXPECT_EQ(got.camera.rows, c.camera.rows);
+    EXPECT_EQ(got.camera.scan, c.camera.scan);
+    expectClose(got.camera.imagesPerSecond, c.camera.imagesPerSecond, "camera.imagesPerSecond");
+    expectClose(got.camera.focalLength, c.camera.focalLength, "camera.focalLength");
+    expectClose(got.camera.focalPlan, c.camera.focalPlan, "camera.focalPlan");
+    expectClose(got.camera.sensorWidth, c.camera.sensorWidth, "camera.sensorWidth");
+    expectClose(got.camera.sensorHeight, c.camera.sensorHeight, "camera.sensorHeight");
 
     for (CheckPointId id : {CheckPointId::near, CheckPointId::optimum, CheckPointId::far}) {
         const std::string where = pointKey(id);
@@ -334,7 +392,9 @@ TEST_P(InstallerChecks, EveryQuantityAndStatus)
         if (!want)
             continue;
         expectClose(p->d, want->d, where + ".d");
+        expectClose(p->along, want->along, where + ".along");
         expectClose(p->slant, want->slant, where + ".slant");
+        expectClose(p->depth, want->depth, where + ".depth");
         expectClose(p->ppm, want->ppm, where + ".ppm");
         expectClose(p->verticalDeg, want->verticalDeg, where + ".verticalDeg");
         expectClose(p->horizontalDeg, want->horizontalDeg, where + ".horizontalDeg");
@@ -342,121 +402,260 @@ TEST_P(InstallerChecks, EveryQuantityAndStatus)
         expectClose(p->platePx, want->platePx, where + ".platePx");
         expectClose(p->charPx, want->charPx, where + ".charPx");
         expectClose(p->strokePx, want->strokePx, where + ".strokePx");
-        ASSERT_TRUE(p->blurPx.has_value()) << where;
-        expectClose(*p->blurPx, want->blurPx, where + ".blurPx");
+        expectClose(p->blurPx, want->blurPx, where + ".blurPx");
+        expectClose(p->blurSpotPx, want->blurSpotPx, where + ".blurSpotPx");
+        expectClose(p->pixelX, want->pixelX, where + ".pixelX");
+        expectClose(p->pixelY, want->pixelY, where + ".pixelY");
+        EXPECT_EQ(p->inFrame, want->inFrame) << where;
+        EXPECT_EQ(p->sharp, want->sharp) << where;
     }
 
-    expectClose(got.shutterS, c.shutterS, "shutter");
-    expectClose(got.fps, c.fps, "fps");
-    ASSERT_TRUE(got.framesInZone.has_value());
-    EXPECT_EQ(*got.framesInZone, c.framesInZone);
-
-    ASSERT_EQ(got.depthOfField.has_value(), c.dof.has_value());
-    if (c.dof) {
-        const DepthOfField& d = *got.depthOfField;
-        expectClose(d.focus, c.dof->focus, "dof.focus");
-        expectClose(d.hyperfocal, c.dof->hyperfocal, "dof.hyperfocal");
-        expectClose(d.nearM, c.dof->nearM, "dof.near");
-        ASSERT_EQ(d.farM.has_value(), c.dof->farM.has_value());
-        if (c.dof->farM)
-            expectClose(*d.farM, *c.dof->farM, "dof.far");
-        EXPECT_EQ(d.sharp, c.dof->sharp);
-        expectClose(d.bestFocus, c.dof->bestFocus, "dof.bestFocus");
-        ASSERT_TRUE(d.leastAperture && d.largestAperture);
-        expectClose(*d.leastAperture, c.dof->leastAperture, "dof.leastAperture");
-        expectClose(*d.largestAperture, c.dof->largestAperture, "dof.largestAperture");
+    // The stretch's ends to the search's centimetre.
+    const ReadableStretch& r = got.readable;
+    ASSERT_EQ(r.from.has_value(), c.readable.from.has_value());
+    if (c.readable.from) {
+        EXPECT_NEAR(*r.from, *c.readable.from, 0.01);
+        EXPECT_NEAR(*r.to, *c.readable.to, 0.01);
+        EXPECT_NEAR(r.length, c.readable.length, 0.01);
+        EXPECT_EQ(r.frames, c.readable.frames);
+        EXPECT_FALSE(r.why.has_value());
+    } else {
+        EXPECT_EQ(r.length, 0.0);
+        EXPECT_EQ(r.frames, 0.0);
+        ASSERT_TRUE(r.why.has_value());
+        EXPECT_EQ(causeName(*r.why), c.readable.why);
     }
 
-    ASSERT_EQ(got.light.brightnessStops.has_value(), c.light.brightnessStops.has_value());
-    if (c.light.brightnessStops)
-        expectClose(*got.light.brightnessStops, *c.light.brightnessStops, "light.brightnessStops");
-    EXPECT_EQ(got.light.withinRange, c.light.withinRange);
-    ASSERT_TRUE(got.light.farSlant && got.light.entranceDeg);
-    expectClose(*got.light.farSlant, c.light.farSlant, "light.farSlant");
-    expectClose(*got.light.entranceDeg, c.light.entranceDeg, "light.entranceDeg");
+    ASSERT_TRUE(got.depthOfField.has_value());
+    const DepthOfField& d = *got.depthOfField;
+    expectClose(d.hyperfocal, c.dof.hyperfocal, "dof.hyperfocal");
+    expectClose(d.nearM, c.dof.nearM, "dof.near");
+    expectClose(d.farM, c.dof.farM, "dof.far");
+    expectClose(d.bestFocus, c.dof.bestFocus, "dof.bestFocus");
+    expectClose(d.leastAperture, c.dof.leastAperture, "dof.leastAperture");
+    expectClose(d.apertureMin, c.dof.apertureMin, "dof.apertureMin");
+    expectClose(d.apertureMax, c.dof.apertureMax, "dof.apertureMax");
+    expectClose(d.largestAperture, c.dof.apertureMin, "dof.largestAperture");
 
     ASSERT_EQ(got.rules.size(), c.rules.size());
     for (std::size_t i = 0; i < c.rules.size(); ++i) {
         const ExpectedRule& want = c.rules[i];
-        const RuleResult& r = got.rules[i];
+        const RuleResult& rule = got.rules[i];
         const std::string where = ruleInfo(want.id).key;
-        EXPECT_EQ(r.id, want.id) << i;
-        EXPECT_EQ(statusKey(r.status), std::string(statusKey(want.status))) << where;
-        expectClose(r.value, want.value, where + ".value");
-        expectClose(r.limit, want.limit, where + ".limit");
-        EXPECT_EQ(r.worst, want.worst) << where;
+        EXPECT_EQ(rule.id, want.id) << i;
+        EXPECT_EQ(statusKey(rule.status), std::string(statusKey(want.status))) << where;
+        expectClose(rule.value, want.value, where + ".value");
+        expectClose(rule.limit, want.limit, where + ".limit");
+        EXPECT_EQ(rule.worst, want.worst) << where;
     }
 
-    ASSERT_EQ(got.longestShutterS.has_value(), c.longestShutterS.has_value());
-    if (c.longestShutterS)
-        expectClose(*got.longestShutterS, *c.longestShutterS, "longestShutter");
+    expectClose(got.longestShutterS, c.longestShutterS, "longestShutter");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InstallerChecks, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// ---- the whole-result summaries ----
+// ---- properties a hand can check ----
 
-TEST(CheckSummary, DefaultSetFailsCharactersBlurAndDepthOfField)
+// Straight ahead on the pole's line, the plate's width is a segment at the optimum depth R
+// square to the axis: F w / (pitch R) pixels, and its centre is the image's centre.
+TEST(Projection, PlateStraightAheadIsAtTheCentreAtItsDepth)
 {
-    const CheckResult r = runInstallerChecks(toRecord(cases[0].record), cases[0].settings);
-    EXPECT_EQ(r.worstStatus(), CheckStatus::fail);
-    EXPECT_EQ(r.failedRules(), (std::vector<RuleId>{RuleId::minCharPx, RuleId::maxBlurPx, RuleId::depthOfField}));
-    // A rule keeps its value at each point, in point order.
-    const RuleResult& chars = r.rules[0];
-    ASSERT_TRUE(chars.values[0] && chars.values[1] && chars.values[2]);
-    expectClose(*chars.values[0], 24.5454049889, "near");
-    expectClose(*chars.values[1], 17.8203961572, "optimum");
-    expectClose(*chars.values[2], 14.8906279889, "far");
+    const CheckResult r = check(Fields::centre, centre_straight_aheadSettings());
+    const CheckPoint& o = *r.point(CheckPointId::optimum);
+    const double pitch = r.camera.sensorWidth / 1920;
+    EXPECT_NEAR(o.platePx, 0.0199527663 * 0.520 / (pitch * std::hypot(20.0, 5.0)), 1e-9);
+    EXPECT_DOUBLE_EQ(o.pixelX, 960);
+    EXPECT_NEAR(o.pixelY, 540, 1e-9);
+    EXPECT_NEAR(o.horizontalDeg, 0, 1e-12);
 }
 
-TEST(CheckSummary, NoRulesAndNoRetroreflectionLimitPass)
+// The near point of this zone is where the frame's lower edge meets the road: its centre is on
+// the edge, half the plate below it, so it is not rated.
+TEST(Projection, PointOnTheFrameEdgeIsOutOfFrameAndUnrated)
+{
+    const CheckResult r = check(Fields::centre, centre_straight_aheadSettings());
+    const CheckPoint& n = *r.point(CheckPointId::near);
+    EXPECT_NEAR(n.pixelY, 1080, 1e-4);
+    EXPECT_FALSE(n.inFrame);
+    for (const RuleResult& rule : r.rules) {
+        EXPECT_FALSE(rule.values[0].has_value()) << ruleInfo(rule.id).key;
+        EXPECT_NE(rule.worst, CheckPointId::near) << ruleInfo(rule.id).key;
+    }
+}
+
+// An interlaced camera reads a moving plate from one field: straight ahead, where the plate's
+// rows stay rows in the image, the character's height halves, the stroke across keeps its
+// width, and the camera gives twice the images.
+TEST(Projection, InterlacedFieldHalvesRowsOnly)
+{
+    CheckSettings progressive = centre_straight_aheadSettings();
+    progressive.scan = ScanMode::progressive;
+    CheckSettings interlaced = progressive;
+    interlaced.scan = ScanMode::interlaced;
+    const CheckResult frame = check(Fields::centre, progressive);
+    const CheckResult field = check(Fields::centre, interlaced);
+    const CheckPoint& p = *frame.point(CheckPointId::optimum);
+    const CheckPoint& f = *field.point(CheckPointId::optimum);
+    EXPECT_NEAR(f.charPx * 2, p.charPx, 1e-9);
+    EXPECT_NEAR(f.strokePx, p.strokePx, 1e-12);
+    EXPECT_NEAR(f.ppm, p.ppm, 1e-12);
+    EXPECT_EQ(field.camera.imagesPerSecond, 50);
+    EXPECT_EQ(frame.camera.imagesPerSecond, 25);
+}
+
+TEST(Projection, ScanDefaultsFollowTheAnalogHeights)
+{
+    for (int rows : {576, 288, 512, 256})
+        EXPECT_EQ(defaultScan(rows), ScanMode::interlaced) << rows;
+    for (int rows : {1080, 480, 720, 577})
+        EXPECT_EQ(defaultScan(rows), ScanMode::progressive) << rows;
+}
+
+// ---- the whole-result summaries ----
+
+TEST(CheckSummary, FramesRuleIsImpliedAndFailsWithoutAStretch)
+{
+    CheckSettings s = with(profile({{RuleId::minCharPx, lim(15)}, {RuleId::maxBlurPx, lim(2)}}));
+    const CheckResult r = check(Fields::ip, s);
+    ASSERT_FALSE(r.readable.from.has_value());
+    EXPECT_EQ(readableText(r.readable), "Читаемого участка нет: не выполнено: Смаз при движении");
+    const auto frames = std::find_if(r.rules.begin(), r.rules.end(),
+                                     [](const RuleResult& rule) { return rule.id == RuleId::minFrames; });
+    ASSERT_NE(frames, r.rules.end());
+    EXPECT_EQ(frames->limit, impliedMinFrames);
+    EXPECT_EQ(frames->status, CheckStatus::fail);
+    EXPECT_EQ(r.worstStatus(), CheckStatus::fail);
+}
+
+TEST(CheckSummary, NoProfileRulesStillRateSharpnessAndFrames)
 {
     CheckSettings s;
     s.plate = russianPlate();
-    s.plate.retroreflectionDeg.reset();
-    const CheckResult r = runInstallerChecks(toRecord(cases[0].record), s);
-    // The aperture is still rated: it needs no profile rule.
-    ASSERT_EQ(r.rules.size(), 1u);
-    EXPECT_EQ(r.rules[0].id, RuleId::depthOfField);
-    s.aperture = 2.0;
-    const CheckResult open = runInstallerChecks(toRecord(cases[0].record), s);
-    EXPECT_EQ(open.worstStatus(), CheckStatus::pass);
-    EXPECT_TRUE(open.failedRules().empty());
-    EXPECT_FALSE(open.longestShutterS.has_value());  // no blur rule, no suggestion
+    s.shutterS = 1.0 / 2000;
+    const CheckResult r = check(Fields::centre, s);
+    std::vector<RuleId> ids;
+    for (const RuleResult& rule : r.rules)
+        ids.push_back(rule.id);
+    EXPECT_EQ(ids, (std::vector<RuleId>{RuleId::minFrames, RuleId::depthOfField}));
+    EXPECT_EQ(r.worstStatus(), CheckStatus::pass);
+    EXPECT_FALSE(r.longestShutterS.has_value());  // no blur rule, no suggestion
+    // The entrance angle is shown beside the standard's test angle, never rated.
+    ASSERT_TRUE(r.light.entranceDeg && r.light.entranceLimitDeg);
+    EXPECT_EQ(*r.light.entranceLimitDeg, 30.0);
 }
 
 // Settings beyond what doubles hold leave "not applicable", never an infinity or NaN.
 TEST(CheckLimits, OverflowingSettingsGiveEmptyValues)
 {
-    CheckSettings s = cases[0].settings;
-    s.shutterS = std::numeric_limits<double>::max();
+    CheckSettings s = with(basicProfile(), std::numeric_limits<double>::max());
     s.fps = std::numeric_limits<double>::max();
     s.aperture = std::numeric_limits<double>::denorm_min();
-    const CheckResult r = runInstallerChecks(toRecord(cases[0].record), s);
+    const CheckResult r = check(Fields::analog, s);
     for (const std::optional<CheckPoint>& p : r.points) {
         ASSERT_TRUE(p.has_value());
         EXPECT_FALSE(p->blurPx.has_value());
     }
-    EXPECT_FALSE(r.framesInZone.has_value());
-    EXPECT_FALSE(r.depthOfField.has_value());
-    for (const RuleResult& rule : r.rules) {
-        EXPECT_NE(rule.id, RuleId::maxBlurPx);
-        EXPECT_NE(rule.id, RuleId::minFrames);
+    // A pinhole-small opening: exactly in focus stays sharp, anything else blurs past any circle.
+    EXPECT_FALSE(r.point(CheckPointId::near)->sharp);
+    EXPECT_TRUE(r.point(CheckPointId::optimum)->sharp);
+    EXPECT_FALSE(r.point(CheckPointId::far)->sharp);
+    EXPECT_FALSE(r.readable.from.has_value());
+    for (const RuleResult& rule : r.rules)
         EXPECT_TRUE(std::isfinite(rule.value) && std::isfinite(rule.limit)) << ruleInfo(rule.id).key;
+}
+
+TEST(CheckLimits, FocusCloserThanTheLensIsSharpNowhere)
+{
+    CheckSettings s = with(basicProfile(), 1.0 / 2000);
+    s.focusM = 0.01;  // inside the 20 mm focal length
+    const CheckResult r = check(Fields::centre, s);
+    ASSERT_TRUE(r.depthOfField.has_value());
+    EXPECT_FALSE(r.depthOfField->nearM.has_value());
+    EXPECT_FALSE(r.depthOfField->leastAperture.has_value());
+    EXPECT_TRUE(r.depthOfField->apertureMin.has_value());  // at the best focus it still exists
+    EXPECT_FALSE(r.point(CheckPointId::optimum)->blurSpotPx.has_value());
+    ASSERT_TRUE(r.readable.why.has_value());
+    EXPECT_EQ(r.readable.why->cause, UnreadableCause::notSharp);
+}
+
+TEST(CheckLimits, CameraWithoutSensorHasNoPoints)
+{
+    RecordFields f = Fields::centre;
+    f.matrix = 0;
+    const CheckResult r = check(f, centre_straight_aheadSettings());
+    for (const std::optional<CheckPoint>& p : r.points)
+        EXPECT_FALSE(p.has_value());
+    EXPECT_EQ(readableText(r.readable), "Читаемого участка нет: нет такой точки на траектории");
+    EXPECT_EQ(r.worstStatus(), CheckStatus::fail);
+}
+
+// ---- texts ----
+
+TEST(ReadableText, StretchAndFramesInWords)
+{
+    ReadableStretch s;
+    s.from = 13.24;
+    s.to = 15.51;
+    s.length = 2.27;
+    s.frames = 3;
+    EXPECT_EQ(readableText(s), "Читаемый участок 13.2–15.5 м (2.3 м): 3 кадра");
+    const std::pair<double, const char*> counts[] = {{0, "0 кадров"},   {1, "1 кадр"},     {2, "2 кадра"},
+                                                     {5, "5 кадров"},   {11, "11 кадров"}, {14, "14 кадров"},
+                                                     {21, "21 кадр"},   {22, "22 кадра"},  {111, "111 кадров"}};
+    for (const auto& [n, text] : counts)
+        EXPECT_EQ(framesText(n), text) << n;
+    EXPECT_EQ(readableText(ReadableStretch{std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0, 0,
+                                           Unreadable{UnreadableCause::outOfFrame, std::nullopt}}),
+              "Читаемого участка нет: номер вне кадра");
+}
+
+struct LensCase {
+    const char* text;
+    std::optional<LensChoice> lens;
+    const char* shown;
+};
+
+TEST(LensText, ParsesFixedRangesAndThePlan)
+{
+    const LensCase cases[] = {
+        {"", LensChoice{}, "по расчёту"},
+        {"по расчёту", LensChoice{}, "по расчёту"},
+        {" 12 ", LensChoice::fixed(0.012), "12 мм"},
+        {"2,8", LensChoice::fixed(0.0028), "2.8 мм"},
+        {"2.8-12", LensChoice::varifocal(0.0028, 0.012), "2.8–12 мм"},
+        {"2,8–12", LensChoice::varifocal(0.0028, 0.012), "2.8–12 мм"},
+        {"5 − 50", LensChoice::varifocal(0.005, 0.05), "5–50 мм"},
+        {"12-12", LensChoice::varifocal(0.012, 0.012), "12–12 мм"},
+        {"12-2.8", std::nullopt, ""},
+        {"0", std::nullopt, ""},
+        {"-12", std::nullopt, ""},
+        {"2.8-", std::nullopt, ""},
+        {"12 мм", std::nullopt, ""},
+        {"1e3", std::nullopt, ""},
+    };
+    for (const LensCase& c : cases) {
+        const std::optional<LensChoice> got = parseLens(c.text);
+        ASSERT_EQ(got.has_value(), c.lens.has_value()) << c.text;
+        if (!c.lens)
+            continue;
+        EXPECT_EQ(got->kind, c.lens->kind) << c.text;
+        EXPECT_NEAR(got->minM, c.lens->minM, 1e-15) << c.text;
+        EXPECT_NEAR(got->maxM, c.lens->maxM, 1e-15) << c.text;
+        EXPECT_EQ(formatLens(*got), c.shown) << c.text;
+        // What files keep reads back as the same lens.
+        EXPECT_EQ(formatLens(*parseLens(lensText(*got))), c.shown) << c.text;
     }
 }
 
-TEST(CheckLimits, FocusCloserThanTheLensHasNoApertureToSuggest)
+TEST(ScanText, KeysRoundTrip)
 {
-    CheckSettings s = cases[0].settings;
-    s.focusM = 0.02;  // inside the 29 mm focal length
-    const CheckResult r = runInstallerChecks(toRecord(cases[0].record), s);
-    ASSERT_TRUE(r.depthOfField.has_value());
-    EXPECT_FALSE(r.depthOfField->leastAperture.has_value());
-    EXPECT_TRUE(r.depthOfField->largestAperture.has_value());  // at the best focus it still exists
-    for (const RuleResult& rule : r.rules)
-        EXPECT_NE(rule.id, RuleId::depthOfField);
+    EXPECT_EQ(parseScan("interlaced"), ScanMode::interlaced);
+    EXPECT_EQ(parseScan("progressive"), ScanMode::progressive);
+    EXPECT_EQ(parseScan("Interlaced"), std::nullopt);
+    EXPECT_EQ(parseScan(""), std::nullopt);
+    EXPECT_STREQ(scanKey(ScanMode::interlaced), "interlaced");
+    EXPECT_STREQ(scanText(ScanMode::progressive), "прогрессивная");
 }
 
 // ---- rating one value ----
@@ -512,6 +711,8 @@ TEST(RuleKeys, ProfileKeysNameTheirRulesOnly)
     EXPECT_EQ(profileRuleFromKey("minCharPx"), RuleId::minCharPx);
     EXPECT_EQ(profileRuleFromKey("minFrames"), RuleId::minFrames);
     EXPECT_EQ(profileRuleFromKey("maxAngleSumDeg"), RuleId::maxAngleSumDeg);
+    EXPECT_EQ(profileRuleFromKey("maxObservationDeg"), RuleId::maxObservationDeg);
+    EXPECT_EQ(profileRuleFromKey("retroreflection"), std::nullopt);  // a test angle, not a rule
     EXPECT_EQ(profileRuleFromKey("depthOfField"), std::nullopt);  // rated from the settings
     EXPECT_EQ(profileRuleFromKey("mincharpx"), std::nullopt);
     EXPECT_EQ(profileRuleFromKey(""), std::nullopt);

@@ -19,9 +19,9 @@
 namespace kadrion {
 namespace {
 
-// The lenient profile's rules with a stopped-down lens: over the round grid below this gives all
-// four statuses (too steep to compute near the pole, angles failing close in, the character
-// size failing far out at H = 2, margins in between).
+// The lenient profile's rules with a stopped-down lens, the analog camera read as whole frames:
+// over the round grid below this gives all four statuses (too steep to compute near the pole,
+// angles failing close in, the zone's far end out of focus at H = 2, margins in between).
 CheckSettings basicSettings()
 {
     CheckSettings s;
@@ -31,6 +31,7 @@ CheckSettings basicSettings()
     s.profile.setRule(RuleId::maxHorizontalDeg, RuleLimit{35, {}});
     s.plate = PlateStandard{"ru", "ru", 0.520, 0.112, 0.058, 0.009, 30.0};
     s.aperture = 4.0;
+    s.scan = ScanMode::progressive;
     return s;
 }
 
@@ -93,8 +94,8 @@ TEST_P(MapCellTest, AgreesWithASinglePass)
     const CellCase& c = GetParam();
     const FeasibilityMap& m = map(c.foMode);
     EXPECT_EQ(m.foMode, c.foMode);
-    EXPECT_EQ(mapValueText(m.grid.hAt(c.row)), c.hText);
-    EXPECT_EQ(mapValueText(m.grid.lAt(c.column)), c.lText);
+    EXPECT_EQ(m.grid.hText(c.row), c.hText);
+    EXPECT_EQ(m.grid.lText(c.column), c.lText);
     const MapCell& cell = m.at(c.row, c.column);
     EXPECT_EQ(cell.status, c.status) << cellStatusKey(cell.status) << " " << cell.message;
 
@@ -107,10 +108,12 @@ TEST_P(MapCellTest, AgreesWithASinglePass)
         EXPECT_FALSE(cell.message.empty());
         return;
     }
-    const CheckResult checks = runInstallerChecks(pass.record, basicSettings());
+    const CheckResult checks = runInstallerChecks(pass.record, pass.dialogRecord, basicSettings());
     EXPECT_EQ(static_cast<int>(cell.status), static_cast<int>(checks.worstStatus()));
     EXPECT_EQ(cell.failedRules(), checks.failedRules());
-    EXPECT_DOUBLE_EQ(cell.focalM, pass.record.F);
+    EXPECT_DOUBLE_EQ(cell.focalM, checks.camera.focalLength);
+    EXPECT_DOUBLE_EQ(cell.readableM, checks.readable.length);
+    EXPECT_EQ(cell.frames, checks.readable.frames);
     ASSERT_TRUE(cell.worstRule.has_value());
     for (const RuleResult& r : checks.rules)
         if (r.id == *cell.worstRule) {
@@ -124,16 +127,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cells, MapCellTest,
     testing::Values(CellCase{"low and nearest", false, 0, 0, "2", "3", CellStatus::fail},
                     CellCase{"first-run values", false, 0, 6, "2", "15", CellStatus::pass},
-                    CellCase{"low, character at its limit", false, 0, 15, "2", "33", CellStatus::marginal},
+                    CellCase{"low, sharpness at its limit", false, 0, 9, "2", "21", CellStatus::marginal},
                     CellCase{"low and farthest", false, 0, 28, "2", "59", CellStatus::fail},
                     CellCase{"high and nearest", false, 6, 0, "14", "3", CellStatus::invalid},
-                    CellCase{"high, angle at its limit", false, 6, 12, "14", "27", CellStatus::marginal},
+                    CellCase{"high, angle at its limit", false, 6, 9, "14", "21", CellStatus::marginal},
                     CellCase{"high and farthest", false, 6, 28, "14", "59", CellStatus::pass},
-                    CellCase{"middle, steep", false, 3, 5, "8", "13", CellStatus::fail},
+                    CellCase{"middle, steep", false, 3, 4, "8", "11", CellStatus::fail},
                     CellCase{"Fo low and nearest", true, 0, 0, "2", "3", CellStatus::fail},
-                    CellCase{"Fo middle at a limit", true, 3, 10, "8", "23", CellStatus::marginal},
+                    CellCase{"Fo low at a limit", true, 1, 2, "4", "7", CellStatus::marginal},
                     CellCase{"Fo high and nearest", true, 6, 3, "14", "9", CellStatus::invalid},
-                    CellCase{"Fo high and farthest", true, 6, 28, "14", "59", CellStatus::pass}),
+                    CellCase{"Fo 12 mm too short far out", true, 6, 28, "14", "59", CellStatus::fail}),
     [](const testing::TestParamInfo<CellCase>& info) {
         std::string name;
         for (const char* p = info.param.name; *p; ++p)
@@ -220,12 +223,48 @@ TEST(FeasibilityMap, GridDefaultsAndProblems)
     }
 }
 
+// A clicked cell types its centre to as few decimals as keep it inside the cell, two at most.
 TEST(FeasibilityMap, ValueTexts)
 {
-    EXPECT_EQ(mapValueText(8), "8");
-    EXPECT_EQ(mapValueText(1.0875), "1.0875");
-    EXPECT_EQ(mapValueText(2.241666666), "2.2417");
-    EXPECT_EQ(mapValueText(59.75), "59.75");
+    const struct {
+        double value, step;
+        const char* text;
+    } cases[] = {
+        {8, 2, "8"},           {3.5, 2, "4"},        {59.75, 0.5, "59.8"},   {1.0875, 0.175, "1.1"},
+        {11.9375, 0.125, "11.9"}, {2.241666666, 0.0833, "2.24"}, {2.241666666, 0.001, "2.24"}, {10, 0.1, "10"},
+        {0.05, 0.1, "0.05"},   {7.26, 1, "7.3"},     {7.26, 1.01, "7"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mapValueText(c.value, c.step), c.text) << c.value << " step " << c.step;
+    const MapGrid d;    // the window's 120 x 80 over H 1..15, L 2..60
+    EXPECT_EQ(d.hText(0), "1.1");       // 1.0875 on a 0.175 step
+    EXPECT_EQ(d.lText(119), "59.8");    // 59.758 on a 0.483 step
+}
+
+// The installed lens: with a fixed 25 mm lens on the first-run camera, far cells fail on the
+// character's pixels (the plan would refit F there), and near, steep cells on the angle alone.
+TEST(FeasibilityMap, FixedLensFailsFarOnPixelsAndNearOnAngles)
+{
+    CheckSettings s = basicSettings();
+    s.lens = LensChoice::fixed(0.025);
+    const auto fixed = computeFeasibilityMap(defaultInput(), s, roundGrid(), nullptr, 2);
+    const auto plan = computeFeasibilityMap(defaultInput(), basicSettings(), roundGrid(), nullptr, 2);
+    ASSERT_TRUE(fixed && plan);
+    EXPECT_EQ(fixed->lens, LensChoice::fixed(0.025));
+    const auto fails = [](const MapCell& cell, RuleId id) { return (cell.failedMask >> static_cast<unsigned>(id)) & 1u; };
+    // H 2, L 59: far out.
+    const MapCell& far = fixed->at(0, 28);
+    EXPECT_EQ(far.status, CellStatus::fail);
+    EXPECT_TRUE(fails(far, RuleId::minCharPx));
+    EXPECT_DOUBLE_EQ(far.focalM, 0.025);
+    EXPECT_FALSE(fails(plan->at(0, 28), RuleId::minCharPx)) << "the plan's own lens is refitted there";
+    // H 8, L 9: looking down steeply.
+    const MapCell& steep = fixed->at(3, 3);
+    EXPECT_EQ(steep.status, CellStatus::fail);
+    EXPECT_TRUE(fails(steep, RuleId::maxVerticalDeg));
+    EXPECT_FALSE(fails(steep, RuleId::minCharPx));
+    // H 2, L 9 between them reads.
+    EXPECT_EQ(fixed->at(0, 3).status, CellStatus::pass);
 }
 
 }  // namespace
