@@ -315,7 +315,7 @@ TEST(BatchChecks, ProfilePlateAndSettingsPerRowWithWorstStatusAndFailedRules)
     options.plates = {plate};
     options.checkDefaults.profile = options.profiles[0];
     options.checkDefaults.plate = plate;
-    options.checkDefaults.aperture = 16.0;   // the whole zone sharp: only the profile rates
+    options.checkDefaults.aperture = 4.0;    // the whole zone sharp: only the profile rates
 
     const BatchSummary summary = runBatch("name;profile;shutter;ir-range;fps\n"
                                           "a;;;;\n"
@@ -334,7 +334,8 @@ TEST(BatchChecks, ProfilePlateAndSettingsPerRowWithWorstStatusAndFailedRules)
     EXPECT_EQ(rows[1].checkSettings.profile.id, "hard");
     EXPECT_EQ(rows[1].checkSettings.shutterS, 0.001);
     EXPECT_EQ(rows[1].checkSettings.fps, 12.5);
-    EXPECT_EQ(rows[1].checks->failedRules(), std::vector<RuleId>{RuleId::minPlatePx});
+    // No place has 1000 px of plate: no stretch is readable, so no frame falls in one either.
+    EXPECT_EQ(rows[1].checks->failedRules(), (std::vector<RuleId>{RuleId::minPlatePx, RuleId::minFrames}));
     EXPECT_EQ(rows[2].message, "строка 4: нет профиля «nope» (есть: easy, hard)");
     EXPECT_EQ(rows[3].message.rfind("строка 5: неверная выдержка «fast»", 0), 0u) << rows[3].message;
     EXPECT_EQ(rows[4].message.rfind("строка 6: столбец «ir-range»: нужно неотрицательное число", 0), 0u)
@@ -349,7 +350,136 @@ TEST(BatchChecks, ProfilePlateAndSettingsPerRowWithWorstStatusAndFailedRules)
     const std::vector<std::string> b = cells(out_lines[2], ';');
     EXPECT_EQ(b[columnIndex("fps")], "12,5");
     EXPECT_EQ(b[columnIndex("checks")], "fail");
-    EXPECT_EQ(b[columnIndex("failedRules")], "minPlatePx");
+    EXPECT_EQ(b[columnIndex("failedRules")], "minPlatePx minFrames");
+}
+
+// The installed camera's columns (as the options take them) and the readable stretch's.
+TEST(BatchChecks, LensScanAndIlluminatorOffsetPerRowWithTheReadableStretch)
+{
+    BatchOptions options;
+    std::string out;
+    std::vector<BatchRow> rows;
+    options.write = [&](std::string_view piece) {
+        out += piece;
+        return true;
+    };
+    options.onRow = [&](const BatchRow& row) { rows.push_back(row); };
+    options.profiles = {profile("easy", "Лёгкий", 50)};
+    PlateStandard plate;
+    plate.id = "ru";
+    plate.name = "Россия";
+    plate.widthM = 0.52;
+    plate.heightM = 0.112;
+    plate.charHeightM = 0.058;
+    plate.strokeM = 0.009;
+    options.plates = {plate};
+    options.checkDefaults.profile = options.profiles[0];
+    options.checkDefaults.plate = plate;
+    options.checkDefaults.aperture = 4.0;
+    options.checkDefaults.lens = *parseLens("25");
+
+    const BatchSummary summary = runBatch("name,lens,scan,ir-offset\n"
+                                          "a,,,\n"
+                                          "b,,progressive,\n"
+                                          "c,2.8-12,,0.5\n"
+                                          "d,,,0\n"
+                                          "e,12-2.8,,\n"
+                                          "f,,field,\n"
+                                          "g,,,-1\n",
+                                          options);
+    ASSERT_FALSE(summary.usageError) << summary.error;
+    ASSERT_EQ(rows.size(), 7u);
+    for (std::size_t i = 0; i < 4; ++i)
+        ASSERT_TRUE(rows[i].checks) << i << " " << rows[i].message;
+    EXPECT_EQ(rows[0].checkSettings.lens, *parseLens("25"));
+    EXPECT_FALSE(rows[0].checkSettings.scan.has_value());
+    EXPECT_EQ(rows[1].checkSettings.scan, ScanMode::progressive);
+    EXPECT_EQ(rows[2].checkSettings.lens.kind, LensKind::varifocal);
+    EXPECT_EQ(rows[2].checkSettings.illuminatorOffsetM, 0.5);
+    EXPECT_EQ(rows[3].checkSettings.illuminatorOffsetM, 0.0);
+    EXPECT_EQ(rows[4].message.rfind("строка 6: неверный объектив «12-2.8»", 0), 0u) << rows[4].message;
+    EXPECT_EQ(rows[5].message.rfind("строка 7: неверная развёртка «field»", 0), 0u) << rows[5].message;
+    EXPECT_EQ(rows[6].message.rfind("строка 8: столбец «ir-offset»: нужно неотрицательное число", 0), 0u)
+        << rows[6].message;
+
+    // Observation angles only where the illuminator's offset is given.
+    EXPECT_FALSE(rows[0].checks->light.observationDeg.has_value());
+    EXPECT_EQ(rows[3].checks->light.observationDeg, 0.0);
+    ASSERT_TRUE(rows[2].checks->light.observationDeg.has_value());
+    EXPECT_GT(*rows[2].checks->light.observationDeg, 0.0);
+
+    // At 25 km/h (6.944 m/s) the 22.21 m stretch takes 3.198 s: 159 fields of the interlaced
+    // first-run camera, 79 frames when it scans progressively. The 2.8-12 mm lens is set to its
+    // longest, shorter than the plan's 29.32 mm: a nearer, shorter stretch with plates near the
+    // profile's 50 px.
+    struct Want {
+        const char* lens;
+        const char* scan;
+        const char* offset;
+        const char* from;
+        const char* to;
+        const char* length;
+        const char* frames;
+        const char* checks;
+    };
+    const Want want[] = {
+        {"25", "", "", "9.98", "32.04", "22.21", "159", "pass"},
+        {"25", "progressive", "", "9.98", "32.04", "22.21", "79", "pass"},
+        {"2.8-12", "", "0.5", "7.23", "19.79", "12.75", "91", "marginal"},
+        {"25", "", "0", "9.98", "32.04", "22.21", "159", "pass"},
+    };
+    const std::vector<std::string> csv = lines(out);
+    ASSERT_EQ(csv.size(), 8u);
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        const std::vector<std::string> c = cells(csv[i + 1], ',');
+        ASSERT_EQ(c.size(), batchOutputColumns().size()) << csv[i + 1];
+        const Want& w = want[i];
+        EXPECT_EQ(c[columnIndex("lens")], w.lens) << i;
+        EXPECT_EQ(c[columnIndex("scan")], w.scan) << i;
+        EXPECT_EQ(c[columnIndex("ir-offset")], w.offset) << i;
+        EXPECT_EQ(c[columnIndex("readableFrom")], w.from) << i;
+        EXPECT_EQ(c[columnIndex("readableTo")], w.to) << i;
+        EXPECT_EQ(c[columnIndex("readableLength")], w.length) << i;
+        EXPECT_EQ(c[columnIndex("readableFrames")], w.frames) << i;
+        EXPECT_EQ(c[columnIndex("checks")], w.checks) << i;
+    }
+}
+
+// No readable place: the ends are left empty, the length and frames are 0, in CSV and in JSON.
+TEST(BatchChecks, NoReadableStretchLeavesItsEndsEmpty)
+{
+    BatchOptions options;
+    std::string out;
+    options.write = [&](std::string_view piece) {
+        out += piece;
+        return true;
+    };
+    options.profiles = {profile("hard", "Трудный", 1000)};
+    PlateStandard plate;
+    plate.id = "ru";
+    plate.name = "Россия";
+    plate.widthM = 0.52;
+    plate.heightM = 0.112;
+    plate.charHeightM = 0.058;
+    plate.strokeM = 0.009;
+    options.plates = {plate};
+    options.checkDefaults.profile = options.profiles[0];
+    options.checkDefaults.plate = plate;
+    ASSERT_FALSE(runBatch("name\na\n", options).usageError);
+    const std::vector<std::string> csv = lines(out);
+    ASSERT_EQ(csv.size(), 2u);
+    const std::vector<std::string> c = cells(csv[1], ',');
+    EXPECT_EQ(c[columnIndex("readableFrom")], "");
+    EXPECT_EQ(c[columnIndex("readableTo")], "");
+    EXPECT_EQ(c[columnIndex("readableLength")], "0.00");
+    EXPECT_EQ(c[columnIndex("readableFrames")], "0");
+
+    out.clear();
+    options.format = BatchFormat::JsonLines;
+    ASSERT_FALSE(runBatch("name\na\n", options).usageError);
+    EXPECT_NE(out.find(R"("readableFrom":null,"readableTo":null,"readableLength":0,"readableFrames":0})"),
+              std::string::npos)
+        << out;
 }
 
 }  // namespace checks_columns
