@@ -176,7 +176,8 @@ void BM_BatchFloor(benchmark::State& state)
 
 // ---- the feasibility map ----
 
-// The typical profile's rules (as shipped) on the first-run inputs.
+// The typical profile's rules (as shipped) on the first-run inputs, with a shutter short
+// enough that most cells have a readable stretch to search out.
 CheckSettings mapSettings()
 {
     CheckSettings s;
@@ -187,6 +188,7 @@ CheckSettings mapSettings()
     s.profile.setRule(RuleId::maxBlurPx, RuleLimit{2, {}});
     s.profile.setRule(RuleId::minFrames, RuleLimit{3, {}});
     s.plate = PlateStandard{"ru", "ru", 0.520, 0.112, 0.058, 0.009, 30.0};
+    s.shutterS = 1.0 / 1000;
     return s;
 }
 
@@ -203,7 +205,7 @@ void BM_FeasibilityMap(benchmark::State& state)
     state.counters["cells"] = double(grid.columns * grid.rows);
 }
 
-// The same map on one worker: what the pool's spread gains (no figure).
+// The same map on one worker: the floor of the map's figure, what the pool's spread gains.
 void BM_FeasibilityMapOneThread(benchmark::State& state)
 {
     const RecalcInput input = firstRunInput();
@@ -215,7 +217,8 @@ void BM_FeasibilityMapOneThread(benchmark::State& state)
     }
 }
 
-// Floor: the same number of bare passes (no checks) on one thread, at the same H and L texts.
+// The same number of bare passes (no checks) on one thread, at the same H and L texts: what the
+// checks and the stretch search add to a cell (no figure).
 void BM_FeasibilityMapFloor(benchmark::State& state)
 {
     const MapGrid grid;
@@ -223,8 +226,8 @@ void BM_FeasibilityMapFloor(benchmark::State& state)
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.columns; ++c) {
             RecalcInput input = firstRunInput();
-            input.inputs.hStandText = mapValueText(grid.hAt(r));
-            input.inputs.lText = mapValueText(grid.lAt(c));
+            input.inputs.hStandText = grid.hText(r);
+            input.inputs.lText = grid.lText(c);
             inputs.push_back(std::move(input));
         }
     for (auto _ : state)
@@ -564,7 +567,7 @@ BENCHMARK(BM_CorePassFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly
 BENCHMARK(BM_Batch)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FeasibilityMap)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FeasibilityMapOneThread)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeasibilityMapOneThread)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FeasibilityMapFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalcRepaint)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawStats)->Unit(benchmark::kMillisecond);
@@ -637,11 +640,15 @@ int main(int argc, char** argv)
     figure("core-pass", "BM_CorePass", "BM_CorePassFloor");
     figure("recalc-repaint", "BM_RecalcRepaint", "BM_RecalcRepaintFloor");
     figure("batch", "BM_Batch", "BM_BatchFloor");
-    // A rate, so here a ratio above 1 is the good side: the pool against one thread's bare passes.
-    if (m.count("BM_FeasibilityMap") && m.count("BM_FeasibilityMapFloor") && m["BM_FeasibilityMap"].ms > 0
-        && m["BM_FeasibilityMapFloor"].ms > 0)
-        printFigure("feasibility-map", "cells_per_s", m["BM_FeasibilityMap"].counters["cells"] * 1e3 / m["BM_FeasibilityMap"].ms,
-                    m["BM_FeasibilityMapFloor"].counters["cells"] * 1e3 / m["BM_FeasibilityMapFloor"].ms);
+    // A rate, so here a ratio above 1 is the good side: the pool against the same map on one
+    // thread. The checks' readable-stretch search costs several passes a cell, so one thread's
+    // bare passes no longer bound the same work.
+    if (m.count("BM_FeasibilityMap") && m.count("BM_FeasibilityMapOneThread") && m["BM_FeasibilityMap"].ms > 0
+        && m["BM_FeasibilityMapOneThread"].ms > 0) {
+        const double cells = m["BM_FeasibilityMap"].counters["cells"];
+        printFigure("feasibility-map", "cells_per_s", cells * 1e3 / m["BM_FeasibilityMap"].ms,
+                    cells * 1e3 / m["BM_FeasibilityMapOneThread"].ms);
+    }
     figure("startup", "BM_Startup", "BM_StartupFloor");
     if (m.count("BM_Startup") && m.count("BM_StartupFloor"))
         printFigure("startup-peak-memory", "mib", m["BM_Startup"].counters["peak_mib"],
