@@ -138,10 +138,10 @@ QString fixedOrDash(const std::optional<double>& value, int decimals)
     return value && std::isfinite(*value) ? toQ(formatFixed(*value, decimals)) : utf8(notApplicable);
 }
 
-// Frames, the aperture and the illuminator's reach are one value for the whole zone.
+// The frames are one count for the whole readable stretch; every other rule is rated per point.
 bool isZoneRule(RuleId id)
 {
-    return id == RuleId::minFrames || id == RuleId::depthOfField || id == RuleId::illuminatorRange;
+    return id == RuleId::minFrames;
 }
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter)
@@ -564,10 +564,9 @@ void ChecksWindow::fillTable()
         if (isZoneRule(r.id)) {
             for (int i = 0; i < 3; ++i)
                 table_->setItem(row, columnNear + i, cell(QString()));
-            const QString where = r.id == RuleId::minFrames ? QStringLiteral(" (читаемый участок)")
-                                                            : QStringLiteral(" (вся зона)");
             table_->setItem(row, columnNear,
-                            cell(toQ(formatFixed(r.value, info.decimals)) + where, Qt::AlignCenter));
+                            cell(toQ(formatFixed(r.value, info.decimals)) + QStringLiteral(" (читаемый участок)"),
+                                 Qt::AlignCenter));
             table_->setSpan(row, columnNear, 1, 3);
         } else {
             for (int i = 0; i < 3; ++i) {

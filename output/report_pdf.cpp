@@ -291,10 +291,10 @@ QColor statusColour(CheckStatus s)
     return Qt::black;
 }
 
-// Frames, the aperture and the illuminator's reach are one value for the whole zone.
+// The frames are one count for the whole readable stretch; every other rule is rated per point.
 bool isZoneRule(RuleId id)
 {
-    return id == RuleId::minFrames || id == RuleId::depthOfField || id == RuleId::illuminatorRange;
+    return id == RuleId::minFrames;
 }
 
 void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings& settings)

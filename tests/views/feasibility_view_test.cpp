@@ -1,5 +1,6 @@
 // The map panel: the newest pass's map only, cancelled maps never shown, no thread left behind,
-// a click or Enter on a cell gives that cell's H and L, the tooltip names H, L, F and the rule.
+// a click or Enter on a cell gives the texts of that cell's H and L, the tooltip names H, L, F,
+// the readable stretch and the rule, the title the lens, shutter, frame rate and profile.
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,6 +39,26 @@ RecalcInput firstRun()
     return input;
 }
 
+// A 1920 x 1080 IP camera, progressive.
+RecalcInput hdRun()
+{
+    RecalcInput input = firstRun();
+    input.inputs.cameraWText = "1920";
+    input.inputs.cameraHText = "1080";
+    input.inputs.cameraTypeIndex = 1;
+    return input;
+}
+
+// The lenient rules with a 12 mm lens, wide open and a short shutter: pass near, pixels fail far.
+CheckSettings fixedLensSettings()
+{
+    CheckSettings s = lenientSettings();
+    s.lens = LensChoice::fixed(0.012);
+    s.aperture = 1.6;
+    s.shutterS = 0.001;
+    return s;
+}
+
 // H 1..15 in 7 rows (centres 2, 4, ..., 14), L 2..60 in 29 columns (3, 5, ..., 59).
 MapGrid roundGrid()
 {
@@ -71,7 +92,7 @@ TEST_F(MapPanel, ShowsTheCoarseThenTheFullMapOfThePass)
 {
     view->setGrid(roundGrid());
     QSignalSpy shown(view.get(), &FeasibilityMapView::mapShown);
-    view->setPass(firstRun(), lenientSettings(), QPointF(15, 2));
+    view->setPass(hdRun(), fixedLensSettings(), QPointF(15, 2));
     EXPECT_FALSE(view->shownMap());     // nothing of earlier inputs in between
     view->waitForMap();
     ASSERT_EQ(shown.size(), 2);
@@ -82,9 +103,15 @@ TEST_F(MapPanel, ShowsTheCoarseThenTheFullMapOfThePass)
     EXPECT_FALSE(view->computing());
     const FeasibilityMap& m = *view->shownMap();
     EXPECT_EQ(m.grid.columns, 29);
+    EXPECT_EQ(m.lens, LensChoice::fixed(0.012));
     EXPECT_EQ(m.at(0, 6).status, CellStatus::pass);       // H 2, L 15
-    EXPECT_EQ(m.at(0, 15).status, CellStatus::marginal);  // H 2, L 33
-    EXPECT_EQ(m.at(0, 0).status, CellStatus::fail);       // H 2, L 3
+    EXPECT_EQ(m.at(0, 3).status, CellStatus::marginal);   // H 2, L 9: the blur spot near its limit
+    EXPECT_EQ(m.at(0, 0).status, CellStatus::fail);       // H 2, L 3: too steep sideways
+    EXPECT_EQ(m.at(0, 0).worstRule, RuleId::maxHorizontalDeg);
+    // Far off, the fixed lens gives too few pixels: no lens is refitted per cell.
+    EXPECT_EQ(m.at(0, 28).status, CellStatus::fail);      // H 2, L 59
+    EXPECT_EQ(m.at(0, 28).worstRule, RuleId::minCharPx);
+    EXPECT_DOUBLE_EQ(m.at(0, 28).focalM, 0.012);
     EXPECT_EQ(m.at(6, 0).status, CellStatus::invalid);    // H 14, L 3
 }
 
@@ -131,8 +158,8 @@ TEST_F(MapPanel, ClickAndEnterChooseACellsHAndL)
     const QPoint at(plot.left() + int((14.5) * plot.width() / 29), plot.bottom() + 1 - int(3.5 * plot.height() / 7));
     QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, at);
     ASSERT_EQ(chosen.size(), 1);
-    EXPECT_DOUBLE_EQ(chosen.at(0).at(0).toDouble(), 8.0);
-    EXPECT_DOUBLE_EQ(chosen.at(0).at(1).toDouble(), 31.0);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("8"));
+    EXPECT_EQ(chosen.at(0).at(1).toString(), QStringLiteral("31"));
     // Outside the cells: nothing.
     QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     EXPECT_EQ(chosen.size(), 1);
@@ -143,23 +170,70 @@ TEST_F(MapPanel, ClickAndEnterChooseACellsHAndL)
     QTest::keyClick(view.get(), Qt::Key_Up);
     QTest::keyClick(view.get(), Qt::Key_Return);
     ASSERT_EQ(chosen.size(), 2);
-    EXPECT_DOUBLE_EQ(chosen.at(1).at(0).toDouble(), 10.0);
-    EXPECT_DOUBLE_EQ(chosen.at(1).at(1).toDouble(), 35.0);
+    EXPECT_EQ(chosen.at(1).at(0).toString(), QStringLiteral("10"));
+    EXPECT_EQ(chosen.at(1).at(1).toString(), QStringLiteral("35"));
 }
 
-TEST(MapToolTip, NamesHLFocalAndTheWorstRuleOrTheMessage)
+TEST_F(MapPanel, AClickOnAFineGridGivesTheCentreRoundedToTheStep)
 {
-    const auto m = computeFeasibilityMap(firstRun(), lenientSettings(), roundGrid(), nullptr, 1);
+    // H 1..15 in 80 rows (step 0.175), L 2..60 in 8 columns (step 7.25).
+    MapGrid g;
+    g.rows = 80;
+    g.columns = 8;
+    view->setGrid(g);
+    view->setPass(firstRun(), lenientSettings(), std::nullopt);
+    view->waitForMap();
+    ASSERT_TRUE(view->shownMap());
+    QSignalSpy chosen(view.get(), &FeasibilityMapView::cellChosen);
+    const QRect plot = mapLayout(view->rect()).plot;
+    auto click = [&](int row, int column) {
+        const QPoint at(plot.left() + int((column + 0.5) * plot.width() / g.columns),
+                        plot.bottom() + 1 - int((row + 0.5) * plot.height() / g.rows));
+        QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    // One decimal for a 0.175 m step, none for 7.25 m: row 62's centre 11.9375 is typed 11.9, row
+    // 61's 11.7625 is 11.8; column 1's 12.875 is 13, column 0's 5.625 is 6.
+    click(62, 1);
+    click(61, 0);
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("11.9"));
+    EXPECT_EQ(chosen.at(0).at(1).toString(), QStringLiteral("13"));
+    EXPECT_EQ(chosen.at(1).at(0).toString(), QStringLiteral("11.8"));
+    EXPECT_EQ(chosen.at(1).at(1).toString(), QStringLiteral("6"));
+}
+
+TEST(MapTitle, NamesTheLensTheShutterTheFrameRateAndTheProfile)
+{
+    CheckSettings s = lenientSettings();
+    s.profile.name = "Мягкий";
+    EXPECT_EQ(mapTitleText(firstRun(), s).toStdString(),
+              "Объектив по расчёту в каждой клетке; выдержка расчётная; 25 кадр/с; профиль «Мягкий»");
+    RecalcInput fo = firstRun();
+    fo.inputs.optimiseFoCheck = 1;
+    fo.inputs.f0Text = "12";
+    s.shutterS = 0.002;
+    s.fps = 12.5;
+    EXPECT_EQ(mapTitleText(fo, s).toStdString(), "Объектив Fo = 12 мм; выдержка 1/500 с; 12.5 кадр/с; профиль «Мягкий»");
+    s.lens = LensChoice::varifocal(0.0028, 0.012);
+    EXPECT_EQ(mapTitleText(fo, s).toStdString(), "Объектив 2.8–12 мм; выдержка 1/500 с; 12.5 кадр/с; профиль «Мягкий»");
+}
+
+TEST(MapToolTip, NamesHLFocalTheReadableStretchAndTheWorstRuleOrTheMessage)
+{
+    const auto m = computeFeasibilityMap(hdRun(), fixedLensSettings(), roundGrid(), nullptr, 1);
     ASSERT_TRUE(m);
-    // H 2, L 33: the stopped-down lens only just keeps the zone sharp (as kadrion-calc prints
-    // for these values: F 63.6 mm, aperture 4.00 against at least 3.81).
+    // H 2, L 33: the 12 mm lens still reads a stretch nearer, but the far point has too few pixels.
     EXPECT_EQ(cellToolTip(*m, 0, 15).toStdString(),
-              "H = 2 м, L = 33 м\nF = 63.6 мм\nна пределе: Диафрагма для резкости зоны 4.00 (не менее 3.81)");
+              "H = 2 м, L = 33 м\nF = 12.0 мм\nЧитаемый участок 12.7 м: 45 кадров\n"
+              "не выполнено: Высота символа 6.4 пикс (не менее 10.0 пикс)");
     // H 2, L 15: a pass; the first rule in table order is the one named.
-    EXPECT_TRUE(cellToolTip(*m, 0, 6).contains(QStringLiteral("\nнорма: Высота символа "))) << cellToolTip(*m, 0, 6).toStdString();
+    EXPECT_EQ(cellToolTip(*m, 0, 6).toStdString(),
+              "H = 2 м, L = 15 м\nF = 12.0 мм\nЧитаемый участок 17.0 м: 61 кадр\n"
+              "норма: Высота символа 14.0 пикс (не менее 10.0 пикс)");
     const QString invalid = cellToolTip(*m, 6, 0);
     EXPECT_TRUE(invalid.startsWith(QStringLiteral("H = 14 м, L = 3 м\n"))) << invalid.toStdString();
     EXPECT_FALSE(invalid.contains(QStringLiteral("F = ")));
+    EXPECT_FALSE(invalid.contains(QStringLiteral("Читаем")));
 }
 
 }  // namespace
