@@ -347,7 +347,11 @@ void expectChecks(const QJsonValue& value, const CheckResult& want, const CheckS
                            where + "." + name);
         };
         field("d", &CheckPoint::d);
+        field("along", &CheckPoint::along);
         field("slant", &CheckPoint::slant);
+        field("depth", &CheckPoint::depth);
+        field("pixelX", &CheckPoint::pixelX);
+        field("pixelY", &CheckPoint::pixelY);
         field("ppm", &CheckPoint::ppm);
         field("verticalDeg", &CheckPoint::verticalDeg);
         field("horizontalDeg", &CheckPoint::horizontalDeg);
@@ -356,21 +360,55 @@ void expectChecks(const QJsonValue& value, const CheckResult& want, const CheckS
         field("charPx", &CheckPoint::charPx);
         field("strokePx", &CheckPoint::strokePx);
         expectOptional(p.value(QLatin1String("blurPx")), w ? w->blurPx : std::nullopt, where + ".blurPx");
+        expectOptional(p.value(QLatin1String("blurSpotPx")), w ? w->blurSpotPx : std::nullopt, where + ".blurSpotPx");
+        expectOptional(p.value(QLatin1String("observationDeg")), w ? w->observationDeg : std::nullopt,
+                       where + ".observationDeg");
+        EXPECT_EQ(p.value(QLatin1String("inFrame")), w ? QJsonValue(w->inFrame) : QJsonValue()) << where;
+        EXPECT_EQ(p.value(QLatin1String("sharp")), w ? QJsonValue(w->sharp) : QJsonValue()) << where;
+        EXPECT_EQ(p.value(QLatin1String("withinRange")),
+                  w && w->withinRange ? QJsonValue(*w->withinRange) : QJsonValue())
+            << where;
     }
+
+    const QJsonObject camera = got.value(QLatin1String("camera")).toObject();
+    const InstalledCamera& c = want.camera;
+    EXPECT_EQ(camera.value(QLatin1String("width")), QJsonValue(c.width));
+    EXPECT_EQ(camera.value(QLatin1String("rows")), QJsonValue(c.rows));
+    EXPECT_EQ(camera.value(QLatin1String("scan")), QJsonValue(QString::fromLatin1(scanKey(c.scan))));
+    EXPECT_EQ(camera.value(QLatin1String("lens")), QJsonValue(QString::fromStdString(lensText(settings.lens))));
+    expectNumber(camera.value(QLatin1String("fps")), c.fps, "camera.fps");
+    expectNumber(camera.value(QLatin1String("imagesPerSecond")), c.imagesPerSecond, "camera.imagesPerSecond");
+    expectNumber(camera.value(QLatin1String("focalLength")), c.focalLength, "camera.focalLength");
+    expectNumber(camera.value(QLatin1String("focalPlan")), c.focalPlan, "camera.focalPlan");
+    expectNumber(camera.value(QLatin1String("sensorWidth")), c.sensorWidth, "camera.sensorWidth");
+    expectNumber(camera.value(QLatin1String("sensorHeight")), c.sensorHeight, "camera.sensorHeight");
 
     expectNumber(got.value(QLatin1String("shutter")), want.shutterS, "checks.shutter");
     expectNumber(got.value(QLatin1String("fps")), want.fps, "checks.fps");
-    expectOptional(got.value(QLatin1String("framesInZone")), want.framesInZone, "checks.framesInZone");
+    EXPECT_FALSE(got.contains(QLatin1String("framesInZone")));
+
+    const QJsonObject readable = got.value(QLatin1String("readable")).toObject();
+    const ReadableStretch& r = want.readable;
+    expectOptional(readable.value(QLatin1String("from")), r.from, "readable.from");
+    expectOptional(readable.value(QLatin1String("to")), r.to, "readable.to");
+    expectNumber(readable.value(QLatin1String("length")), r.length, "readable.length");
+    expectNumber(readable.value(QLatin1String("frames")), r.frames, "readable.frames");
+    EXPECT_EQ(readable.value(QLatin1String("why")),
+              r.why ? QJsonValue(QString::fromStdString(unreadableText(*r.why))) : QJsonValue())
+        << "readable.why";
 
     const QJsonObject dof = got.value(QLatin1String("depthOfField")).toObject();
     const std::optional<DepthOfField>& d = want.depthOfField;
-    expectOptional(dof.value(QLatin1String("near")), d ? std::optional(d->nearM) : std::nullopt, "dof.near");
+    expectOptional(dof.value(QLatin1String("near")), d ? d->nearM : std::nullopt, "dof.near");
     expectOptional(dof.value(QLatin1String("far")), d ? d->farM : std::nullopt, "dof.far");
     EXPECT_EQ(dof.value(QLatin1String("sharp")), d ? QJsonValue(d->sharp) : QJsonValue()) << "dof.sharp";
     expectOptional(dof.value(QLatin1String("bestFocus")), d ? std::optional(d->bestFocus) : std::nullopt,
                    "dof.bestFocus");
     expectOptional(dof.value(QLatin1String("largestAperture")), d ? d->largestAperture : std::nullopt,
                    "dof.largestAperture");
+    expectOptional(dof.value(QLatin1String("apertureMin")), d ? d->apertureMin : std::nullopt, "dof.apertureMin");
+    expectOptional(dof.value(QLatin1String("apertureMax")), d ? d->apertureMax : std::nullopt, "dof.apertureMax");
+    expectOptional(dof.value(QLatin1String("hyperfocal")), d ? d->hyperfocal : std::nullopt, "dof.hyperfocal");
 
     const QJsonObject light = got.value(QLatin1String("light")).toObject();
     expectNumber(light.value(QLatin1String("range")), want.light.rangeM, "light.range");
@@ -378,6 +416,8 @@ void expectChecks(const QJsonValue& value, const CheckResult& want, const CheckS
     EXPECT_EQ(light.value(QLatin1String("withinRange")),
               want.light.withinRange ? QJsonValue(*want.light.withinRange) : QJsonValue())
         << "light.withinRange";
+    expectOptional(light.value(QLatin1String("offset")), want.light.offsetM, "light.offset");
+    expectOptional(light.value(QLatin1String("observationDeg")), want.light.observationDeg, "light.observationDeg");
 
     const QJsonArray rules = got.value(QLatin1String("rules")).toArray();
     ASSERT_EQ(rules.size(), qsizetype(want.rules.size()));
@@ -426,8 +466,8 @@ TEST_P(OptionMapping, JsonEqualsTheInProcessPass)
     // Checked with the first profile and standard and every default, whenever the pass ran.
     EXPECT_EQ(got.contains(QLatin1String("checks")), want.ok);
     if (want.ok)
-        expectChecks(got.value(QLatin1String("checks")), runInstallerChecks(want.record, defaultCheckSettings()),
-                     defaultCheckSettings());
+        expectChecks(got.value(QLatin1String("checks")),
+                     runInstallerChecks(want.record, want.dialogRecord, defaultCheckSettings()), defaultCheckSettings());
 }
 
 const MappingCase mappingCases[] = {
@@ -547,8 +587,8 @@ TEST_P(CheckOptionMapping, ChecksEqualTheInProcessRun)
     const CalcRun run = runCalc(QStringList{QStringLiteral("--json")} + c.args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    expectChecks(parseJson(run.out).value(QLatin1String("checks")), runInstallerChecks(pass.record, settings),
-                 settings);
+    expectChecks(parseJson(run.out).value(QLatin1String("checks")),
+                 runInstallerChecks(pass.record, pass.dialogRecord, settings), settings);
 }
 
 const CheckMappingCase checkMappingCases[] = {
@@ -568,6 +608,21 @@ const CheckMappingCase checkMappingCases[] = {
     {"focus_past_hyperfocal", {"--focus", "500"}, [](CheckSettings& s) { s.focusM = 500.0; }},
     {"ir_range", {"--ir-range", "17"}, [](CheckSettings& s) { s.illuminatorRangeM = 17.0; }},
     {"ir_range_zero_is_unchecked", {"--ir-range", "0"}, [](CheckSettings& s) { s.illuminatorRangeM = 0.0; }},
+    // The lens as typed: whole millimetres divide exactly, so the settings are written literally.
+    {"lens_fixed", {"--lens", "12"}, [](CheckSettings& s) { s.lens = LensChoice::fixed(0.012); }},
+    {"lens_range_reaching_the_plan", {"--lens=30-50"}, [](CheckSettings& s) { s.lens = LensChoice::varifocal(0.03, 0.05); }},
+    {"lens_range_en_dash_with_blanks", {"--lens", " 8 – 12 "},
+     [](CheckSettings& s) { s.lens = LensChoice::varifocal(0.008, 0.012); }},
+    {"lens_in_words_is_the_plan", {"--lens", "по расчёту"}, [](CheckSettings& s) { s.lens = LensChoice{}; }},
+    {"lens_empty_is_the_plan", {"--lens="}, [](CheckSettings& s) { s.lens = LensChoice{}; }},
+    {"scan_progressive", {"--scan", "progressive"}, [](CheckSettings& s) { s.scan = ScanMode::progressive; }},
+    {"scan_interlaced", {"--scan=interlaced"}, [](CheckSettings& s) { s.scan = ScanMode::interlaced; }},
+    {"ir_offset_with_range", {"--ir-offset", "0,4", "--ir-range", "20"},
+     [](CheckSettings& s) {
+         s.illuminatorOffsetM = 0.4;
+         s.illuminatorRangeM = 20.0;
+     }},
+    {"ir_offset_zero", {"--ir-offset", "0"}, [](CheckSettings& s) { s.illuminatorOffsetM = 0.0; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cli, CheckOptionMapping, ::testing::ValuesIn(checkMappingCases),
@@ -580,13 +635,28 @@ TEST(ChecksReport, DefaultSetByHand)
     const QJsonObject checks = parseJson(run.out).value(QLatin1String("checks")).toObject();
     EXPECT_EQ(checks.value(QLatin1String("profile")).toObject().value(QLatin1String("id")), QJsonValue("basic"));
     EXPECT_EQ(checks.value(QLatin1String("plate")).toObject().value(QLatin1String("id")), QJsonValue("ru"));
+    // The first-run camera is analog (768 x 576): interlaced, 25 frames and 50 fields a second.
+    const QJsonObject camera = checks.value(QLatin1String("camera")).toObject();
+    EXPECT_EQ(camera.value(QLatin1String("width")), QJsonValue(768));
+    EXPECT_EQ(camera.value(QLatin1String("rows")), QJsonValue(576));
+    EXPECT_EQ(camera.value(QLatin1String("scan")), QJsonValue("interlaced"));
+    EXPECT_EQ(camera.value(QLatin1String("imagesPerSecond")), QJsonValue(50));
+    EXPECT_EQ(checks.value(QLatin1String("fps")), QJsonValue(25));
     const QJsonArray points = checks.value(QLatin1String("points")).toArray();
     ASSERT_EQ(points.size(), 3);
     EXPECT_NEAR(points[0].toObject().value(QLatin1String("d")).toDouble(), 10.7104, 1e-4);
     EXPECT_EQ(points[1].toObject().value(QLatin1String("d")).toDouble(), 15.0);
-    EXPECT_NEAR(points[2].toObject().value(QLatin1String("charPx")).toDouble(), 14.89, 0.005);
-    EXPECT_EQ(checks.value(QLatin1String("framesInZone")).toInteger(), 24);
-    EXPECT_EQ(checks.value(QLatin1String("fps")).toInteger(), 23);
+    // The optimum point is where the axis points: the frame's centre.
+    EXPECT_NEAR(points[1].toObject().value(QLatin1String("pixelX")).toDouble(), 384.0, 1e-9);
+    EXPECT_NEAR(points[1].toObject().value(QLatin1String("pixelY")).toDouble(), 288.0, 1e-9);
+    // A moving plate is read from one field: 288 rows, so the characters are half as tall as
+    // the 1/3" sensor's 576 rows would make them.
+    EXPECT_NEAR(points[2].toObject().value(QLatin1String("charPx")).toDouble(), 7.45, 0.005);
+    EXPECT_EQ(checks.value(QLatin1String("readable")).toObject(),
+              (QJsonObject{{"from", QJsonValue()}, {"to", QJsonValue()}, {"fromAlong", QJsonValue()},
+                           {"toAlong", QJsonValue()}, {"length", 0}, {"frames", 0},
+                           {"why", "не выполнено: Высота символа"}}));
+    EXPECT_FALSE(checks.contains(QLatin1String("framesInZone")));
     EXPECT_EQ(checks.value(QLatin1String("light")).toObject().value(QLatin1String("withinRange")), QJsonValue());
     EXPECT_EQ(checks.value(QLatin1String("depthOfField")).toObject().value(QLatin1String("sharp")), QJsonValue(false));
     EXPECT_EQ(checks.value(QLatin1String("worstStatus")), QJsonValue("fail"));
@@ -594,7 +664,7 @@ TEST(ChecksReport, DefaultSetByHand)
     for (const QJsonValue& r : checks.value(QLatin1String("rules")).toArray())
         if (r.toObject().value(QLatin1String("status")) == QJsonValue("fail"))
             failed << r.toObject().value(QLatin1String("id")).toString();
-    EXPECT_EQ(failed, (QStringList{"minCharPx", "maxBlurPx", "depthOfField"}));
+    EXPECT_EQ(failed, (QStringList{"minCharPx", "maxBlurPx", "minFrames", "depthOfField"}));
 }
 
 TEST(ChecksReport, PlainTableOnlyWhenACheckOptionIsGiven)
@@ -610,19 +680,134 @@ TEST(ChecksReport, PlainTableOnlyWhenACheckOptionIsGiven)
         "Проверка установки:",
         "Профиль: Типовой: символ от 15 пикс, углы до 30°; номер: Российский (520 × 112 мм)",
         "Точки (от опоры по земле): ближняя 10.71 м, оптимальная 15.00 м, дальняя 18.05 м",
-        "Выдержка 1/74 сек, 23 кадр/с, кадров в зоне: 24",
+        "Камера: 768 × 576, чересстрочная развёртка, 25 кадр/с (50 полей/с), объектив по расчёту (F 29.32 мм)",
+        "Выдержка 1/74 сек",
+        "Читаемого участка нет: не выполнено: Высота символа",
         "Правило: ближняя / оптимальная / дальняя; предел; итог",
-        "Высота символа, пикс: 24.5 / 17.8 / 14.9; не менее 15; не выполнено (дальняя)",
+        "Высота символа, пикс: 12.3 / 8.9 / 7.5; не менее 15; не выполнено (дальняя)",
         "Толщина штриха, пикс: 3.8 / 2.8 / 2.3; не менее 2; норма",
     };
     ASSERT_GE(lines.size(), head.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + long(head.size())), head);
-    EXPECT_TRUE(contains(run.out, "Кадров в зоне: 24; не менее 3; норма\n")) << run.out;
-    EXPECT_TRUE(contains(run.out, "Диафрагма для резкости зоны: 1.60; не менее 1.77; не выполнено (ближняя)\n"))
+    EXPECT_TRUE(contains(run.out, "Кадров на читаемом участке: 0; не менее 3; не выполнено\n")) << run.out;
+    EXPECT_TRUE(contains(run.out, "Пятно нерезкости, пикс: 2.30 / 0.53 / 1.08; не более 2; не выполнено (ближняя)\n"))
         << run.out;
-    EXPECT_TRUE(contains(run.out, "Подсказки: выдержка не длиннее 1/388 сек; фокусировка на 13.62 м, "
-                                  "при ней диафрагма не шире 1.26\n"))
+    EXPECT_TRUE(contains(run.out, "Подсказки: выдержка не длиннее 1/311 сек; фокусировка на 13.59 м, "
+                                  "при ней диафрагма от 1.30 до 5.88\n"))
         << run.out;
+    EXPECT_FALSE(contains(run.out, "кадров в зоне")) << run.out;
+}
+
+// The installed camera in Fo mode is the one typed, not the rescaled one the plan computes with.
+// By hand: the 1/2.7" sensor's diagonal is 6.72 mm, at 16:9 it is 5.857 x 3.295 mm, so a pixel
+// is 3.0505 um either way. The camera at (0, 0, 5) aims at the optimum point (19.774, 3, 0); the
+// 58 mm character at ground distance 13.976 / 20 / 24.228 m lies at depth z = 14.742 / 20.616 /
+// 24.709 m along the axis, and projects through the 12 mm lens to 14.64 / 10.74 / 9.05 px (the
+// rows' tilt against the axis takes about 1 % off F * 0.058 / (z * 3.0505 um)). The lenient
+// profile's 10 px fails at the far point.
+TEST(ChecksReport, FoModeRatesTheTypedResolution)
+{
+    const CalcRun run = runCalc({"--ip", "--width", "1920", "--height", "1080", "--sensor", "1/2.7", "--fo", "12",
+                                 "--optimise-fo", "--H", "5", "--L", "20", "--h", "3", "--V", "60", "--shutter",
+                                 "1/2000", "--profile", "lenient", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QJsonObject checks = parseJson(run.out).value(QLatin1String("checks")).toObject();
+    const QJsonObject camera = checks.value(QLatin1String("camera")).toObject();
+    EXPECT_EQ(camera.value(QLatin1String("width")), QJsonValue(1920));
+    EXPECT_EQ(camera.value(QLatin1String("rows")), QJsonValue(1080));
+    EXPECT_EQ(camera.value(QLatin1String("scan")), QJsonValue("progressive"));
+    EXPECT_EQ(camera.value(QLatin1String("imagesPerSecond")), QJsonValue(25));
+    EXPECT_NEAR(camera.value(QLatin1String("focalLength")).toDouble(), 0.012, 1e-15);
+    EXPECT_NEAR(camera.value(QLatin1String("sensorWidth")).toDouble(), 5.85699e-3, 1e-8);
+    EXPECT_NEAR(camera.value(QLatin1String("sensorHeight")).toDouble(), 3.29456e-3, 1e-8);
+
+    const QJsonArray points = checks.value(QLatin1String("points")).toArray();
+    ASSERT_EQ(points.size(), 3);
+    const double charPx[] = {14.643, 10.737, 9.051};
+    const double depth[] = {14.742, 20.616, 24.709};
+    for (qsizetype i = 0; i < 3; ++i) {
+        const QJsonObject p = points[i].toObject();
+        EXPECT_NEAR(p.value(QLatin1String("charPx")).toDouble(), charPx[i], 5e-4) << i;
+        EXPECT_NEAR(p.value(QLatin1String("depth")).toDouble(), depth[i], 5e-4) << i;
+        EXPECT_EQ(p.value(QLatin1String("inFrame")), QJsonValue(true)) << i;
+    }
+    for (const QJsonValue& r : checks.value(QLatin1String("rules")).toArray()) {
+        const QJsonObject rule = r.toObject();
+        if (rule.value(QLatin1String("id")) != QJsonValue("minCharPx"))
+            continue;
+        EXPECT_EQ(rule.value(QLatin1String("status")), QJsonValue("fail"));
+        EXPECT_EQ(rule.value(QLatin1String("worst")), QJsonValue("far"));
+        EXPECT_NEAR(rule.value(QLatin1String("value")).toDouble(), 9.051, 5e-4);
+    }
+    EXPECT_EQ(checks.value(QLatin1String("worstStatus")), QJsonValue("fail"));
+}
+
+// With a wide offset the planned zone's near and far points fall outside the image: they are
+// shown, never rated, and the plain table says so in words.
+TEST(ChecksReport, PointsOutOfFrameAreNotRated)
+{
+    const QStringList site{"--H", "4", "--L", "15", "--h", "8"};
+    const CalcRun json = runCalc(QStringList{"--json"} + site);
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const QJsonObject checks = parseJson(json.out).value(QLatin1String("checks")).toObject();
+    const QJsonArray points = checks.value(QLatin1String("points")).toArray();
+    ASSERT_EQ(points.size(), 3);
+    // Left of the frame's 768 columns, the centre, and past its right edge.
+    const bool inFrame[] = {false, true, false};
+    const double pixelX[] = {-359.18, 384.0, 977.38};
+    for (qsizetype i = 0; i < 3; ++i) {
+        const QJsonObject p = points[i].toObject();
+        EXPECT_EQ(p.value(QLatin1String("applicable")), QJsonValue(true)) << i;
+        EXPECT_EQ(p.value(QLatin1String("inFrame")), QJsonValue(inFrame[i])) << i;
+        EXPECT_NEAR(p.value(QLatin1String("pixelX")).toDouble(), pixelX[i], 0.005) << i;
+    }
+    const QJsonArray rules = checks.value(QLatin1String("rules")).toArray();
+    ASSERT_FALSE(rules.isEmpty());
+    for (const QJsonValue& r : rules) {
+        const QJsonObject rule = r.toObject();
+        const QJsonArray values = rule.value(QLatin1String("values")).toArray();
+        ASSERT_EQ(values.size(), 3);
+        EXPECT_TRUE(values[0].isNull()) << rule.value(QLatin1String("id")).toString().toStdString();
+        EXPECT_TRUE(values[2].isNull()) << rule.value(QLatin1String("id")).toString().toStdString();
+        EXPECT_NE(rule.value(QLatin1String("worst")), QJsonValue("near"));
+        EXPECT_NE(rule.value(QLatin1String("worst")), QJsonValue("far"));
+    }
+
+    const CalcRun plain = runCalc(site + QStringList{"--profile", "basic"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_TRUE(contains(plain.out, "Точки (от опоры по земле): ближняя 12.42 м (вне кадра), оптимальная 15.00 м, "
+                                    "дальняя 18.19 м (вне кадра)\n"))
+        << plain.out;
+    EXPECT_TRUE(contains(plain.out, "Высота символа, пикс: вне кадра / 10.2 / вне кадра; не менее 15; "
+                                    "не выполнено (оптимальная)\n"))
+        << plain.out;
+}
+
+// The lens mounted decides the focal length: a fixed one is used as it is, a varifocal one is
+// set as near the plan's 29.32 mm as it reaches.
+TEST(ChecksReport, LensSetsTheInstalledFocalLength)
+{
+    struct Case {
+        const char* lens;
+        double focal;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"12", 0.012, "объектив 12 мм\n"},
+        {"2.8-12", 0.012, "объектив 2.8–12 мм (F 12.00 мм)\n"},
+        {"30-50", 0.030, "объектив 30–50 мм (F 30.00 мм)\n"},
+        {"8-50", 0.029316633, "объектив 8–50 мм (F 29.32 мм)\n"},
+    };
+    for (const Case& c : cases) {
+        const CalcRun json = runCalc({"--json", "--lens", c.lens});
+        ASSERT_EQ(json.exitCode, 0) << json.err;
+        const QJsonObject camera =
+            parseJson(json.out).value(QLatin1String("checks")).toObject().value(QLatin1String("camera")).toObject();
+        EXPECT_NEAR(camera.value(QLatin1String("focalLength")).toDouble(), c.focal, 1e-9) << c.lens;
+        EXPECT_NEAR(camera.value(QLatin1String("focalPlan")).toDouble(), 0.029316633, 1e-9) << c.lens;
+        const CalcRun plain = runCalc({"--lens", c.lens});
+        EXPECT_TRUE(contains(plain.out, c.line)) << c.lens << "\n" << plain.out;
+    }
 }
 
 TEST(ChecksReport, FailedPassHasNoChecks)
@@ -890,6 +1075,17 @@ const UsageCase usageCases[] = {
     {"coc_with_unit", {"--coc-px", "2px"}, "--coc-px 2px"},
     {"focus_empty", {"--focus="}, "--focus"},
     {"ir_range_negative", {"--ir-range", "-5"}, "--ir-range -5"},
+    {"ir_offset_negative", {"--ir-offset=-0.3"}, "неверное значение --ir-offset -0.3 (нужно неотрицательное число"},
+    {"lens_not_a_number", {"--lens", "zoom"},
+     "неверный объектив --lens zoom (нужно фокусное расстояние в мм, например 12, или диапазон 2.8-12)"},
+    {"lens_zero", {"--lens", "0"}, "неверный объектив --lens 0"},
+    {"lens_negative", {"--lens=-12"}, "неверный объектив --lens -12"},
+    {"lens_reversed_range", {"--lens", "12-2.8"}, "неверный объектив --lens 12-2.8"},
+    {"lens_open_range", {"--lens", "2.8-"}, "неверный объектив --lens 2.8-"},
+    {"lens_with_unit", {"--lens", "12mm"}, "неверный объектив --lens 12mm"},
+    {"lens_three_ends", {"--lens", "2.8-6-12"}, "неверный объектив --lens 2.8-6-12"},
+    {"scan_unknown", {"--scan", "field"}, "неверная развёртка --scan field (нужно progressive или interlaced)"},
+    {"scan_key_is_case_sensitive", {"--scan", "Interlaced"}, "неверная развёртка --scan Interlaced"},
     {"unknown_profile", {"--profile", "fast"}, "нет профиля fast (есть: basic, strict, lenient, density)"},
     {"unknown_plate", {"--plate", "us"}, "нет стандарта номера us (есть: ru, eu)"},
     {"batch_with_a_row_option", {"--batch", "-", "--H", "3"}, "--H не действует вместе с --batch"},
@@ -936,7 +1132,8 @@ TEST(Batch, StandardInputToStandardOutputWithExitStatusOfTheRows)
     const std::vector<std::string> lines = splitLines(good.out);
     ASSERT_EQ(lines.size(), 3u) << good.out;
     EXPECT_EQ(lines[0].rfind("name;H;L;h;B;V;N;sensor;", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("A;2,5;15;2;2,5;25;25;1/3;768;576;0;0;0;0;0;621x368;basic;ru;;;;;;;ok;;", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].rfind("A;2,5;15;2;2,5;25;25;1/3;768;576;0;0;0;0;0;621x368;basic;ru;;;;;;;;;;ok;;", 0), 0u)
+        << lines[1];
 
     const CalcRun mixed = runCalcWithInput({"--batch", "-", "--json"}, "name,H\nA,2\nB,x\nC,3\n");
     EXPECT_EQ(mixed.exitCode, 1);
@@ -1412,7 +1609,9 @@ TEST(SiteFiles, SaveThenRunFromTheSiteGivesTheSameOutput)
     const QStringList options{QStringLiteral("--L"), QStringLiteral("20,5"), QStringLiteral("--sensor"),
                               QStringLiteral("1/2"), QStringLiteral("--enlarged"), QStringLiteral("--camera-left"),
                               QStringLiteral("--profile"), QStringLiteral("strict"), QStringLiteral("--fps"),
-                              QStringLiteral("50")};
+                              QStringLiteral("50"), QStringLiteral("--lens"), QStringLiteral("2,8–12"),
+                              QStringLiteral("--scan"), QStringLiteral("progressive"), QStringLiteral("--ir-offset"),
+                              QStringLiteral("0.4")};
     const CalcRun direct = runCalc(QStringList{QStringLiteral("--json")} + options);
     ASSERT_EQ(direct.exitCode, 0) << direct.err;
     const CalcRun saving =
@@ -1429,6 +1628,17 @@ TEST(SiteFiles, SaveThenRunFromTheSiteGivesTheSameOutput)
     EXPECT_EQ(read.site->inputs.cameraLeftCheck, 1);
     EXPECT_EQ(read.site->checks.profile, QStringLiteral("strict"));
     EXPECT_EQ(read.site->checks.fps, 50.0);
+    EXPECT_EQ(read.site->checks.lens, *parseLens("2.8-12"));
+    EXPECT_EQ(read.site->checks.scan, ScanMode::progressive);
+    EXPECT_EQ(read.site->checks.illuminatorOffsetM, 0.4);
+    {
+        QFile file(site);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        EXPECT_TRUE(text.contains("\"lens\": \"2.8-12\"")) << text.toStdString();
+        EXPECT_TRUE(text.contains("\"scan\": \"progressive\"")) << text.toStdString();
+        EXPECT_TRUE(text.contains("\"irOffset\": 0.4")) << text.toStdString();
+    }
 
     const CalcRun fromSite = runCalc({QStringLiteral("--json"), QStringLiteral("--site"), site});
     ASSERT_EQ(fromSite.exitCode, 0) << fromSite.err;
@@ -1449,6 +1659,18 @@ TEST(SiteFiles, SaveThenRunFromTheSiteGivesTheSameOutput)
     EXPECT_EQ(mixed.site->inputs.matrixIndex, 5);
     EXPECT_EQ(mixed.site->checks.profile, QStringLiteral("basic"));
     EXPECT_EQ(mixed.site->checks.fps, 50.0);
+    EXPECT_EQ(mixed.site->checks.lens, *parseLens("2.8-12"));
+
+    // A lens given here replaces the file's, and the plan's own clears it.
+    const QString planned = dir.filePath(QStringLiteral("planned.kadrion"));
+    ASSERT_EQ(runCalc({QStringLiteral("--site"), site, QStringLiteral("--lens"), QStringLiteral("по расчёту"),
+                       QStringLiteral("--save-site"), planned})
+                  .exitCode,
+              0);
+    const kadrion::data::SiteReadResult cleared = kadrion::data::readSiteFile(planned);
+    ASSERT_TRUE(cleared.site);
+    EXPECT_EQ(cleared.site->checks.lens, LensChoice{});
+    EXPECT_EQ(cleared.site->checks.scan, ScanMode::progressive);
 }
 
 TEST(SiteFiles, WindowFileWithPlainOutputShowsItsChecks)
@@ -1517,9 +1739,10 @@ TEST(SiteFiles, AFailedSaveKeepsTheOldFileAndExitsWithThree)
 
 // ---- the feasibility map ----
 
-// H 1..15 in 7 rows (centres 2, 4, ..., 14), L 2..60 in 29 columns (3, 5, ..., 59), the lenient
-// profile with a stopped-down lens: all four statuses appear.
-const QStringList mapSetting{"--profile", "lenient", "--aperture", "4"};
+// H 1..15 in 7 rows (centres 2, 4, ..., 14), L 2..60 in 29 columns (3, 5, ..., 59), a Full HD
+// camera with a short shutter under the lenient profile: all four statuses appear.
+const QStringList mapSetting{"--profile", "lenient", "--shutter", "1/1000", "--ip", "--width", "1920", "--height",
+                             "1080"};
 const QStringList roundMapGrid{"--map-h", "1:15", "--map-l", "2:60", "--map-grid", "29x7"};
 
 struct MapCellCase {
@@ -1576,17 +1799,24 @@ TEST_P(MapCells, AgreeWithASingleRunAtThatHAndL)
         if (rule.toObject().value(QLatin1String("status")).toString() == QLatin1String("fail"))
             singleFailed << rule.toObject().value(QLatin1String("id")).toString();
     EXPECT_EQ(mapFailed, singleFailed);
+    const QJsonObject camera = checks.value(QLatin1String("camera")).toObject();
     EXPECT_DOUBLE_EQ(m.value(QLatin1String("focal")).toArray().at(c.row).toArray().at(c.column).toDouble(),
-                     got.value(QLatin1String("record")).toObject().value(QLatin1String("F")).toDouble());
+                     camera.value(QLatin1String("focalLength")).toDouble());
+    const QJsonObject readable = checks.value(QLatin1String("readable")).toObject();
+    EXPECT_DOUBLE_EQ(m.value(QLatin1String("readable")).toArray().at(c.row).toArray().at(c.column).toDouble(),
+                     readable.value(QLatin1String("length")).toDouble());
+    EXPECT_DOUBLE_EQ(m.value(QLatin1String("frames")).toArray().at(c.row).toArray().at(c.column).toDouble(),
+                     readable.value(QLatin1String("frames")).toDouble());
 }
 
 const MapCellCase mapCellCases[] = {
     {"lowNearest", 0, 0, "2", "3", "fail"},
-    {"firstRunValues", 0, 6, "2", "15", "pass"},
-    {"lowCharacterAtItsLimit", 0, 15, "2", "33", "marginal"},
+    {"lowClose", 0, 4, "2", "11", "pass"},
+    {"lowAtItsLimit", 0, 9, "2", "21", "marginal"},
     {"lowFarthest", 0, 28, "2", "59", "fail"},
     {"highNearest", 6, 0, "14", "3", "invalid"},
-    {"highAngleAtItsLimit", 6, 12, "14", "27", "marginal"},
+    {"highFirstValid", 6, 6, "14", "15", "fail"},
+    {"highAtItsLimit", 6, 9, "14", "21", "marginal"},
     {"highFarthest", 6, 28, "14", "59", "pass"},
 };
 INSTANTIATE_TEST_SUITE_P(Cli, MapCells, ::testing::ValuesIn(mapCellCases),
@@ -1607,6 +1837,38 @@ TEST(MapReport, RangesGridOrderAndLensMode)
     EXPECT_EQ(rows.at(0).toArray().size(), 3);
     // Without a map option there is no map member.
     EXPECT_FALSE(parseJson(runCalc({"--json"}).out).contains(QLatin1String("map")));
+}
+
+// The map names what every cell assumes; with a fixed lens the far cells fail on pixels, which
+// a lens chosen per cell never does.
+TEST(MapReport, NamesItsSettingsAndAFixedLensRunsOutOfPixels)
+{
+    const QStringList grid{"--json", "--map-h", "2:4", "--map-l", "10:60", "--map-grid", "5x1"};
+    const CalcRun fixed = runCalc(grid + mapSetting + QStringList{"--lens", "12", "--fps", "30"});
+    ASSERT_EQ(fixed.exitCode, 0) << fixed.err;
+    const QJsonObject m = parseJson(fixed.out).value(QLatin1String("map")).toObject();
+    EXPECT_EQ(m.value(QLatin1String("lens")), QJsonValue("12"));
+    EXPECT_EQ(m.value(QLatin1String("lensText")), QJsonValue("12 мм"));
+    EXPECT_EQ(m.value(QLatin1String("profile")), QJsonValue("lenient"));
+    EXPECT_EQ(m.value(QLatin1String("shutter")), QJsonValue(0.001));
+    EXPECT_EQ(m.value(QLatin1String("fps")), QJsonValue(30));
+    const QJsonArray focal = m.value(QLatin1String("focal")).toArray().at(0).toArray();
+    const QJsonArray failed = m.value(QLatin1String("failedRules")).toArray().at(0).toArray();
+    ASSERT_EQ(failed.size(), 5);
+    for (qsizetype c = 0; c < 5; ++c)
+        EXPECT_EQ(focal.at(c), QJsonValue(0.012)) << c;
+    // L 55: 58 mm characters about 55 m away, through 12 mm onto the 1/3" sensor's 2.72 um pixels,
+    // are some 4.6 px tall (0.012 * 0.058 / (55 * 2.72e-6)).
+    EXPECT_TRUE(failed.at(4).toArray().contains(QJsonValue("minCharPx"))) << fixed.out;
+
+    const CalcRun perCell = runCalc(grid + mapSetting);
+    ASSERT_EQ(perCell.exitCode, 0) << perCell.err;
+    const QJsonObject planned = parseJson(perCell.out).value(QLatin1String("map")).toObject();
+    EXPECT_EQ(planned.value(QLatin1String("lens")), QJsonValue(""));
+    EXPECT_EQ(planned.value(QLatin1String("lensText")), QJsonValue("по расчёту"));
+    EXPECT_EQ(planned.value(QLatin1String("fps")), QJsonValue(25));
+    for (const QJsonValue& cell : planned.value(QLatin1String("failedRules")).toArray().at(0).toArray())
+        EXPECT_FALSE(cell.toArray().contains(QJsonValue("minCharPx")));
 }
 
 TEST(MapReport, BadMapOptionsAreUsageErrors)
