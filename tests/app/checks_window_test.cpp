@@ -93,8 +93,8 @@ TEST_F(ChecksWindowTest, TypingInTheMainWindowUpdatesTheTableAndAFailedPassKeeps
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Проверка установки"));
     EXPECT_EQ(header(*w, 2), QStringLiteral("Оптимальная\n15.00 м"));
-    // The basic profile's six rules, then the aperture and the plate's retroreflection.
-    EXPECT_EQ(w->table()->rowCount(), 8);
+    // The basic profile's five rules, then the frames in the readable stretch and the blur spot.
+    EXPECT_EQ(w->table()->rowCount(), 7);
     const int charRow = rowOf(*w, QStringLiteral("Высота символа"));
     ASSERT_GE(charRow, 0);
 
@@ -164,6 +164,9 @@ TEST_F(ChecksWindowTest, ChoicesSurviveARestartInTheirOwnGroupAndTheNineteenValu
         retype(w->settingEdit(CheckSettingId::shutter), QStringLiteral("1/500"));
         retype(w->settingEdit(CheckSettingId::aperture), QStringLiteral("2,8"));
         retype(w->settingEdit(CheckSettingId::illuminatorRange), QStringLiteral("30"));
+        retype(w->settingEdit(CheckSettingId::lens), QStringLiteral("2,8-12"));
+        retype(w->settingEdit(CheckSettingId::illuminatorOffset), QStringLiteral("0.3"));
+        w->scanBox()->setCurrentIndex(w->scanBox()->findData(QStringLiteral("progressive")));
         EXPECT_DOUBLE_EQ(w->result()->shutterS, 0.002);
         dlg->done(QDialog::Rejected);
     }
@@ -183,6 +186,9 @@ TEST_F(ChecksWindowTest, ChoicesSurviveARestartInTheirOwnGroupAndTheNineteenValu
     EXPECT_EQ(stored.value(QStringLiteral("plate")).toString(), QStringLiteral("eu"));
     EXPECT_EQ(stored.value(QStringLiteral("shutter")).toString(), QStringLiteral("1/500"));
     EXPECT_EQ(stored.value(QStringLiteral("aperture")).toString(), QStringLiteral("2,8"));
+    EXPECT_EQ(stored.value(QStringLiteral("lens")).toString(), QStringLiteral("2,8-12"));
+    EXPECT_EQ(stored.value(QStringLiteral("illuminatorOffset")).toString(), QStringLiteral("0.3"));
+    EXPECT_EQ(stored.value(QStringLiteral("scan")).toString(), QStringLiteral("progressive"));
     stored.endGroup();
 
     auto again = open();
@@ -194,10 +200,15 @@ TEST_F(ChecksWindowTest, ChoicesSurviveARestartInTheirOwnGroupAndTheNineteenValu
     EXPECT_EQ(w->settingEdit(CheckSettingId::aperture)->text(), QStringLiteral("2,8"));
     EXPECT_EQ(w->settingEdit(CheckSettingId::illuminatorRange)->text(), QStringLiteral("30"));
     EXPECT_TRUE(w->settingEdit(CheckSettingId::fps)->text().isEmpty());
+    EXPECT_EQ(w->settingEdit(CheckSettingId::lens)->text(), QStringLiteral("2,8-12"));
+    EXPECT_EQ(w->scanBox()->currentData().toString(), QStringLiteral("progressive"));
     ASSERT_TRUE(w->result());
     EXPECT_DOUBLE_EQ(w->result()->depthOfField->aperture, 2.8);
     EXPECT_DOUBLE_EQ(w->result()->light.rangeM, 30.0);
-    EXPECT_GE(rowOf(*w, QStringLiteral("Расстояние до дальней точки")), 0);
+    EXPECT_EQ(w->result()->light.offsetM, 0.3);
+    EXPECT_EQ(w->result()->camera.scan, ScanMode::progressive);
+    EXPECT_DOUBLE_EQ(w->result()->camera.focalLength, 0.012);
+    EXPECT_GE(rowOf(*w, QStringLiteral("Расстояние до номера")), 0);
 }
 
 TEST_F(ChecksWindowTest, ResetReturnsASettingToItsDefault)
@@ -206,16 +217,20 @@ TEST_F(ChecksWindowTest, ResetReturnsASettingToItsDefault)
     ChecksWindow* w = openChecks(*dlg);
     ASSERT_NE(w, nullptr);
     const double defaultFps = w->result()->fps;
-    EXPECT_EQ(w->defaultLabel(CheckSettingId::fps)->text(),
-              QStringLiteral("по умолчанию: %1 (расчётная f)").arg(dlg->lastGoodRecord()->digitRate));
-    EXPECT_EQ(w->defaultLabel(CheckSettingId::aperture)->text(),
-              QStringLiteral("по умолчанию: 1.6 (диафрагма открыта, как ночью)"));
+    // The camera's own rate, not the plan's f.
+    EXPECT_EQ(defaultFps, 25.0);
+    EXPECT_EQ(w->defaultLabel(CheckSettingId::fps)->text(), QStringLiteral("25"));
+    EXPECT_EQ(w->settingEdit(CheckSettingId::fps)->placeholderText(), QStringLiteral("25"));
+    EXPECT_EQ(w->defaultLabel(CheckSettingId::aperture)->text(), QStringLiteral("1.6, открыта, как ночью"));
+    EXPECT_EQ(w->defaultLabel(CheckSettingId::illuminatorOffset)->text(),
+              QStringLiteral("нет, угол наблюдения не считается"));
     EXPECT_EQ(w->settingEdit(CheckSettingId::aperture)->placeholderText(), QStringLiteral("1.6"));
     EXPECT_FALSE(w->resetButton(CheckSettingId::fps)->isEnabled());
 
     retype(w->settingEdit(CheckSettingId::fps), QStringLiteral("10"));
     EXPECT_DOUBLE_EQ(w->result()->fps, 10.0);
-    EXPECT_TRUE(w->summaryLabel()->text().contains(QStringLiteral(", 10 кадр/с,")));
+    EXPECT_TRUE(w->cameraLabel()->text().contains(QStringLiteral(", 10 кадр/с (20 полей/с);")))
+        << w->cameraLabel()->text().toStdString();
     EXPECT_EQ(QSettings(iniPath(), QSettings::IniFormat).value(QStringLiteral("checks/fps")).toString(),
               QStringLiteral("10"));
     ASSERT_TRUE(w->resetButton(CheckSettingId::fps)->isEnabled());
@@ -250,7 +265,9 @@ TEST_P(BadSettingText, IsNamedAndTheDefaultIsUsed)
     ASSERT_TRUE(w->result());
     EXPECT_DOUBLE_EQ(w->result()->shutterS, before.shutterS);
     EXPECT_DOUBLE_EQ(w->result()->fps, before.fps);
-    EXPECT_EQ(w->table()->rowCount(), 8);
+    EXPECT_EQ(w->table()->rowCount(), 7);
+    EXPECT_EQ(w->result()->camera.focalLength, before.camera.focalLength);
+    EXPECT_EQ(w->result()->light.offsetM, before.light.offsetM);
 
     // Stored as typed: the next start names it again.
     dlg.reset();
@@ -270,8 +287,161 @@ INSTANTIATE_TEST_SUITE_P(
                     "Частота кадров, кадр/с: «0» не подходит (нужно положительное число, например 25)"},
         BadTextCase{"ApertureNegative", CheckSettingId::aperture, "-2", "Диафрагменное число: «-2» не подходит"},
         BadTextCase{"RangeTwoPoints", CheckSettingId::illuminatorRange, "3.5.1",
-                    "Дальность подсветки, м: «3.5.1» не подходит (нужно неотрицательное число"}),
+                    "Дальность подсветки, м: «3.5.1» не подходит (нужно неотрицательное число"},
+        BadTextCase{"LensWords", CheckSettingId::lens, "abc",
+                    "Объектив, мм: «abc» не подходит (нужно «по расчёту», фокусное расстояние, например 12, или "
+                    "диапазон, например 2.8–12)"},
+        BadTextCase{"LensReversed", CheckSettingId::lens, "12-2.8", "Объектив, мм: «12-2.8» не подходит"},
+        BadTextCase{"LensZero", CheckSettingId::lens, "0", "Объектив, мм: «0» не подходит"},
+        BadTextCase{"OffsetNegative", CheckSettingId::illuminatorOffset, "-0.2",
+                    "Подсветка от объектива, м: «-0.2» не подходит (нужно неотрицательное число, например 0.1)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChecksWindowTest, PlatesOutOfFrameAreNamedAndNeverRated)
+{
+    // A wide offset: aimed at the optimum point, the camera sees neither the near nor the far plate.
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    retype(dlg->controls().h, QStringLiteral("8"));
+    retype(dlg->controls().hStand, QStringLiteral("4"));
+    retype(dlg->controls().l, QStringLiteral("15"));
+    ASSERT_TRUE(w->result());
+    EXPECT_EQ(header(*w, 1), QStringLiteral("Ближняя\n12.42 м"));
+    EXPECT_EQ(header(*w, 3), QStringLiteral("Дальняя\n18.19 м"));
+    const int frames = rowOf(*w, QStringLiteral("Кадров на читаемом участке"));
+    ASSERT_GE(frames, 0);
+    for (int r = 0; r < w->table()->rowCount(); ++r) {
+        if (r == frames)
+            continue;
+        const QString rule = w->table()->item(r, 0)->text();
+        EXPECT_EQ(w->table()->item(r, 1)->text(), QStringLiteral("вне кадра")) << rule.toStdString();
+        EXPECT_EQ(w->table()->item(r, 3)->text(), QStringLiteral("вне кадра")) << rule.toStdString();
+        EXPECT_NE(w->table()->item(r, 2)->text(), QStringLiteral("вне кадра")) << rule.toStdString();
+        // Only the point it sees can be the worst.
+        const QString status = w->table()->item(r, 5)->text();
+        EXPECT_FALSE(status.contains(QStringLiteral("ближняя")) || status.contains(QStringLiteral("дальняя")))
+            << status.toStdString();
+    }
+    const int chars = rowOf(*w, QStringLiteral("Высота символа"));
+    ASSERT_GE(chars, 0);
+    EXPECT_EQ(w->table()->item(chars, 2)->text(), QStringLiteral("10.2"));
+    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемого участка нет: не выполнено: Высота символа"));
+
+    // Back to the first run's site, where it sees all three: numbers again.
+    retype(dlg->controls().h, QStringLiteral("2"));
+    retype(dlg->controls().hStand, QStringLiteral("2"));
+    EXPECT_NE(w->table()->item(chars, 1)->text(), QStringLiteral("вне кадра"));
+    EXPECT_NE(w->table()->item(chars, 3)->text(), QStringLiteral("вне кадра"));
+}
+
+TEST_F(ChecksWindowTest, TheReadableStretchInWordsFollowsTheScan)
+{
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    w->profileBox()->setCurrentIndex(w->profileBox()->findData(QStringLiteral("lenient")));
+    retype(w->settingEdit(CheckSettingId::shutter), QStringLiteral("1/1000"));
+    // 576 rows: interlaced by default, a moving plate read from one field of 288 rows.
+    EXPECT_EQ(w->scanDefaultLabel()->text(), QStringLiteral("чересстрочная (576 строк)"));
+    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 11.2–13.3 м (2.2 м): 15 кадров"));
+    EXPECT_EQ(w->cameraLabel()->text(), QStringLiteral("Камера: 768 × 576, чересстрочная, 25 кадр/с (50 полей/с); "
+                                                       "объектив по расчёту, F = 29.32 мм"));
+    // Progressive: all 576 rows, 25 images a second.
+    w->scanBox()->setCurrentIndex(w->scanBox()->findData(QStringLiteral("progressive")));
+    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 11.1–22.8 м (11.8 м): 42 кадра"));
+    EXPECT_EQ(w->cameraLabel()->text(),
+              QStringLiteral("Камера: 768 × 576, прогрессивная, 25 кадр/с; объектив по расчёту, F = 29.32 мм"));
+    const int frames = rowOf(*w, QStringLiteral("Кадров на читаемом участке"));
+    ASSERT_GE(frames, 0);
+    EXPECT_EQ(w->table()->item(frames, 1)->text(), QStringLiteral("42 (читаемый участок)"));
+    // Back to the default, which follows the typed rows.
+    w->scanBox()->setCurrentIndex(0);
+    EXPECT_EQ(w->result()->camera.scan, ScanMode::interlaced);
+    retype(dlg->controls().cameraH, QStringLiteral("1080"));
+    EXPECT_EQ(w->scanDefaultLabel()->text(), QStringLiteral("прогрессивная (1080 строк)"));
+    EXPECT_EQ(w->result()->camera.scan, ScanMode::progressive);
+}
+
+struct LensCase {
+    const char* name;
+    const char* text;
+    double focalM;          // installed
+    const char* camera;     // the camera line from "объектив" on
+};
+void PrintTo(const LensCase& c, std::ostream* os) { *os << c.name; }
+
+class LensTyped : public ChecksWindowTest, public ::testing::WithParamInterface<LensCase> {};
+
+TEST_P(LensTyped, IsMountedAndNamed)
+{
+    const LensCase& c = GetParam();
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->settingEdit(CheckSettingId::lens)->placeholderText(), QStringLiteral("по расчёту"));
+    EXPECT_EQ(w->defaultLabel(CheckSettingId::lens)->text(), QStringLiteral("по расчёту, 29.32 мм"));
+    retype(w->settingEdit(CheckSettingId::lens), QString::fromUtf8(c.text));
+    ASSERT_TRUE(w->result());
+    EXPECT_FALSE(w->messageLabel()->isVisible()) << w->messageLabel()->text().toStdString();
+    EXPECT_NEAR(w->result()->camera.focalLength, c.focalM, 1e-7);
+    EXPECT_NEAR(w->result()->camera.focalPlan, 0.0293166, 1e-7);
+    const QString line = w->cameraLabel()->text();
+    EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.camera))) << line.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LensTyped,
+    ::testing::Values(
+        // The plan's 29.32 mm is beyond a 2.8-12 lens: set to its long end.
+        LensCase{"VarifocalClampedToItsLongEnd", "2.8-12", 0.012,
+                 "; объектив 2.8–12 мм, выставлен на 12 мм (по расчёту 29.32 мм)"},
+        LensCase{"VarifocalWithCommaAndDash", "2,8–12", 0.012,
+                 "; объектив 2.8–12 мм, выставлен на 12 мм (по расчёту 29.32 мм)"},
+        LensCase{"VarifocalReachingThePlan", "10-50", 0.0293166,
+                 "; объектив 10–50 мм, выставлен на 29.32 мм (по расчёту 29.32 мм)"},
+        LensCase{"VarifocalClampedToItsShortEnd", "35-50", 0.035,
+                 "; объектив 35–50 мм, выставлен на 35 мм (по расчёту 29.32 мм)"},
+        LensCase{"Fixed", "16", 0.016, "; объектив 16 мм (по расчёту 29.32 мм)"},
+        LensCase{"PlanInWords", "по расчёту", 0.0293166, "; объектив по расчёту, F = 29.32 мм"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChecksWindowTest, TheNewControlsAreReachedByTheKeyboard)
+{
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QLineEdit* lens = w->settingEdit(CheckSettingId::lens);
+    lens->setFocus();
+    ASSERT_TRUE(lens->hasFocus());
+    // The reset button of an empty field is off, so Tab goes on to the scan.
+    QTest::keyClick(lens, Qt::Key_Tab);
+    EXPECT_TRUE(w->scanBox()->hasFocus());
+    QTest::keyClick(w->scanBox(), Qt::Key_Tab);
+    EXPECT_TRUE(w->settingEdit(CheckSettingId::shutter)->hasFocus());
+    // The scan changes with the arrow keys.
+    w->scanBox()->setFocus();
+    QTest::keyClick(w->scanBox(), Qt::Key_Down);
+    EXPECT_EQ(w->scanBox()->currentData().toString(), QStringLiteral("progressive"));
+    EXPECT_EQ(w->result()->camera.scan, ScanMode::progressive);
+    // The illuminator's offset, the last field, is in the chain too.
+    w->settingEdit(CheckSettingId::illuminatorRange)->setFocus();
+    QTest::keyClick(w->settingEdit(CheckSettingId::illuminatorRange), Qt::Key_Tab);
+    EXPECT_TRUE(w->settingEdit(CheckSettingId::illuminatorOffset)->hasFocus());
+}
+
+TEST_F(ChecksWindowTest, AStoredScanThatIsUnknownIsTheDefaultWithAMessage)
+{
+    QSettings(iniPath(), QSettings::IniFormat).setValue(QStringLiteral("checks/scan"), QStringLiteral("diagonal"));
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->scanBox()->currentIndex(), 0);
+    EXPECT_EQ(w->result()->camera.scan, ScanMode::interlaced);
+    EXPECT_TRUE(w->messageLabel()->text().contains(QStringLiteral("Развёртка «diagonal» из настроек не известна")));
+}
 
 TEST_F(ChecksWindowTest, AStoredProfileThatIsGoneFallsBackToTheFirstWithAMessage)
 {
@@ -300,13 +470,17 @@ TEST_F(ChecksWindowTest, ADarkDesktopPaletteChangesNoPixel)
 {
     SettingsStore store(std::make_unique<QSettings>(iniPath(), QSettings::IniFormat));
     CalcRecord record;
+    CalcRecord typed;
     {
         auto dlg = open();
-        record = *dlg->lastGoodRecord();
+        ChecksWindow* w = openChecks(*dlg);
+        ASSERT_TRUE(w && w->record() && w->typedRecord());
+        record = *w->record();
+        typed = *w->typedRecord();
     }
     auto render = [&] {
         ChecksWindow w(store, data::loadCheckData(QString()));
-        w.setPassResult(true, record);
+        w.setPassResult(true, record, typed);
         w.show();
         QApplication::processEvents();
         return w.grab().toImage();

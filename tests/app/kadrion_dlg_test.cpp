@@ -172,6 +172,22 @@ TEST_F(DialogTest, ClickingAMapCellTypesItsHAndLAndRunsOnePass)
     // The pass started a new map of the new inputs; it comes with the current point moved.
     map->waitForMap();
     ASSERT_TRUE(map->shownMap());
+
+    // A finer grid: H in steps of 0.175 m, L of 7.25 m. Row 62's centre 11.9375 is typed to one
+    // decimal, column 1's 12.875 to none, as the cell was computed.
+    grid.rows = 80;
+    grid.columns = 8;
+    map->setGrid(grid);
+    dlg->refreshMap();
+    map->waitForMap();
+    ASSERT_TRUE(map->shownMap());
+    const QRect fine = mapLayout(map->rect()).plot;
+    QTest::mouseClick(map, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(fine.left() + int(1.5 * fine.width() / 8), fine.bottom() + 1 - int(62.5 * fine.height() / 80)));
+    EXPECT_EQ(dlg->controls().hStand->text(), QStringLiteral("11.9"));
+    EXPECT_EQ(dlg->controls().l->text(), QStringLiteral("13"));
+    EXPECT_DOUBLE_EQ(dlg->statsView()->record().HStand, 11.9);
+    map->waitForMap();
     dlg.reset();    // closing with the map panel: its thread ends with it
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <csignal>
 #include <ostream>
 
@@ -192,7 +193,7 @@ TEST_F(ReportPdfTest, ChecksTableNamesTheProfileAndStandardAndRatesInWords)
     plate.strokeM = 0.009;
     report.checkSettings.profile = profile;
     report.checkSettings.plate = plate;
-    report.checks = runInstallerChecks(report.result.record, report.checkSettings);
+    report.checks = runInstallerChecks(report.result.record, report.result.dialogRecord, report.checkSettings);
 
     const QString pdf = path(QStringLiteral("checks.pdf"));
     QString error;
@@ -200,15 +201,86 @@ TEST_F(ReportPdfTest, ChecksTableNamesTheProfileAndStandardAndRatesInWords)
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
     for (const QString& part :
          {QStringLiteral("Проверка установки"), QStringLiteral("«Проверочный профиль» (test)"),
+          QStringLiteral("Камера: 768 × 576, чересстрочная, 25 кадр/с (50 полей/с); объектив по расчёту, F = 29.32 мм."),
+          QStringLiteral("Ближняя, 10.7 м"),
           QStringLiteral("«Проверочный стандарт»"), QStringLiteral("Ширина номера, пикс"),
           QStringLiteral("не менее 1000"), QStringLiteral("не выполнено"), QStringLiteral("Угол по вертикали"),
-          QStringLiteral("не более 60.0"), QStringLiteral("норма")})
+          QStringLiteral("не более 60.0"), QStringLiteral("норма"),
+          QStringLiteral("Читаемого участка нет: не выполнено: Ширина номера")})
         EXPECT_TRUE(text.contains(part)) << "missing: " << part.toStdString();
     // Without checks there is no such section.
     report.checks.reset();
     ASSERT_TRUE(writeReportPdf(report, pdf, &error));
     EXPECT_FALSE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Проверка установки")));
 }
+
+struct InstalledCase {
+    const char* name;
+    void (*edit)(DialogInputs&);
+    LensChoice lens;
+    std::optional<ScanMode> scan;
+    QStringList parts;      // in the report's text
+    QStringList absent;     // not in it
+};
+void PrintTo(const InstalledCase& c, std::ostream* os) { *os << c.name; }
+
+class ReportInstalled : public ReportPdfTest, public ::testing::WithParamInterface<InstalledCase> {};
+
+// The checks' section carries the camera as mounted, the readable stretch in words and the plates
+// it does not see.
+TEST_P(ReportInstalled, CarriesTheCameraTheReadableStretchAndPlatesOutOfFrame)
+{
+    const InstalledCase& c = GetParam();
+    ReportContent report = content(QStringLiteral("Камера"), c.edit);
+    ASSERT_TRUE(report.result.ok);
+    CheckSettings& s = report.checkSettings;
+    s.profile.id = "soft";
+    s.profile.name = "Мягкий";
+    s.profile.setRule(RuleId::minCharPx, RuleLimit{10, std::nullopt});
+    s.profile.setRule(RuleId::maxBlurPx, RuleLimit{3, std::nullopt});
+    s.plate = PlateStandard{"ru", "Российский", 0.520, 0.112, 0.058, 0.009, 30.0};
+    s.shutterS = 0.001;
+    s.lens = c.lens;
+    s.scan = c.scan;
+    report.checks = runInstallerChecks(report.result.record, report.result.dialogRecord, s);
+
+    const QString pdf = path(QStringLiteral("installed.pdf"));
+    QString error;
+    ASSERT_TRUE(writeReportPdf(report, pdf, &error)) << error.toStdString();
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    for (const QString& part : c.parts)
+        EXPECT_TRUE(text.contains(part)) << "missing: " << part.toStdString();
+    for (const QString& part : c.absent)
+        EXPECT_FALSE(text.contains(part)) << "present: " << part.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportInstalled,
+    ::testing::Values(
+        InstalledCase{"progressive varifocal with a readable stretch", nullptr, LensChoice::varifocal(0.0028, 0.012),
+                      ScanMode::progressive,
+                      {QStringLiteral("Камера: 768 × 576, прогрессивная, 25 кадр/с; объектив 2.8–12 мм, выставлен на 12 "
+                                      "мм (по расчёту 29.32 мм)."),
+                       QStringLiteral("Читаемый участок 7.2–10.8 м (3.7 м): 13 кадров")},
+                      {QStringLiteral("вне кадра"), QStringLiteral("Читаемого участка нет")}},
+        InstalledCase{"a wide offset: near and far out of frame",
+                      [](DialogInputs& in) {
+                          in.hStandText = "4";
+                          in.lText = "15";
+                          in.hText = "8";
+                      },
+                      LensChoice{}, std::nullopt,
+                      // The camera sees the plate only about the optimum point.
+                      {QStringLiteral("Ближняя, 12.4 м"), QStringLiteral("вне кадра"),
+                       QStringLiteral("Читаемый участок 13.8–15.3 м (1.8 м): 12 кадров")},
+                      {QStringLiteral("Читаемого участка нет")}}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
 
 // ---- failures
 
