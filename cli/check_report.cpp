@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "check_texts.h"
 #include "text_rules.h"
 
 namespace kadrion::cli {
@@ -157,11 +158,6 @@ std::string trimmed(double value, int decimals)
     return text;
 }
 
-std::string withUnit(const std::string& value, const char* unit)
-{
-    return *unit ? value + " " + unit : value;
-}
-
 constexpr const char* outOfFrame = "вне кадра";
 
 // One point's value in a rule's line: a point the camera does not see is never rated.
@@ -193,21 +189,6 @@ std::string ruleLine(const CheckResult& result, const RuleResult& r)
     line += std::string("; ") + statusText(r.status);
     if (r.status != CheckStatus::pass && r.worst)
         line += std::string(" (") + pointLabel(*r.worst) + ")";
-    return line + '\n';
-}
-
-// "Камера: 1920 × 1080, прогрессивная развёртка, 25 кадр/с, объектив 12 мм (F 12.00 мм)"; an
-// interlaced camera adds the fields the recognizer gets, a lens set by the pass or a varifocal
-// one the focal length it is set to.
-std::string cameraLine(const InstalledCamera& c, const LensChoice& lens)
-{
-    std::string line = "Камера: " + formatInt(c.width) + " × " + formatInt(c.rows) + ", " + scanText(c.scan)
-                     + " развёртка, " + trimmed(c.fps, 2) + " кадр/с";
-    if (c.scan == ScanMode::interlaced)
-        line += " (" + trimmed(c.imagesPerSecond, 2) + " полей/с)";
-    line += ", объектив " + formatLens(lens);
-    if (lens.kind != LensKind::fixed)
-        line += " (F " + formatFixed(c.focalLength * 1000.0, 2) + " мм)";
     return line + '\n';
 }
 
@@ -257,54 +238,16 @@ std::string plainChecks(const CheckResult& result, const CheckSettings& settings
             out += std::string(" (") + outOfFrame + ")";
         out += id == CheckPointId::far ? "\n" : ",";
     }
-    out += cameraLine(result.camera, settings.lens);
-    out += "Выдержка " + formatShutter(result.shutterS) + " сек\n";
+    // The camera and the notes below the table read as the checks window and the report say them.
+    out += installedCameraText(result.camera, settings.lens).toStdString() + '\n';
+    out += "Выдержка " + formatShutter(result.shutterS) + " с\n";
     out += readableText(result.readable) + '\n';
     out += "Правило: ближняя / оптимальная / дальняя; предел; итог\n";
     for (const RuleResult& r : result.rules)
         out += ruleLine(result, r);
 
-    if (const std::optional<DepthOfField>& d = result.depthOfField) {
-        out += "Резкость при диафрагме " + trimmed(d->aperture, 2) + " и фокусировке на " + formatFixed(d->focus, 2)
-             + " м: ";
-        if (d->nearM)
-            out += "от " + formatFixed(*d->nearM, 2) + " м до "
-                 + (d->farM ? formatFixed(*d->farM, 2) + " м" : std::string("бесконечности"));
-        else
-            out += "нигде (дифракция больше кружка нерезкости)";
-        out += std::string(", зона ") + (d->sharp ? "резкая" : "не резкая") + '\n';
-    }
-    const LightCheck& l = result.light;
-    out += "Свет: до дальней точки " + withUnit(fixedOrDash(l.farSlant, 2), "м") + ", разница яркости "
-         + withUnit(fixedOrDash(l.brightnessStops, 1), "ступени");
-    if (l.withinRange)
-        out += ", подсветка " + trimmed(l.rangeM, 2) + " м " + (*l.withinRange ? "достаёт" : "не достаёт");
-    if (l.observationDeg)
-        out += ", угол наблюдения " + formatFixed(*l.observationDeg, 2) + "°";
-    if (l.entranceDeg)
-        out += ", угол входа " + formatFixed(*l.entranceDeg, 1) + "°"
-             + (l.entranceLimitDeg ? " (стандарт испытывает при " + trimmed(*l.entranceLimitDeg, 1) + "°)" : std::string());
-    out += '\n';
-
-    out += "Подсказки:";
-    bool any = false;
-    const auto add = [&](const std::string& s) {
-        out += (any ? "; " : " ") + s;
-        any = true;
-    };
-    if (result.longestShutterS)
-        add("выдержка не длиннее " + formatShutter(*result.longestShutterS) + " сек");
-    if (const std::optional<DepthOfField>& d = result.depthOfField) {
-        std::string focus = "фокусировка на " + formatFixed(d->bestFocus, 2) + " м";
-        if (d->apertureMin && d->apertureMax)
-            focus += ", при ней диафрагма от " + formatFixed(*d->apertureMin, 2) + " до " + formatFixed(*d->apertureMax, 2);
-        else if (d->largestAperture)
-            focus += ", при ней диафрагма не шире " + formatFixed(*d->largestAperture, 2);
-        add(focus);
-    }
-    if (!any)
-        out += std::string(" ") + notApplicable;
-    out += '\n';
+    for (const QString& line : checkNotes(result))
+        out += line.toStdString() + '\n';
     return out;
 }
 

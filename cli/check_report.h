@@ -21,8 +21,8 @@ QJsonObject checksToJson(const CheckResult& result, const CheckSettings& setting
 
 // UTF-8 lines: the heading with the profile and standard, the points, the camera, the shutter,
 // the readable stretch, then one line per rule (values at the three points, "вне кадра" for a
-// point the camera does not see; the limit, the status in words), depth of field, light and the
-// suggestions. Numbers always with a point.
+// point the camera does not see; the limit, the status in words), then the notes on sharpness,
+// light and what to change as the checks window words them. Numbers always with a point.
 std::string plainChecks(const CheckResult& result, const CheckSettings& settings);
 
 }  // namespace kadrion::cli

@@ -318,7 +318,7 @@ int main(int argc, char** argv)
 
     if (map && !options.map.file.isEmpty()) {
         QString error;
-        if (!kadrion::cli::writeMapPng(options.map, *map, options.recalc, error)) {
+        if (!kadrion::cli::writeMapPng(options.map, *map, options.recalc, checkSettings, error)) {
             write(stderr, (QStringLiteral("kadrion-calc: ") + error + QLatin1Char('\n')).toUtf8());
             return exitOutputFailed;
         }

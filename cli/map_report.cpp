@@ -69,12 +69,14 @@ QJsonObject mapToJson(const FeasibilityMap& map, const CheckSettings& settings)
     };
 }
 
-bool writeMapPng(const MapRequest& request, const FeasibilityMap& map, const RecalcInput& input, QString& error)
+bool writeMapPng(const MapRequest& request, const FeasibilityMap& map, const RecalcInput& input,
+                 const CheckSettings& settings, QString& error)
 {
     MapPicture picture;
     picture.map = std::make_shared<const FeasibilityMap>(map);
     picture.grid = map.grid;
-    picture.lensText = lensModeText(input);
+    // The title the map panel shows: lens, profile, shutter and frame rate.
+    picture.lensText = mapTitleText(input, settings);
     const double H = parseReal(commasToPoints(input.inputs.hStandText));
     const double L = parseReal(commasToPoints(input.inputs.lText));
     picture.current = QPointF(L, H);

@@ -19,7 +19,9 @@ namespace kadrion::cli {
 // when invalid).
 QJsonObject mapToJson(const FeasibilityMap& map, const CheckSettings& settings);
 
-// Draws the map into request.file at request.size; false with a message naming the file.
-bool writeMapPng(const MapRequest& request, const FeasibilityMap& map, const RecalcInput& input, QString& error);
+// Draws the map into request.file at request.size, titled with the lens, profile, shutter and
+// frame rate of `settings`; false with a message naming the file.
+bool writeMapPng(const MapRequest& request, const FeasibilityMap& map, const RecalcInput& input,
+                 const CheckSettings& settings, QString& error);
 
 }  // namespace kadrion::cli
