@@ -23,6 +23,8 @@ constexpr double airyDiscFactor = 2.44;
 constexpr double readableCoarseStepM = 0.25;
 constexpr std::size_t readableMaxSamples = 20000;
 constexpr double mmPerM = 1000.0;
+// Files keep a lens as typed: six decimals of a millimetre give back any typed text's value.
+constexpr int lensTextDecimals = 6;
 
 constexpr std::array<RuleInfo, ruleCount> rules{{
     {RuleId::minCharPx, "minCharPx", RuleSense::atLeast, "Высота символа", "пикс", 1},
@@ -856,11 +858,11 @@ std::string unreadableText(const Unreadable& why)
     switch (why.cause) {
     case UnreadableCause::noPoint: return "нет такой точки на траектории";
     case UnreadableCause::outOfFrame: return "номер вне кадра";
-    case UnreadableCause::notSharp: return "нерезко";
-    case UnreadableCause::outOfRange: return "вне дальности подсветки";
+    case UnreadableCause::notSharp: return "номер нерезкий";
+    case UnreadableCause::outOfRange: return "номер дальше, чем светит подсветка";
     case UnreadableCause::rule: break;
     }
-    return std::string("не выполнено: ") + (why.rule ? ruleInfo(*why.rule).label : "");
+    return std::string("нарушено правило «") + (why.rule ? ruleInfo(*why.rule).label : "") + "»";
 }
 
 std::string framesText(double frames)
@@ -880,8 +882,11 @@ std::string framesText(double frames)
 
 std::string readableText(const ReadableStretch& stretch)
 {
-    if (!stretch.from || !stretch.to)
-        return "Читаемого участка нет: " + unreadableText(stretch.why.value_or(Unreadable{}));
+    if (!stretch.from || !stretch.to) {
+        const Unreadable why = stretch.why.value_or(Unreadable{});
+        return std::string("Читаемого участка нет: ") + (why.cause == UnreadableCause::noPoint ? "" : "в оптимальной точке ")
+               + unreadableText(why);
+    }
     return "Читаемый участок " + formatFixed(*stretch.from, 1) + "–" + formatFixed(*stretch.to, 1) + " м ("
            + formatFixed(stretch.length, 1) + " м): " + framesText(stretch.frames);
 }
@@ -1009,8 +1014,9 @@ std::string lensText(const LensChoice& lens)
 {
     switch (lens.kind) {
     case LensKind::plan: return {};
-    case LensKind::fixed: return trimmedFixed(lens.minM * mmPerM, 2);
-    case LensKind::varifocal: return trimmedFixed(lens.minM * mmPerM, 2) + "-" + trimmedFixed(lens.maxM * mmPerM, 2);
+    case LensKind::fixed: return trimmedFixed(lens.minM * mmPerM, lensTextDecimals);
+    case LensKind::varifocal:
+        return trimmedFixed(lens.minM * mmPerM, lensTextDecimals) + "-" + trimmedFixed(lens.maxM * mmPerM, lensTextDecimals);
     }
     return {};
 }

@@ -280,11 +280,11 @@ struct CheckResult {
 // empty, never NaN. Per-point rules are rated over the points in frame only.
 CheckResult runInstallerChecks(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings);
 
-// A Russian phrase for why a place cannot be read: "номер вне кадра", "нерезко", "вне дальности
-// подсветки", "не выполнено: Высота символа", "нет такой точки на траектории".
+// A Russian phrase for why a place cannot be read: "номер вне кадра", "номер нерезкий", "номер
+// дальше, чем светит подсветка", "нарушено правило «Высота символа»", "нет такой точки на траектории".
 std::string unreadableText(const Unreadable& why);
 // The line under the checks table: "Читаемый участок 13.2–15.5 м (2.3 м): 3 кадра", or
-// "Читаемого участка нет: номер вне кадра".
+// "Читаемого участка нет: в оптимальной точке номер вне кадра".
 std::string readableText(const ReadableStretch& stretch);
 
 // The status of one value against a bound, as every rule rates.
@@ -311,7 +311,7 @@ std::string formatShutter(double seconds);
 std::optional<LensChoice> parseLens(std::string_view text);
 // "по расчёту", "12 мм", "2.8–12 мм" (up to two decimals, trailing zeros dropped).
 std::string formatLens(const LensChoice& lens);
-// What the command line and files take: "" for plan, "12", "2.8-12".
+// What the command line and files take: "" for plan, "12", "2.8-12"; read back as the same lens.
 std::string lensText(const LensChoice& lens);
 
 const char* scanKey(ScanMode s);      // "progressive", "interlaced"

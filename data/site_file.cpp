@@ -123,8 +123,8 @@ private:
 
 // ---- reading ----
 
-// A lens as the file keeps it: to the hundredth of a millimetre that writing gives, so a site
-// reads back as it was written. Nullopt for a text that is no lens, or one the file cannot keep.
+// A lens as the file keeps it (lensText), so a site reads back as it was written. Nullopt for a
+// text that is no lens, or one too short for the file to keep.
 std::optional<LensChoice> storedLens(const QString& text)
 {
     const std::optional<LensChoice> typed = parseLens(text.toStdString());
@@ -251,7 +251,7 @@ private:
                 if (lens)
                     checks.lens = *lens;
                 else
-                    wrong(path, QStringLiteral("нужно фокусное расстояние в мм текстом, от 0.01, например «12» "
+                    wrong(path, QStringLiteral("нужно фокусное расстояние в мм текстом, например «12» "
                                                "или «2.8-12»"));
                 continue;
             }

@@ -655,7 +655,7 @@ TEST(ChecksReport, DefaultSetByHand)
     EXPECT_EQ(checks.value(QLatin1String("readable")).toObject(),
               (QJsonObject{{"from", QJsonValue()}, {"to", QJsonValue()}, {"fromAlong", QJsonValue()},
                            {"toAlong", QJsonValue()}, {"length", 0}, {"frames", 0},
-                           {"why", "не выполнено: Высота символа"}}));
+                           {"why", "нарушено правило «Высота символа»"}}));
     EXPECT_FALSE(checks.contains(QLatin1String("framesInZone")));
     EXPECT_EQ(checks.value(QLatin1String("light")).toObject().value(QLatin1String("withinRange")), QJsonValue());
     EXPECT_EQ(checks.value(QLatin1String("depthOfField")).toObject().value(QLatin1String("sharp")), QJsonValue(false));
@@ -682,7 +682,7 @@ TEST(ChecksReport, PlainTableOnlyWhenACheckOptionIsGiven)
         "Точки (от опоры по земле): ближняя 10.71 м, оптимальная 15.00 м, дальняя 18.05 м",
         "Камера: 768 × 576, чересстрочная, 25 кадр/с (50 полей/с); объектив по расчёту, F = 29.32 мм",
         "Выдержка 1/74 с",
-        "Читаемого участка нет: не выполнено: Высота символа",
+        "Читаемого участка нет: в оптимальной точке нарушено правило «Высота символа»",
         "Правило: ближняя / оптимальная / дальняя; предел; итог",
         "Высота символа, пикс: 12.3 / 8.9 / 7.5; не менее 15; не выполнено (дальняя)",
         "Толщина штриха, пикс: 3.8 / 2.8 / 2.3; не менее 2; норма",

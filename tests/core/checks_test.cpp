@@ -519,7 +519,7 @@ TEST(CheckSummary, FramesRuleIsImpliedAndFailsWithoutAStretch)
     CheckSettings s = with(profile({{RuleId::minCharPx, lim(15)}, {RuleId::maxBlurPx, lim(2)}}));
     const CheckResult r = check(Fields::ip, s);
     ASSERT_FALSE(r.readable.from.has_value());
-    EXPECT_EQ(readableText(r.readable), "Читаемого участка нет: не выполнено: Смаз при движении");
+    EXPECT_EQ(readableText(r.readable), "Читаемого участка нет: в оптимальной точке нарушено правило «Смаз при движении»");
     const auto frames = std::find_if(r.rules.begin(), r.rules.end(),
                                      [](const RuleResult& rule) { return rule.id == RuleId::minFrames; });
     ASSERT_NE(frames, r.rules.end());
@@ -607,7 +607,7 @@ TEST(ReadableText, StretchAndFramesInWords)
         EXPECT_EQ(framesText(n), text) << n;
     EXPECT_EQ(readableText(ReadableStretch{std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0, 0,
                                            Unreadable{UnreadableCause::outOfFrame, std::nullopt}}),
-              "Читаемого участка нет: номер вне кадра");
+              "Читаемого участка нет: в оптимальной точке номер вне кадра");
 }
 
 struct LensCase {

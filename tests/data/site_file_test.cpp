@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "2", 1, {}, {"«choices.sensor»"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The lens a site keeps: read as --lens takes it, kept to the hundredth of a millimetre the file
-// writes, so what is read is written back the same; a lens the file cannot keep is named.
+// The lens a site keeps: read as --lens takes it and written back as typed, to the millionth of a
+// millimetre; a lens the file cannot keep is named.
 struct LensCase {
     const char* name;
     const char* member;         // the value of "checks.lens" as JSON
@@ -221,13 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LensCase{"fixed", R"("12")", LensKind::fixed, 12, 12, "12", false},
                       LensCase{"range_with_comma_and_en_dash", R"("2,8–12")", LensKind::varifocal, 2.8, 12, "2.8-12",
                                false},
-                      LensCase{"kept_to_a_hundredth_of_a_millimetre", R"("2.856")", LensKind::fixed, 2.86, 2.86,
-                               "2.86", false},
+                      LensCase{"kept_as_typed", R"("2.856")", LensKind::fixed, 2.856, 2.856, "2.856", false},
                       LensCase{"empty_is_the_pass_s_own", R"("")", LensKind::plan, 0, 0, "", false},
                       LensCase{"in_words_is_the_pass_s_own", R"("по расчёту")", LensKind::plan, 0, 0, "", false},
                       LensCase{"reversed_range", R"("12-2.8")", LensKind::plan, 0, 0, "", true},
                       LensCase{"a_number_not_a_text", "12", LensKind::plan, 0, 0, "", true},
-                      LensCase{"too_short_to_keep", R"("0.001")", LensKind::plan, 0, 0, "", true},
+                      LensCase{"too_short_to_keep", R"("0.0000001")", LensKind::plan, 0, 0, "", true},
                       LensCase{"zero", R"("0")", LensKind::plan, 0, 0, "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
