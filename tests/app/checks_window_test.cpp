@@ -326,7 +326,8 @@ TEST_F(ChecksWindowTest, PlatesOutOfFrameAreNamedAndNeverRated)
     const int chars = rowOf(*w, QStringLiteral("Высота символа"));
     ASSERT_GE(chars, 0);
     EXPECT_EQ(w->table()->item(chars, 2)->text(), QStringLiteral("10.2"));
-    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемого участка нет: не выполнено: Высота символа"));
+    EXPECT_EQ(w->readableLabel()->text(),
+              QStringLiteral("Читаемого участка нет: в оптимальной точке нарушено правило «Высота символа»"));
 
     // Back to the first run's site, where it sees all three: numbers again.
     retype(dlg->controls().h, QStringLiteral("2"));

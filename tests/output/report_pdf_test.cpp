@@ -206,7 +206,7 @@ TEST_F(ReportPdfTest, ChecksTableNamesTheProfileAndStandardAndRatesInWords)
           QStringLiteral("«Проверочный стандарт»"), QStringLiteral("Ширина номера, пикс"),
           QStringLiteral("не менее 1000"), QStringLiteral("не выполнено"), QStringLiteral("Угол по вертикали"),
           QStringLiteral("не более 60.0"), QStringLiteral("норма"),
-          QStringLiteral("Читаемого участка нет: не выполнено: Ширина номера")})
+          QStringLiteral("Читаемого участка нет: в оптимальной точке нарушено правило «Ширина номера»")})
         EXPECT_TRUE(text.contains(part)) << "missing: " << part.toStdString();
     // Without checks there is no such section.
     report.checks.reset();
