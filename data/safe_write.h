@@ -1,0 +1,40 @@
+// Writing a file so that nothing is lost: a regular file is replaced only once every byte of
+// the new contents is on disk (the old one stays whole on any failure), and a device, a FIFO,
+// /dev/stdout or "-" is written in place, never renamed over. Failures come back as a Russian
+// message naming the file and the reason. Qt Core only: the window, kadrion-calc and the
+// output library share it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QFileDevice;
+class QIODevice;
+
+namespace kadrion::data {
+
+// The Russian reason for an OS error number (errno): "Нет места на диске", "Нет доступа",
+// "Файловая система только для чтения", ...; a general reason with the number for the rest.
+QString osErrorReason(int errorNumber);
+
+// The Russian reason why an operation on `file` failed, for readers and writers alike. Qt keeps
+// only the OS's English text; the error number is recovered from it (or taken from
+// `errorNumber`, errno saved right after the failing call, when that text is not an OS one).
+// A missing file whose folder is missing too gives "Папка не найдена".
+QString fileErrorReason(const QFileDevice& file, int errorNumber = 0);
+
+// Writes the contents to an open device; false (or a device error) is a failed write.
+using DeviceWriter = std::function<bool(QIODevice& device)>;
+
+// Writes `path` ("-": standard output) with `write`. On failure returns false, leaves a regular
+// file as it was, removes any temporary file and sets `error` to "не удалось записать «path»:
+// reason". A writer that fails without a device error is reported by `failedWhy` when given.
+bool writeFileSafely(const QString& path, const DeviceWriter& write, QString& error,
+                     const std::function<QString()>& failedWhy = {});
+
+// The same for bytes ready in memory.
+bool writeFileSafely(const QString& path, const QByteArray& bytes, QString& error);
+
+}  // namespace kadrion::data
