@@ -887,7 +887,8 @@ std::string readableText(const ReadableStretch& stretch)
         return std::string("Читаемого участка нет: ") + (why.cause == UnreadableCause::noPoint ? "" : "в оптимальной точке ")
                + unreadableText(why);
     }
-    return "Читаемый участок " + formatFixed(*stretch.from, 1) + "–" + formatFixed(*stretch.to, 1) + " м ("
+    // The ends are distances from the pole; the path between them is measured along the road.
+    return "Читаемый участок " + formatFixed(*stretch.from, 1) + "–" + formatFixed(*stretch.to, 1) + " м (путь "
            + formatFixed(stretch.length, 1) + " м): " + framesText(stretch.frames);
 }
 

@@ -283,7 +283,7 @@ CheckResult runInstallerChecks(const CalcRecord& computed, const CalcRecord& typ
 // A Russian phrase for why a place cannot be read: "номер вне кадра", "номер нерезкий", "номер
 // дальше, чем светит подсветка", "нарушено правило «Высота символа»", "нет такой точки на траектории".
 std::string unreadableText(const Unreadable& why);
-// The line under the checks table: "Читаемый участок 13.2–15.5 м (2.3 м): 3 кадра", or
+// The line under the checks table: "Читаемый участок 13.2–15.5 м (путь 2.3 м): 3 кадра", or
 // "Читаемого участка нет: в оптимальной точке номер вне кадра".
 std::string readableText(const ReadableStretch& stretch);
 

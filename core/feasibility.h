@@ -54,9 +54,9 @@ struct MapGrid {
     std::string problem() const;
 };
 
-// The text typed for a centre value on a grid of this step: as few decimals as keep it inside
-// its cell, two at most, trailing zeros dropped ("11.94", "8"). The cell is evaluated at
-// exactly this text's value.
+// The text typed for a centre value on a grid of this step: the fewest decimals whose unit is
+// below the step (so the rounded value stays inside its cell), two at most, trailing zeros
+// dropped ("11.9" on a 0.175 step, "8"). The cell is evaluated at exactly this text's value.
 std::string mapValueText(double value, double step);
 
 struct MapCell {

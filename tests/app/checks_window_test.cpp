@@ -345,12 +345,12 @@ TEST_F(ChecksWindowTest, TheReadableStretchInWordsFollowsTheScan)
     retype(w->settingEdit(CheckSettingId::shutter), QStringLiteral("1/1000"));
     // 576 rows: interlaced by default, a moving plate read from one field of 288 rows.
     EXPECT_EQ(w->scanDefaultLabel()->text(), QStringLiteral("чересстрочная (576 строк)"));
-    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 11.2–13.3 м (2.2 м): 15 кадров"));
+    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 11.2–13.3 м (путь 2.2 м): 15 кадров"));
     EXPECT_EQ(w->cameraLabel()->text(), QStringLiteral("Камера: 768 × 576, чересстрочная, 25 кадр/с (50 полей/с); "
                                                        "объектив по расчёту, F = 29.32 мм"));
     // Progressive: all 576 rows, 25 images a second.
     w->scanBox()->setCurrentIndex(w->scanBox()->findData(QStringLiteral("progressive")));
-    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 11.1–22.8 м (11.8 м): 42 кадра"));
+    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 11.1–22.8 м (путь 11.8 м): 42 кадра"));
     EXPECT_EQ(w->cameraLabel()->text(),
               QStringLiteral("Камера: 768 × 576, прогрессивная, 25 кадр/с; объектив по расчёту, F = 29.32 мм"));
     const int frames = rowOf(*w, QStringLiteral("Кадров на читаемом участке"));

@@ -599,7 +599,7 @@ TEST(ReadableText, StretchAndFramesInWords)
     s.to = 15.51;
     s.length = 2.27;
     s.frames = 3;
-    EXPECT_EQ(readableText(s), "Читаемый участок 13.2–15.5 м (2.3 м): 3 кадра");
+    EXPECT_EQ(readableText(s), "Читаемый участок 13.2–15.5 м (путь 2.3 м): 3 кадра");
     const std::pair<double, const char*> counts[] = {{0, "0 кадров"},   {1, "1 кадр"},     {2, "2 кадра"},
                                                      {5, "5 кадров"},   {11, "11 кадров"}, {14, "14 кадров"},
                                                      {21, "21 кадр"},   {22, "22 кадра"},  {111, "111 кадров"}};

@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanMode::progressive,
                       {QStringLiteral("Камера: 768 × 576, прогрессивная, 25 кадр/с; объектив 2.8–12 мм, выставлен на 12 "
                                       "мм (по расчёту 29.32 мм)."),
-                       QStringLiteral("Читаемый участок 7.2–10.8 м (3.7 м): 13 кадров")},
+                       QStringLiteral("Читаемый участок 7.2–10.8 м (путь 3.7 м): 13 кадров")},
                       {QStringLiteral("вне кадра"), QStringLiteral("Читаемого участка нет")}},
         InstalledCase{"a wide offset: near and far out of frame",
                       [](DialogInputs& in) {
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LensChoice{}, std::nullopt,
                       // The camera sees the plate only about the optimum point.
                       {QStringLiteral("Ближняя, 12.4 м"), QStringLiteral("вне кадра"),
-                       QStringLiteral("Читаемый участок 13.8–15.3 м (1.8 м): 12 кадров")},
+                       QStringLiteral("Читаемый участок 13.8–15.3 м (путь 1.8 м): 12 кадров")},
                       {QStringLiteral("Читаемого участка нет")}}),
     [](const auto& info) {
         std::string name = info.param.name;
