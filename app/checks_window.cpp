@@ -123,14 +123,7 @@ QColor statusTint(CheckStatus s)
 // Fixed decimals with the trailing zeros dropped: 15, 2.7, 1.6.
 QString trimmed(double value, int decimals)
 {
-    std::string text = formatFixed(value, decimals);
-    if (text.find('.') != std::string::npos) {
-        while (text.ends_with('0'))
-            text.pop_back();
-        if (text.ends_with('.'))
-            text.pop_back();
-    }
-    return toQ(text);
+    return toQ(formatTrimmed(value, decimals));
 }
 
 QString fixedOrDash(const std::optional<double>& value, int decimals)

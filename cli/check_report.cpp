@@ -145,19 +145,6 @@ std::string fixedOrDash(const std::optional<double>& value, int decimals)
     return value && std::isfinite(*value) ? formatFixed(*value, decimals) : notApplicable;
 }
 
-// Fixed decimals with the trailing zeros dropped: 15, 2.7, 23.
-std::string trimmed(double value, int decimals)
-{
-    std::string text = formatFixed(value, decimals);
-    if (text.find('.') == std::string::npos)
-        return text;
-    while (text.ends_with('0'))
-        text.pop_back();
-    if (text.ends_with('.'))
-        text.pop_back();
-    return text;
-}
-
 constexpr const char* outOfFrame = "вне кадра";
 
 // One point's value in a rule's line: a point the camera does not see is never rated.
@@ -183,9 +170,9 @@ std::string ruleLine(const CheckResult& result, const RuleResult& r)
         line += pointValue(result, r, 0, info.decimals) + " / " + pointValue(result, r, 1, info.decimals) + " / "
               + pointValue(result, r, 2, info.decimals);
     line += info.sense == RuleSense::atLeast ? "; не менее " : "; не более ";
-    line += trimmed(r.limit, info.decimals);
+    line += formatTrimmed(r.limit, info.decimals);
     if (r.ideal)
-        line += " (лучше " + trimmed(*r.ideal, info.decimals) + ")";
+        line += " (лучше " + formatTrimmed(*r.ideal, info.decimals) + ")";
     line += std::string("; ") + statusText(r.status);
     if (r.status != CheckStatus::pass && r.worst)
         line += std::string(" (") + pointLabel(*r.worst) + ")";

@@ -603,18 +603,6 @@ RuleResult rateWhole(RuleId id, const RuleLimit& limit, double value)
     return out;
 }
 
-std::string trimmedFixed(double value, int decimals)
-{
-    std::string text = formatFixed(value, decimals);
-    if (text.find('.') != std::string::npos) {
-        while (text.ends_with('0'))
-            text.pop_back();
-        if (text.ends_with('.'))
-            text.pop_back();
-    }
-    return text;
-}
-
 }  // namespace
 
 const std::array<RuleInfo, ruleCount>& ruleTable()
@@ -967,12 +955,7 @@ std::string formatShutter(double seconds)
 {
     if (seconds > 0 && seconds < reciprocalShutterBelowS)
         return "1/" + formatFixed(1.0 / seconds, 0);
-    std::string text = formatFixed(seconds, 3);
-    while (text.ends_with('0'))
-        text.pop_back();
-    if (text.ends_with('.'))
-        text.pop_back();
-    return text;
+    return formatTrimmed(seconds, 3);
 }
 
 std::optional<LensChoice> parseLens(std::string_view text)
@@ -1015,9 +998,9 @@ std::string lensText(const LensChoice& lens)
 {
     switch (lens.kind) {
     case LensKind::plan: return {};
-    case LensKind::fixed: return trimmedFixed(lens.minM * mmPerM, lensTextDecimals);
+    case LensKind::fixed: return formatTrimmed(lens.minM * mmPerM, lensTextDecimals);
     case LensKind::varifocal:
-        return trimmedFixed(lens.minM * mmPerM, lensTextDecimals) + "-" + trimmedFixed(lens.maxM * mmPerM, lensTextDecimals);
+        return formatTrimmed(lens.minM * mmPerM, lensTextDecimals) + "-" + formatTrimmed(lens.maxM * mmPerM, lensTextDecimals);
     }
     return {};
 }
@@ -1026,9 +1009,9 @@ std::string formatLens(const LensChoice& lens)
 {
     switch (lens.kind) {
     case LensKind::plan: return "по расчёту";
-    case LensKind::fixed: return trimmedFixed(lens.minM * mmPerM, 2) + " мм";
+    case LensKind::fixed: return formatTrimmed(lens.minM * mmPerM, 2) + " мм";
     case LensKind::varifocal:
-        return trimmedFixed(lens.minM * mmPerM, 2) + "–" + trimmedFixed(lens.maxM * mmPerM, 2) + " мм";
+        return formatTrimmed(lens.minM * mmPerM, 2) + "–" + formatTrimmed(lens.maxM * mmPerM, 2) + " мм";
     }
     return {};
 }

@@ -75,7 +75,8 @@ std::string MapGrid::problem() const
     if (!(lFromValue < lTo))
         return "Диапазон расстояния L пуст: начало должно быть меньше конца";
     if (columns < 1 || rows < 1 || static_cast<long long>(columns) * rows > maxMapCells)
-        return "Размер сетки карты должен быть от 1x1 до " + formatInt(maxMapCells) + " клеток";
+        return "Сетка карты должна быть от 1 до " + formatInt(maxMapCells) + " клеток (столбцы x строки), задано "
+               + formatInt(columns) + "x" + formatInt(rows);
     return {};
 }
 
@@ -98,14 +99,7 @@ std::string mapValueText(double value, double step)
             decimals = d;
             break;
         }
-    std::string text = formatFixed(value, decimals);
-    if (text.find('.') != std::string::npos) {
-        while (!text.empty() && text.back() == '0')
-            text.pop_back();
-        if (!text.empty() && text.back() == '.')
-            text.pop_back();
-    }
-    return text;
+    return formatTrimmed(value, decimals);
 }
 
 std::vector<RuleId> MapCell::failedRules() const

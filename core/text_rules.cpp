@@ -43,6 +43,18 @@ std::string formatFixed(double value, int decimals, int minWidth)
     return padLeft(std::move(buffer), minWidth, ' ');
 }
 
+std::string formatTrimmed(double value, int decimals)
+{
+    std::string text = formatFixed(value, decimals);
+    if (text.find('.') != std::string::npos) {
+        while (text.ends_with('0'))
+            text.pop_back();
+        if (text.ends_with('.'))
+            text.pop_back();
+    }
+    return text;
+}
+
 std::string formatInt(long long value, int zeroPadWidth)
 {
     std::array<char, 32> buffer{};

@@ -15,6 +15,8 @@ std::string formatFixed(double value, int decimals, int minWidth = 0);
 std::string formatInt(long long value, int zeroPadWidth = 0);
 // Stored real: "%.2f", then trailing zeros and a trailing point removed (2.50 -> 2.5, 15.00 -> 15).
 std::string formatReal(double value);
+// formatFixed with the trailing zeros and a trailing point removed: 15, 2.7, 0.25.
+std::string formatTrimmed(double value, int decimals);
 
 // strtod in the "C" locale: leading blanks, sign, digits with at most one point, optional
 // exponent; stops at the first other character; no number gives 0. Overflow gives +-HUGE_VAL.

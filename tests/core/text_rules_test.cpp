@@ -83,6 +83,20 @@ TEST(FormatReal, DropsTrailingZerosAfterTwoDecimals)
         EXPECT_EQ(formatReal(value), expected) << value;
 }
 
+TEST(FormatTrimmed, DropsTrailingZerosOfAnyPrecisionButNotOfWholeNumbers)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* expected;
+    } cases[] = {
+        {2.8, 6, "2.8"}, {12, 2, "12"}, {100, 0, "100"}, {0.25, 3, "0.25"}, {2.856, 6, "2.856"},
+        {0.0000001, 6, "0"}, {-1.50, 2, "-1.5"}, {1e20, 1, "100000000000000000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatTrimmed(c.value, c.decimals), c.expected) << c.value;
+}
+
 struct ParseCase {
     const char* text;
     double expected;
