@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds Kadrion and starts it. Usage: scripts/run.sh
+# Builds Kadrion and starts it. Usage: scripts/run.sh [kadrion's arguments]
+# Builds what the README goes on to use: the window, kadrion-calc, the manual pages and every other
+# installed file, so `cmake --install build --prefix ~/.local` works after it.
 # Without a display (no DISPLAY or WAYLAND_DISPLAY) it runs the window under a virtual X server
 # (xvfb-run), which shows nothing on screen; on a desktop it opens the window normally.
 set -euo pipefail
@@ -8,8 +10,11 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target kadrion
+cmake --build build -j "$(nproc)" --target kadrion_installable
 
+echo "run: built the window build/app/kadrion, the command-line calculator build/cli/kadrion-calc"
+echo "run: and the manual pages build/dist/man/kadrion.1, build/dist/man/kadrion-calc.1 (man -l FILE);"
+echo "run: cmake --install build --prefix ~/.local installs them."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run: no display found; starting Kadrion on a virtual display (xvfb-run)."
     echo "run: to see the window, run this on a desktop session, or use build/cli/kadrion-calc."
