@@ -1,7 +1,5 @@
 #include "batch.h"
 
-#include <csv.h>
-
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "csv_reader.h"
 #include "stats_text.h"
 #include "text_rules.h"
 #include "units.h"
@@ -94,7 +93,6 @@ std::string idList(const std::vector<T>& items)
 }
 
 constexpr std::size_t flushBytes = 1 << 16;
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 RecalcInput firstRun()
 {
@@ -103,12 +101,14 @@ RecalcInput firstRun()
     return in;
 }
 
-// The delimiter that occurs most often outside quotes on the header line (',' on a tie).
+// The delimiter that occurs most often outside quotes on the header line, the first line that is
+// not blank (',' on a tie).
 char detectDelimiter(std::string_view text)
 {
     std::size_t commas = 0, semicolons = 0, tabs = 0;
     bool quoted = false;
-    for (char c : text) {
+    const std::size_t header = text.find_first_not_of("\r\n");
+    for (char c : text.substr(header == std::string_view::npos ? text.size() : header)) {
         if (c == '"')
             quoted = !quoted;
         else if (!quoted && (c == '\n' || c == '\r'))
@@ -164,10 +164,23 @@ std::optional<std::pair<int, int>> parseSchemeSize(std::string_view text)
     return std::pair{*w, *h};
 }
 
+// The text as a JSON string; control characters (C0, DEL and C1) escaped, so a line printed to a
+// terminal carries none. Expects UTF-8.
 void appendJsonString(std::string& out, std::string_view text)
 {
+    static const char hex[] = "0123456789abcdef";
     out += '"';
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0
+            && static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+            const auto low = static_cast<unsigned char>(text[++i]);
+            out += "\\u00";
+            out += hex[low >> 4];
+            out += hex[low & 0xf];
+            continue;
+        }
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -175,11 +188,10 @@ void appendJsonString(std::string& out, std::string_view text)
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                static const char hex[] = "0123456789abcdef";
+            if (byte < 0x20 || byte == 0x7F) {
                 out += "\\u00";
-                out += hex[(c >> 4) & 0xf];
-                out += hex[c & 0xf];
+                out += hex[byte >> 4];
+                out += hex[byte & 0xf];
             } else {
                 out += c;
             }
@@ -188,7 +200,7 @@ void appendJsonString(std::string& out, std::string_view text)
     out += '"';
 }
 
-// The whole run: libcsv calls back field by field and at each row's end.
+// The whole run: the reader hands over each row's cells with the line the row starts on.
 class BatchRun {
 public:
     BatchRun(const BatchOptions& options, char delimiter) : options_(options), delimiter_(delimiter)
@@ -200,14 +212,24 @@ public:
             defaultEcho_[i] = localNumber(defaultText(i));
     }
 
-    static void onField(void* data, std::size_t size, void* self)
-    {
-        static_cast<BatchRun*>(self)->field(static_cast<const char*>(data), size);
-    }
-    static void onRowEnd(int c, void* self) { static_cast<BatchRun*>(self)->rowEnd(c); }
-
     bool stopped() const { return summary_.usageError || summary_.outputFailed; }
-    bool headerSeen() const { return headerSeen_; }
+
+    // One row of the input: the header first, then the rows to plan; a row whose cells are all
+    // empty (a blank line too) is skipped.
+    void take(const std::vector<std::string>& cells, std::size_t count, long line)
+    {
+        if (count == 0 || stopped())
+            return;
+        bool empty = true;
+        for (std::size_t i = 0; i < count && empty; ++i)
+            empty = cells[i].empty();
+        if (empty)
+            return;
+        if (!headerSeen_)
+            header(cells, count);
+        else
+            row(cells, count, int(line));
+    }
 
     BatchSummary finish()
     {
@@ -217,6 +239,7 @@ public:
             summary_.usageError = true;
             summary_.error = "во входных данных нет строки заголовка";
         }
+        summary_.error = shownText(summary_.error);
         return summary_;
     }
 
@@ -262,47 +285,11 @@ private:
         return text;
     }
 
-    void field(const char* data, std::size_t size)
-    {
-        if (fieldCount_ == 0) {
-            rowLine_ = 1 + linesBefore_;
-            rowNewlines_ = 0;
-        }
-        if (fieldCount_ == fields_.size())
-            fields_.emplace_back();
-        fields_[fieldCount_].assign(data, size);
-        for (std::size_t i = 0; i < size; ++i)
-            if (data[i] == '\n')
-                ++rowNewlines_;
-        ++fieldCount_;
-    }
-
-    void rowEnd(int c)
-    {
-        const std::size_t count = fieldCount_;
-        fieldCount_ = 0;
-        if (count > 0)
-            linesBefore_ += rowNewlines_;
-        if (c == '\n')
-            ++linesBefore_;
-        if (count == 0 || stopped())
-            return;
-        bool empty = true;
-        for (std::size_t i = 0; i < count && empty; ++i)
-            empty = fields_[i].empty();
-        if (empty)
-            return;
-        if (!headerSeen_)
-            header(count);
-        else
-            row(count);
-    }
-
-    void header(std::size_t count)
+    void header(const std::vector<std::string>& cells, std::size_t count)
     {
         headerSeen_ = true;
         for (std::size_t i = 0; i < count; ++i) {
-            const std::string& name = fields_[i];
+            const std::string& name = cells[i];
             std::size_t found = inputColumnCount;
             for (std::size_t k = 0; k < inputColumnCount; ++k)
                 if (name == inputColumns[k].name)
@@ -334,19 +321,24 @@ private:
         return list;
     }
 
-    void row(std::size_t count)
+    void row(const std::vector<std::string>& cells, std::size_t count, int line)
     {
         BatchRow r;
-        r.line = rowLine_;
+        r.line = line;
         r.input = defaults_;
         r.checkSettings = options_.checkDefaults;
         // What each input column shows: the typed cell, or the default (both outlive the row).
         std::array<std::string_view, inputColumnCount> echo;
+        std::array<bool, inputColumnCount> typed{};
         for (std::size_t k = 0; k < inputColumnCount; ++k)
             echo[k] = defaultEcho_[k];
         std::string problem;
+        // A short row (often a row written with another delimiter) would take defaults for the
+        // cells it lacks: it is refused instead.
+        if (count < columnOf_.size())
+            problem = shortRowProblem(cells, count);
         for (std::size_t i = 0; i < count; ++i) {
-            const std::string& cell = fields_[i];
+            const std::string& cell = cells[i];
             if (i >= columnOf_.size()) {
                 if (!cell.empty() && problem.empty())
                     problem = "лишнее значение «" + cell + "» в столбце " + formatInt(long(i + 1))
@@ -358,6 +350,7 @@ private:
             const std::size_t k = columnOf_[i];
             const InputColumn& c = inputColumns[k];
             echo[k] = cell;
+            typed[k] = true;
             switch (c.kind) {
             case ColumnKind::Name:
                 r.name = cell;
@@ -467,7 +460,7 @@ private:
             }
         }
         if (!r.ok)
-            r.message = "строка " + formatInt(r.line) + ": " + problem;
+            r.message = shownText("строка " + formatInt(r.line) + ": " + problem);
 
         ++summary_.rows;
         if (!r.ok)
@@ -475,7 +468,7 @@ private:
         if (options_.onRow)
             options_.onRow(r);
         if (options_.format == BatchFormat::Csv)
-            writeCsvRow(r, echo);
+            writeCsvRow(r, echo, typed);
         else
             writeJsonRow(r, echo);
         if (out_.size() >= flushBytes)
@@ -493,6 +486,56 @@ private:
         out_.clear();
     }
 
+    // Why a row with fewer cells than the header is refused; one that holds another delimiter was
+    // most likely written with it. (After ';' a comma is a decimal comma, not a hint.)
+    std::string shortRowProblem(const std::vector<std::string>& cells, std::size_t count) const
+    {
+        const std::string problem = "значений в строке: " + formatInt(long(count)) + ", а столбцов в заголовке: "
+                                    + formatInt(long(columnOf_.size()));
+        for (char other : {';', '\t', ','}) {
+            if (other == delimiter_ || (other == ',' && delimiter_ == ';'))
+                continue;
+            for (std::size_t i = 0; i < count; ++i)
+                if (cells[i].find(other) != std::string::npos)
+                    return problem + " (похоже, строка разделена знаком " + delimiterName(other)
+                           + ", а заголовок — знаком " + delimiterName(delimiter_) + ")";
+        }
+        return problem;
+    }
+
+    static std::string delimiterName(char delimiter)
+    {
+        return delimiter == '\t' ? std::string("табуляции") : "«" + std::string(1, delimiter) + "»";
+    }
+
+    // A cell taken from the input: no control characters for the terminal that shows the output,
+    // and a text a spreadsheet would run as a formula (= + - @ first) kept as text by a leading
+    // apostrophe; a plain number such as -2.5 stays a number.
+    void csvInputCell(std::string_view text)
+    {
+        std::string safe = shownText(text, true);
+        if (!safe.empty() && (safe[0] == '=' || safe[0] == '+' || safe[0] == '-' || safe[0] == '@')
+            && !isPlainNumber(safe))
+            safe.insert(0, 1, '\'');
+        csvCell(safe);
+    }
+
+    static bool isPlainNumber(std::string_view text)
+    {
+        if (!text.empty() && (text[0] == '+' || text[0] == '-'))
+            text.remove_prefix(1);
+        if (text.empty() || text.find_first_not_of("0123456789.,eE+-") != std::string_view::npos
+            || text.find_first_of("0123456789") == std::string_view::npos)
+            return false;
+        std::string point(text);
+        for (char& c : point)
+            if (c == ',')
+                c = '.';
+        double value = 0;
+        const auto [end, ec] = std::from_chars(point.data(), point.data() + point.size(), value);
+        return ec == std::errc() && end == point.data() + point.size();
+    }
+
     void csvCell(std::string_view text)
     {
         bool quote = false;
@@ -505,10 +548,13 @@ private:
             out_ += text;
             return;
         }
-        const std::size_t at = out_.size();
-        const std::size_t need = csv_write(nullptr, 0, text.data(), text.size());
-        out_.resize(at + need);
-        csv_write(out_.data() + at, need, text.data(), text.size());
+        out_ += '"';
+        for (char c : text) {
+            if (c == '"')
+                out_ += '"';
+            out_ += c;
+        }
+        out_ += '"';
     }
 
     void writeHeader()
@@ -539,12 +585,16 @@ private:
         };
     }
 
-    void writeCsvRow(const BatchRow& r, const std::array<std::string_view, inputColumnCount>& echo)
+    void writeCsvRow(const BatchRow& r, const std::array<std::string_view, inputColumnCount>& echo,
+                     const std::array<bool, inputColumnCount>& typed)
     {
         for (std::size_t i = 0; i < inputColumnCount; ++i) {
             if (i > 0)
                 out_ += delimiter_;
-            csvCell(echo[i]);
+            if (typed[i])
+                csvInputCell(echo[i]);
+            else
+                csvCell(echo[i]);
         }
         out_ += delimiter_;
         out_ += r.ok ? "ok" : "invalid";
@@ -670,11 +720,6 @@ private:
     BatchSummary summary_;
     bool headerSeen_ = false;
     std::vector<std::size_t> columnOf_;     // header position -> input column
-    std::vector<std::string> fields_;       // the current row's cells (reused)
-    std::size_t fieldCount_ = 0;
-    int linesBefore_ = 0;                   // line feeds consumed before the current row
-    int rowLine_ = 0;
-    int rowNewlines_ = 0;                   // line feeds inside the current row's quoted cells
     std::string out_;
 };
 
@@ -700,43 +745,50 @@ std::vector<std::string> batchOutputColumns()
     return names;
 }
 
+std::string batchInputTooLarge()
+{
+    return "входные данные больше " + formatInt(long(batchInputLimitBytes >> 20))
+           + " МиБ: разделите файл на части";
+}
+
 BatchSummary runBatch(std::string_view input, const BatchOptions& options)
 {
-    if (input.substr(0, byteOrderMark.size()) == byteOrderMark)
-        input.remove_prefix(byteOrderMark.size());
-    const char delimiter = detectDelimiter(input);
-    BatchRun run(options, delimiter);
+    if (input.size() > batchInputLimitBytes) {
+        BatchSummary refused;
+        refused.usageError = true;
+        refused.error = batchInputTooLarge();
+        return refused;
+    }
+    const DecodedText decoded = decodeCsvText(input);
+    const std::string_view text = decoded.text;
+    const char delimiter = detectDelimiter(text);
+    std::string note;
+    if (decoded.encoding == TextEncoding::Windows1251)
+        note = "входные данные не в UTF-8: прочитаны как Windows-1251";
+    else if (decoded.replaced)
+        note = "во входных данных с меткой UTF-8 есть байты не UTF-8: они заменены знаком «\xEF\xBF\xBD»";
 
-    csv_parser parser;
-    // Every line feed is reported, so rows keep their line numbers across blank lines.
-    if (csv_init(&parser, CSV_REPALL_NL) != 0) {
-        BatchSummary failed;
-        failed.usageError = true;
-        failed.error = "нет памяти для чтения CSV";
-        return failed;
+    // A quote that never closes would take the rest of the file as one cell: nothing is planned
+    // from a file read that way.
+    if (const std::optional<long> line = findUnclosedQuote(text, delimiter)) {
+        BatchSummary refused;
+        refused.usageError = true;
+        refused.delimiter = delimiter;
+        refused.note = note;
+        refused.error = "строка " + formatInt(*line)
+                        + ": кавычка открыта и не закрыта до конца файла; ни одна строка не рассчитана";
+        return refused;
     }
-    csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
-    // Fed in slices so that a refused output or an unusable header stops the work early.
-    constexpr std::size_t slice = 1 << 16;
-    std::size_t at = 0;
-    bool parseFailed = false;
-    while (at < input.size() && !run.stopped()) {
-        const std::size_t len = std::min(slice, input.size() - at);
-        if (csv_parse(&parser, input.data() + at, len, &BatchRun::onField, &BatchRun::onRowEnd, &run) != len) {
-            parseFailed = true;
-            break;
-        }
-        at += len;
-    }
-    if (!parseFailed && !run.stopped())
-        csv_fini(&parser, &BatchRun::onField, &BatchRun::onRowEnd, &run);
-    const std::string parseError = parseFailed ? csv_strerror(csv_error(&parser)) : "";
-    csv_free(&parser);
+
+    BatchRun run(options, delimiter);
+    CsvReader reader(text, delimiter);
+    std::vector<std::string> cells;
+    std::size_t count = 0;
+    long line = 0;
+    while (!run.stopped() && reader.next(cells, count, line))
+        run.take(cells, count, line);
     BatchSummary summary = run.finish();
-    if (parseFailed && !summary.usageError && !summary.outputFailed) {
-        summary.usageError = true;
-        summary.error = "CSV не прочитан после " + formatInt(long(summary.rows)) + " строк: " + parseError;
-    }
+    summary.note = note;
     return summary;
 }
 

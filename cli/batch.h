@@ -51,7 +51,13 @@ struct BatchSummary {
     std::size_t rows = 0;       // rows planned (written)
     std::size_t invalid = 0;    // of those, invalid
     char delimiter = ',';       // as detected from the header
+    std::string note;           // Russian, one line: the input was not UTF-8 and how it was read; else empty
 };
+
+// The most input a batch takes: a larger (or endless) input is refused, not held in memory.
+inline constexpr std::size_t batchInputLimitBytes = std::size_t(256) << 20;
+// The message for an input past batchInputLimitBytes (Russian, one line).
+std::string batchInputTooLarge();
 
 // Column names the input's header may use: "name" and the calculator's option names. The check
 // columns (profile, plate, shutter, lens, scan, fps, aperture, coc-px, focus, ir-range, ir-offset)
@@ -60,11 +66,14 @@ std::vector<std::string> batchInputColumns();
 // Column names of the CSV output, in order.
 std::vector<std::string> batchOutputColumns();
 
-// Plans every row of a CSV text (RFC 4180 quoting, an optional UTF-8 byte order mark, LF or CRLF;
-// delimiter ',', ';' or a tab, taken from the header line). The output uses the same delimiter;
-// after ';' numbers are written with a decimal comma. A missing column or an empty cell takes
-// the first run's value; a row whose cells are all empty is skipped. An unknown or repeated
-// column is a usage error naming it.
+// Plans every row of a CSV text (RFC 4180 quoting; UTF-8 with or without a byte order mark, else
+// Windows-1251, with a note; CR, LF or CRLF, each one line; delimiter ',', ';' or a tab, taken
+// from the header line). The output is UTF-8 and uses the same delimiter; after ';' numbers are
+// written with a decimal comma. A missing column or an empty cell takes the first run's value; a
+// row whose cells are all empty is skipped; a row with fewer cells than the header is invalid.
+// An unknown or repeated column, a quote never closed (by the line it opened on) and an input
+// past batchInputLimitBytes are usage errors with nothing planned. Texts from the input appear in
+// messages with their control characters escaped.
 BatchSummary runBatch(std::string_view input, const BatchOptions& options);
 
 }  // namespace kadrion::cli

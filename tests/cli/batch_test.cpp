@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "csv_reader.h"
 #include "recalc.h"
 #include "text_rules.h"
 #include "validation.h"
@@ -161,7 +162,17 @@ INSTANTIATE_TEST_SUITE_P(
              {expectedF("2", "15", "768"), expectedF("3", "15", "768")}},
         Case{"quoted cells: delimiter, doubled quote, line break",
              "name,H\n\"Kiev, \"\"north\"\"\",2\n\"two\nlines\",3\nC,4\n", ',',
-             {"Kiev, \"north\"", "two\nlines", "C"}, {2, 3, 5}, {}}));
+             {"Kiev, \"north\"", "two\nlines", "C"}, {2, 3, 5}, {}},
+        // Classic Mac and some exporters end lines with CR alone: each is a line all the same.
+        Case{"CR only", "name,H\rA,2\rB,3\r", ',', {"A", "B"}, {2, 3},
+             {expectedF("2", "15", "768"), expectedF("3", "15", "768")}},
+        Case{"CR, LF and CRLF mixed, a CR inside a quoted cell, blank CR lines",
+             "name,H\r\nA,2\rB,3\n\"C\rx\",4\r\n\r\rD,5", ',', {"A", "B", "C\rx", "D"}, {2, 3, 4, 8}, {}},
+        Case{"blank lines before the header", "\r\n\nname;H\nA;2,5\n", ';', {"A"}, {4},
+             {comma(expectedF("2.5", "15", "768"))}},
+        Case{"spaces around cells dropped, kept inside quotes; a quote closed on the last byte",
+             "name , H\n A , 2 \n\" B \",3\n\"C\",\"\"", ',', {"A", " B ", "C"}, {2, 3, 4},
+             {expectedF("2", "15", "768"), expectedF("3", "15", "768")}}));
 
 TEST(Batch, QuotedCellsAreQuotedAgainInTheOutput)
 {
@@ -241,7 +252,186 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"repeated column", "H,L,H\n1,2,3\n", "столбец «H» повторяется"},
                       HeaderCase{"empty input", "", "нет строки заголовка"},
                       HeaderCase{"only a byte order mark and blank lines", "\xEF\xBB\xBF\r\n\n",
-                                 "нет строки заголовка"}));
+                                 "нет строки заголовка"},
+                      HeaderCase{"escape sequence in a column name is shown escaped", "name,\x1b[31mH\x7f\n",
+                                 "неизвестный столбец «\\x1B[31mH\\x7F»"}));
+
+// A quote that never closes would read the rest of the file as one cell: the file is refused by
+// the line the quote opened on, before any row is planned.
+INSTANTIATE_TEST_SUITE_P(
+    UnclosedQuote, BatchHeader,
+    ::testing::Values(
+        HeaderCase{"in the first row", "name,H,L\n\"unterminated,3,20\nB,4,25\n",
+                   "строка 2: кавычка открыта и не закрыта до конца файла"},
+        HeaderCase{"after good rows, CR-only lines", "name,H\rA,2\rB,\"3\r\rC,4", "строка 3: кавычка"},
+        HeaderCase{"after a quoted line break", "name,H\r\n\"a\r\nb\",2\r\nC,\"4\r\n", "строка 4: кавычка"},
+        HeaderCase{"a doubled quote at the end is no close", "name,H\nA,\"2\"\"\n", "строка 2: кавычка"},
+        HeaderCase{"in the header", "\"name,H\nA,2\n", "строка 1: кавычка"},
+        HeaderCase{"in a Windows-1251 file", "name,H\n\xd1\xe5\xe2\xe5\xf0,\"2\n", "строка 2: кавычка"}));
+
+TEST_P(BatchHeader, MessageCarriesNoControlCharacters)
+{
+    const BatchRun run = runText(GetParam().text);
+    for (char c : run.summary.error)
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << run.summary.error;
+}
+
+// ---- rows that would silently take defaults, and texts from the file in messages ----
+
+struct BadRowCase {
+    const char* label;
+    std::string text;     // a header, the bad row, then a good row
+    int line;             // of the bad row
+    std::string message;  // the bad row's whole message
+};
+
+void PrintTo(const BadRowCase& c, std::ostream* os) { *os << c.label; }
+
+class BatchBadRow : public ::testing::TestWithParam<BadRowCase> {};
+
+TEST_P(BatchBadRow, IsInvalidWithItsLineAndTheNextRowIsPlanned)
+{
+    const BadRowCase& c = GetParam();
+    const BatchRun run = runText(c.text);
+    ASSERT_FALSE(run.summary.usageError) << run.summary.error;
+    ASSERT_EQ(run.rows.size(), 2u);
+    EXPECT_FALSE(run.rows[0].ok);
+    EXPECT_EQ(run.rows[0].line, c.line);
+    EXPECT_EQ(run.rows[0].message, c.message);
+    EXPECT_TRUE(run.rows[1].ok) << run.rows[1].message;
+    EXPECT_EQ(run.rows[1].name, "B");
+    for (char ch : run.out)
+        EXPECT_NE(ch, '\x1b') << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BatchBadRow,
+    ::testing::Values(
+        BadRowCase{"too few cells", "name,H,L\nA,3\nB,4,25\n", 2,
+                   "строка 2: значений в строке: 2, а столбцов в заголовке: 3"},
+        BadRowCase{"semicolons under a comma header", "name,H,L\nA;3;20\nB,4,25\n", 2,
+                   "строка 2: значений в строке: 1, а столбцов в заголовке: 3 (похоже, строка разделена знаком «;», "
+                   "а заголовок — знаком «,»)"},
+        BadRowCase{"tabs under a semicolon header", "name;H;L\nA\t3\t20\nB;4;25\n", 2,
+                   "строка 2: значений в строке: 1, а столбцов в заголовке: 3 (похоже, строка разделена знаком "
+                   "табуляции, а заголовок — знаком «;»)"},
+        BadRowCase{"a decimal comma under a semicolon header is no hint", "name;H;L\nA;3,5\nB;4;25\n", 2,
+                   "строка 2: значений в строке: 2, а столбцов в заголовке: 3"},
+        BadRowCase{"a short row on a CR-only line", "name,H,L\r\rA,3\rB,4,25", 3,
+                   "строка 3: значений в строке: 2, а столбцов в заголовке: 3"},
+        BadRowCase{"an escape sequence in a cell", "name,sensor\nA,1/\x1b[2J\nB,1/3\n", 2,
+                   "строка 2: неизвестный формат матрицы «1/\\x1B[2J» (допустимы 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2)"},
+        BadRowCase{"a C1 control (CSI) in a cell", "name,ip\nA,\xc2\x9b" "31m\nB,1\n", 2,
+                   "строка 2: столбец «ip»: ожидается 1 или 0 (да или нет), а не «\\u009B31m»"},
+        BadRowCase{"a line break inside a quoted cell", "name,scan\n\"A\",\"inter\nlaced\"\nB,progressive\n", 2,
+                   "строка 2: неверная развёртка «inter\\x0Alaced» (нужно progressive или interlaced)"}));
+
+// ---- encodings: what Russian spreadsheets save, always written out as UTF-8 ----
+
+struct EncodingCase {
+    const char* label;
+    std::string text;
+    std::vector<std::string> names;
+    std::string note;   // a part of the note; empty: no note
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.label; }
+
+class BatchEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(BatchEncoding, NamesAreReadRightAndEveryOutputIsUtf8)
+{
+    const EncodingCase& c = GetParam();
+    for (BatchFormat format : {BatchFormat::Csv, BatchFormat::JsonLines}) {
+        const BatchRun run = runText(c.text, format);
+        ASSERT_FALSE(run.summary.usageError) << run.summary.error;
+        ASSERT_EQ(run.rows.size(), c.names.size());
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            EXPECT_EQ(run.rows[i].name, c.names[i]) << i;
+            EXPECT_TRUE(isValidUtf8(run.rows[i].message)) << i;
+        }
+        EXPECT_TRUE(isValidUtf8(run.out)) << run.out;
+        if (c.note.empty())
+            EXPECT_EQ(run.summary.note, "");
+        else
+            EXPECT_NE(run.summary.note.find(c.note), std::string::npos) << run.summary.note;
+        EXPECT_TRUE(isValidUtf8(run.summary.note));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BatchEncoding,
+    ::testing::Values(
+        EncodingCase{"UTF-8", "name,H\nСевер,2\n", {"Север"}, ""},
+        EncodingCase{"UTF-8 with a byte order mark", "\xEF\xBB\xBFname,H\nЁж №1,2\n", {"Ёж №1"}, ""},
+        EncodingCase{"Windows-1251", "name;H\n\xd1\xe5\xe2\xe5\xf0;2\n\xa8\xe6 \xb9" "1;3\n",
+                     {"Север", "Ёж №1"}, "прочитаны как Windows-1251"},
+        EncodingCase{"Windows-1251 with a bad value echoed in the message", "name,H\n\xde\xe3,\xe0\xe1\xe2\n",
+                     {"Юг"}, "Windows-1251"},
+        EncodingCase{"a byte order mark, then a byte that is not UTF-8", "\xEF\xBB\xBFname,H\nA\xff,2\n",
+                     {"A\xEF\xBF\xBD"}, "заменены"}));
+
+// ---- CSV cells a spreadsheet would run as formulas ----
+
+struct FormulaCase {
+    const char* label;
+    std::string text;       // header and one row
+    const char* column;
+    std::string written;    // the cell as the CSV output has it
+};
+
+void PrintTo(const FormulaCase& c, std::ostream* os) { *os << c.label; }
+
+class BatchFormulaCell : public ::testing::TestWithParam<FormulaCase> {};
+
+TEST_P(BatchFormulaCell, IsWrittenAsText)
+{
+    const FormulaCase& c = GetParam();
+    const BatchRun run = runText(c.text);
+    ASSERT_FALSE(run.summary.usageError) << run.summary.error;
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 2u) << run.out;
+    const char delimiter = run.summary.delimiter;
+    const std::vector<std::string> row = cells(out[1], delimiter);
+    ASSERT_EQ(row.size(), batchOutputColumns().size()) << out[1];
+    EXPECT_EQ(row[columnIndex(c.column)], c.written);
+    // The numbers of ours stay numbers.
+    for (const char* computed : {"F", "f", "dt", "dL", "alpha", "beta", "viewH", "viewV", "D", "platePx"})
+        EXPECT_TRUE(row[columnIndex(computed)].empty() || row[columnIndex(computed)][0] != '\'') << computed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, BatchFormulaCell,
+    ::testing::Values(FormulaCase{"=", "name,H\n=1+2,3\n", "name", "'=1+2"},
+                      FormulaCase{"+", "name,H\n+cmd|' /C calc'!A0,3\n", "name", "'+cmd|' /C calc'!A0"},
+                      FormulaCase{"-", "name,H\n-2+3,3\n", "name", "'-2+3"},
+                      FormulaCase{"@", "name,H\n@SUM(A1),3\n", "name", "'@SUM(A1)"},
+                      FormulaCase{"quoted", "name;H\n\"=HYPERLINK(\"\"x\"\",1)\";3\n", "name",
+                                  "\"'=HYPERLINK(\"\"x\"\",1)\""},
+                      FormulaCase{"after spaces the cell is trimmed first", "name,H\n  =1,3\n", "name", "'=1"},
+                      FormulaCase{"a flag typed as a bare minus", "name,ip\nA,-\n", "ip", "'-"},
+                      FormulaCase{"a negative number typed stays a number", "name,H\nA,-3\n", "H", "-3"},
+                      FormulaCase{"a negative decimal comma number", "name;H\nA;-3,5\n", "H", "-3,5"},
+                      FormulaCase{"an equals sign inside is harmless", "name,H\na=b,3\n", "name", "a=b"},
+                      FormulaCase{"an escape sequence in a name", "name,H\n\x1b]0;x\x07,3\n", "name",
+                                  "\\x1B]0;x\\x07"}));
+
+TEST(Batch, JsonLinesKeepTextsAsTypedWithControlsEscaped)
+{
+    const BatchRun run = runText("name,H\n\"=1+2\x1b\xc2\x85\x7f\",3\n", BatchFormat::JsonLines);
+    EXPECT_EQ(run.out.rfind("{\"line\":2,\"name\":\"=1+2\\u001b\\u0085\\u007f\",", 0), 0u) << run.out;
+}
+
+// Line numbers name a row's report: they never repeat, whatever the line ends and names.
+TEST(Batch, RowsWithTheSameNameKeepTheirOwnLines)
+{
+    const BatchRun run = runText("name,H\rA,2\rA,3\r\nA,4\n\"A\n\",5\rA,6");
+    ASSERT_EQ(run.rows.size(), 5u);
+    std::vector<int> seen;
+    for (const BatchRow& r : run.rows)
+        seen.push_back(r.line);
+    EXPECT_EQ(seen, (std::vector<int>{2, 3, 4, 5, 7}));
+}
 
 // ---- JSON lines ----
 
