@@ -80,12 +80,12 @@ bool folderMissing(const QString& path)
 
 QString shownName(const QString& path)
 {
-    return path == QLatin1String("-") ? QStringLiteral("стандартный вывод") : QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(path);
 }
 
 QString failure(const QString& path, const QString& reason)
 {
-    return QStringLiteral("не удалось записать «%1»: %2").arg(shownName(path), reason);
+    return QStringLiteral("Файл «%1» не записан: %2").arg(shownName(path), reason);
 }
 
 // /dev/stdout, /dev/fd/N and their kin stand for a descriptor already open, maybe on a regular
@@ -107,9 +107,9 @@ bool reachesProcDescriptor(const QString& path)
 // What decides how a path is written.
 enum class Target { Standard, InPlace, Folder, Replaced };
 
-Target targetOf(const QString& path)
+Target targetOf(const QString& path, bool dashIsStdout)
 {
-    if (path == QLatin1String("-"))
+    if (dashIsStdout && path == QLatin1String("-"))
         return Target::Standard;
     const QFileInfo info(path);
     if (info.isDir())
@@ -122,17 +122,21 @@ Target targetOf(const QString& path)
     return Target::Replaced;
 }
 
+QString writerFailure(const QFileDevice& file, int savedErrno, const WriteOptions& options)
+{
+    if (file.error() == QFileDevice::NoError && options.failedWhy)
+        return options.failedWhy();
+    return fileErrorReason(file, savedErrno);
+}
+
 bool writeInPlace(QFile& file, const QString& path, const DeviceWriter& write, QString& error,
-                  const std::function<QString()>& failedWhy)
+                  const WriteOptions& options)
 {
     const bool ok = write(file);
     const int savedErrno = errno;
     if (ok && file.error() == QFileDevice::NoError)
         return true;
-    if (file.error() == QFileDevice::NoError && failedWhy)
-        error = failure(path, failedWhy());
-    else
-        error = failure(path, fileErrorReason(file, savedErrno));
+    error = failure(path, writerFailure(file, savedErrno, options));
     return false;
 }
 
@@ -160,12 +164,11 @@ QString fileErrorReason(const QFileDevice& file, int errorNumber)
     return deviceErrorReason(file.error());
 }
 
-bool writeFileSafely(const QString& path, const DeviceWriter& write, QString& error,
-                     const std::function<QString()>& failedWhy)
+bool writeFileSafely(const QString& path, const DeviceWriter& write, QString& error, const WriteOptions& options)
 {
     error.clear();
     errno = 0;
-    switch (targetOf(path)) {
+    switch (targetOf(path, options.dashIsStdout)) {
     case Target::Folder:
         error = failure(path, QStringLiteral("Это папка, а не файл"));
         return false;
@@ -174,20 +177,23 @@ bool writeFileSafely(const QString& path, const DeviceWriter& write, QString& er
         std::cout.flush();
         std::fflush(stdout);
         QFile out;
+        const QString shown = QStringLiteral("стандартный вывод");
         if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
-            error = failure(path, fileErrorReason(out, errno));
+            error = failure(shown, fileErrorReason(out, errno));
             return false;
         }
-        return writeInPlace(out, path, write, error, failedWhy);
+        return writeInPlace(out, shown, write, error, options);
     }
     case Target::InPlace: {
-        // Append: a descriptor the shell opened for ">>" keeps what it holds; devices and FIFOs do not care.
+        // A regular file behind /dev/stdout is the shell's: appended to, so that ">>" keeps what it
+        // holds. Devices and FIFOs have no end to seek to.
         QFile out(path);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        const QIODevice::OpenMode append = QFileInfo(path).isFile() ? QIODevice::Append : QIODevice::NotOpen;
+        if (!out.open(QIODevice::WriteOnly | append | QIODevice::Unbuffered)) {
             error = failure(path, fileErrorReason(out, errno));
             return false;
         }
-        return writeInPlace(out, path, write, error, failedWhy);
+        return writeInPlace(out, path, write, error, options);
     }
     case Target::Replaced:
         break;
@@ -203,10 +209,7 @@ bool writeFileSafely(const QString& path, const DeviceWriter& write, QString& er
     const bool ok = write(file);
     const int savedErrno = errno;
     if (!ok || file.error() != QFileDevice::NoError) {
-        if (file.error() == QFileDevice::NoError && failedWhy)
-            error = failure(path, failedWhy());
-        else
-            error = failure(path, fileErrorReason(file, savedErrno));
+        error = failure(path, writerFailure(file, savedErrno, options));
         file.cancelWriting();
         return false;  // the temporary file goes with `file`; the old one was never touched
     }
@@ -217,9 +220,10 @@ bool writeFileSafely(const QString& path, const DeviceWriter& write, QString& er
     return true;
 }
 
-bool writeFileSafely(const QString& path, const QByteArray& bytes, QString& error)
+bool writeFileSafely(const QString& path, const QByteArray& bytes, QString& error, const WriteOptions& options)
 {
-    return writeFileSafely(path, [&bytes](QIODevice& device) { return device.write(bytes) == bytes.size(); }, error);
+    return writeFileSafely(
+        path, [&bytes](QIODevice& device) { return device.write(bytes) == bytes.size(); }, error, options);
 }
 
 }  // namespace kadrion::data

@@ -28,13 +28,16 @@ QString fileErrorReason(const QFileDevice& file, int errorNumber = 0);
 // Writes the contents to an open device; false (or a device error) is a failed write.
 using DeviceWriter = std::function<bool(QIODevice& device)>;
 
-// Writes `path` ("-": standard output) with `write`. On failure returns false, leaves a regular
-// file as it was, removes any temporary file and sets `error` to "не удалось записать «path»:
-// reason". A writer that fails without a device error is reported by `failedWhy` when given.
-bool writeFileSafely(const QString& path, const DeviceWriter& write, QString& error,
-                     const std::function<QString()>& failedWhy = {});
+struct WriteOptions {
+    bool dashIsStdout = false;              // "-" is standard output (else a file named "-")
+    std::function<QString()> failedWhy;     // the reason when the writer fails with no device error
+};
+
+// Writes `path` with `write`. On failure returns false, leaves a regular file as it was, removes
+// any temporary file and sets `error` to "Файл «path» не записан: reason".
+bool writeFileSafely(const QString& path, const DeviceWriter& write, QString& error, const WriteOptions& options = {});
 
 // The same for bytes ready in memory.
-bool writeFileSafely(const QString& path, const QByteArray& bytes, QString& error);
+bool writeFileSafely(const QString& path, const QByteArray& bytes, QString& error, const WriteOptions& options = {});
 
 }  // namespace kadrion::data

@@ -1,12 +1,14 @@
 #include "site_file.h"
 
+#include "safe_write.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
+#include <QSet>
 
 #include <array>
 #include <cmath>
@@ -409,15 +411,7 @@ SiteReadResult readSiteFile(const QString& path)
 
 bool saveSiteFile(const Site& site, const QString& path, QString& error)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    QSaveFile file(path);
-    const QByteArray bytes = writeSite(site);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = QStringLiteral("Файл «%1» не записан: %2").arg(shown, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return writeFileSafely(path, writeSite(site), error);
 }
 
 }  // namespace kadrion::data
