@@ -12,6 +12,7 @@
 #include <cmath>
 #include <optional>
 
+#include "input_file.h"
 #include "resource_paths.h"
 
 namespace kadrion::data {
@@ -287,9 +288,10 @@ void readEntries(const QJsonArray& list, const QString& file, const char* noun, 
 // The file's bytes, or nullopt with the problem added.
 std::optional<QByteArray> readFile(const QString& path, std::vector<DataProblem>& problems)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        problems.push_back(DataProblem{path, 0, 0, QStringLiteral("не удалось открыть файл; файл пропущен")});
+    QFile file;
+    QString reason;
+    if (!openInputFile(file, path, reason)) {
+        problems.push_back(DataProblem{path, 0, 0, reason + QStringLiteral("; файл пропущен")});
         return std::nullopt;
     }
     if (file.size() > maxDataFileBytes) {
@@ -329,7 +331,59 @@ QString DataProblem::text() const
     QString place = QStringLiteral("Файл %1").arg(quoted(QDir::toNativeSeparators(file)));
     if (line > 0)
         place += QStringLiteral(", строка %1, столбец %2").arg(line).arg(column);
-    return place + QStringLiteral(": ") + what;
+    // Names and keys inside come from the file: an ESC there must not reach the terminal.
+    return escapedText(place + QStringLiteral(": ") + what);
+}
+
+QString escapedText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (c.category() != QChar::Other_Control && u != 0x2028 && u != 0x2029) {
+            out += c;
+            continue;
+        }
+        switch (u) {
+        case u'\n': out += QStringLiteral("\\n"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        case u'\t': out += QStringLiteral("\\t"); break;
+        default:
+            out += u < 0x100 ? QStringLiteral("\\x%1").arg(unsigned(u), 2, 16, QLatin1Char('0'))
+                             : QStringLiteral("\\u%1").arg(unsigned(u), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The wanted entry, or the first with the notice naming both.
+template <typename T>
+const T* forSite(const std::vector<T>& list, const T* found, const char* noun, const QString& wanted,
+                 QString& notice)
+{
+    notice.clear();
+    if (found || list.empty())
+        return found;
+    const T& first = list.front();
+    notice = escapedText(QStringLiteral("%1 %2 не найден, взят %3 (%4)")
+                             .arg(QString::fromUtf8(noun), quoted(wanted), quoted(QString::fromStdString(first.name)),
+                                  QString::fromStdString(first.id)));
+    return &first;
+}
+
+}  // namespace
+
+const RecognizerProfile* siteProfile(const CheckData& data, const QString& wanted, QString& notice)
+{
+    return forSite(data.profiles, data.findProfile(wanted), "профиль", wanted, notice);
+}
+
+const PlateStandard* sitePlate(const CheckData& data, const QString& wanted, QString& notice)
+{
+    return forSite(data.plates, data.findPlate(wanted), "стандарт номера", wanted, notice);
 }
 
 const RecognizerProfile* CheckData::findProfile(const QString& idOrName) const

@@ -47,6 +47,17 @@ struct CheckData {
     const PlateStandard* findPlate(const QString& idOrName) const;
 };
 
+// The profile a site names; when there is none by that id or name the first profile stands in
+// and notice says which ("профиль «fast» не найден, взят «Базовый» (basic)"), else notice is
+// left empty. nullptr only when there are no profiles at all.
+const RecognizerProfile* siteProfile(const CheckData& data, const QString& wanted, QString& notice);
+// The same for the plate standard ("стандарт номера «us» не найден, взят «Россия» (ru)").
+const PlateStandard* sitePlate(const CheckData& data, const QString& wanted, QString& notice);
+
+// Text read from a file, fit to be shown on a terminal or in a message: control characters
+// (and the Unicode line breaks) are written as \n, \t, \r or \xHH / \uHHHH.
+QString escapedText(const QString& text);
+
 // Shared by the readers of the program's JSON files: Qt's parse error in Russian, and the line
 // and column (from 1, in characters) of a byte offset into UTF-8 text.
 QString parseErrorText(QJsonParseError::ParseError error);

@@ -12,8 +12,10 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "calc_record.h"
+#include "input_file.h"
 
 namespace kadrion::data {
 
@@ -138,6 +140,52 @@ std::optional<LensChoice> storedLens(const QString& text)
     return kept;
 }
 
+// The paths ("inputs.H") of keys given twice in one object of a JSON text the parser took (it
+// keeps the last silently). Walks the text once, knowing it is valid JSON.
+QStringList duplicatedKeys(const QByteArray& bytes)
+{
+    struct Level {
+        bool object = false;
+        bool expectKey = false;
+        QString path;
+        QSet<QString> keys;
+    };
+    std::vector<Level> levels;
+    QString lastKey;
+    QStringList found;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '"') {
+            const qsizetype start = i;
+            for (++i; i < bytes.size() && bytes[i] != '"'; ++i)
+                if (bytes[i] == '\\')
+                    ++i;
+            if (levels.empty() || !levels.back().object || !levels.back().expectKey)
+                continue;
+            const QJsonArray decoded = QJsonDocument::fromJson('[' + bytes.mid(start, i - start + 1) + ']').array();
+            Level& level = levels.back();
+            lastKey = decoded.isEmpty() ? QString() : decoded.first().toString();
+            level.expectKey = false;
+            const QString path = level.path.isEmpty() ? lastKey : level.path + u'.' + lastKey;
+            if (level.keys.contains(lastKey) && !found.contains(path))
+                found << path;
+            level.keys.insert(lastKey);
+        } else if (c == '{' || c == '[') {
+            QString path;
+            if (!levels.empty())
+                path = !levels.back().object ? levels.back().path
+                       : levels.back().path.isEmpty() ? lastKey
+                                                      : levels.back().path + u'.' + lastKey;
+            levels.push_back(Level{c == '{', c == '{', path, {}});
+        } else if ((c == '}' || c == ']') && !levels.empty()) {
+            levels.pop_back();
+        } else if (c == ',' && !levels.empty() && levels.back().object) {
+            levels.back().expectKey = true;
+        }
+    }
+    return found;
+}
+
 class SiteReader {
 public:
     explicit SiteReader(QStringList& ignored) : ignored_(ignored) {}
@@ -168,8 +216,15 @@ public:
     }
 
 private:
-    void unknown(const QString& path) { ignored_ << QStringLiteral("%1: неизвестный элемент").arg(quoted(path)); }
-    void wrong(const QString& path, const QString& why) { ignored_ << QStringLiteral("%1: %2").arg(quoted(path), why); }
+    // Keys come from the file: shown escaped, as every text from a file is.
+    void unknown(const QString& path)
+    {
+        ignored_ << QStringLiteral("%1: неизвестный элемент").arg(quoted(escapedText(path)));
+    }
+    void wrong(const QString& path, const QString& why)
+    {
+        ignored_ << QStringLiteral("%1: %2").arg(quoted(escapedText(path)), why);
+    }
 
     // The object under `section`, or nullopt (and it is named) when it is something else.
     std::optional<QJsonObject> section(const QString& name, const QJsonValue& value)
@@ -385,6 +440,9 @@ SiteReadResult readSite(const QByteArray& bytes, const QString& file)
                                          "прочитано то, что понятно")
                               .arg(QString::number(v, 'g', 17))
                               .arg(siteFormatVersion);
+    for (const QString& path : duplicatedKeys(bytes))
+        result.ignored << QStringLiteral("%1: задан больше одного раза, взято последнее значение")
+                              .arg(quoted(escapedText(path)));
     SiteReader(result.ignored).read(top, site);
     result.site = std::move(site);
     return result;
@@ -393,14 +451,10 @@ SiteReadResult readSite(const QByteArray& bytes, const QString& file)
 SiteReadResult readSiteFile(const QString& path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    QFile file(path);
-    const QFileInfo info(path);
-    if (info.isDir())
-        return SiteReadResult{std::nullopt, DataProblem{shown, 0, 0, QStringLiteral("это папка, а не файл")}, {}};
-    if (!file.open(QIODevice::ReadOnly))
-        return SiteReadResult{std::nullopt,
-                              DataProblem{shown, 0, 0, QStringLiteral("не удалось открыть: %1").arg(file.errorString())},
-                              {}};
+    QFile file;
+    QString reason;
+    if (!openInputFile(file, path, reason))
+        return SiteReadResult{std::nullopt, DataProblem{shown, 0, 0, reason}, {}};
     if (file.size() > maxSiteFileBytes)
         return SiteReadResult{std::nullopt, DataProblem{shown, 0, 0, QStringLiteral("файл слишком велик")}, {}};
     const QByteArray bytes = file.read(maxSiteFileBytes + 1);

@@ -315,7 +315,7 @@ TEST_F(UserFolder, UnreadableFileIsNamed)
         GTEST_SKIP() << "running with rights that read any file";
     const CheckData data = loadCheckData(dir.path());
     ASSERT_EQ(data.problems.size(), 1u);
-    EXPECT_TRUE(data.problems[0].what.contains(QStringLiteral("не удалось открыть")));
+    EXPECT_TRUE(data.problems[0].what.contains(QStringLiteral("Нет доступа"))) << data.problems[0].text().toStdString();
 }
 
 TEST(UserFolderPlace, BesideTheSettingsFile)
