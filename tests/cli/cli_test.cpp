@@ -1183,6 +1183,42 @@ TEST(Batch, OutFileIsWrittenWholeAndStandardOutputStaysEmpty)
     EXPECT_TRUE(contains(bad.err, "none/r.csv")) << bad.err;
 }
 
+// Reports are named by their row's line: rows of one name on CR-only lines keep a report each.
+TEST(Batch, ReportsOfRowsWithOneNameOnCrOnlyLinesAreKeptApart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString reports = dir.filePath(QStringLiteral("reports"));
+    const CalcRun run = runCalcWithInput({"--batch", "-", "--report-dir", reports}, "name,H\rA,2\rA,3\r");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(QDir(reports).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("2-A.pdf"), QStringLiteral("3-A.pdf")}));
+}
+
+// What Russian spreadsheets save: read as Windows-1251 with a note, printed as UTF-8.
+TEST(Batch, Windows1251InputIsNotedAndPrintedAsUtf8)
+{
+    const CalcRun run = runCalcWithInput({"--batch", "-", "--json"}, "name,H\n\xd1\xe5\xe2\xe5\xf0,2\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("{\"line\":2,\"name\":\"Север\",", 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "kadrion-calc: входные данные не в UTF-8: прочитаны как Windows-1251\n");
+}
+
+// An endless standard input is refused at the limit with a message, never held until memory runs out.
+TEST(Batch, EndlessStandardInputIsRefusedAtTheLimit)
+{
+    QProcess process;
+    process.setProcessEnvironment(baseEnvironment());
+    process.setStandardInputFile(QStringLiteral("/dev/zero"));
+    process.start(calcPath, {QStringLiteral("--batch"), QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(process.readAllStandardOutput(), QByteArray());
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_TRUE(contains(err, "стандартный ввод: входные данные больше 256 МиБ")) << err;
+}
+
 TEST(Help, LongHelpPrintsUsageOnStdout)
 {
     for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-help")}) {
