@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +29,7 @@
 #include "render.h"
 #include "report.h"
 #include "report_pdf.h"
+#include "safe_write.h"
 #include "site_file.h"
 
 namespace {
@@ -137,24 +137,12 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
         return exitOutputFailed;
     }
 
-    // Results to a file are replaced as a whole, and only when every row has been written.
-    std::optional<QSaveFile> outFile;
-    if (!options.outFile.isEmpty()) {
-        outFile.emplace(options.outFile);
-        if (!outFile->open(QIODevice::WriteOnly)) {
-            writeError(QStringLiteral("не удалось записать %1: %2").arg(options.outFile, outFile->errorString()));
-            return exitOutputFailed;
-        }
-    }
-
     kadrion::cli::BatchOptions batch;
     batch.format = options.json ? kadrion::cli::BatchFormat::JsonLines : kadrion::cli::BatchFormat::Csv;
     batch.profiles = checkData.profiles;
     batch.plates = checkData.plates;
     batch.checkDefaults = checkDefaults;
-    batch.write = [&](std::string_view piece) {
-        if (outFile)
-            return outFile->write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+    batch.write = [](std::string_view piece) {
         return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
     };
 
@@ -187,22 +175,39 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
         };
     }
 
-    const kadrion::cli::BatchSummary summary = kadrion::cli::runBatch(std::string_view(input->constData(),
-                                                                                       std::size_t(input->size())),
-                                                                      batch);
+    const std::string_view text(input->constData(), std::size_t(input->size()));
+    kadrion::cli::BatchSummary summary;
+    bool outputFailed = false;
+    if (options.outFile.isEmpty()) {
+        summary = kadrion::cli::runBatch(text, batch);
+        outputFailed = summary.outputFailed;
+        if (outputFailed)
+            writeError(QString::fromStdString(summary.error));
+    } else {
+        // Results to a file are replaced as a whole, and only when every row has been written;
+        // the file is opened first, so a path that cannot be written stops the run before it computes.
+        QString writeFailure;
+        const bool written = kadrion::data::writeFileSafely(
+            options.outFile,
+            [&](QIODevice& device) {
+                batch.write = [&device](std::string_view piece) {
+                    return device.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+                };
+                summary = kadrion::cli::runBatch(text, batch);
+                return !summary.usageError && !summary.outputFailed;
+            },
+            writeFailure);
+        outputFailed = !written && !summary.usageError;
+        if (outputFailed)
+            writeError(writeFailure);
+    }
     if (lastShown >= 0)
         std::fprintf(stderr, "\rkadrion-calc: рассчитано строк: %zu\n", summary.rows);
+    if (!summary.note.empty())
+        writeError(QString::fromStdString(summary.note));
     if (summary.usageError)
         return usageError(QString::fromStdString(summary.error));
-    bool outputFailed = summary.outputFailed;
-    if (outFile && !outputFailed && !outFile->commit()) {
-        outputFailed = true;
-        writeError(QStringLiteral("не удалось записать %1: %2").arg(options.outFile, outFile->errorString()));
-    } else if (outputFailed) {
-        writeError(outFile ? QStringLiteral("не удалось записать %1: %2").arg(options.outFile, outFile->errorString())
-                           : QString::fromStdString(summary.error));
-    }
-    if (!outFile && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+    if (options.outFile.isEmpty() && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
         writeError(QStringLiteral("не удалось вывести результат"));
         outputFailed = true;
     }

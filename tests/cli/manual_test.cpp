@@ -143,6 +143,29 @@ TEST_F(CalcManual, ExitStatusesAgreeWithTheHelp)
     EXPECT_TRUE(inHelp.contains(QStringLiteral("3")));
 }
 
+// Every option whose value is a file or a folder ("файл", "папка" in --help) is named in FILES, so
+// the section says all that the tool reads and writes; the --render-* family is named as one.
+TEST_F(CalcManual, FilesNamesEveryFileOption)
+{
+    static const QRegularExpression fileOption(QStringLiteral(R"(^\s+--([a-z][a-z-]*) (?:файл|папка)(?:\s|$))"),
+                                               QRegularExpression::MultilineOption);
+    const QString files = section(page, QStringLiteral("FILES")).join(QLatin1Char('\n')).replace(QLatin1String("\\-"),
+                                                                                                QLatin1String("-"));
+    QSet<QString> options, missing;
+    for (const QRegularExpressionMatch& m : fileOption.globalMatch(help)) {
+        const QString name = m.captured(1);
+        options.insert(name);
+        const QString named = name.startsWith(QLatin1String("render-")) ? QStringLiteral("--render-*") : QLatin1String("--") + name;
+        if (!files.contains(named))
+            missing.insert(name);
+    }
+    // A help that lists none of these cannot pass.
+    for (const char* known : {"site", "save-site", "batch", "report-dir", "render-scheme"})
+        EXPECT_TRUE(options.contains(QLatin1String(known))) << known;
+    EXPECT_TRUE(missing.isEmpty()) << "file options that FILES does not name: " << sorted(missing);
+    EXPECT_TRUE(files.contains(QLatin1String("~/.config/Orbelin/profiles/*.json")));
+}
+
 TEST_F(CalcManual, HasTheSectionsOfAManualPage)
 {
     for (const char* title : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "ENVIRONMENT", "FILES",
