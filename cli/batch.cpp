@@ -359,9 +359,13 @@ private:
                 r.input.inputs.*c.text = cell;
                 break;
             case ColumnKind::Sensor: {
+                // A decimal comma as in the number cells: a spreadsheet writes 1/2.7 as "1/2,7".
+                std::string format = cell;
+                for (char& ch : format)
+                    ch = ch == ',' ? '.' : ch;
                 int index = -1;
                 for (std::size_t s = 0; s < sensorNames.size(); ++s)
-                    if (cell == sensorNames[s])
+                    if (format == sensorNames[s])
                         index = int(s);
                 if (index < 0 && problem.empty())
                     problem = "неизвестный формат матрицы «" + cell

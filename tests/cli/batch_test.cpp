@@ -174,6 +174,20 @@ INSTANTIATE_TEST_SUITE_P(
              "name , H\n A , 2 \n\" B \",3\n\"C\",\"\"", ',', {"A", " B ", "C"}, {2, 3, 4},
              {expectedF("2", "15", "768"), expectedF("3", "15", "768")}}));
 
+// A Russian spreadsheet writes the sensor 1/2.7 with a decimal comma, as every other number.
+TEST(Batch, SensorWithADecimalCommaIsTheSameFormat)
+{
+    const BatchRun run = runText("name;sensor\nA;1/2,7\nB;1/2.7\nC;1/2,5\nD;1,3\n");
+    ASSERT_EQ(run.rows.size(), 4u);
+    EXPECT_TRUE(run.rows[0].ok) << run.rows[0].message;
+    EXPECT_EQ(run.rows[0].input.inputs.matrixIndex, 2);
+    EXPECT_EQ(run.rows[1].input.inputs.matrixIndex, 2);
+    EXPECT_EQ(run.rows[2].input.inputs.matrixIndex, 3);
+    EXPECT_FALSE(run.rows[3].ok);
+    EXPECT_EQ(run.rows[3].message,
+              "строка 5: неизвестный формат матрицы «1,3» (допустимы 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2)");
+}
+
 TEST(Batch, QuotedCellsAreQuotedAgainInTheOutput)
 {
     const BatchRun run = runText("name;H\n\"a;b \"\"c\"\"\";2\n");
