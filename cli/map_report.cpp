@@ -2,11 +2,11 @@
 
 #include <QImageWriter>
 #include <QJsonArray>
-#include <QSaveFile>
 
 #include <memory>
 
 #include "feasibility_view.h"
+#include "safe_write.h"
 #include "text_rules.h"
 
 namespace kadrion::cli {
@@ -81,14 +81,16 @@ bool writeMapPng(const MapRequest& request, const FeasibilityMap& map, const Rec
     const double L = parseReal(commasToPoints(input.inputs.lText));
     picture.current = QPointF(L, H);
     const QImage image = renderFeasibilityMap(picture, request.size);
-    QSaveFile file(request.file);
-    QImageWriter writer(&file, "png");
-    if (image.isNull() || !file.open(QIODevice::WriteOnly) || !writer.write(image) || !file.commit()) {
-        const QString why = writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString();
-        error = QStringLiteral("не удалось записать %1: %2").arg(request.file, why);
+    if (image.isNull()) {
+        error = QStringLiteral("Файл «%1» не записан: картинка %2 x %3 не помещается в память")
+                    .arg(request.file)
+                    .arg(request.size.width())
+                    .arg(request.size.height());
         return false;
     }
-    return true;
+    return data::writeFileSafely(
+        request.file, [&image](QIODevice& device) { return QImageWriter(&device, "png").write(image); }, error,
+        data::WriteOptions{false, [] { return QStringLiteral("не удалось закодировать PNG"); }});
 }
 
 }  // namespace kadrion::cli

@@ -6,11 +6,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <vector>
 
 #include "canvas.h"
+#include "safe_write.h"
 
 #include "pass_hand_over.h"
 #include "view_base.h"
@@ -25,12 +25,16 @@ namespace {
 bool savePng(CViewBase& view, QSize size, const QString& file, QString& error)
 {
     const QImage image = renderView(view, size);
-    QImageWriter writer(file, "png");
-    if (image.isNull() || !writer.write(image)) {
-        error = QStringLiteral("не удалось записать %1: %2").arg(file, writer.errorString());
+    if (image.isNull()) {
+        error = QStringLiteral("Файл «%1» не записан: картинка %2 x %3 не помещается в память")
+                    .arg(file)
+                    .arg(size.width())
+                    .arg(size.height());
         return false;
     }
-    return true;
+    return data::writeFileSafely(
+        file, [&image](QIODevice& device) { return QImageWriter(&device, "png").write(image); }, error,
+        data::WriteOptions{false, [] { return QStringLiteral("не удалось закодировать PNG"); }});
 }
 
 // The texts a view draws at this size, in drawing order, with their measured cells. The picture
@@ -59,12 +63,7 @@ QJsonObject textBoxesOf(CViewBase& view, QSize size)
 
 bool saveJson(const QJsonObject& object, const QString& file, QString& error)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(object).toJson()) < 0 || !out.commit()) {
-        error = QStringLiteral("не удалось записать %1: %2").arg(file, out.errorString());
-        return false;
-    }
-    return true;
+    return data::writeFileSafely(file, QJsonDocument(object).toJson(), error);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgRenderer>
 
 #include <array>
@@ -22,6 +21,7 @@
 #include "check_texts.h"
 #include "pass_hand_over.h"
 #include "resource_paths.h"
+#include "safe_write.h"
 #include "stats_text.h"
 #include "text_rules.h"
 #include "view_front.h"
@@ -450,7 +450,7 @@ bool writeReportPdf(const ReportContent& content, const QString& path, QString* 
 {
     auto fail = [&](const QString& why) {
         if (error)
-            *error = QStringLiteral("не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), why);
+            *error = QStringLiteral("Файл «%1» не записан: %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     };
     // Drawn in memory first: the PDF writer does not look at what a write returns, and a short
@@ -473,16 +473,12 @@ bool writeReportPdf(const ReportContent& content, const QString& path, QString* 
         drawReport(content, writer, painter);
         painter.end();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(pdf) != pdf.size() || file.error() != QFileDevice::NoError) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
+    QString writeError;
+    if (!data::writeFileSafely(path, pdf, writeError)) {
+        if (error)
+            *error = writeError;
+        return false;
     }
-    if (!file.commit())
-        return fail(file.errorString());
     return true;
 }
 

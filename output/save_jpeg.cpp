@@ -4,8 +4,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QTextBoundaryFinder>
+
+#include "safe_write.h"
 
 namespace kadrion {
 
@@ -76,15 +77,10 @@ bool writeJpeg(const QImage& image, const QString& path)
 {
     if (image.isNull())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter writer(&file, QByteArrayLiteral("jpg"));
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QString error;
+    return data::writeFileSafely(
+        path, [&image](QIODevice& device) { return QImageWriter(&device, QByteArrayLiteral("jpg")).write(image); },
+        error);
 }
 
 }  // namespace

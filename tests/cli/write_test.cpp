@@ -1,0 +1,216 @@
+// Every file kadrion-calc writes, against a full disk, a device that is always full, the null
+// device, a FIFO and /dev/stdout into a pipe: a failed write exits with 3 and leaves the old
+// file as it was; a device or a FIFO is written, never replaced by a regular file.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "full_disk.h"
+
+namespace {
+
+using kadrion::test::Device;
+using kadrion::test::FullDisk;
+
+const QString calcPath = QStringLiteral(KADRION_CALC_PATH);
+
+struct CalcRun {
+    int exitCode = -1;
+    QByteArray out;
+    std::string err;
+};
+
+QTemporaryDir& scratchDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QProcessEnvironment environment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratchDir().filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratchDir().path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return env;
+}
+
+CalcRun run(const QStringList& command)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(command.front(), command.mid(1));
+    CalcRun result;
+    if (!process.waitForStarted(30000) || !process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "kadrion-calc did not run: " << command.join(u' ').toStdString();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError().toStdString();
+    return result;
+}
+
+CalcRun runCalc(const QStringList& args)
+{
+    return run(QStringList{calcPath} + args);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+QString batchInput()
+{
+    const QString path = scratchDir().filePath(QStringLiteral("sites.csv"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("name,H,L\nA,3,20\nB,4,25\n");
+    return path;
+}
+
+// One writer: its options with the target path in place of {}, and how its good output begins.
+struct Writer {
+    const char* name;
+    QStringList args;
+    QByteArray begins;
+};
+
+void PrintTo(const Writer& writer, std::ostream* os)
+{
+    *os << writer.name;
+}
+
+QStringList withTarget(const Writer& writer, const QString& target)
+{
+    QStringList args;
+    for (const QString& arg : writer.args)
+        args << (arg == QLatin1String("{}") ? target
+                 : arg == QLatin1String("{csv}") ? batchInput()
+                 : arg == QLatin1String("{png}") ? scratchDir().filePath(QStringLiteral("side.png"))
+                                                 : arg);
+    return args;
+}
+
+const Writer kWriters[] = {
+    {"SaveSite", {QStringLiteral("--H"), QStringLiteral("5"), QStringLiteral("--save-site"), QStringLiteral("{}")},
+     QByteArray("{")},
+    {"BatchOut", {QStringLiteral("--batch"), QStringLiteral("{csv}"), QStringLiteral("--out"), QStringLiteral("{}")},
+     QByteArray("name,")},
+    {"BatchJsonOut",
+     {QStringLiteral("--batch"), QStringLiteral("{csv}"), QStringLiteral("--json"), QStringLiteral("--out"),
+      QStringLiteral("{}")},
+     QByteArray("{")},
+    {"RenderScheme", {QStringLiteral("--render-scheme"), QStringLiteral("{}")}, QByteArray("\x89PNG")},
+    {"RenderCamera", {QStringLiteral("--render-camera"), QStringLiteral("{}")}, QByteArray("\x89PNG")},
+    {"TextBoxes",
+     {QStringLiteral("--render-table"), QStringLiteral("{png}"), QStringLiteral("--text-boxes"), QStringLiteral("{}")},
+     QByteArray("{")},
+    {"Report", {QStringLiteral("--report"), QStringLiteral("{}")}, QByteArray("%PDF")},
+    {"Map", {QStringLiteral("--map"), QStringLiteral("{}"), QStringLiteral("--map-grid"), QStringLiteral("4x3")},
+     QByteArray("\x89PNG")},
+};
+
+class EveryCalcWriter : public ::testing::TestWithParam<Writer> {};
+
+TEST_P(EveryCalcWriter, AFullDiskExitsWithThreeAndKeepsTheOldFile)
+{
+    FullDisk disk(QStringLiteral("old.out"), QByteArray("old bytes"));
+    const CalcRun result = run(disk.command(calcPath, withTarget(GetParam(), disk.oldPath())));
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    const std::string said = QStringLiteral("kadrion-calc: Файл «%1» не записан: %2\n")
+                                 .arg(disk.oldPath(), disk.expectedReason())
+                                 .toStdString();
+    EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
+    EXPECT_EQ(fileBytes(disk.oldPath()), QByteArray("old bytes"));
+    EXPECT_EQ(disk.names(), QStringList{QStringLiteral("old.out")});
+}
+
+TEST_P(EveryCalcWriter, AnAlwaysFullDeviceExitsWithThreeAndStaysADevice)
+{
+    QTemporaryDir dir;
+    const QString full = kadrion::test::deviceNode(dir.path(), Device::Full);
+    if (full.isEmpty())
+        GTEST_SKIP() << "no device node can be made here";
+    const CalcRun result = runCalc(withTarget(GetParam(), full));
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    const std::string said = QStringLiteral("kadrion-calc: Файл «%1» не записан: Нет места на диске\n")
+                                 .arg(full)
+                                 .toStdString();
+    EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
+    EXPECT_TRUE(kadrion::test::isCharacterDevice(full));
+}
+
+TEST_P(EveryCalcWriter, TheNullDeviceStaysADevice)
+{
+    QTemporaryDir dir;
+    const QString null = kadrion::test::deviceNode(dir.path(), Device::Null);
+    if (null.isEmpty())
+        GTEST_SKIP() << "no device node can be made here";
+    const CalcRun result = runCalc(withTarget(GetParam(), null));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(kadrion::test::isCharacterDevice(null));
+}
+
+TEST_P(EveryCalcWriter, AFifoWithAReaderGetsTheWholeOutput)
+{
+    QTemporaryDir dir;
+    kadrion::test::FifoReader reader(dir.path(), QStringLiteral("pipe"));
+    ASSERT_TRUE(reader.made());
+    const CalcRun result = runCalc(withTarget(GetParam(), reader.path()));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const QByteArray got = reader.take();
+    EXPECT_TRUE(got.startsWith(GetParam().begins)) << got.left(40).toStdString();
+    EXPECT_FALSE(QFileInfo(reader.path()).isFile());
+}
+
+// /dev/stdout is the pipe QProcess reads: the output arrives there, after anything printed first.
+TEST_P(EveryCalcWriter, DevStdoutIntoAPipeWorks)
+{
+    const CalcRun result = runCalc(withTarget(GetParam(), QStringLiteral("/dev/stdout")));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.indexOf(GetParam().begins), -1) << result.out.left(80).toStdString();
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/stdout")).isSymLink() || !QFileInfo(QStringLiteral("/dev/stdout")).isFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, EveryCalcWriter, ::testing::ValuesIn(kWriters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The batch's results replace the old file only once every row is written; a bad header (a
+// usage error) leaves it alone too and is not reported as a write failure.
+TEST(BatchOut, AnUnusableInputLeavesTheOldResults)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("results.csv"));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old results");
+    f.close();
+    const QString input = dir.filePath(QStringLiteral("bad.csv"));
+    QFile in(input);
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("name,nonsense\nA,1\n");
+    in.close();
+    const CalcRun result = runCalc({QStringLiteral("--batch"), input, QStringLiteral("--out"), out});
+    EXPECT_EQ(result.exitCode, 2) << result.err;
+    EXPECT_EQ(result.err.find("не записан"), std::string::npos) << result.err;
+    EXPECT_EQ(fileBytes(out), QByteArray("old results"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("bad.csv"), QStringLiteral("results.csv")}));
+}
+
+}  // namespace
