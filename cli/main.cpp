@@ -89,8 +89,14 @@ std::optional<QByteArray> readBatchInput(const QString& name, QString& error)
         QByteArray bytes;
         char buffer[1 << 16];
         std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+        // An endless input (a pipe from /dev/zero) is refused at the limit, not held until memory runs out.
+        while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
             bytes.append(buffer, qsizetype(n));
+            if (std::size_t(bytes.size()) > kadrion::cli::batchInputLimitBytes) {
+                error = QStringLiteral("стандартный ввод: ") + QString::fromStdString(kadrion::cli::batchInputTooLarge());
+                return std::nullopt;
+            }
+        }
         if (std::ferror(stdin)) {
             error = QStringLiteral("не удалось прочитать стандартный ввод");
             return std::nullopt;
@@ -102,7 +108,14 @@ std::optional<QByteArray> readBatchInput(const QString& name, QString& error)
         error = QStringLiteral("не удалось прочитать %1: %2").arg(name, file.errorString());
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    for (QByteArray chunk; !(chunk = file.read(1 << 16)).isEmpty();) {
+        bytes += chunk;
+        if (std::size_t(bytes.size()) > kadrion::cli::batchInputLimitBytes) {
+            error = name + QStringLiteral(": ") + QString::fromStdString(kadrion::cli::batchInputTooLarge());
+            return std::nullopt;
+        }
+    }
     if (file.error() != QFileDevice::NoError) {
         error = QStringLiteral("не удалось прочитать %1: %2").arg(name, file.errorString());
         return std::nullopt;
@@ -203,6 +216,8 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
     }
     if (lastShown >= 0)
         std::fprintf(stderr, "\rkadrion-calc: рассчитано строк: %zu\n", summary.rows);
+    if (!summary.note.empty())
+        writeError(QString::fromStdString(summary.note));
     if (!summary.note.empty())
         writeError(QString::fromStdString(summary.note));
     if (summary.usageError)
