@@ -21,6 +21,7 @@
 
 #include <deque>
 
+#include "full_disk.h"
 #include "kadrion_dlg.h"
 #include "notice_popup.h"
 #include "settings_store.h"
@@ -259,6 +260,26 @@ TEST_F(SiteWindow, WithoutAnOpenSiteClosingAsksNothing)
     dlg->reject();
     EXPECT_EQ(answers.unsavedAsked, 0);
     EXPECT_FALSE(dlg->isVisible());
+}
+
+// Ctrl+S of an open site on a full disk: the reason is said, the file on disk keeps its old
+// bytes and no temporary file is left; the window keeps its changes to save elsewhere.
+TEST_F(SiteWindow, CtrlSOnAFullDiskSaysWhyAndKeepsTheOldFile)
+{
+    const QByteArray old = data::writeSite(data::defaultSite());
+    test::FullDisk disk(QStringLiteral("site.kadrion"), old);
+    auto dlg = open();
+    ASSERT_TRUE(dlg->openSite(disk.oldPath()));
+    dlg->controls().h->setText(QStringLiteral("3"));
+    disk.whileFull([&] { dlg->saveSiteAction()->trigger(); });
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_TRUE(answers.messages[0].warning);
+    EXPECT_EQ(answers.messages[0].text, QStringLiteral("Площадка не сохранена.\nФайл «%1» не записан: %2\n"
+                                                       "Прежний файл, если он был, не изменён.")
+                                            .arg(disk.oldPath(), disk.expectedReason()));
+    EXPECT_EQ(fileBytes(disk.oldPath()), old);
+    EXPECT_EQ(disk.names(), QStringList{QStringLiteral("site.kadrion")});
+    EXPECT_TRUE(dlg->isWindowModified());
 }
 
 TEST_F(SiteWindow, AFailedSaveSaysSoAndKeepsTheOpenSite)
