@@ -13,18 +13,25 @@ struct NumberOption {
     const char* name;
     const char* description;
     bool zeroAllowed;
+    double greatest;    // beyond any camera: a typing slip, not a setting
     std::optional<double> CheckOptions::*field;
 };
 
 constexpr std::array<NumberOption, 6> numberOptions{{
-    {"fps", "частота кадров камеры, кадр/с (25)", false, &CheckOptions::fps},
-    {"aperture", "диафрагменное число (1.6)", false, &CheckOptions::aperture},
-    {"coc-px", "допустимый кружок нерезкости, пикс (2)", false, &CheckOptions::cocPx},
-    {"focus", "глубина фокусировки по оптической оси, м (до оптимальной точки)", false, &CheckOptions::focusM},
-    {"ir-range", "дальность подсветки, м (0 - не проверять)", true, &CheckOptions::illuminatorRangeM},
-    {"ir-offset", "расстояние от подсветки до объектива, м (не задано - угол наблюдения не проверяется)", true,
+    {"fps", "частота кадров камеры, кадр/с (25)", false, 1000, &CheckOptions::fps},
+    {"aperture", "диафрагменное число (1.6)", false, 64, &CheckOptions::aperture},
+    {"coc-px", "допустимый кружок нерезкости, пикс (2)", false, 100, &CheckOptions::cocPx},
+    {"focus", "глубина фокусировки по оптической оси, м (до оптимальной точки)", false, 10000, &CheckOptions::focusM},
+    {"ir-range", "дальность подсветки, м (0 - не проверять)", true, 10000, &CheckOptions::illuminatorRangeM},
+    {"ir-offset", "расстояние от подсветки до объектива, м (не задано - угол наблюдения не проверяется)", true, 100,
      &CheckOptions::illuminatorOffsetM},
 }};
+
+// A second is already a hundred times any plate camera's exposure; a microsecond the shortest.
+constexpr double greatestShutterS = 1.0;
+constexpr double leastShutterS = 1e-6;
+// Two metres of focal length: no lens on a pole comes near.
+constexpr double greatestLensM = 2.0;
 
 QString option(const char* name)
 {
@@ -73,26 +80,33 @@ bool readCheckOptions(const QCommandLineParser& parser, CheckOptions& options, Q
         options.given = options.given || parser.isSet(o.names().first());
     options.listProfiles = parser.isSet(option("list-profiles"));
     // Values already there (from a site file) stay unless the option is given.
-    if (parser.isSet(option("profile")))
+    if (parser.isSet(option("profile"))) {
         options.profile = parser.value(option("profile"));
-    if (parser.isSet(option("plate")))
+        options.profileFromSite = false;
+    }
+    if (parser.isSet(option("plate"))) {
         options.plate = parser.value(option("plate"));
+        options.plateFromSite = false;
+    }
     if (parser.isSet(option("shutter"))) {
         const QString text = parser.value(option("shutter"));
         options.shutterS = parseShutter(text.toStdString());
-        if (!options.shutterS) {
-            error = QStringLiteral("неверная выдержка --shutter %1 (нужно 1/1000 или секунды, например 0.002)")
-                        .arg(text);
+        if (!options.shutterS || *options.shutterS > greatestShutterS || *options.shutterS < leastShutterS) {
+            error = QStringLiteral("неверная выдержка --shutter %1 (нужно 1/1000 или секунды, например 0.002; "
+                                   "от 1/1000000 до %2 с)")
+                        .arg(text)
+                        .arg(greatestShutterS);
             return false;
         }
     }
     if (parser.isSet(option("lens"))) {
         const QString text = parser.value(option("lens"));
         const std::optional<LensChoice> lens = parseLens(text.toStdString());
-        if (!lens) {
+        if (!lens || lens->maxM > greatestLensM) {
             error = QStringLiteral("неверный объектив --lens %1 (нужно фокусное расстояние в мм, например 12, "
-                                   "или диапазон 2.8-12)")
-                        .arg(text);
+                                   "или диапазон 2.8-12; не больше %2 мм)")
+                        .arg(text)
+                        .arg(greatestLensM * 1000);
             return false;
         }
         options.lens = *lens;
@@ -110,10 +124,11 @@ bool readCheckOptions(const QCommandLineParser& parser, CheckOptions& options, Q
             continue;
         const QString text = parser.value(option(n.name));
         const std::optional<double> value = parseCheckNumber(text.toStdString());
-        if (!value || (!n.zeroAllowed && !(*value > 0))) {
-            error = QStringLiteral("неверное значение --%1 %2 (нужно %3 число, например 2.8)")
+        if (!value || (!n.zeroAllowed && !(*value > 0)) || *value > n.greatest) {
+            error = QStringLiteral("неверное значение --%1 %2 (нужно %3 число не больше %4, например 2.8)")
                         .arg(option(n.name), text,
-                             n.zeroAllowed ? QStringLiteral("неотрицательное") : QStringLiteral("положительное"));
+                             n.zeroAllowed ? QStringLiteral("неотрицательное") : QStringLiteral("положительное"))
+                        .arg(n.greatest);
             return false;
         }
         options.*n.field = value;
@@ -122,15 +137,22 @@ bool readCheckOptions(const QCommandLineParser& parser, CheckOptions& options, Q
 }
 
 bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& data, CheckSettings& settings,
-                          QString& error)
+                          QString& error, QStringList& notices)
 {
-    const RecognizerProfile* profile = data.findProfile(options.profile);
+    QString notice;
+    const RecognizerProfile* profile =
+        options.profileFromSite ? data::siteProfile(data, options.profile, notice) : data.findProfile(options.profile);
+    if (!notice.isEmpty())
+        notices << notice;
     if (!profile) {
         error = QStringLiteral("нет профиля %1 (есть: %2)")
                     .arg(options.profile, idsOf(data.profiles).join(QStringLiteral(", ")));
         return false;
     }
-    const PlateStandard* plate = data.findPlate(options.plate);
+    const PlateStandard* plate =
+        options.plateFromSite ? data::sitePlate(data, options.plate, notice) : data.findPlate(options.plate);
+    if (!notice.isEmpty())
+        notices << notice;
     if (!plate) {
         error = QStringLiteral("нет стандарта номера %1 (есть: %2)")
                     .arg(options.plate, idsOf(data.plates).join(QStringLiteral(", ")));

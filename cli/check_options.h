@@ -5,6 +5,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -26,6 +27,8 @@ struct CheckOptions {
     LensChoice lens;                            // plan: the pass's own focal length
     std::optional<ScanMode> scan;               // empty: as the image height implies
     std::optional<double> illuminatorOffsetM;
+    bool profileFromSite = false;   // the profile was named by --site's file, not by --profile
+    bool plateFromSite = false;     // the same for the plate standard
     bool listProfiles = false;
     bool given = false;             // any of the options above: the plain output adds the checks
 };
@@ -37,9 +40,11 @@ std::vector<QCommandLineOption> checkOptionList();
 // a one-line Russian message naming the option and its text when a value is wrong.
 bool readCheckOptions(const QCommandLineParser& parser, CheckOptions& options, QString& error);
 
-// The settings for the checks: the profile and standard found in `data`. False with a message
-// (the names that exist) when either is not there.
+// The settings for the checks: the profile and standard found in `data`. One a site file names
+// that is not there is replaced by the first, with a line in notices naming both (as the window
+// says it); one given as an option that is not there is an error: false with a message (the
+// names that exist).
 bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& data, CheckSettings& settings,
-                          QString& error);
+                          QString& error, QStringList& notices);
 
 }  // namespace kadrion::cli

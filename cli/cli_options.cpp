@@ -227,17 +227,34 @@ DialogInputs firstRunInputs()
     return inputsFromSettings(ViewFlags{}, defaultRecord());
 }
 
-std::optional<QSize> parseSize(const QString& text)
+std::optional<std::pair<int, int>> parseTimes(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})[xX]([0-9]{1,5})$"));
+    // People type the sign as they find it: Latin x or X, the Cyrillic х (same key), or ×.
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([0-9]{1,6})\\s*[xX\u0445\u00d7]\\s*([0-9]{1,6})\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;
-    const int w = match.captured(1).toInt();
-    const int h = match.captured(2).toInt();
+    return std::pair(match.captured(1).toInt(), match.captured(2).toInt());
+}
+
+std::optional<QSize> parseSize(const QString& text)
+{
+    const std::optional<std::pair<int, int>> edges = parseTimes(text);
+    if (!edges)
+        return std::nullopt;
+    const auto [w, h] = *edges;
     if (w < 1 || h < 1 || w > maxViewEdge || h > maxViewEdge)
         return std::nullopt;
     return QSize(w, h);
+}
+
+std::optional<std::pair<int, int>> parseGrid(const QString& text)
+{
+    const std::optional<std::pair<int, int>> cells = parseTimes(text);
+    if (!cells || cells->first < 1 || cells->second < 1
+        || static_cast<long long>(cells->first) * cells->second > maxMapCells)
+        return std::nullopt;
+    return cells;
 }
 
 ParseOutcome parseCommandLine(const QStringList& arguments)
@@ -277,8 +294,10 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         const data::SiteReadResult read = data::readSiteFile(parser.value(options.site));
         if (!read.site) {
             outcome.error = QStringLiteral("площадка не прочитана: ") + read.error->text();
+            outcome.fileError = true;
             return outcome;
         }
+        opts.siteFile = parser.value(options.site);
         for (const QString& item : read.ignored)
             outcome.warnings << QStringLiteral("файл площадки «%1»: пропущено %2")
                                     .arg(QDir::toNativeSeparators(parser.value(options.site)), item);
@@ -287,6 +306,8 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         const data::SiteChecks& c = read.site->checks;
         opts.checks.profile = c.profile;
         opts.checks.plate = c.plate;
+        opts.checks.profileFromSite = !c.profile.isEmpty();
+        opts.checks.plateFromSite = !c.plate.isEmpty();
         opts.checks.shutterS = c.shutterS;
         opts.checks.fps = c.fps;
         opts.checks.aperture = c.aperture;
@@ -421,11 +442,14 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     for (const auto& [option, isH] : {std::pair{&options.mapH, true}, std::pair{&options.mapL, false}}) {
         if (!parser.isSet(*option))
             continue;
+        const double greatest = isH ? greatestMapH : greatestMapL;
         const std::optional<std::pair<double, double>> range = parseRange(parser.value(*option));
-        if (!range) {
+        if (!range || range->second > greatest) {
             outcome.error = QStringLiteral("неверный диапазон --%1 %2 (нужно ОТ:ДО в метрах, ОТ меньше ДО, "
-                                           "например 1:15)")
-                                .arg(option->names().first(), parser.value(*option));
+                                           "ДО не больше %3, например %4)")
+                                .arg(option->names().first(), parser.value(*option))
+                                .arg(greatest)
+                                .arg(isH ? QStringLiteral("1:15") : QStringLiteral("2:60"));
             return outcome;
         }
         if (isH) {
@@ -437,10 +461,35 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         }
     }
     if (parser.isSet(options.mapGrid)) {
-        static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,4})[xX]([0-9]{1,4})$"));
-        const QRegularExpressionMatch match = pattern.match(parser.value(options.mapGrid));
-        opts.map.grid.columns = match.hasMatch() ? match.captured(1).toInt() : 0;
-        opts.map.grid.rows = match.hasMatch() ? match.captured(2).toInt() : 0;
+        const std::optional<std::pair<int, int>> cells = parseGrid(parser.value(options.mapGrid));
+        if (!cells) {
+            outcome.error = QStringLiteral("неверная сетка --map-grid %1 (нужно СТОЛБЦЫxСТРОКИ, всего от 1 до %2 "
+                                           "клеток, например 120x80)")
+                                .arg(parser.value(options.mapGrid))
+                                .arg(maxMapCells);
+            return outcome;
+        }
+        opts.map.grid.columns = cells->first;
+        opts.map.grid.rows = cells->second;
+    }
+    // Without --map-l the map's L starts at its H: an H range beyond the default L's end leaves
+    // no L at all, and it is --map-h that did it.
+    if (!parser.isSet(options.mapL) && !(opts.map.grid.lStart() < opts.map.grid.lTo)) {
+        outcome.error = QStringLiteral("неверный диапазон --map-h %1: без --map-l расстояние L на карте "
+                                       "начинается от начала H (%2 м) и кончается на %3 м; задайте и --map-l")
+                            .arg(parser.value(options.mapH))
+                            .arg(opts.map.grid.lStart())
+                            .arg(opts.map.grid.lTo);
+        return outcome;
+    }
+    if (opts.map.given && opts.map.file.isEmpty() && !opts.json) {
+        // The map would be computed, which takes a while, and then shown nowhere.
+        for (const QCommandLineOption& o : options.mapSection())
+            if (parser.isSet(o)) {
+                outcome.error = QStringLiteral("--%1: карта выводится только в --map ФАЙЛ или в --json")
+                                    .arg(o.names().first());
+                return outcome;
+            }
     }
     if (const std::string problem = opts.map.grid.problem(); !problem.empty()) {
         outcome.error = QStringLiteral("карта: %1").arg(QString::fromStdString(problem));

@@ -53,6 +53,7 @@ struct CalcOptions {
     CheckOptions checks;    // the installer checks' profile, standard and camera settings
     QString reportFile;     // --report: the PDF report of this pass
     QString siteName;       // --name (else the --site file's): the site's name
+    QString siteFile;       // --site: the file the values came from
     QString batchFile;      // --batch: a CSV file of rows to plan, "-" for standard input
     QString outFile;        // --out: where the batch's results go (standard output when empty)
     QString reportDir;      // --report-dir: one PDF report per batch row
@@ -64,6 +65,7 @@ struct CalcOptions {
 struct ParseOutcome {
     std::optional<CalcOptions> options;
     QString error;
+    bool fileError = false; // error is about a file the options name, not about the options' form
     QStringList warnings;   // what --site's file held that was left out, one line each
 };
 
@@ -76,8 +78,19 @@ DialogInputs firstRunInputs();
 // arguments[0] is the program name, as QCoreApplication::arguments() gives it.
 ParseOutcome parseCommandLine(const QStringList& arguments);
 
-// "WxH" with both edges 1..maxViewEdge; nullopt otherwise.
+// Greatest end of --map-h and --map-l, metres: far beyond any pole or road a camera reads.
+inline constexpr double greatestMapH = 1000;
+inline constexpr double greatestMapL = 10000;
+
+// "AxB": two whole numbers (up to 6 digits) joined by x, X, Cyrillic х or ×, blanks allowed
+// around each; nullopt otherwise.
+std::optional<std::pair<int, int>> parseTimes(const QString& text);
+
+// "WxH" (as parseTimes) with both edges 1..maxViewEdge; nullopt otherwise.
 std::optional<QSize> parseSize(const QString& text);
+
+// "CxR" (as parseTimes): columns and rows, each from 1, at most maxMapCells cells; nullopt otherwise.
+std::optional<std::pair<int, int>> parseGrid(const QString& text);
 
 // "FROM:TO" in metres (point or comma), both finite and 0 or more, FROM below TO; nullopt otherwise.
 std::optional<std::pair<double, double>> parseRange(const QString& text);

@@ -23,6 +23,7 @@
 #include "checks.h"
 #include "cli_options.h"
 #include "feasibility.h"
+#include "input_file.h"
 #include "map_report.h"
 #include "recalc.h"
 #include "qt_runtime_dir.h"
@@ -54,17 +55,29 @@ QByteArray profileList(const kadrion::data::CheckData& data)
 {
     QString out = QStringLiteral("Профили проверки установки:\n");
     for (const kadrion::RecognizerProfile& p : data.profiles)
-        out += QStringLiteral("  %1  %2\n").arg(QString::fromStdString(p.id), QString::fromStdString(p.name));
+        out += QStringLiteral("  %1  %2\n").arg(kadrion::data::escapedText(QString::fromStdString(p.id)),
+                                                kadrion::data::escapedText(QString::fromStdString(p.name)));
     out += QStringLiteral("Стандарты номеров:\n");
     for (const kadrion::PlateStandard& p : data.plates)
         out += QStringLiteral("  %1  %2\n").arg(QString::fromStdString(p.id), QString::fromStdString(p.name));
     return out.toUtf8();
 }
 
+// Messages may quote what a file or an option held: shown escaped, one line each.
 int usageError(const QString& message)
 {
-    write(stderr, (QStringLiteral("kadrion-calc: ") + message + QStringLiteral("\n\n")
+    write(stderr, (QStringLiteral("kadrion-calc: ") + kadrion::data::escapedText(message) + QStringLiteral("\n\n")
                    + kadrion::cli::usageText())
+                      .toUtf8());
+    return exitUsage;
+}
+
+// A file named on the command line that cannot be used: the options are right, so the usage
+// text would only bury the reason.
+int fileUsageError(const QString& message)
+{
+    write(stderr, (QStringLiteral("kadrion-calc: ") + kadrion::data::escapedText(message)
+                   + QStringLiteral(" (см. kadrion-calc --help)\n"))
                       .toUtf8());
     return exitUsage;
 }
@@ -79,7 +92,7 @@ void chooseHeadlessPlatform()
 
 void writeError(const QString& message)
 {
-    write(stderr, (QStringLiteral("kadrion-calc: ") + message + QLatin1Char('\n')).toUtf8());
+    write(stderr, (QStringLiteral("kadrion-calc: ") + kadrion::data::escapedText(message) + QLatin1Char('\n')).toUtf8());
 }
 
 // The whole input: a file, or standard input for "-". nullopt (and the message) when unreadable.
@@ -103,9 +116,10 @@ std::optional<QByteArray> readBatchInput(const QString& name, QString& error)
         }
         return bytes;
     }
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("не удалось прочитать %1: %2").arg(name, file.errorString());
+    QFile file;
+    QString reason;
+    if (!kadrion::data::openInputFile(file, name, reason)) {
+        error = QStringLiteral("не удалось прочитать %1: %2").arg(name, reason);
         return std::nullopt;
     }
     QByteArray bytes;
@@ -141,10 +155,8 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
 {
     QString error;
     const std::optional<QByteArray> input = readBatchInput(options.batchFile, error);
-    if (!input) {
-        writeError(error);
-        return exitUsage;
-    }
+    if (!input)
+        return fileUsageError(error);
     if (!options.reportDir.isEmpty() && !QDir().mkpath(options.reportDir)) {
         writeError(QStringLiteral("не удалось создать папку %1").arg(options.reportDir));
         return exitOutputFailed;
@@ -241,10 +253,10 @@ int main(int argc, char** argv)
 
     const kadrion::cli::ParseOutcome parsed = kadrion::cli::parseCommandLine(arguments);
     if (!parsed.options)
-        return usageError(parsed.error);
+        return parsed.fileError ? fileUsageError(parsed.error) : usageError(parsed.error);
     const kadrion::cli::CalcOptions& options = *parsed.options;
     for (const QString& warning : parsed.warnings)
-        write(stderr, (QStringLiteral("kadrion-calc: ") + warning + QLatin1Char('\n')).toUtf8());
+        writeError(warning);
     if (options.help) {
         write(stdout, kadrion::cli::usageText().toUtf8());
         return std::fflush(stdout) == 0 ? exitOk : exitOutputFailed;
@@ -278,14 +290,20 @@ int main(int argc, char** argv)
     // A profile file that cannot be read is named, and the run goes on without it.
     const kadrion::data::CheckData checkData = kadrion::data::loadCheckData(kadrion::data::userProfilesFolder());
     for (const kadrion::data::DataProblem& problem : checkData.problems)
-        write(stderr, (QStringLiteral("kadrion-calc: ") + problem.text() + QLatin1Char('\n')).toUtf8());
+        writeError(problem.text());
     if (options.checks.listProfiles) {
         write(stdout, profileList(checkData));
         return std::fflush(stdout) == 0 ? exitOk : exitOutputFailed;
     }
     kadrion::CheckSettings checkSettings;
     QString checkError;
-    if (!kadrion::cli::resolveCheckSettings(options.checks, checkData, checkSettings, checkError))
+    QStringList checkNotices;
+    const bool resolved =
+        kadrion::cli::resolveCheckSettings(options.checks, checkData, checkSettings, checkError, checkNotices);
+    // As the window says it when it opens the site.
+    for (const QString& notice : checkNotices)
+        writeError(QStringLiteral("файл площадки «%1»: %2").arg(QDir::toNativeSeparators(options.siteFile), notice));
+    if (!resolved)
         return usageError(checkError);
 
     if (!options.batchFile.isEmpty())

@@ -28,7 +28,8 @@ inline constexpr double defaultMapLTo = 60.0;
 inline constexpr double smallestMapLFrom = 2.0;
 inline constexpr int defaultMapColumns = 120;   // along L
 inline constexpr int defaultMapRows = 80;       // along H
-inline constexpr int maxMapCells = 1000 * 1000;
+// A million cells took 18 s and 700 MB and printed 186 MB of JSON; 250 000 is 500 x 500.
+inline constexpr int maxMapCells = 250 * 1000;
 
 // The grid: rows along H (row 0 the lowest), columns along L (column 0 the nearest). Each cell
 // is evaluated at its centre. The grid is a rectangle, so the L range starts at one bound for

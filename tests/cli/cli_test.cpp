@@ -1068,7 +1068,7 @@ const UsageCase usageCases[] = {
     {"size_zero_height", {"--camera-size", "324x0"}, "--camera-size 324x0"},
     {"size_negative", {"--table-size", "-5x3"}, "-5x3"},
     {"size_too_large", {"--scheme-size", "8193x100"}, "8193x100"},
-    {"size_with_blanks", {"--scheme-size", "621 x 368"}, "621 x 368"},
+    {"size_with_a_star", {"--scheme-size", "621*368"}, "621*368"},
     {"size_not_a_number", {"--table-size", "1e3x5"}, "1e3x5"},
     {"size_overflowing", {"--scheme-size", "99999999999x1"}, "99999999999x1"},
     {"shutter_not_a_time", {"--shutter", "fast"}, "--shutter fast"},
@@ -1080,7 +1080,8 @@ const UsageCase usageCases[] = {
     {"ir_range_negative", {"--ir-range", "-5"}, "--ir-range -5"},
     {"ir_offset_negative", {"--ir-offset=-0.3"}, "неверное значение --ir-offset -0.3 (нужно неотрицательное число"},
     {"lens_not_a_number", {"--lens", "zoom"},
-     "неверный объектив --lens zoom (нужно фокусное расстояние в мм, например 12, или диапазон 2.8-12)"},
+     "неверный объектив --lens zoom (нужно фокусное расстояние в мм, например 12, или диапазон 2.8-12; не больше "
+     "2000 мм)"},
     {"lens_zero", {"--lens", "0"}, "неверный объектив --lens 0"},
     {"lens_negative", {"--lens=-12"}, "неверный объектив --lens -12"},
     {"lens_reversed_range", {"--lens", "12-2.8"}, "неверный объектив --lens 12-2.8"},
@@ -1918,8 +1919,8 @@ TEST(MapReport, BadMapOptionsAreUsageErrors)
     } cases[] = {
         {{"--map-h", "15:1"}, "--map-h 15:1"},
         {{"--map-l", "a:b"}, "--map-l a:b"},
-        {{"--map-grid", "0x10"}, "карта"},
-        {{"--map-grid", "2000x2000"}, "карта"},
+        {{"--map-grid", "0x10"}, "--map-grid 0x10"},
+        {{"--map-grid", "2000x2000"}, "--map-grid 2000x2000"},
         {{"--map-size", "0x10"}, "--map-size 0x10"},
         {{"--map-h", "1:15", "--map-l", "20:10"}, "--map-l 20:10"},
     };
