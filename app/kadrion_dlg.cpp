@@ -682,12 +682,9 @@ void CKadrionDlg::saveReport()
         return;
     }
     const data::CheckData checkData = data::loadCheckData(data::userProfilesFolder());
-    const RecognizerProfile* profile = checkData.findProfile(siteChecks_.profile);
-    if (!profile)
-        profile = checkData.findProfile(QString());
-    const PlateStandard* plate = checkData.findPlate(siteChecks_.plate);
-    if (!plate)
-        plate = checkData.findPlate(QString());
+    QString notice;  // said when the site was opened
+    const RecognizerProfile* profile = data::siteProfile(checkData, siteChecks_.profile, notice);
+    const PlateStandard* plate = data::sitePlate(checkData, siteChecks_.plate, notice);
     if (profile && plate) {
         CheckSettings& cs = content.checkSettings;
         cs.profile = *profile;
@@ -856,10 +853,25 @@ bool CKadrionDlg::openSite(const QString& path)
     savedSite_ = currentSite();
     rememberRecent(sitePath_);
     updateSiteState();
-    if (!read.ignored.isEmpty())
+    QStringList notices = read.ignored;
+    // A profile or plate the site names but this computer lacks: the report will use the first.
+    if (!read.site->checks.profile.isEmpty() || !read.site->checks.plate.isEmpty()) {
+        const data::CheckData checkData = data::loadCheckData(data::userProfilesFolder());
+        QString notice;
+        data::siteProfile(checkData, read.site->checks.profile, notice);
+        if (!notice.isEmpty())
+            notices << notice;
+        data::sitePlate(checkData, read.site->checks.plate, notice);
+        if (!notice.isEmpty())
+            notices << notice;
+    }
+    if (!notices.isEmpty())
         siteDialogs_->showMessage(this,
-                                  QStringLiteral("Площадка открыта из файла «%1», но часть файла пропущена:\n• %2")
-                                      .arg(QDir::toNativeSeparators(sitePath_), read.ignored.join(QStringLiteral("\n• "))),
+                                  QStringLiteral("Площадка открыта из файла «%1», но %2:\n• %3")
+                                      .arg(QDir::toNativeSeparators(sitePath_),
+                                           read.ignored.isEmpty() ? QStringLiteral("не всё в нём найдено")
+                                                                  : QStringLiteral("часть файла пропущена"),
+                                           notices.join(QStringLiteral("\n• "))),
                                   false);
     return true;
 }

@@ -6,6 +6,9 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,7 +22,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "full_disk.h"
 #include "kadrion_dlg.h"
@@ -420,6 +430,73 @@ TEST_F(SiteWindow, ReportWritesAPdfOrSaysItCouldNot)
     dlg->setReportChooser(std::make_unique<PathChooser>(plain + QStringLiteral("/r.pdf")));
     dlg->reportAction()->trigger();
     EXPECT_EQ(dlg->noticePopup()->noticeText(), QStringLiteral("Отчёт не сохранен!"));
+}
+
+TEST_F(SiteWindow, ASiteNamingAMissingProfileAndPlateOpensSayingWhatStandsIn)
+{
+    const QString file = path("чужой.kadrion");
+    writeBytes(file, R"({"format": "kadrion-site", "version": 1, "name": "Мост",
+                         "checks": {"profile": "fast", "plate": "us"}})");
+    auto dlg = open();
+    ASSERT_TRUE(dlg->openSite(file));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_FALSE(answers.messages[0].warning);
+    // The same words kadrion-calc prints for this site.
+    EXPECT_EQ(answers.messages[0].text,
+              QStringLiteral("Площадка открыта из файла «%1», но не всё в нём найдено:\n"
+                             "• профиль «fast» не найден, взят «Типовой: символ от 15 пикс, углы до 30°» (basic)\n"
+                             "• стандарт номера «us» не найден, взят «Российский (520 × 112 мм)» (ru)")
+                  .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
+
+    // The report made then names the profile it used.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString target = path("report.pdf");
+    dlg->setReportChooser(std::make_unique<PathChooser>(target));
+    dlg->reportAction()->trigger();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {target, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(words.contains(QStringLiteral("Типовой"))) << words.toStdString();
+    EXPECT_FALSE(words.contains(QStringLiteral("fast"))) << words.toStdString();
+}
+
+TEST_F(SiteWindow, AFifoOrADeviceIsRefusedWithoutWaiting)
+{
+    const QString fifo = path("канал.kadrion");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = path("устройство.kadrion");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    auto dlg = open();
+    const data::Site before = dlg->currentSite();
+
+    // A reader stuck on the FIFO is released by a writer after five seconds, failing the test.
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 50 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!done) {
+            ADD_FAILURE() << "the window waits on the FIFO";
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    const bool openedFifo = dlg->openSite(fifo);
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(openedFifo);
+    EXPECT_FALSE(dlg->openSite(device));
+    ASSERT_EQ(answers.messages.size(), 2u);
+    EXPECT_EQ(answers.messages[0].text,
+              QStringLiteral("Площадка не открыта.\nФайл «%1»: это именованный канал (FIFO), а не файл")
+                  .arg(QDir::toNativeSeparators(fifo)));
+    EXPECT_EQ(answers.messages[1].text,
+              QStringLiteral("Площадка не открыта.\nФайл «%1»: это устройство, а не файл")
+                  .arg(QDir::toNativeSeparators(device)));
+    EXPECT_TRUE(data::sameSite(dlg->currentSite(), before));
+    EXPECT_TRUE(dlg->recentSites().isEmpty());
 }
 
 }  // namespace
