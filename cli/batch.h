@@ -18,7 +18,7 @@ enum class BatchFormat { Csv, JsonLines };
 
 // What a row became: handed to BatchOptions::onRow before the row's output is written.
 struct BatchRow {
-    int line = 0;               // where the row starts in the input; the header is line 1
+    int line = 0;               // where the row starts in the input, from 1 (CR, LF or CRLF end a line)
     std::string name;
     RecalcInput input;          // inputs as planned (typed texts, defaults where a cell was empty)
     RecalcResult result;        // valid when ok
