@@ -83,6 +83,17 @@ QString batchInput()
     return path;
 }
 
+// Where a picture drawn beside the file under test goes: a null device, so that on a full disk
+// (or under the file-size limit) only the file under test fails.
+QString sidePicture()
+{
+    static const QString null = [] {
+        const QString made = kadrion::test::deviceNode(scratchDir().path(), Device::Null);
+        return made.isEmpty() ? QStringLiteral("/dev/null") : made;
+    }();
+    return null;
+}
+
 // One writer: its options with the target path in place of {}, and how its good output begins.
 struct Writer {
     const char* name;
@@ -101,7 +112,7 @@ QStringList withTarget(const Writer& writer, const QString& target)
     for (const QString& arg : writer.args)
         args << (arg == QLatin1String("{}") ? target
                  : arg == QLatin1String("{csv}") ? batchInput()
-                 : arg == QLatin1String("{png}") ? scratchDir().filePath(QStringLiteral("side.png"))
+                 : arg == QLatin1String("{png}") ? sidePicture()
                                                  : arg);
     return args;
 }
