@@ -230,8 +230,6 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
         std::fprintf(stderr, "\rkadrion-calc: рассчитано строк: %zu\n", summary.rows);
     if (!summary.note.empty())
         writeError(QString::fromStdString(summary.note));
-    if (!summary.note.empty())
-        writeError(QString::fromStdString(summary.note));
     if (summary.usageError)
         return usageError(QString::fromStdString(summary.error));
     if (options.outFile.isEmpty() && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
