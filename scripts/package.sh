@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package of Kadrion: build-package/kadrion_<version>_<arch>.deb, installable with
-#   sudo apt-get install ./build-package/kadrion_*.deb
+#   apt-get install ./build-package/kadrion_*.deb   (as root, or with sudo before it)
 # Usage: scripts/package.sh [BUILD_DIR]
 # With a build folder that is already configured (scripts/test.sh passes its own) the package is
 # made from it; otherwise BUILD_DIR (default build-package) is configured without tests and
