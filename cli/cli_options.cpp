@@ -329,9 +329,11 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     }
     if (parser.isSet(options.sensor)) {
         const QString text = parser.value(options.sensor);
+        // A decimal comma as in the number options: 1/2,7 is 1/2.7.
+        const QString format = QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
         int index = -1;
         for (int i = 0; i < int(sensorNames.size()); ++i)
-            if (text == QLatin1String(sensorNames[i]))
+            if (format == QLatin1String(sensorNames[i]))
                 index = i;
         if (index < 0) {
             outcome.error = QStringLiteral("неизвестный формат матрицы: %1 (допустимы %2)").arg(text, sensorList());

@@ -495,6 +495,7 @@ const MappingCase mappingCases[] = {
     {"sensor_1_2_5", {"--sensor", "1/2.5"}, [](RecalcInput& in) { in.inputs.matrixIndex = 3; }},
     {"sensor_1_2_3", {"--sensor", "1/2.3"}, [](RecalcInput& in) { in.inputs.matrixIndex = 4; }},
     {"sensor_1_2", {"--sensor", "1/2"}, [](RecalcInput& in) { in.inputs.matrixIndex = 5; }},
+    {"sensor_decimal_comma", {"--sensor", "1/2,7"}, [](RecalcInput& in) { in.inputs.matrixIndex = 2; }},
     {"ip_camera", {"--ip", "--width", "1280", "--height", "720"},
      [](RecalcInput& in) {
          in.inputs.cameraTypeIndex = 1;
