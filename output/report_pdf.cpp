@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QTextOption>
 #include <QPdfWriter>
 #include <QSvgRenderer>
 
@@ -107,17 +108,26 @@ public:
 
     void skip(double height) { y_ += height; }
 
-    // Wrapped text over the whole width (or from x), in colour.
+    // Wrapped text over the whole width (or from x), in colour. A word wider than the line (a
+    // name pasted without spaces) is broken rather than run off the page.
     void paragraph(const QString& text, const QFont& f, const QColor& colour = Qt::black, double x = 0)
     {
         painter_.setFont(f);
+        QTextOption wrap(Qt::AlignLeft | Qt::AlignTop);
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         const QRectF box(x, 0, width_ - x, 1e6);
-        const QRectF used = painter_.boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+        const QRectF used = painter_.boundingRect(box, text, wrap);
         ensure(used.height());
         painter_.setPen(colour);
-        painter_.drawText(QRectF(x, y_, width_ - x, used.height() + 1), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                          text);
+        painter_.drawText(QRectF(x, y_, width_ - x, used.height() + 1), text, wrap);
         y_ += used.height();
+    }
+
+    // The text cut with "…" to `lines` widths in font f (wrapped at word ends, a line more at most).
+    QString elidedToLines(const QString& text, const QFont& f, int lines)
+    {
+        painter_.setFont(f);
+        return painter_.fontMetrics().elidedText(text, Qt::ElideRight, int(width_ * lines));
     }
 
     // keepWith: the height of what must follow on the same page (a heading never stands alone).
@@ -357,9 +367,13 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
     r.paragraph(QStringLiteral("Расчёт установки камеры распознавания номеров"), r.font(16, true),
                 QColor(30, 60, 110));
     r.skip(mm(2));
-    r.paragraph(QStringLiteral("Площадка: ")
-                    + (c.siteName.trimmed().isEmpty() ? QStringLiteral("без названия") : c.siteName),
-                r.font(11, true));
+    // A few lines at most: a name of a whole page would push the report off its first page.
+    constexpr int siteNameLines = 3;
+    const QFont nameFont = r.font(11, true);
+    r.paragraph(r.elidedToLines(QStringLiteral("Площадка: ")
+                                    + (c.siteName.trimmed().isEmpty() ? QStringLiteral("без названия") : c.siteName),
+                                nameFont, siteNameLines),
+                nameFont);
     r.paragraph(QStringLiteral("Дата: ") + c.time.toString(QStringLiteral("dd.MM.yyyy HH:mm")), r.font(10));
 
     r.heading(QStringLiteral("Исходные данные"));

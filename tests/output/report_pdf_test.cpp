@@ -9,11 +9,13 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <ostream>
@@ -308,6 +310,50 @@ private:
     void (*previousHandler_)(int) = nullptr;
     bool active_ = false;
 };
+
+// A name pasted as a whole page, with or without spaces: kept on the page's width, cut short
+// with "…", and the report keeps its pages.
+TEST_F(ReportPdfTest, AVeryLongSiteNameStaysOnThePageAndIsCut)
+{
+    const auto pages = [](const QString& info) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    const QString shortPdf = path(QStringLiteral("short.pdf"));
+    QString error;
+    ASSERT_TRUE(writeReportPdf(content(QStringLiteral("Мост")), shortPdf, &error)) << error.toStdString();
+    const int shortPages = pages(runTool(QStringLiteral("pdfinfo"), {shortPdf}));
+    ASSERT_GT(shortPages, 0);
+
+    const struct {
+        const char* label;
+        QString name;
+    } cases[] = {
+        {"one_word", QString(10000, QChar(u'Ж'))},
+        {"words", QStringLiteral("Перекрёсток ").repeated(834)},
+    };
+    for (const auto& c : cases) {
+        const QString pdf = path(QStringLiteral("long.pdf"));
+        ASSERT_TRUE(writeReportPdf(content(c.name), pdf, &error)) << error.toStdString();
+        EXPECT_EQ(pages(runTool(QStringLiteral("pdfinfo"), {pdf})), shortPages) << c.label;
+        // Every word's right edge on the A4 page (595 points wide).
+        const QString boxes = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QRegularExpressionMatchIterator it =
+            QRegularExpression(QStringLiteral("xMax=\"([0-9.]+)\"")).globalMatch(boxes);
+        int words = 0;
+        double rightmost = 0;
+        while (it.hasNext()) {
+            rightmost = std::max(rightmost, it.next().captured(1).toDouble());
+            ++words;
+        }
+        EXPECT_GT(words, 100) << c.label;
+        EXPECT_LE(rightmost, 595.3) << c.label;
+        const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Площадка:"))) << c.label;
+        EXPECT_TRUE(text.contains(QChar(u'…'))) << c.label;
+        EXPECT_LT(text.count(c.name.at(0)), 1000) << c.label;
+    }
+}
 
 TEST_F(ReportPdfTest, AFailedWriteLeavesTheOldFileAndNamesIt)
 {
