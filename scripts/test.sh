@@ -86,11 +86,11 @@ if [ "${KADRION_SKIP_FUZZ:-0}" != 1 ]; then
         -DKADRION_BUILD_FUZZ=ON -DKADRION_BUILD_TESTS=OFF -DKADRION_BUILD_BENCH=OFF \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
     cmake --build "$fuzz_dir" -j "$jobs" --target kadrion-fuzz-pass kadrion-fuzz-core kadrion-fuzz-settings kadrion-fuzz-site \
-        kadrion-fuzz-batch
+        kadrion-fuzz-batch kadrion-fuzz-profiles kadrion-fuzz-options
     mkdir -p "$fuzz_dir/findings"
     end "fuzz build"
 
-    for target in pass core settings site batch; do
+    for target in pass core settings site batch profiles options; do
         begin "fuzz $target (${fuzz_seconds} s)"
         seeds=$target extra=()
         [ "$target" = core ] && seeds=pass
