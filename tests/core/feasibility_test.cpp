@@ -181,11 +181,12 @@ TEST(FeasibilityMap, CancelledBeforeOrDuringGivesNoMap)
     before.cancel();
     EXPECT_FALSE(computeFeasibilityMap(defaultInput(), basicSettings(), MapGrid{}, &before, 2));
 
-    // A million cells take far longer than the wait: the cancel lands mid-map.
+    // The largest grid takes far longer than the wait: the cancel lands mid-map.
     MapCancel during;
     MapGrid big;
-    big.columns = 1000;
-    big.rows = 1000;
+    big.columns = 500;
+    big.rows = maxMapCells / 500;
+    ASSERT_TRUE(big.problem().empty());
     std::optional<FeasibilityMap> result = FeasibilityMap{};
     std::jthread runner([&] { result = computeFeasibilityMap(defaultInput(), basicSettings(), big, &during, 2); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -209,7 +210,7 @@ TEST(FeasibilityMap, GridDefaultsAndProblems)
         double hFrom, hTo, lFrom, lTo;
         int columns, rows;
     } bad[] = {{5, 5, 2, 60, 10, 10}, {1, 15, 60, 2, 10, 10}, {-1, 15, 2, 60, 10, 10},
-               {1, 15, 2, 60, 0, 10}, {1, 15, 2, 60, 2000, 2000}, {1, std::numeric_limits<double>::infinity(), 2, 60, 10, 10}};
+               {1, 15, 2, 60, 0, 10}, {1, 15, 2, 60, 2000, 2000}, {1, 15, 2, 60, 501, 500}, {1, std::numeric_limits<double>::infinity(), 2, 60, 10, 10}};
     for (const auto& b : bad) {
         MapGrid g;
         g.hFrom = b.hFrom;
