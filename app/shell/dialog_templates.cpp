@@ -1,11 +1,28 @@
 #include "dialog_templates.h"
 
 #include <array>
+#include <cstddef>
+
+#include "kadrion_version.h"
 
 namespace kadrion {
 namespace {
 
 using K = ControlKind;
+
+// Two string literals as one, at compile time: the About line takes the version from the build.
+template <std::size_t A, std::size_t B>
+constexpr std::array<char, A + B - 1> joined(const char (&a)[A], const char (&b)[B])
+{
+    std::array<char, A + B - 1> out{};
+    for (std::size_t i = 0; i + 1 < A; ++i)
+        out[i] = a[i];
+    for (std::size_t i = 0; i < B; ++i)
+        out[A - 1 + i] = b[i];
+    return out;
+}
+
+constexpr auto kAboutVersionLine = joined("Lumvero Кадрион, версия ", programVersion);
 
 // Main dialog. The row order is the tab order. The sensor buttons carry the double prime (U+2033)
 // as the inch sign: Liberation Sans has the glyph.
@@ -80,7 +97,7 @@ constexpr std::array kMainControls = {
 
 constexpr std::array kAboutControls = {
     ControlSpec{kNoId, K::Icon, "", 14, 14, 20, 20, NoFlags},
-    ControlSpec{kNoId, K::StaticText, "Lumvero Кадрион, версия 1.4", 42, 14, 152, 8, NoFlags},
+    ControlSpec{kNoId, K::StaticText, kAboutVersionLine.data(), 42, 14, 152, 8, NoFlags},
     ControlSpec{ctl::Ok, K::PushButton, "OK", 163, 47, 50, 14, DefaultButton | GroupStart},
 };
 
