@@ -4,11 +4,14 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
 #include <array>
 #include <string>
+
+#include "kadrion_version.h"
 
 namespace kadrion::cli {
 
@@ -124,8 +127,10 @@ struct ToolOptions {
                                   .arg(defaultMapColumns)
                                   .arg(defaultMapRows),
                               "CxR"))
-        // Our own help option: addHelpOption would claim -h, which is the offset h here.
-        , help(switchOption("help", "эта справка"))
+        // Our own help and version options: addHelpOption would claim -h, which is also the offset's --h;
+        // parseCommandLine reads the single-dash letters itself.
+        , help(switchOption("help", "эта справка (также -h, -?)"))
+        , version(switchOption("version", "версия программы и Qt (также -v, -V)"))
         , report(valueOption("report",
                              QStringLiteral("отчёт PDF: исходные данные, результаты, предупреждения, изображение "
                                             "с камеры и схема дороги"),
@@ -158,7 +163,7 @@ struct ToolOptions {
     QList<QCommandLineOption> outputSection() const
     {
         return {json, renderCamera, renderTable, renderScheme, textBoxes, cameraSize, tableSize, noCar, noPath,
-                noInfo, report, name, saveSite, help};
+                noInfo, report, name, saveSite, help, version};
     }
     QList<QCommandLineOption> batchSection() const { return {batch, out, reportDir}; }
 
@@ -196,6 +201,7 @@ struct ToolOptions {
     QCommandLineOption mapL;
     QCommandLineOption mapGrid;
     QCommandLineOption help;
+    QCommandLineOption version;
     QCommandLineOption report;
     QCommandLineOption name;
     QCommandLineOption batch;
@@ -220,7 +226,65 @@ QString helpLines(const QList<QCommandLineOption>& options)
     return lines;
 }
 
+// The usual short forms of help and version. Single-dash words are long options here ("-H 2" is
+// "--H 2"), so "-h" and "-V" would be the offset and the speed, missing their values: as the
+// usual short forms they mean help and version, and --h and --V keep the offset and the speed.
+// A value of an option ("--name -h") is left as it is.
+QStringList withShortForms(const QStringList& arguments, const QList<QCommandLineOption>& options)
+{
+    QSet<QString> takesValue;
+    for (const QCommandLineOption& o : options)
+        if (!o.valueName().isEmpty())
+            for (const QString& name : o.names())
+                takesValue.insert(name);
+    QStringList out = arguments.mid(0, 1);  // the program's name
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (arg == QLatin1String("--")) {
+            // After it nothing is an option.
+            out << arguments.mid(i);
+            break;
+        }
+        if (arg == QLatin1String("-h") || arg == QLatin1String("-?")) {
+            out << QStringLiteral("--help");
+            continue;
+        }
+        if (arg == QLatin1String("-v") || arg == QLatin1String("-V")) {
+            out << QStringLiteral("--version");
+            continue;
+        }
+        out << arg;
+        if (arg.startsWith(QLatin1Char('-')) && !arg.contains(QLatin1Char('='))) {
+            const QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+            if (takesValue.contains(name) && i + 1 < arguments.size())
+                out << arguments.at(++i);
+        }
+    }
+    return out;
+}
+
+// QCommandLineParser's own messages (English, and naming the option as typed) in our words.
+QString parserErrorText(const QCommandLineParser& parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return QStringLiteral("неизвестный параметр: --%1").arg(unknown.first());
+    static const QRegularExpression missing(QStringLiteral("^Missing value after '-*([^']*)'\\.?$"));
+    static const QRegularExpression unexpected(QStringLiteral("^Unexpected value after '-*([^']*)'\\.?$"));
+    const QString text = parser.errorText();
+    if (const QRegularExpressionMatch m = missing.match(text); m.hasMatch())
+        return QStringLiteral("нет значения у параметра --%1").arg(m.captured(1));
+    if (const QRegularExpressionMatch m = unexpected.match(text); m.hasMatch())
+        return QStringLiteral("параметр --%1 не принимает значения").arg(m.captured(1));
+    return text;
+}
+
 }  // namespace
+
+QString versionLine()
+{
+    return QStringLiteral("kadrion-calc %1 (Qt %2)\n").arg(QLatin1String(programVersion), QLatin1String(qVersion()));
+}
 
 DialogInputs firstRunInputs()
 {
@@ -265,17 +329,15 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
 
     const ToolOptions options(firstRunInputs());
-    parser.addOptions(options.setupSection() + options.outputSection() + options.batchSection()
-                      + options.mapSection());
+    QList<QCommandLineOption> all = options.setupSection() + options.outputSection() + options.batchSection()
+                                    + options.mapSection();
     for (const QCommandLineOption& o : checkOptionList())
-        parser.addOption(o);
+        all << o;
+    parser.addOptions(all);
 
     ParseOutcome outcome;
-    if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        outcome.error = unknown.isEmpty()
-                            ? parser.errorText()
-                            : QStringLiteral("неизвестный параметр: --%1").arg(unknown.first());
+    if (!parser.parse(withShortForms(arguments, all))) {
+        outcome.error = parserErrorText(parser);
         return outcome;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -285,6 +347,12 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
 
     CalcOptions opts;
     opts.help = parser.isSet(options.help);
+    opts.version = parser.isSet(options.version);
+    // Help and version answer whatever else the line holds, as the usual tools do.
+    if (opts.help || opts.version) {
+        outcome.options = std::move(opts);
+        return outcome;
+    }
     opts.json = parser.isSet(options.json);
 
     DialogInputs& in = opts.recalc.inputs;

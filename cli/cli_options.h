@@ -48,7 +48,8 @@ struct MapRequest {
 struct CalcOptions {
     RecalcInput recalc;     // texts exactly as typed; the rest as a first run of the window
     bool json = false;
-    bool help = false;
+    bool help = false;      // --help, -h, -?: print usageText() and nothing else
+    bool version = false;   // --version, -v, -V: print versionLine() and nothing else
     RenderRequest render;
     CheckOptions checks;    // the installer checks' profile, standard and camera settings
     QString reportFile;     // --report: the PDF report of this pass
@@ -97,5 +98,8 @@ std::optional<std::pair<double, double>> parseRange(const QString& text);
 
 // The --help text (UTF-8 ready, ends with a newline).
 QString usageText();
+
+// The --version line: "kadrion-calc 1.4 (Qt 6.4.2)" and a newline, the Qt the program runs with.
+QString versionLine();
 
 }  // namespace kadrion::cli

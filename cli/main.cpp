@@ -63,18 +63,10 @@ QByteArray profileList(const kadrion::data::CheckData& data)
     return out.toUtf8();
 }
 
-// Messages may quote what a file or an option held: shown escaped, one line each.
+// A usage error, about an option or about a file it names: one line with the reason and where
+// help is, since the whole option list would only bury the reason. Messages may quote what a
+// file or an option held: shown escaped.
 int usageError(const QString& message)
-{
-    write(stderr, (QStringLiteral("kadrion-calc: ") + kadrion::data::escapedText(message) + QStringLiteral("\n\n")
-                   + kadrion::cli::usageText())
-                      .toUtf8());
-    return exitUsage;
-}
-
-// A file named on the command line that cannot be used: the options are right, so the usage
-// text would only bury the reason.
-int fileUsageError(const QString& message)
 {
     write(stderr, (QStringLiteral("kadrion-calc: ") + kadrion::data::escapedText(message)
                    + QStringLiteral(" (см. kadrion-calc --help)\n"))
@@ -156,7 +148,7 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
     QString error;
     const std::optional<QByteArray> input = readBatchInput(options.batchFile, error);
     if (!input)
-        return fileUsageError(error);
+        return usageError(error);
     if (!options.reportDir.isEmpty() && !QDir().mkpath(options.reportDir)) {
         writeError(QStringLiteral("не удалось создать папку %1").arg(options.reportDir));
         return exitOutputFailed;
@@ -251,12 +243,12 @@ int main(int argc, char** argv)
 
     const kadrion::cli::ParseOutcome parsed = kadrion::cli::parseCommandLine(arguments);
     if (!parsed.options)
-        return parsed.fileError ? fileUsageError(parsed.error) : usageError(parsed.error);
+        return usageError(parsed.error);
     const kadrion::cli::CalcOptions& options = *parsed.options;
     for (const QString& warning : parsed.warnings)
         writeError(warning);
-    if (options.help) {
-        write(stdout, kadrion::cli::usageText().toUtf8());
+    if (options.help || options.version) {
+        write(stdout, (options.help ? kadrion::cli::usageText() : kadrion::cli::versionLine()).toUtf8());
         return std::fflush(stdout) == 0 ? exitOk : exitOutputFailed;
     }
 
