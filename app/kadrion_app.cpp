@@ -2,8 +2,12 @@
 
 #include <QTimer>
 
+#include "check_data.h"
 #include "kadrion_dlg.h"
 #include "shell_resources.h"
+#include "start_options.h"
+
+#include <cstdio>
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -27,14 +31,21 @@ CKadrionApp::CKadrionApp(int& argc, char** argv) : QApplication(argc, argv)
 
 int CKadrionApp::run()
 {
+    // Qt has taken its own options by now; any other option is a slip, said where it was typed
+    // rather than as a file the window cannot open.
+    const QStringList args = arguments();
+    if (const QString problem = unknownOptionMessage(args); !problem.isEmpty()) {
+        const QByteArray line = (QStringLiteral("kadrion: ") + data::escapedText(problem)
+                                 + QStringLiteral(" (см. kadrion --help)\n"))
+                                    .toUtf8();
+        std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+        return exitUsage;
+    }
     CKadrionDlg dialog;
     // "kadrion FILE.kadrion": the site opens once the window is up, so a message about the file
     // has a window to sit on.
-    const QStringList args = arguments();
-    if (args.size() > 1) {
-        const QString path = args.at(1);
+    if (const QString path = siteArgument(args); !path.isEmpty())
         QTimer::singleShot(0, &dialog, [&dialog, path] { dialog.openSite(path); });
-    }
     dialog.exec();
     return 0;
 }

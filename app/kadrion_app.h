@@ -6,12 +6,16 @@
 
 namespace kadrion {
 
+// Exit status of an unknown option: nothing was opened.
+inline constexpr int exitUsage = 2;
+
 class CKadrionApp : public QApplication {
     Q_OBJECT
 public:
     CKadrionApp(int& argc, char** argv);
     // Shows the main window and returns when it is closed; a site file named as the first
-    // argument is opened in it.
+    // argument is opened in it. An option it does not know: one line on stderr and exitUsage,
+    // no window.
     int run();
 };
 

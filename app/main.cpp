@@ -1,8 +1,24 @@
 // kadrion: the camera-installation calculator's window.
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
 #include "kadrion_app.h"
+#include "start_options.h"
 
 int main(int argc, char** argv)
 {
+    // Help and version need no window and no display: answered before Qt starts.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<QString> answer = kadrion::startAnswer(arguments)) {
+        const QByteArray text = answer->toUtf8();
+        std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     kadrion::choosePlatform();
     kadrion::CKadrionApp app(argc, argv);
     return app.run();
