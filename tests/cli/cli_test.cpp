@@ -1033,7 +1033,7 @@ TEST(RussianLocale, OutputUsesPointsAndMatchesTheCLocale)
 struct UsageCase {
     const char* name;
     QStringList args;
-    const char* messagePart;   // in the one-line message before the usage text
+    const char* messagePart;   // in the one-line message
 };
 
 void PrintTo(const UsageCase& c, std::ostream* os)
@@ -1043,7 +1043,8 @@ void PrintTo(const UsageCase& c, std::ostream* os)
 
 class UsageError : public ::testing::TestWithParam<UsageCase> {};
 
-TEST_P(UsageError, ExitTwoWithMessageAndUsageOnStderrOnly)
+// One line: the reason and where help is, not the option list that would bury it.
+TEST_P(UsageError, ExitTwoWithOneLineOnStderrOnly)
 {
     const UsageCase& c = GetParam();
     const CalcRun run = runCalc(c.args);
@@ -1051,14 +1052,18 @@ TEST_P(UsageError, ExitTwoWithMessageAndUsageOnStderrOnly)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("kadrion-calc: ", 0), 0u) << run.err;
     EXPECT_TRUE(contains(run.err, c.messagePart)) << run.err;
-    EXPECT_TRUE(contains(run.err, usageStart)) << run.err;
+    const std::string tail = " (см. kadrion-calc --help)\n";
+    EXPECT_TRUE(run.err.size() > tail.size() && run.err.compare(run.err.size() - tail.size(), tail.size(), tail) == 0)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(contains(run.err, usageStart)) << run.err;
 }
 
 const UsageCase usageCases[] = {
-    {"unknown_option", {"--bogus"}, "--bogus"},
-    {"unknown_after_good_ones", {"--H", "2", "--frames=3"}, "--frames"},
-    {"missing_value", {"--L"}, "L"},
-    {"short_h_is_the_offset_not_help", {"-h"}, "h"},
+    {"unknown_option", {"--bogus"}, "неизвестный параметр: --bogus"},
+    {"unknown_after_good_ones", {"--H", "2", "--frames=3"}, "неизвестный параметр: --frames"},
+    {"missing_value", {"--L"}, "нет значения у параметра --L"},
+    {"missing_value_of_the_offset", {"--h"}, "нет значения у параметра --h"},
     {"positional_argument", {"15"}, "лишний аргумент: 15"},
     {"unknown_sensor", {"--sensor", "1/5"},
      "неизвестный формат матрицы: 1/5 (допустимы 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2)"},

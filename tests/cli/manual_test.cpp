@@ -1,6 +1,7 @@
 // The manual page of kadrion-calc against the tool itself: every option that --help lists has an
 // entry in the manual's OPTIONS, every entry there is a real option, and the exit statuses agree.
-// A new option without its manual entry fails here.
+// A new option without its manual entry fails here; the window program's page is held to its
+// --help the same way.
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,24 +18,26 @@ namespace {
 
 const QString calcPath = QStringLiteral(KADRION_CALC_PATH);
 const QString manualPath = QStringLiteral(KADRION_CALC_MANUAL);
+const QString windowPath = QStringLiteral(KADRION_WINDOW_PATH);
+const QString windowManualPath = QStringLiteral(KADRION_WINDOW_MANUAL);
 
-QString helpText()
+QString helpText(const QString& program = calcPath)
 {
     QProcess process;
-    process.start(calcPath, {QStringLiteral("--help")});
+    process.start(program, {QStringLiteral("--help")});
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
-        ADD_FAILURE() << "kadrion-calc --help failed: " << calcPath.toStdString();
+        ADD_FAILURE() << "--help failed: " << program.toStdString();
         return {};
     }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString manualText()
+QString manualText(const QString& path = manualPath)
 {
-    QFile file(manualPath);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << manualPath.toStdString();
+        ADD_FAILURE() << "cannot read " << path.toStdString();
         return {};
     }
     return QString::fromUtf8(file.readAll());
@@ -171,6 +174,17 @@ TEST_F(CalcManual, HasTheSectionsOfAManualPage)
     for (const char* title : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "ENVIRONMENT", "FILES",
                               "EXAMPLES", "SEE ALSO"})
         EXPECT_FALSE(section(page, QString::fromLatin1(title)).isEmpty()) << title;
+}
+
+// kadrion's own options (help and version; the rest are Qt's) each have their entry, and back.
+TEST(WindowManual, OptionsOfTheHelpAndTheEntriesAgree)
+{
+    const QString help = helpText(windowPath);
+    const QString page = manualText(windowManualPath);
+    ASSERT_FALSE(help.isEmpty());
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_EQ(sorted(helpOptions(help)), "help, version");
+    EXPECT_EQ(sorted(manualOptions(page)), "help, version");
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+// Both programs run as processes with the options every tool is expected to know: help, version and
+// a slip. The window program must answer help and version at once, with no window (run off-screen,
+// it would otherwise wait for the window to close) and no display; an option it does not know is
+// one line, not a file it cannot open.
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+namespace {
+
+const QString calcPath = QStringLiteral(KADRION_CALC_PATH);
+const QString windowPath = QStringLiteral(KADRION_WINDOW_PATH);
+// The project's version as CMake holds it: the programs must print this one, not a copy of their own.
+const std::string projectVersion = KADRION_PROJECT_VERSION;
+
+const std::string calcVersion = "kadrion-calc " + projectVersion + " (Qt " + qVersion() + ")";
+const std::string windowVersion = "kadrion " + projectVersion + " (Qt " + qVersion() + ")";
+constexpr const char* calcUsage = "Использование: kadrion-calc [параметры]";
+constexpr const char* windowUsage = "Использование: kadrion [ФАЙЛ.kadrion]";
+
+enum class Program { calc, window };
+enum class Stream { out, err };
+// Off-screen: a window that opens keeps the program running; no display: a Qt that starts aborts.
+enum class Display { offscreen, none };
+
+struct StartCase {
+    const char* name;
+    Program program;
+    QStringList args;
+    int exitCode;
+    Stream stream;            // where the answer goes; the other stream stays empty
+    std::string firstLine;    // the answer's first line, whole
+    std::string contains;     // also somewhere in the answer, when not empty
+    Display display = Display::offscreen;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+QTemporaryDir& scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+ProgramRun runProgram(const StartCase& c)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (c.display == Display::offscreen)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    else
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    // The settings and runtime folders are the test's own: no run here may touch the user's.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch().path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch().path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(c.program == Program::calc ? calcPath : windowPath, c.args);
+    ProgramRun run;
+    if (!process.waitForStarted(30000)) {
+        ADD_FAILURE() << "did not start";
+        return run;
+    }
+    // "At once": far below a window's life, long enough for a loaded machine to start a process.
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "still running after 20 s (a window opened?)";
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+class StartOptions : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartOptions, ExitAndAnswer)
+{
+    const StartCase& c = GetParam();
+    ASSERT_TRUE(scratch().isValid());
+    const ProgramRun run = runProgram(c);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    const std::string& answer = c.stream == Stream::out ? run.out : run.err;
+    const std::string& other = c.stream == Stream::out ? run.err : run.out;
+    EXPECT_EQ(answer.substr(0, answer.find('\n')), c.firstLine) << answer;
+    EXPECT_EQ(other, "");
+    if (!c.contains.empty()) {
+        EXPECT_NE(answer.find(c.contains), std::string::npos) << answer;
+    }
+    // A version and a usage error are one line each; help is more.
+    if (c.firstLine == calcVersion || c.firstLine == windowVersion || c.exitCode == 2) {
+        EXPECT_EQ(std::count(answer.begin(), answer.end(), '\n'), 1) << answer;
+    }
+}
+
+const StartCase startCases[] = {
+    // ---- kadrion-calc: version ----
+    {"calc_version", Program::calc, {"--version"}, 0, Stream::out, calcVersion, ""},
+    {"calc_v", Program::calc, {"-v"}, 0, Stream::out, calcVersion, ""},
+    {"calc_capital_v", Program::calc, {"-V"}, 0, Stream::out, calcVersion, ""},
+    {"calc_version_among_values", Program::calc, {"--H", "3", "--version"}, 0, Stream::out, calcVersion, ""},
+
+    // ---- kadrion-calc: help ----
+    {"calc_help", Program::calc, {"--help"}, 0, Stream::out, calcUsage, "  --version        версия программы и Qt"},
+    {"calc_h_is_help_not_the_offset", Program::calc, {"-h"}, 0, Stream::out, calcUsage, ""},
+    {"calc_question_mark", Program::calc, {"-?"}, 0, Stream::out, calcUsage, ""},
+    {"calc_single_dash_help", Program::calc, {"-help"}, 0, Stream::out, calcUsage, ""},
+
+    // ---- kadrion-calc: the long letters keep their values ----
+    {"calc_long_H_is_the_height", Program::calc, {"--H", "3", "--json"}, 0, Stream::out, "{", "\"HStand\": 3,"},
+    {"calc_single_dash_H_is_the_height", Program::calc, {"-H", "3.5", "--json"}, 0, Stream::out, "{",
+     "\"HStand\": 3.5,"},
+    {"calc_long_h_is_the_offset", Program::calc, {"--h", "2.5", "--json"}, 0, Stream::out, "{", "\"h\": 2.5,"},
+    {"calc_long_V_is_the_speed", Program::calc, {"--V=60", "--json"}, 0, Stream::out, "{", "\"V\": 60,"},
+    {"calc_h_as_a_value_is_a_value", Program::calc, {"--name", "-h", "--json"}, 0, Stream::out, "{", ""},
+
+    // ---- kadrion-calc: slips, one line each ----
+    {"calc_unknown_option", Program::calc, {"--bogus"}, 2, Stream::err,
+     "kadrion-calc: неизвестный параметр: --bogus (см. kadrion-calc --help)", ""},
+    {"calc_missing_value", Program::calc, {"--H"}, 2, Stream::err,
+     "kadrion-calc: нет значения у параметра --H (см. kadrion-calc --help)", ""},
+    {"calc_value_on_a_switch", Program::calc, {"--ip=1"}, 2, Stream::err,
+     "kadrion-calc: параметр --ip не принимает значения (см. kadrion-calc --help)", ""},
+    {"calc_bad_value", Program::calc, {"--sensor", "1/5"}, 2, Stream::err,
+     "kadrion-calc: неизвестный формат матрицы: 1/5 (допустимы 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2) "
+     "(см. kadrion-calc --help)",
+     ""},
+    // Meant as the offset: a stray value, not a silent help.
+    {"calc_h_with_a_number", Program::calc, {"-h", "2.5"}, 2, Stream::err,
+     "kadrion-calc: лишний аргумент: 2.5 (см. kadrion-calc --help)", ""},
+    {"calc_V_with_a_number", Program::calc, {"-V", "60"}, 2, Stream::err,
+     "kadrion-calc: лишний аргумент: 60 (см. kadrion-calc --help)", ""},
+
+    // ---- kadrion: help and version without a window, and without a display ----
+    {"window_version", Program::window, {"--version"}, 0, Stream::out, windowVersion, ""},
+    {"window_v", Program::window, {"-v"}, 0, Stream::out, windowVersion, ""},
+    {"window_capital_v", Program::window, {"-V"}, 0, Stream::out, windowVersion, ""},
+    {"window_help", Program::window, {"--help"}, 0, Stream::out, windowUsage, "  --version, -v, -V  версия программы и Qt"},
+    {"window_h", Program::window, {"-h"}, 0, Stream::out, windowUsage, ""},
+    {"window_question_mark", Program::window, {"-?"}, 0, Stream::out, windowUsage, ""},
+    {"window_help_after_qt_options", Program::window, {"-style", "Fusion", "--help"}, 0, Stream::out, windowUsage, ""},
+    {"window_help_with_no_display", Program::window, {"--help"}, 0, Stream::out, windowUsage, "", Display::none},
+    {"window_version_with_no_display", Program::window, {"--version"}, 0, Stream::out, windowVersion, "",
+     Display::none},
+
+    // ---- kadrion: an option it does not know ----
+    {"window_unknown_option", Program::window, {"--bogus"}, 2, Stream::err,
+     "kadrion: неизвестный параметр: --bogus (см. kadrion --help)", ""},
+    {"window_unknown_after_a_site", Program::window, {"site.kadrion", "-x"}, 2, Stream::err,
+     "kadrion: неизвестный параметр: -x (см. kadrion --help)", ""},
+    // Qt's own options are Qt's: only the one left over is named.
+    {"window_unknown_after_qt_options", Program::window, {"-style", "Fusion", "--frames=3"}, 2, Stream::err,
+     "kadrion: неизвестный параметр: --frames=3 (см. kadrion --help)", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, StartOptions, ::testing::ValuesIn(startCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The README names the package file by its version: it must be this one.
+TEST(Version, TheReadmeNamesThePackageOfThisVersion)
+{
+    QFile readme(QStringLiteral(KADRION_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const std::string text = readme.readAll().toStdString();
+    EXPECT_NE(text.find("`build-package/kadrion_" + projectVersion + "_amd64.deb`"), std::string::npos);
+}
+
+}  // namespace
