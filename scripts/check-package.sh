@@ -69,6 +69,27 @@ grep -v 'running with root privileges' "$scratch/lintian.log" || true
 # The unpacked programs start, with the system's libraries, as installed ones would.
 dpkg-deb -x "$deb" "$scratch/root"
 bin="$scratch/root/usr/bin"
+
+# Both programs carry the distribution's hardening and no run path of their own. hardening-check
+# cannot see two of the flags in every program, so those are checked where they are given:
+# - control-flow protection: Debian 12's C start files carry no CET marks, so the linker drops
+#   them from any program built here; every compile gets -fcf-protection all the same;
+# - fortified calls: the window calls no libc function whose buffer size the compiler knows, so
+#   it has nothing to fortify (kadrion-calc has, and is checked for it).
+for flag in -fcf-protection -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection; do
+    unflagged=$(grep -c '"command"' "$build_dir/compile_commands.json")
+    flagged=$(grep '"command"' "$build_dir/compile_commands.json" | grep -c -- "$flag" || true)
+    [ "$flagged" -eq "$unflagged" ] || fail "$((unflagged - flagged)) compiles lack $flag"
+done
+for program in kadrion kadrion-calc; do
+    skip=(--nocfprotection)
+    [ "$program" = kadrion ] && skip+=(--nofortify)
+    hardening-check --quiet "${skip[@]}" "$bin/$program" >"$scratch/hardening.log" 2>&1 \
+        || { cat "$scratch/hardening.log" >&2; fail "$program lacks hardening"; }
+    if readelf -d "$bin/$program" | grep -qE '\((RUNPATH|RPATH)\)'; then
+        fail "$program carries a run path: $(readelf -d "$bin/$program" | grep -E 'RUNPATH|RPATH')"
+    fi
+done
 "$bin/kadrion-calc" --json >"$scratch/calc.json" || fail "kadrion-calc --json failed"
 grep -q '"ok": true' "$scratch/calc.json" || fail "kadrion-calc --json: no successful pass"
 "$build_dir/cli/kadrion-calc" --json | cmp -s - "$scratch/calc.json" \

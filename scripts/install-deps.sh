@@ -12,6 +12,7 @@ packages=(
     xvfb xauth poppler-utils locales
     clang libclang-rt-14-dev
     desktop-file-utils appstream shared-mime-info man-db groff-base dpkg-dev file lintian x11-utils
+    devscripts ccache
 )
 
 SUDO=""
