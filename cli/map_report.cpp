@@ -1,12 +1,11 @@
 #include "map_report.h"
 
-#include <QImageWriter>
 #include <QJsonArray>
 
 #include <memory>
 
 #include "feasibility_view.h"
-#include "safe_write.h"
+#include "render.h"
 #include "text_rules.h"
 
 namespace kadrion::cli {
@@ -88,9 +87,7 @@ bool writeMapPng(const MapRequest& request, const FeasibilityMap& map, const Rec
                     .arg(request.size.height());
         return false;
     }
-    return data::writeFileSafely(
-        request.file, [&image](QIODevice& device) { return QImageWriter(&device, "png").write(image); }, error,
-        data::WriteOptions{false, [] { return QStringLiteral("не удалось закодировать PNG"); }});
+    return writePng(image, request.file, error);
 }
 
 }  // namespace kadrion::cli

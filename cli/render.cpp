@@ -1,5 +1,6 @@
 #include "render.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonArray>
@@ -32,9 +33,7 @@ bool savePng(CViewBase& view, QSize size, const QString& file, QString& error)
                     .arg(size.height());
         return false;
     }
-    return data::writeFileSafely(
-        file, [&image](QIODevice& device) { return QImageWriter(&device, "png").write(image); }, error,
-        data::WriteOptions{false, [] { return QStringLiteral("не удалось закодировать PNG"); }});
+    return writePng(image, file, error);
 }
 
 // The texts a view draws at this size, in drawing order, with their measured cells. The picture
@@ -102,6 +101,17 @@ bool renderViews(const CalcOptions& options, const RecalcResult& result, QString
             boxes.insert(QLatin1String(d.name), textBoxesOf(d.view, d.size));
     }
     return request.textBoxesFile.isEmpty() || saveJson(boxes, request.textBoxesFile, error);
+}
+
+bool writePng(const QImage& image, const QString& file, QString& error)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !QImageWriter(&buffer, "png").write(image)) {
+        error = QStringLiteral("Файл «%1» не записан: не удалось закодировать PNG").arg(file);
+        return false;
+    }
+    return data::writeFileSafely(file, png, error);
 }
 
 }  // namespace kadrion::cli

@@ -1,6 +1,7 @@
 // Off-screen pictures of the three views after one recalculation pass.
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include "cli_options.h"
@@ -12,5 +13,10 @@ namespace kadrion::cli {
 // it as PNG; with a text-boxes file, also lists each drawn view's texts and their cells in JSON.
 // Needs a QApplication. False with a message when a file cannot be written.
 bool renderViews(const CalcOptions& options, const RecalcResult& result, QString& error);
+
+// Writes a picture as PNG (safely, as every output). It is encoded in memory first, so that a
+// full disk is reported once, in Russian, and never by the PNG library in English on stderr.
+// False with a message naming the file.
+bool writePng(const QImage& image, const QString& file, QString& error);
 
 }  // namespace kadrion::cli

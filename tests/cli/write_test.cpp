@@ -146,7 +146,8 @@ TEST_P(EveryCalcWriter, AFullDiskExitsWithThreeAndKeepsTheOldFile)
     const std::string said = QStringLiteral("kadrion-calc: Файл «%1» не записан: %2\n")
                                  .arg(disk.oldPath(), disk.expectedReason())
                                  .toStdString();
-    EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
+    // One line, in Russian: no library's own English report beside it.
+    EXPECT_EQ(result.err, said);
     EXPECT_EQ(fileBytes(disk.oldPath()), QByteArray("old bytes"));
     EXPECT_EQ(disk.names(), QStringList{QStringLiteral("old.out")});
 }
@@ -162,7 +163,7 @@ TEST_P(EveryCalcWriter, AnAlwaysFullDeviceExitsWithThreeAndStaysADevice)
     const std::string said = QStringLiteral("kadrion-calc: Файл «%1» не записан: Нет места на диске\n")
                                  .arg(full)
                                  .toStdString();
-    EXPECT_NE(result.err.find(said), std::string::npos) << result.err;
+    EXPECT_EQ(result.err, said);
     EXPECT_TRUE(kadrion::test::isCharacterDevice(full));
 }
 
