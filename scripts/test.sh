@@ -23,7 +23,12 @@ fuzz_seed=${KADRION_FUZZ_SEED:-1}
 jobs=$(nproc)
 # ccache, where installed, makes a second run of this script on the same machine much shorter.
 launcher=()
-if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    # Paths below the checkout are hashed relative to it, and the build folder's own path is left
+    # out, so that another clone of the same sources (CI's) reuses what this one compiled.
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+fi
 
 timings=()
 phase_start=0
