@@ -83,6 +83,12 @@ std::optional<Vec3> normalised(Vec3 a)
     return scaled(a, 1.0 / n);
 }
 
+// a of the optimum point O = (sqrt(L^2 - h^2), h, 0); (L - h)(L + h) cannot overflow.
+double optimumAlong(const CalcRecord& r)
+{
+    return std::sqrt(std::max((r.L - r.h) * (r.L + r.h), 0.0));
+}
+
 // A point in the camera's frame: sensor coordinates (metres, right and up) and depth.
 struct Seen {
     double x = 0, y = 0, z = 0;
@@ -97,8 +103,7 @@ public:
     {
         Camera c;
         c.C_ = {0, 0, r.HStand};
-        const double A = std::sqrt(std::max((r.L - r.h) * (r.L + r.h), 0.0));
-        const Vec3 O{A, r.h, 0};
+        const Vec3 O{optimumAlong(r), r.h, 0};
         const std::optional<Vec3> axis = normalised(O - c.C_);
         if (!axis)
             return std::nullopt;
@@ -282,7 +287,7 @@ public:
                 p.pixelX = p.pixelY = 0;
         }
         p.blurSpotPx = blurSpotPx(a);
-        p.sharp = sharp(a);
+        p.sharp = p.blurSpotPx && *p.blurSpotPx <= s_.cocPx;
         if (s_.rangeM > 0)
             p.withinRange = p.slant <= s_.rangeM;
         p.observationDeg = observationDeg(a);
@@ -315,27 +320,7 @@ public:
 
     bool readable(double a) const { return !cause(a); }
 
-    // A per-point rule's quantity at a full point.
-    static std::optional<double> pointValue(RuleId id, const CheckPoint& p)
-    {
-        switch (id) {
-        case RuleId::minCharPx: return p.charPx;
-        case RuleId::minStrokePx: return p.strokePx;
-        case RuleId::minPlatePx: return p.platePx;
-        case RuleId::minPpm: return p.ppm;
-        case RuleId::maxVerticalDeg: return p.verticalDeg;
-        case RuleId::maxHorizontalDeg: return p.horizontalDeg;
-        case RuleId::maxAngleSumDeg: return p.verticalDeg + p.horizontalDeg;
-        case RuleId::maxBlurPx: return p.blurPx;
-        case RuleId::maxObservationDeg: return p.observationDeg;
-        case RuleId::depthOfField: return p.blurSpotPx;
-        case RuleId::illuminatorRange: return p.slant;
-        case RuleId::minFrames: break;
-        }
-        return std::nullopt;
-    }
-
-private:
+    // A per-point rule's quantity at a along the track.
     std::optional<double> valueAt(RuleId id, double a) const
     {
         switch (id) {
@@ -355,6 +340,7 @@ private:
         return std::nullopt;
     }
 
+private:
     double slant(double a) const { return std::hypot(std::hypot(a, h_), camera_.H()); }
     double ppm(double a) const
     {
@@ -726,12 +712,12 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
         result.camera = *installed;
         camera = Camera::aim(r, *installed);
     }
+    // Every image the recognizer gets must fall in the readable stretch; without a profile's
+    // count, at least one.
+    const RuleLimit framesLimit = profile.rule(RuleId::minFrames).value_or(RuleLimit{impliedMinFrames, std::nullopt});
     if (!camera) {
         result.readable.why = Unreadable{UnreadableCause::noPoint, std::nullopt};
-        if (const std::optional<RuleLimit>& limit = profile.rule(RuleId::minFrames))
-            result.rules.push_back(rateWhole(RuleId::minFrames, *limit, 0));
-        else
-            result.rules.push_back(rateWhole(RuleId::minFrames, RuleLimit{impliedMinFrames, std::nullopt}, 0));
+        result.rules.push_back(rateWhole(RuleId::minFrames, framesLimit, 0));
         return result;
     }
     const InstalledCamera& cam = *installed;
@@ -740,8 +726,7 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
     s.shutterS = result.shutterS;
     s.aperture = settings.aperture.value_or(defaultAperture);
     s.cocPx = settings.cocPx.value_or(defaultCocPx);
-    const double optimumAlong = std::sqrt(std::max((r.L - r.h) * (r.L + r.h), 0.0));
-    s.focusDepth = settings.focusM.value_or(camera->depth({optimumAlong, r.h, 0}));
+    s.focusDepth = settings.focusM.value_or(camera->depth({optimumAlong(r), r.h, 0}));
     const double range = settings.illuminatorRangeM.value_or(0.0);
     s.rangeM = range > 0 && std::isfinite(range) ? range : 0.0;
     if (settings.illuminatorOffsetM && std::isfinite(*settings.illuminatorOffsetM) && *settings.illuminatorOffsetM >= 0)
@@ -802,7 +787,7 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
         std::array<std::optional<double>, checkPointCount> values;
         for (std::size_t i = 0; i < checkPointCount; ++i)
             if (inFrame(i))
-                values[i] = Measure::pointValue(id, *result.points[i]);
+                values[i] = measure.valueAt(id, result.points[i]->along);
         if (std::optional<RuleResult> rated = ratePoints(id, limit, values))
             result.rules.push_back(*rated);
     };
@@ -813,11 +798,7 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
         if (const std::optional<RuleLimit>& limit = profile.rule(id))
             rateOverPoints(id, *limit);
     }
-    // Every image the recognizer gets must fall in the readable stretch; without a profile's
-    // count, at least one.
-    const std::optional<RuleLimit>& framesLimit = profile.rule(RuleId::minFrames);
-    result.rules.push_back(rateWhole(RuleId::minFrames, framesLimit.value_or(RuleLimit{impliedMinFrames, std::nullopt}),
-                                     result.readable.frames));
+    result.rules.push_back(rateWhole(RuleId::minFrames, framesLimit, result.readable.frames));
     rateOverPoints(RuleId::depthOfField, RuleLimit{s.cocPx, std::nullopt});
     if (s.rangeM > 0)
         rateOverPoints(RuleId::illuminatorRange, RuleLimit{s.rangeM, std::nullopt});
