@@ -86,18 +86,20 @@ if [ "${KADRION_SKIP_ASAN:-0}" != 1 ]; then
 fi
 
 if [ "${KADRION_SKIP_FUZZ:-0}" != 1 ]; then
+    # Each names fuzz/<name>_fuzz.cpp, built as kadrion-fuzz-<name>.
+    targets=(pass core settings site batch profiles options)
     begin "fuzz build"
     CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
         -DKADRION_BUILD_FUZZ=ON -DKADRION_BUILD_TESTS=OFF -DKADRION_BUILD_BENCH=OFF \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
-    cmake --build "$fuzz_dir" -j "$jobs" --target kadrion-fuzz-pass kadrion-fuzz-core kadrion-fuzz-settings kadrion-fuzz-site \
-        kadrion-fuzz-batch kadrion-fuzz-profiles kadrion-fuzz-options
+    cmake --build "$fuzz_dir" -j "$jobs" --target "${targets[@]/#/kadrion-fuzz-}"
     mkdir -p "$fuzz_dir/findings"
     end "fuzz build"
 
-    for target in pass core settings site batch profiles options; do
-        begin "fuzz $target (${fuzz_seconds} s)"
-        seeds=$target extra=()
+    # One target per core at a time: each runs alone for its full time, so the phase takes
+    # ceil(7 / cores) rounds instead of seven.
+    fuzz_one() {
+        local target=$1 seeds=$1 extra=() scratch log status=0
         [ "$target" = core ] && seeds=pass
         # QSettings keeps recently used files cached, so the heap never balances after one input
         # and libFuzzer would run a whole leak scan after each; leaks are still checked at exit.
@@ -106,19 +108,31 @@ if [ "${KADRION_SKIP_FUZZ:-0}" != 1 ]; then
         # is kept under $fuzz_dir/findings/.
         scratch=$(mktemp -d)
         log="$fuzz_dir/fuzz-$target.log"
-        status=0
         (cd "$scratch" && exec "$root/$fuzz_dir/fuzz/kadrion-fuzz-$target" -max_total_time="$fuzz_seconds" -seed="$fuzz_seed" \
             -max_len=512 -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
             -artifact_prefix="$root/$fuzz_dir/findings/$target-" "${extra[@]}" \
             . "$root/fuzz/corpus/$seeds") >"$log" 2>&1 || status=$?
         rm -rf "$scratch"
-        grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
-        if [ "$status" -ne 0 ]; then
-            tail -n 60 "$log" >&2
-            echo "fuzz $target failed (status $status); full log: $log" >&2
-            exit 1
-        fi
-        end "fuzz $target (${fuzz_seconds} s)"
+        echo "$status" >"$fuzz_dir/fuzz-$target.status"
+    }
+    for ((i = 0; i < ${#targets[@]}; i += jobs)); do
+        round=("${targets[@]:i:jobs}")
+        begin "fuzz ${round[*]} (${fuzz_seconds} s each)"
+        for target in "${round[@]}"; do fuzz_one "$target" & done
+        wait
+        failed=0
+        for target in "${round[@]}"; do
+            echo "-- $target"
+            grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$fuzz_dir/fuzz-$target.log" || true
+            status=$(cat "$fuzz_dir/fuzz-$target.status")
+            if [ "$status" -ne 0 ]; then
+                tail -n 60 "$fuzz_dir/fuzz-$target.log" >&2
+                echo "fuzz $target failed (status $status); full log: $fuzz_dir/fuzz-$target.log" >&2
+                failed=1
+            fi
+        done
+        [ "$failed" = 0 ] || exit 1
+        end "fuzz ${round[*]} (${fuzz_seconds} s each)"
     done
 fi
 echo "== all tests passed"
