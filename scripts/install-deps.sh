@@ -13,6 +13,7 @@ packages=(
     clang libclang-rt-14-dev
     desktop-file-utils appstream shared-mime-info man-db groff-base dpkg-dev file lintian x11-utils
     devscripts ccache
+    libeigen3-dev
 )
 
 SUDO=""
