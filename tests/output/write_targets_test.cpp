@@ -76,8 +76,9 @@ TEST_P(OutputWriter, AFullDiskKeepsTheOldFile)
     FullDisk disk(QStringLiteral("old.out"), QByteArray("old bytes"));
     QString error;
     EXPECT_FALSE(disk.whileFull([&] { return GetParam().write(disk.oldPath(), &error); }));
-    if (GetParam().saysTheReason)
+    if (GetParam().saysTheReason) {
         EXPECT_EQ(error, QStringLiteral("Файл «%1» не записан: %2").arg(disk.oldPath(), disk.expectedReason()));
+    }
     EXPECT_EQ(fileBytes(disk.oldPath()), QByteArray("old bytes"));
     EXPECT_EQ(disk.names(), QStringList{QStringLiteral("old.out")});
 }
@@ -90,8 +91,9 @@ TEST_P(OutputWriter, AnAlwaysFullDeviceFailsAndStaysADevice)
         GTEST_SKIP() << "no device node can be made here";
     QString error;
     EXPECT_FALSE(GetParam().write(full, &error));
-    if (GetParam().saysTheReason)
+    if (GetParam().saysTheReason) {
         EXPECT_EQ(error, QStringLiteral("Файл «%1» не записан: Нет места на диске").arg(full));
+    }
     EXPECT_TRUE(test::isCharacterDevice(full));
 }
 
