@@ -212,7 +212,7 @@ void BM_FeasibilityMapOneThread(benchmark::State& state)
     const CheckSettings settings = mapSettings();
     const MapGrid grid;
     for (auto _ : state) {
-        auto map = computeFeasibilityMap(input, settings, grid, nullptr, 1);
+        auto map = computeFeasibilityMap(input, settings, grid, {}, 1);
         benchmark::DoNotOptimize(map);
     }
 }

@@ -1,7 +1,10 @@
 #include "feasibility.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 #include "text_rules.h"
@@ -152,7 +155,7 @@ MapCell evaluateMapCell(const RecalcInput& input, const CheckSettings& settings,
 }
 
 std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, const CheckSettings& settings,
-                                                    const MapGrid& grid, const MapCancel* cancel, unsigned threads)
+                                                    const MapGrid& grid, std::stop_token stop, unsigned threads)
 {
     if (!grid.problem().empty())
         return std::nullopt;
@@ -173,23 +176,39 @@ std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, co
         lTexts[std::size_t(c)] = grid.lText(c);
 
     std::atomic<int> next{0};
-    auto work = [&] {
+    // The first exception of any worker; the others stop at their next cell.
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    const auto stopped = [&] { return stop.stop_requested() || failed.load(std::memory_order_relaxed); };
+    auto cells = [&] {
         // The worker's own copy of the inputs: only H and L change from cell to cell.
         RecalcInput cellInput = input;
         for (;;) {
-            if (cancel && cancel->cancelled())
+            if (stopped())
                 return;
             const int first = next.fetch_add(cellsPerTake, std::memory_order_relaxed);
             if (first >= cellCount)
                 return;
             const int last = std::min(first + cellsPerTake, cellCount);
             for (int i = first; i < last; ++i) {
-                if (cancel && cancel->cancelled())
+                if (stopped())
                     return;
                 cellInput.inputs.hStandText = hTexts[std::size_t(i / grid.columns)];
                 cellInput.inputs.lText = lTexts[std::size_t(i % grid.columns)];
                 map.cells[std::size_t(i)] = evaluateTyped(cellInput, settings);
             }
+        }
+    };
+    // An exception leaving a thread's function would end the program: it is kept for the caller.
+    auto work = [&] {
+        try {
+            cells();
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
+            failed.store(true, std::memory_order_relaxed);
         }
     };
 
@@ -202,7 +221,9 @@ std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, co
             workers.emplace_back(work);
         work();
     }  // joined here
-    if (cancel && cancel->cancelled())
+    if (failure)
+        std::rethrow_exception(failure);
+    if (stop.stop_requested())
         return std::nullopt;
     return map;
 }

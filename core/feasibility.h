@@ -5,9 +5,9 @@
 // typing those two values would say.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -83,25 +83,16 @@ struct FeasibilityMap {
     const MapCell& at(int row, int column) const { return cells[std::size_t(row) * std::size_t(grid.columns) + std::size_t(column)]; }
 };
 
-// Set by whoever wants a map no longer (a new keystroke); the workers stop at the next cell.
-class MapCancel {
-public:
-    void cancel() { flag_.store(true, std::memory_order_relaxed); }
-    bool cancelled() const { return flag_.load(std::memory_order_relaxed); }
-
-private:
-    std::atomic<bool> flag_{false};
-};
-
 // One cell: the same pass as typing hText and lText into the inputs, then the checks.
 MapCell evaluateMapCell(const RecalcInput& input, const CheckSettings& settings, const std::string& hText,
                         const std::string& lText);
 
 // Every cell of the grid, spread over `threads` workers (0: one per core). Returns when all the
-// workers have ended; nullopt when cancelled (or the grid has a problem). No thread outlives
-// the call.
+// workers have ended; nullopt when a stop is requested through `stop` (the workers stop at their
+// next cell) or the grid has a problem. No thread outlives the call; an exception in any worker
+// (out of memory) is thrown again here once all have ended.
 std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, const CheckSettings& settings,
-                                                    const MapGrid& grid, const MapCancel* cancel = nullptr,
+                                                    const MapGrid& grid, std::stop_token stop = {},
                                                     unsigned threads = 0);
 
 }  // namespace kadrion

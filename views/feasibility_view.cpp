@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
+#include <new>
 
 #include "text_rules.h"
 
@@ -49,6 +51,8 @@ const StatusLook& look(CellStatus s)
 {
     return looks()[static_cast<std::size_t>(s)];
 }
+
+QString computingText() { return QStringLiteral("Карта строится..."); }
 
 QString number(double value, int decimals)
 {
@@ -305,7 +309,9 @@ FeasibilityMapView::FeasibilityMapView(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAccessibleName(QStringLiteral("Карта выполнимости"));
-    picture_.placeholder = QStringLiteral("Карта строится...");
+    picture_.placeholder = computingText();
+    computer_ = [](const RecalcInput& input, const CheckSettings& settings, const MapGrid& grid,
+                   std::stop_token stop) { return computeFeasibilityMap(input, settings, grid, std::move(stop)); };
 }
 
 FeasibilityMapView::~FeasibilityMapView()
@@ -313,12 +319,21 @@ FeasibilityMapView::~FeasibilityMapView()
     stopJob();
 }
 
+void FeasibilityMapView::setMapComputer(MapComputer computer)
+{
+    stopJob();
+    computer_ = std::move(computer);
+}
+
 void FeasibilityMapView::stopJob()
 {
-    if (cancel_)
-        cancel_->cancel();
-    if (job_.joinable())
+    if (job_.joinable()) {
+        job_.request_stop();
         job_.join();
+    }
+    // Whatever the stopped job still posts carries an old generation and is dropped.
+    ++generation_;
+    finished_ = true;
 }
 
 void FeasibilityMapView::setGrid(const MapGrid& grid)
@@ -330,12 +345,13 @@ void FeasibilityMapView::setGrid(const MapGrid& grid)
 void FeasibilityMapView::setPass(const RecalcInput& input, const CheckSettings& settings,
                                  std::optional<QPointF> current)
 {
-    // Cancelled workers stop at their next cell, so this wait is one cell long at most.
+    // Stopped workers end at their next cell, so this wait is one cell long at most.
     stopJob();
-    ++generation_;
     picture_.map.reset();
     picture_.current = current;
     picture_.lensText = mapTitleText(input, settings);
+    picture_.placeholder = computingText();
+    failure_.clear();
     refined_ = false;
     finished_ = false;
     cursor_.reset();
@@ -345,20 +361,36 @@ void FeasibilityMapView::setPass(const RecalcInput& input, const CheckSettings& 
     MapGrid coarse = fine;
     coarse.columns = std::max(1, fine.columns / coarseDivisor);
     coarse.rows = std::max(1, fine.rows / coarseDivisor);
-    cancel_ = std::make_shared<MapCancel>();
     const unsigned generation = generation_;
-    job_ = std::jthread([this, input, settings, fine, coarse, generation, cancel = cancel_] {
-        for (int step = 0; step < 2; ++step) {
-            const bool refined = step == 1;
-            std::optional<FeasibilityMap> map =
-                computeFeasibilityMap(input, settings, refined ? fine : coarse, cancel.get());
-            if (!map || cancel->cancelled())
-                return;
-            auto shared = std::make_shared<const FeasibilityMap>(std::move(*map));
-            QMetaObject::invokeMethod(
-                this, [this, generation, shared, refined] { deliver(generation, shared, refined); },
-                Qt::QueuedConnection);
+    // Every path out of the worker posts jobEnded, so computing() ends false; a stopped job's
+    // posts carry an old generation and change nothing.
+    job_ = std::jthread([this, input, settings, fine, coarse, generation, computer = computer_](std::stop_token stop) {
+        const auto post = [this](auto call) { QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection); };
+        QString failure;
+        try {
+            for (int step = 0; step < 2; ++step) {
+                const bool refined = step == 1;
+                std::optional<FeasibilityMap> map = computer(input, settings, refined ? fine : coarse, stop);
+                if (stop.stop_requested())
+                    return;
+                if (!map) {
+                    const std::string problem = fine.problem();
+                    failure = QStringLiteral("Карта не построена: %1.")
+                                  .arg(problem.empty() ? QStringLiteral("расчёт прерван")
+                                                       : QString::fromStdString(problem));
+                    break;
+                }
+                auto shared = std::make_shared<const FeasibilityMap>(std::move(*map));
+                post([this, generation, shared, refined] { deliver(generation, shared, refined); });
+            }
+        } catch (const std::bad_alloc&) {
+            failure = QStringLiteral("Карта не построена: не хватило памяти.");
+        } catch (const std::exception& e) {
+            failure = QStringLiteral("Карта не построена: ошибка расчёта (%1).").arg(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            failure = QStringLiteral("Карта не построена: ошибка расчёта.");
         }
+        post([this, generation, failure] { jobEnded(generation, failure); });
     });
 }
 
@@ -375,11 +407,26 @@ void FeasibilityMapView::deliver(unsigned generation, std::shared_ptr<const Feas
         return;     // a map of inputs since replaced
     picture_.map = std::move(map);
     refined_ = refined;
-    finished_ = refined;
     if (cursor_)
         cursor_.reset();
     update();
     emit mapShown(refined);
+}
+
+void FeasibilityMapView::jobEnded(unsigned generation, const QString& failure)
+{
+    if (generation != generation_)
+        return;
+    finished_ = true;
+    if (failure.isEmpty())
+        return;
+    // No half picture: the coarse map of a pass whose full map failed goes too.
+    failure_ = failure;
+    picture_.map.reset();
+    picture_.placeholder = failure;
+    refined_ = false;
+    cursor_.reset();
+    update();
 }
 
 void FeasibilityMapView::choose(int row, int column)

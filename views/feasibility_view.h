@@ -10,8 +10,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <utility>
 
@@ -54,15 +56,24 @@ QString cellToolTip(const FeasibilityMap& map, int row, int column);
 void paintFeasibilityMap(QPainter& painter, const QRect& area, const MapPicture& picture);
 QImage renderFeasibilityMap(const MapPicture& picture, QSize size);
 
+// What the panel's worker runs for each grid: computeFeasibilityMap unless a test puts in its own.
+// Returns nullopt when stopped or the grid has a problem; may throw.
+using MapComputer = std::function<std::optional<FeasibilityMap>(const RecalcInput&, const CheckSettings&,
+                                                                const MapGrid&, std::stop_token)>;
+
 // The map panel: computes in the background (a coarse grid first, then the full one), shows
 // the newest map only, a tooltip per cell, and a click (or Enter on the keyboard cursor) asks
-// for that cell's H and L to be typed into the main window.
+// for that cell's H and L to be typed into the main window. A map that cannot be made (a grid
+// with a problem, an error in the worker) is named in the panel instead of the cells.
 class FeasibilityMapView : public QWidget {
     Q_OBJECT
 public:
     explicit FeasibilityMapView(QWidget* parent = nullptr);
-    // Cancels the map being computed and waits for its thread: none outlives the panel.
+    // Stops the map being computed and waits for its thread: none outlives the panel.
     ~FeasibilityMapView() override;
+
+    // Replaces the computation for the passes from now on (tests: one that throws or blocks).
+    void setMapComputer(MapComputer computer);
 
     // A new pass: the map being computed is cancelled, the one shown is dropped (never a
     // picture of other inputs), and a new one is started. `current` is (L, H) as typed.
@@ -73,7 +84,11 @@ public:
     // The map shown (empty while the first grid of a pass is still computing).
     std::shared_ptr<const FeasibilityMap> shownMap() const { return picture_.map; }
     bool refined() const { return refined_; }
-    bool computing() const { return job_.joinable() && !finished_; }
+    // From setPass until its job has ended, whichever way: false again after the full map, a
+    // failure or a stop.
+    bool computing() const { return !finished_; }
+    // Why the current pass has no map (Russian), empty while none failed.
+    const QString& failure() const { return failure_; }
     // Waits for the current job and hands its maps over (tests and kadrion-calc).
     void waitForMap();
 
@@ -95,15 +110,19 @@ protected:
 private:
     void stopJob();
     void deliver(unsigned generation, std::shared_ptr<const FeasibilityMap> map, bool refined);
+    // The job of `generation` has ended; `failure` says why without a full map (empty: it has one).
+    void jobEnded(unsigned generation, const QString& failure);
     void choose(int row, int column);
 
     MapPicture picture_;
     std::optional<std::pair<int, int>> cursor_;  // keyboard cursor (row, column) on the shown map
-    std::shared_ptr<MapCancel> cancel_;
+    MapComputer computer_;
+    // Stopped through its own stop_token, the one cancel path (by setPass and the destructor).
     std::jthread job_;
     unsigned generation_ = 0;
     bool refined_ = false;
     bool finished_ = true;
+    QString failure_;
 };
 
 }  // namespace kadrion

@@ -83,8 +83,8 @@ protected:
     static const FeasibilityMap& map(bool foMode)
     {
         static const FeasibilityMap maps[2] = {
-            *computeFeasibilityMap(inputFor(false), basicSettings(), roundGrid(), nullptr, 2),
-            *computeFeasibilityMap(inputFor(true), basicSettings(), roundGrid(), nullptr, 2)};
+            *computeFeasibilityMap(inputFor(false), basicSettings(), roundGrid(), {}, 2),
+            *computeFeasibilityMap(inputFor(true), basicSettings(), roundGrid(), {}, 2)};
         return maps[foMode ? 1 : 0];
     }
 };
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FeasibilityMap, InvalidCellsCarryThePassMessage)
 {
     // H = 14, L = 3: the pass refuses the values and says why.
-    const auto m = computeFeasibilityMap(defaultInput(), basicSettings(), roundGrid(), nullptr, 2);
+    const auto m = computeFeasibilityMap(defaultInput(), basicSettings(), roundGrid(), {}, 2);
     ASSERT_TRUE(m);
     const MapCell& cell = m->at(6, 0);
     EXPECT_EQ(cell.status, CellStatus::invalid);
@@ -165,8 +165,8 @@ TEST(FeasibilityMap, SameCellsOnOneThreadAndOnFour)
 {
     MapGrid g = roundGrid();
     g.columns = 37;     // not a multiple of a worker's share
-    const auto one = computeFeasibilityMap(defaultInput(), basicSettings(), g, nullptr, 1);
-    const auto four = computeFeasibilityMap(defaultInput(), basicSettings(), g, nullptr, 4);
+    const auto one = computeFeasibilityMap(defaultInput(), basicSettings(), g, {}, 1);
+    const auto four = computeFeasibilityMap(defaultInput(), basicSettings(), g, {}, 4);
     ASSERT_TRUE(one && four);
     ASSERT_EQ(one->cells.size(), std::size_t(7 * 37));
     for (std::size_t i = 0; i < one->cells.size(); ++i) {
@@ -177,20 +177,20 @@ TEST(FeasibilityMap, SameCellsOnOneThreadAndOnFour)
 
 TEST(FeasibilityMap, CancelledBeforeOrDuringGivesNoMap)
 {
-    MapCancel before;
-    before.cancel();
-    EXPECT_FALSE(computeFeasibilityMap(defaultInput(), basicSettings(), MapGrid{}, &before, 2));
+    std::stop_source before;
+    before.request_stop();
+    EXPECT_FALSE(computeFeasibilityMap(defaultInput(), basicSettings(), MapGrid{}, before.get_token(), 2));
 
     // The largest grid takes far longer than the wait: the cancel lands mid-map.
-    MapCancel during;
+    std::stop_source during;
     MapGrid big;
     big.columns = 500;
     big.rows = maxMapCells / 500;
     ASSERT_TRUE(big.problem().empty());
     std::optional<FeasibilityMap> result = FeasibilityMap{};
-    std::jthread runner([&] { result = computeFeasibilityMap(defaultInput(), basicSettings(), big, &during, 2); });
+    std::jthread runner([&] { result = computeFeasibilityMap(defaultInput(), basicSettings(), big, during.get_token(), 2); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    during.cancel();
+    during.request_stop();
     runner.join();
     EXPECT_FALSE(result);
 }
@@ -248,8 +248,8 @@ TEST(FeasibilityMap, FixedLensFailsFarOnPixelsAndNearOnAngles)
 {
     CheckSettings s = basicSettings();
     s.lens = LensChoice::fixed(0.025);
-    const auto fixed = computeFeasibilityMap(defaultInput(), s, roundGrid(), nullptr, 2);
-    const auto plan = computeFeasibilityMap(defaultInput(), basicSettings(), roundGrid(), nullptr, 2);
+    const auto fixed = computeFeasibilityMap(defaultInput(), s, roundGrid(), {}, 2);
+    const auto plan = computeFeasibilityMap(defaultInput(), basicSettings(), roundGrid(), {}, 2);
     ASSERT_TRUE(fixed && plan);
     EXPECT_EQ(fixed->lens, LensChoice::fixed(0.025));
     const auto fails = [](const MapCell& cell, RuleId id) { return (cell.failedMask >> static_cast<unsigned>(id)) & 1u; };

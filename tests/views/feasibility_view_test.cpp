@@ -7,7 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <new>
+#include <ostream>
+#include <stdexcept>
+#include <thread>
 
 #include "default_inputs.h"
 #include "feasibility_view.h"
@@ -202,6 +209,103 @@ TEST_F(MapPanel, AClickOnAFineGridGivesTheCentreRoundedToTheStep)
     EXPECT_EQ(chosen.at(1).at(1).toString(), QStringLiteral("6"));
 }
 
+// A worker that fails: the panel names why in Russian, shows no half map and stops computing.
+struct FailureCase {
+    const char* name;
+    std::function<void(int call)> fail;   // called before each grid's map; may throw
+    MapGrid grid;
+    const char* failure;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class MapFailure : public MapPanel, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(MapFailure, IsNamedInThePanelAndEndsTheComputing)
+{
+    const FailureCase& c = GetParam();
+    int calls = 0;
+    view->setMapComputer([&](const RecalcInput& input, const CheckSettings& settings, const MapGrid& grid,
+                             std::stop_token stop) {
+        c.fail(calls++);
+        return computeFeasibilityMap(input, settings, grid, std::move(stop), 1);
+    });
+    view->setGrid(c.grid);
+    view->setPass(firstRun(), lenientSettings(), std::nullopt);
+    EXPECT_TRUE(view->computing());
+    view->waitForMap();
+    EXPECT_FALSE(view->computing());
+    EXPECT_FALSE(view->shownMap());
+    EXPECT_EQ(view->failure().toStdString(), c.failure);
+    // The next pass starts clean and, without the failure, shows its map.
+    view->setMapComputer([](const RecalcInput& input, const CheckSettings& settings, const MapGrid& grid,
+                            std::stop_token stop) {
+        return computeFeasibilityMap(input, settings, grid, std::move(stop), 1);
+    });
+    view->setGrid(roundGrid());
+    view->setPass(firstRun(), lenientSettings(), std::nullopt);
+    EXPECT_TRUE(view->failure().isEmpty());
+    view->waitForMap();
+    EXPECT_FALSE(view->computing());
+    EXPECT_TRUE(view->shownMap());
+}
+
+MapGrid noColumns()
+{
+    MapGrid g = roundGrid();
+    g.columns = 0;
+    return g;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapFailure,
+    ::testing::Values(
+        FailureCase{"OutOfMemory", [](int) { throw std::bad_alloc(); }, roundGrid(),
+                    "Карта не построена: не хватило памяти."},
+        FailureCase{"AnErrorWithItsWhat", [](int) { throw std::runtime_error("cell 12"); }, roundGrid(),
+                    "Карта не построена: ошибка расчёта (cell 12)."},
+        FailureCase{"SomethingNotAnException", [](int) { throw 7; }, roundGrid(), "Карта не построена: ошибка расчёта."},
+        // The coarse map was shown; the full one failing takes it away.
+        FailureCase{"TheFullGridAfterTheCoarse",
+                    [](int call) {
+                        if (call == 1)
+                            throw std::runtime_error("full");
+                    },
+                    roundGrid(), "Карта не построена: ошибка расчёта (full)."},
+        // Four columns or fewer: the coarse grid keeps one, the full grid has none.
+        FailureCase{"AGridWithAProblem", [](int) {}, noColumns(),
+                    "Карта не построена: Сетка карты должна быть от 1 до 250000 клеток (столбцы x строки), задано "
+                    "0x7."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MapPanel, ANewPassAndClosingStopTheWorkerThroughItsStopToken)
+{
+    const int before = threadCount();
+    std::atomic<int> started{0};
+    std::atomic<int> stopped{0};
+    // Runs until asked to stop, as a map of a huge grid would.
+    view->setMapComputer([&](const RecalcInput&, const CheckSettings&, const MapGrid&, std::stop_token stop) {
+        ++started;
+        while (!stop.stop_requested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++stopped;
+        return std::optional<FeasibilityMap>();
+    });
+    view->setGrid(roundGrid());
+    view->setPass(firstRun(), lenientSettings(), std::nullopt);
+    while (started.load() == 0)
+        std::this_thread::yield();
+    view->setPass(firstRun(), lenientSettings(), std::nullopt);
+    EXPECT_EQ(stopped.load(), 1);
+    EXPECT_TRUE(view->computing());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->failure().isEmpty());  // a stop is no failure
+    while (started.load() == 1)
+        std::this_thread::yield();
+    view.reset();
+    EXPECT_EQ(stopped.load(), 2);
+    EXPECT_EQ(threadCount(), before);
+}
+
 TEST(MapTitle, NamesTheLensTheShutterTheFrameRateAndTheProfile)
 {
     CheckSettings s = lenientSettings();
@@ -220,7 +324,7 @@ TEST(MapTitle, NamesTheLensTheShutterTheFrameRateAndTheProfile)
 
 TEST(MapToolTip, NamesHLFocalTheReadableStretchAndTheWorstRuleOrTheMessage)
 {
-    const auto m = computeFeasibilityMap(hdRun(), fixedLensSettings(), roundGrid(), nullptr, 1);
+    const auto m = computeFeasibilityMap(hdRun(), fixedLensSettings(), roundGrid(), {}, 1);
     ASSERT_TRUE(m);
     // H 2, L 33: the 12 mm lens still reads a stretch nearer, but the far point has too few pixels.
     EXPECT_EQ(cellToolTip(*m, 0, 15).toStdString(),
