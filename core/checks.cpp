@@ -189,7 +189,12 @@ public:
     // bound on a. Empty when there are none.
     std::optional<std::pair<double, double>> centreOnSensor(double h, double from, double to) const
     {
-        const Vec3 v0 = Vec3{0, h, 0} - C_;
+        return pointOnSensor(Vec3{0, h, 0}, from, to);
+    }
+    // The same for the point base + (a, 0, 0).
+    std::optional<std::pair<double, double>> pointOnSensor(Vec3 base, double from, double to) const
+    {
+        const Vec3 v0 = base - C_;
         const Vec3 e{1, 0, 0};
         const double halfW = W_ / 2 * pitchH_ / F_;    // |x| <= halfW z on the sensor
         const double halfH = rows_ / 2 * pitchV_ / F_;
@@ -219,6 +224,21 @@ public:
 
     double F() const { return F_; }
     double H() const { return H_; }
+    CameraAim aimed() const
+    {
+        const auto arr = [](Vec3 v) { return std::array<double, 3>{v.x, v.y, v.z}; };
+        return CameraAim{arr(C_), arr(c_), arr(r_), arr(u_), W_ / 2 * pitchH_ / F_, rows_ / 2 * pitchV_ / F_};
+    }
+    // a of the place on the track y = h whose sight line is nearest the optical axis: the
+    // largest cosine (z0 + a c.x) / sqrt(a^2 + h^2 + H^2) is at a = c.x (h^2 + H^2) / z0, with
+    // z0 the depth of (0, h, 0). Empty when that place is behind the lens.
+    std::optional<double> nearestAxis(double h) const
+    {
+        const double z0 = dot(Vec3{0, h, 0} - C_, c_);
+        if (!(z0 > 0))
+            return std::nullopt;
+        return finiteOrEmpty(c_.x * (h * h + H_ * H_) / z0);
+    }
 
 private:
     Vec3 C_, c_, r_, u_;
@@ -254,7 +274,13 @@ class Measure {
 public:
     Measure(const Camera& camera, const InstalledCamera& cam, const CalcRecord& r, const CheckSettings& settings,
             const Resolved& s)
-        : camera_(camera), cam_(cam), h_(r.h), plate_(settings.plate), profile_(settings.profile), s_(s)
+        : Measure(camera, cam, r.h, settings, s)
+    {
+    }
+    // The plate's track at lateral offset trackY from the pole (the planned one at h).
+    Measure(const Camera& camera, const InstalledCamera& cam, double trackY, const CheckSettings& settings,
+            const Resolved& s)
+        : camera_(camera), cam_(cam), h_(trackY), plate_(settings.plate), profile_(settings.profile), s_(s)
     {
         for (std::size_t i = 0; i < profileRuleCount; ++i) {
             const RuleId id = static_cast<RuleId>(i);
@@ -348,7 +374,8 @@ private:
         return z > 0 ? camera_.F() / (cam_.pitchH * z) : 0.0;
     }
     double verticalDeg(double a) const { return std::atan2(camera_.H(), std::hypot(a, h_)) * degreesPerRadian; }
-    double horizontalDeg(double a) const { return std::atan2(h_, a) * degreesPerRadian; }
+    // A track on the far side of the pole is as far off the line of travel as its mirror image.
+    double horizontalDeg(double a) const { return std::atan2(std::fabs(h_), a) * degreesPerRadian; }
     double platePx(double a) const
     {
         const double w = plate_.widthM / 2;
@@ -389,6 +416,25 @@ private:
         return std::atan(*s_.offsetM / slant(a)) * degreesPerRadian;
     }
 
+public:
+    // The places a in [from, to] where all four plate corners are on the sensor: each corner's
+    // bound is linear in a, so together they are one interval. Empty when there are none.
+    std::optional<std::pair<double, double>> inFrameAlong(double from, double to) const
+    {
+        const double w = plate_.widthM / 2;
+        const double ph = plate_.heightM / 2;
+        for (const Vec3 corner : {Vec3{0, h_ - w, -ph}, Vec3{0, h_ + w, -ph}, Vec3{0, h_ - w, ph}, Vec3{0, h_ + w, ph}}) {
+            const std::optional<std::pair<double, double>> seen = camera_.pointOnSensor(corner, from, to);
+            if (!seen)
+                return std::nullopt;
+            from = seen->first;
+            to = seen->second;
+        }
+        return std::make_pair(from, to);
+    }
+
+private:
+
     const Camera& camera_;
     const InstalledCamera& cam_;
     double h_;
@@ -397,6 +443,22 @@ private:
     Resolved s_;
     std::vector<RuleId> rated_;     // the profile's per-point rules, in table order
 };
+
+// The settings with their defaults filled in, for a shutter already resolved.
+Resolved resolve(const CalcRecord& r, const CheckSettings& settings, const Camera& camera, double shutterS)
+{
+    Resolved s;
+    s.shutterS = shutterS;
+    s.aperture = settings.aperture.value_or(defaultAperture);
+    s.cocPx = settings.cocPx.value_or(defaultCocPx);
+    s.focusDepth = settings.focusM.value_or(camera.depth({optimumAlong(r), r.h, 0}));
+    const double range = settings.illuminatorRangeM.value_or(0.0);
+    s.rangeM = range > 0 && std::isfinite(range) ? range : 0.0;
+    if (settings.illuminatorOffsetM && std::isfinite(*settings.illuminatorOffsetM) && *settings.illuminatorOffsetM >= 0)
+        s.offsetM = settings.illuminatorOffsetM;
+    s.v = metresPerSecond(r.V);
+    return s;
+}
 
 // The ground distance of each check point on the plate's track: the planned zone's.
 std::array<double, checkPointCount> pointDistances(const CalcRecord& r)
@@ -722,16 +784,7 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
     }
     const InstalledCamera& cam = *installed;
 
-    Resolved s;
-    s.shutterS = result.shutterS;
-    s.aperture = settings.aperture.value_or(defaultAperture);
-    s.cocPx = settings.cocPx.value_or(defaultCocPx);
-    s.focusDepth = settings.focusM.value_or(camera->depth({optimumAlong(r), r.h, 0}));
-    const double range = settings.illuminatorRangeM.value_or(0.0);
-    s.rangeM = range > 0 && std::isfinite(range) ? range : 0.0;
-    if (settings.illuminatorOffsetM && std::isfinite(*settings.illuminatorOffsetM) && *settings.illuminatorOffsetM >= 0)
-        s.offsetM = settings.illuminatorOffsetM;
-    s.v = v;
+    const Resolved s = resolve(r, settings, *camera, result.shutterS);
     const Measure measure(*camera, cam, r, settings, s);
 
     const std::array<double, checkPointCount> d = pointDistances(r);
@@ -859,6 +912,53 @@ std::string readableText(const ReadableStretch& stretch)
     // The ends are distances from the pole; the path between them is measured along the road.
     return "Читаемый участок " + formatFixed(*stretch.from, 1) + "–" + formatFixed(*stretch.to, 1) + " м (путь "
            + formatFixed(stretch.length, 1) + " м): " + framesText(stretch.frames);
+}
+
+std::optional<CameraAim> cameraAim(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings)
+{
+    const std::optional<InstalledCamera> cam = installedCamera(computed, typed, settings);
+    if (!cam)
+        return std::nullopt;
+    const std::optional<Camera> camera = Camera::aim(computed, *cam);
+    if (!camera)
+        return std::nullopt;
+    return camera->aimed();
+}
+
+std::optional<TrackReading> readTrackAt(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings,
+                                        double offsetY)
+{
+    const std::optional<InstalledCamera> cam = installedCamera(computed, typed, settings);
+    if (!cam || !std::isfinite(offsetY))
+        return std::nullopt;
+    const std::optional<Camera> camera = Camera::aim(computed, *cam);
+    if (!camera)
+        return std::nullopt;
+    double shutter = settings.shutterS.value_or(computed.exposure);
+    if (!std::isfinite(shutter))
+        shutter = 0;
+    const Resolved s = resolve(computed, settings, *camera, shutter);
+    const Measure measure(*camera, *cam, offsetY, settings, s);
+
+    TrackReading out;
+    out.offset = offsetY;
+    const double searchTo = readableSearchFactor * computed.L + readableSearchMarginM;
+    if (const std::optional<double> aim = camera->nearestAxis(offsetY))
+        out.aimAlong = std::clamp(*aim, 0.0, searchTo);
+    if (const auto seen = measure.inFrameAlong(0.0, searchTo)) {
+        out.inFrameFrom = seen->first;
+        out.inFrameTo = seen->second;
+    }
+    out.readable = findReadable(*camera, measure, offsetY, computed.L, s.v, cam->imagesPerSecond, {out.aimAlong});
+    if (out.readable.fromAlong) {
+        out.readable.from = std::hypot(*out.readable.fromAlong, offsetY);
+        out.readable.to = std::hypot(*out.readable.toAlong, offsetY);
+    } else {
+        out.readable.why = out.aimAlong ? measure.cause(*out.aimAlong) : std::nullopt;
+        if (!out.readable.why)
+            out.readable.why = Unreadable{UnreadableCause::noPoint, std::nullopt};
+    }
+    return out;
 }
 
 // ---- names and texts ----

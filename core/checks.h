@@ -290,6 +290,36 @@ std::string readableText(const ReadableStretch& stretch);
 // The status of one value against a bound, as every rule rates.
 CheckStatus rateValue(double value, const RuleLimit& limit, RuleSense sense);
 
+// ---- other tracks, seen by the same camera ----
+
+// The installed camera's aim in road axes (x along the road, y across towards the planned
+// track, z up from the plate's level; metres): its centre, the optical axis and the frame's
+// right and up directions (unit vectors), and the tangents of the half field across and down.
+struct CameraAim {
+    std::array<double, 3> position{};
+    std::array<double, 3> axis{};
+    std::array<double, 3> right{};
+    std::array<double, 3> up{};
+    double tanHalfWidth = 0;
+    double tanHalfHeight = 0;
+};
+// Nullopt when the camera cannot be resolved or aimed.
+std::optional<CameraAim> cameraAim(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings);
+
+// A plate whose track runs at lateral offset y from the pole (another lane), read by the same
+// camera aimed at the planned optimum point, under the same rules and search.
+struct TrackReading {
+    double offset = 0;                  // y, m
+    ReadableStretch readable;           // from, to: ground distances sqrt(a^2 + y^2)
+    std::optional<double> inFrameFrom;  // a where the whole plate is on the sensor; empty: nowhere
+    std::optional<double> inFrameTo;
+    std::optional<double> aimAlong;     // a of the place whose sight line is nearest the optical
+                                        // axis; readable.why is taken there when no stretch
+};
+// Nullopt when the camera cannot be resolved or aimed, or y is not finite.
+std::optional<TrackReading> readTrackAt(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings,
+                                        double offsetY);
+
 // ---- names and texts ----
 
 const char* statusKey(CheckStatus s);     // "pass", "marginal", "fail"
