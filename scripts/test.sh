@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds Kadrion and runs every test suite, then the same suites built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (leak checks on; any report fails), then each fuzz target for a
-# bounded time. Usage: scripts/test.sh
+# UndefinedBehaviorSanitizer (leak checks on; any report fails), then the core's suites and the
+# feasibility map panel's tests built with ThreadSanitizer, then each fuzz target for a bounded
+# time. Usage: scripts/test.sh
 #
 # Optional settings (environment):
-#   KADRION_BUILD_DIR / KADRION_ASAN_DIR / KADRION_FUZZ_DIR  build folders (build, build-asan, build-fuzz)
+#   KADRION_BUILD_DIR / KADRION_ASAN_DIR / KADRION_TSAN_DIR / KADRION_FUZZ_DIR  build folders
+#                          (build, build-asan, build-tsan, build-fuzz)
 #   KADRION_FUZZ_SECONDS   time per fuzz target (60)
 #   KADRION_FUZZ_SEED      libFuzzer seed (1; 0 picks a random one)
-#   KADRION_SKIP_ASAN=1, KADRION_SKIP_FUZZ=1, KADRION_SKIP_PACKAGE=1  leave a phase out (quick local runs)
+#   KADRION_SKIP_ASAN=1, KADRION_SKIP_TSAN=1, KADRION_SKIP_FUZZ=1, KADRION_SKIP_PACKAGE=1  leave a phase
+#                          out (quick local runs)
 # The full soak (label soak) has its own command, see README.md; under the sanitizers a short
 # session of it runs with the suites.
 set -euo pipefail
@@ -16,6 +19,7 @@ root=$(pwd)
 
 build_dir=${KADRION_BUILD_DIR:-build}
 asan_dir=${KADRION_ASAN_DIR:-build-asan}
+tsan_dir=${KADRION_TSAN_DIR:-build-tsan}
 fuzz_dir=${KADRION_FUZZ_DIR:-build-fuzz}
 fuzz_seconds=${KADRION_FUZZ_SECONDS:-60}
 # A fixed seed makes the bounded CI runs repeatable: what CI finds, a developer finds again.
@@ -83,6 +87,29 @@ if [ "${KADRION_SKIP_ASAN:-0}" != 1 ]; then
     # A short soak session here: leaks and object growth under the sanitizers' eyes.
     KADRION_SOAK_PASSES=3000 ctest --test-dir "$asan_dir" --output-on-failure -j "$jobs" --timeout 600
     end "asan+ubsan tests"
+fi
+
+# ThreadSanitizer over what runs threads: the core (the map's workers) and the map panel (its
+# worker thread, stop and hand-over to the window). Only those targets are built; any report
+# fails the run.
+if [ "${KADRION_SKIP_TSAN:-0}" != 1 ]; then
+    begin "tsan build"
+    cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKADRION_TSAN=ON "${launcher[@]}" \
+        -DKADRION_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
+    mapfile -t core_tests < <(ninja -C "$tsan_dir" -t targets all | sed -n 's/^\(core_[a-z_]*_test\): phony$/\1/p')
+    cmake --build "$tsan_dir" -j "$jobs" --target "${core_tests[@]}" kadrion_views_tests
+    end "tsan build"
+
+    begin "tsan tests"
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+    for suite in "${core_tests[@]}"; do
+        echo "-- $suite"
+        "$tsan_dir/tests/core/$suite" --gtest_brief=1
+    done
+    echo "-- map panel"
+    "$tsan_dir/tests/views/kadrion_views_tests" --gtest_brief=1 \
+        --gtest_filter='MapPanel.*:*MapFailure.*:MapTitle.*:MapToolTip.*'
+    end "tsan tests"
 fi
 
 if [ "${KADRION_SKIP_FUZZ:-0}" != 1 ]; then
