@@ -37,7 +37,7 @@ fi
 timings=()
 phase_start=0
 begin() { phase_start=$(date +%s); echo "== $1"; }
-end() { timings+=("$(printf '%-28s %5d s' "$1" $(( $(date +%s) - phase_start )))"); }
+end() { timings+=("$(printf '%-40s %5d s' "$1" $(( $(date +%s) - phase_start )))"); }
 report() {
     echo "== wall time per phase"
     printf '   %s\n' "${timings[@]}"
