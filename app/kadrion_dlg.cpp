@@ -87,11 +87,11 @@ constexpr ChoiceField choiceFields[] = {
     {&MainDialogControls::picture, &DialogInputs::pictureIndex},
 };
 
-struct CheckField {
+struct CheckBoxField {
     QCheckBox* MainDialogControls::*box;
     std::int32_t DialogInputs::*check;  // 1 checked, 0 not
 };
-constexpr CheckField checkFields[] = {
+constexpr CheckBoxField checkBoxFields[] = {
     {&MainDialogControls::showCar, &DialogInputs::showCarCheck},
     {&MainDialogControls::showPath, &DialogInputs::showPathCheck},
     {&MainDialogControls::showInfo, &DialogInputs::showInfoCheck},
@@ -256,7 +256,7 @@ void CKadrionDlg::connectHandlers()
     for (const ChoiceField& f : choiceFields)
         for (QAbstractButton* b : (c.*f.group)->buttons())
             connect(b, &QAbstractButton::toggled, this, [this] { updateSiteState(); });
-    for (const CheckField& f : checkFields)
+    for (const CheckBoxField& f : checkBoxFields)
         connect(c.*f.box, &QAbstractButton::toggled, this, [this] { updateSiteState(); });
 }
 
@@ -269,7 +269,7 @@ DialogInputs CKadrionDlg::controlInputs() const
         in.*f.text = toStd((controls_.*f.edit)->text());
     for (const ChoiceField& f : choiceFields)
         in.*f.index = (controls_.*f.group)->checkedId();
-    for (const CheckField& f : checkFields)
+    for (const CheckBoxField& f : checkBoxFields)
         in.*f.check = (controls_.*f.box)->isChecked() ? 1 : 0;
     return in;
 }
@@ -297,7 +297,7 @@ void CKadrionDlg::writeControls()
             b->setChecked(group->id(b) == inputs_.*f.index);
         group->setExclusive(true);
     }
-    for (const CheckField& f : checkFields) {
+    for (const CheckBoxField& f : checkBoxFields) {
         std::int32_t& check = inputs_.*f.check;
         if (check < 0 || check > 2)
             check = 0;
@@ -689,15 +689,7 @@ void CKadrionDlg::saveReport()
         CheckSettings& cs = content.checkSettings;
         cs.profile = *profile;
         cs.plate = *plate;
-        cs.shutterS = siteChecks_.shutterS;
-        cs.fps = siteChecks_.fps;
-        cs.aperture = siteChecks_.aperture;
-        cs.cocPx = siteChecks_.cocPx;
-        cs.focusM = siteChecks_.focusM;
-        cs.illuminatorRangeM = siteChecks_.illuminatorRangeM;
-        cs.lens = siteChecks_.lens;
-        cs.scan = siteChecks_.scan;
-        cs.illuminatorOffsetM = siteChecks_.illuminatorOffsetM;
+        applyCameraSettings(siteChecks_, cs);
         if (lastResult_.ok)
             content.checks = runInstallerChecks(lastResult_.record, lastResult_.dialogRecord, cs);
     }

@@ -6,6 +6,7 @@
 
 #include <variant>
 
+#include "input_fields.h"
 #include "text_rules.h"
 
 namespace kadrion {
@@ -93,36 +94,6 @@ bool SettingsStore::setRecentSites(const QStringList& paths)
 
 namespace {
 
-// The 19 stored values in the order they are written: name, field and how the text maps to it.
-struct StoredValue {
-    const char* name;
-    std::variant<std::int32_t ViewFlags::*, std::int32_t CalcRecord::*, double CalcRecord::*> field;
-    double storedPerUnit = 1.0;  // the stored number is the field times this (Fo in millimetres)
-    bool readBack = true;        // false: written for compatibility, never read back
-};
-
-const StoredValue storedValues[] = {
-    {"showCar", &ViewFlags::showCar},
-    {"showPath", &ViewFlags::showPath},
-    {"showInfo", &ViewFlags::showInfo},
-    {"cameraLeftFromCar", &ViewFlags::cameraLeftFromCar},
-    {"frontView", &ViewFlags::frontView},
-    {"calcMode", &CalcRecord::calcMode, 1.0, false},
-    {"roadWidth", &CalcRecord::roadWidth},
-    {"HStand", &CalcRecord::HStand},
-    {"L", &CalcRecord::L},
-    {"h", &CalcRecord::h},
-    {"isIP", &CalcRecord::isIP},
-    {"cameraW", &CalcRecord::cameraW},
-    {"cameraH", &CalcRecord::cameraH},
-    {"V", &CalcRecord::V},
-    {"N", &CalcRecord::N},
-    {"matrixType", &CalcRecord::matrixType},
-    {"cameraRange", &CalcRecord::cameraRange},
-    {"enableScaleCalc", &CalcRecord::enableScaleCalc},
-    {"F0", &CalcRecord::F0, 1000.0},
-};
-
 template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
@@ -135,19 +106,21 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 void SettingsStore::load(ViewFlags& flags, CalcRecord& record) const
 {
-    for (const StoredValue& value : storedValues) {
+    // The 19 values' names, members and order are the field table's (core/input_fields.h).
+    for (const StoredValue& value : storedValues()) {
         if (!value.readBack) {
-            std::visit(Overloaded{[&](std::int32_t CalcRecord::*f) { record.*f = 0; }, [](auto) {}}, value.field);
+            std::visit(Overloaded{[&](std::int32_t CalcRecord::*f) { record.*f = 0; }, [](auto) {}}, value.member);
             continue;
         }
-        const std::optional<QString> text = readString(QString::fromLatin1(value.name));
+        const std::optional<QString> text = readString(QString::fromLatin1(value.key));
         if (!text)
             continue;
         const std::string stored = toStd(*text);
         std::visit(Overloaded{[&](std::int32_t ViewFlags::*f) { flags.*f = parseInt(stored); },
                               [&](std::int32_t CalcRecord::*f) { record.*f = parseInt(stored); },
-                              [&](double CalcRecord::*f) { record.*f = parseReal(stored) / value.storedPerUnit; }},
-                   value.field);
+                              [&](double CalcRecord::*f) { record.*f = parseReal(stored) / value.storedPerUnit; },
+                              [](std::monostate) {}},
+                   value.member);
     }
     if (record.cameraRange != 1 && record.cameraRange != 2)
         record.cameraRange = 1;
@@ -157,13 +130,14 @@ void SettingsStore::load(ViewFlags& flags, CalcRecord& record) const
 bool SettingsStore::save(const ViewFlags& flags, const CalcRecord& record)
 {
     bool ok = true;
-    for (const StoredValue& value : storedValues) {
+    for (const StoredValue& value : storedValues()) {
         const std::string text = std::visit(
             Overloaded{[&](std::int32_t ViewFlags::*f) { return formatInt(flags.*f); },
                        [&](std::int32_t CalcRecord::*f) { return formatInt(record.*f); },
-                       [&](double CalcRecord::*f) { return formatReal(record.*f * value.storedPerUnit); }},
-            value.field);
-        ok = writeString(QString::fromLatin1(value.name), toQ(text)) && ok;
+                       [&](double CalcRecord::*f) { return formatReal(record.*f * value.storedPerUnit); },
+                       [](std::monostate) { return std::string(); }},
+            value.member);
+        ok = writeString(QString::fromLatin1(value.key), toQ(text)) && ok;
     }
     settings_->sync();
     return ok && settings_->status() == QSettings::NoError;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "csv_reader.h"
+#include "input_fields.h"
 #include "stats_text.h"
 #include "text_rules.h"
 #include "units.h"
@@ -16,9 +17,6 @@
 namespace kadrion::cli {
 
 namespace {
-
-// Sensor formats in the order of the dialog's radio group (its index is matrixIndex).
-constexpr std::array<const char*, 6> sensorNames{"1/4", "1/3", "1/2.7", "1/2.5", "1/2.3", "1/2"};
 
 enum class ColumnKind { Name, Text, Sensor, Flag, SchemeSize, Profile, Plate, Shutter, Lens, Scan, CheckNumber, CheckRange };
 
@@ -31,36 +29,46 @@ struct InputColumn {
     std::optional<double> CheckSettings::*check = nullptr;
 };
 
-const std::array<InputColumn, 27> inputColumns{{
-    {"name", ColumnKind::Name},
-    {"H", ColumnKind::Text, &DialogInputs::hStandText},
-    {"L", ColumnKind::Text, &DialogInputs::lText},
-    {"h", ColumnKind::Text, &DialogInputs::hText},
-    {"B", ColumnKind::Text, &DialogInputs::roadWidthText},
-    {"V", ColumnKind::Text, &DialogInputs::vText},
-    {"N", ColumnKind::Text, &DialogInputs::nText},
-    {"sensor", ColumnKind::Sensor},
-    {"width", ColumnKind::Text, &DialogInputs::cameraWText},
-    {"height", ColumnKind::Text, &DialogInputs::cameraHText},
-    {"fo", ColumnKind::Text, &DialogInputs::f0Text},
-    {"ip", ColumnKind::Flag, nullptr, &DialogInputs::cameraTypeIndex},
-    {"enlarged", ColumnKind::Flag, nullptr, &DialogInputs::enlargedZoneCheck},
-    {"optimise-fo", ColumnKind::Flag, nullptr, &DialogInputs::optimiseFoCheck},
-    {"camera-left", ColumnKind::Flag, nullptr, &DialogInputs::cameraLeftCheck},
-    {"scheme-size", ColumnKind::SchemeSize},
-    {"profile", ColumnKind::Profile},
-    {"plate", ColumnKind::Plate},
-    {"shutter", ColumnKind::Shutter, nullptr, nullptr, &CheckSettings::shutterS},
-    {"lens", ColumnKind::Lens},
-    {"scan", ColumnKind::Scan},
-    {"fps", ColumnKind::CheckNumber, nullptr, nullptr, &CheckSettings::fps},
-    {"aperture", ColumnKind::CheckNumber, nullptr, nullptr, &CheckSettings::aperture},
-    {"coc-px", ColumnKind::CheckNumber, nullptr, nullptr, &CheckSettings::cocPx},
-    {"focus", ColumnKind::CheckNumber, nullptr, nullptr, &CheckSettings::focusM},
-    {"ir-range", ColumnKind::CheckRange, nullptr, nullptr, &CheckSettings::illuminatorRangeM},
-    {"ir-offset", ColumnKind::CheckRange, nullptr, nullptr, &CheckSettings::illuminatorOffsetM},
-}};
-constexpr std::size_t inputColumnCount = std::tuple_size_v<decltype(inputColumns)>;
+// The name, the window's inputs that have an option (the field table's batch columns), the
+// scheme's size, then every check setting.
+std::vector<InputColumn> makeInputColumns()
+{
+    std::vector<InputColumn> columns{{"name", ColumnKind::Name}};
+    for (const InputField* field : inputOptionFields()) {
+        const InputField& f = *field;
+        if (!f.batchColumn)
+            continue;
+        switch (f.form) {
+        case OptionForm::text: columns.push_back({f.option, ColumnKind::Text, f.text}); break;
+        case OptionForm::sensor: columns.push_back({f.option, ColumnKind::Sensor, nullptr, f.index}); break;
+        case OptionForm::setsOne: columns.push_back({f.option, ColumnKind::Flag, nullptr, f.index}); break;
+        case OptionForm::setsZero:
+        case OptionForm::none: break;
+        }
+    }
+    columns.push_back({"scheme-size", ColumnKind::SchemeSize});
+    for (const CheckField* field : checkOptionFields()) {
+        const CheckField& f = *field;
+        switch (f.kind) {
+        case CheckKind::profile: columns.push_back({f.option, ColumnKind::Profile}); break;
+        case CheckKind::plate: columns.push_back({f.option, ColumnKind::Plate}); break;
+        case CheckKind::lens: columns.push_back({f.option, ColumnKind::Lens}); break;
+        case CheckKind::scan: columns.push_back({f.option, ColumnKind::Scan}); break;
+        case CheckKind::shutter: columns.push_back({f.option, ColumnKind::Shutter, nullptr, nullptr, f.setting}); break;
+        case CheckKind::number:
+            columns.push_back({f.option, f.zeroAllowed ? ColumnKind::CheckRange : ColumnKind::CheckNumber, nullptr,
+                               nullptr, f.setting});
+            break;
+        }
+    }
+    return columns;
+}
+
+const std::vector<InputColumn>& inputColumns()
+{
+    static const std::vector<InputColumn> columns = makeInputColumns();
+    return columns;
+}
 
 // The computed columns after name, the inputs, status and message.
 constexpr std::array<const char*, 10> resultColumns{"F", "f", "dt", "dL", "alpha", "beta",
@@ -125,20 +133,6 @@ char detectDelimiter(std::string_view text)
     if (tabs > commas && tabs > semicolons)
         return '\t';
     return ',';
-}
-
-std::optional<std::int32_t> parseFlag(std::string_view text)
-{
-    std::string lower;
-    for (char c : text)
-        lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    for (const char* yes : {"1", "да", "Да", "ДА", "true", "yes", "+"})
-        if (lower == yes || text == yes)
-            return 1;
-    for (const char* no : {"0", "нет", "Нет", "НЕТ", "false", "no", "-"})
-        if (lower == no || text == no)
-            return 0;
-    return std::nullopt;
 }
 
 std::optional<std::pair<int, int>> parseSchemeSize(std::string_view text)
@@ -208,8 +202,8 @@ public:
         summary_.delimiter = delimiter;
         decimalComma_ = delimiter == ';';
         defaults_ = firstRun();
-        for (std::size_t i = 0; i < inputColumnCount; ++i)
-            defaultEcho_[i] = localNumber(defaultText(i));
+        for (std::size_t i = 0; i < inputColumns().size(); ++i)
+            defaultEcho_.push_back(localNumber(defaultText(i)));
     }
 
     bool stopped() const { return summary_.usageError || summary_.outputFailed; }
@@ -246,12 +240,16 @@ public:
 private:
     std::string defaultText(std::size_t column) const
     {
-        const InputColumn& c = inputColumns[column];
+        const InputColumn& c = inputColumns()[column];
         const DialogInputs& in = defaults_.inputs;
         switch (c.kind) {
         case ColumnKind::Name: return {};
         case ColumnKind::Text: return in.*c.text;
-        case ColumnKind::Sensor: return in.matrixIndex >= 0 ? sensorNames[std::size_t(in.matrixIndex)] : "";
+        case ColumnKind::Sensor: {
+            const std::int32_t index = in.*c.flag;
+            return index >= 0 && index < std::int32_t(sensorFormatNames.size()) ? sensorFormatNames[std::size_t(index)]
+                                                                                : "";
+        }
         case ColumnKind::Flag: return formatInt(in.*c.flag);
         case ColumnKind::SchemeSize:
             return formatInt(defaults_.scheme.width) + "x" + formatInt(defaults_.scheme.height);
@@ -290,11 +288,11 @@ private:
         headerSeen_ = true;
         for (std::size_t i = 0; i < count; ++i) {
             const std::string& name = cells[i];
-            std::size_t found = inputColumnCount;
-            for (std::size_t k = 0; k < inputColumnCount; ++k)
-                if (name == inputColumns[k].name)
+            std::size_t found = inputColumns().size();
+            for (std::size_t k = 0; k < inputColumns().size(); ++k)
+                if (name == inputColumns()[k].name)
                     found = k;
-            if (found == inputColumnCount) {
+            if (found == inputColumns().size()) {
                 summary_.usageError = true;
                 summary_.error = "неизвестный столбец «" + name + "» в заголовке (столбец " + formatInt(long(i + 1))
                                  + "); допустимы: " + columnList();
@@ -316,7 +314,7 @@ private:
     static std::string columnList()
     {
         std::string list;
-        for (const InputColumn& c : inputColumns)
+        for (const InputColumn& c : inputColumns())
             list += (list.empty() ? "" : ", ") + std::string(c.name);
         return list;
     }
@@ -328,10 +326,8 @@ private:
         r.input = defaults_;
         r.checkSettings = options_.checkDefaults;
         // What each input column shows: the typed cell, or the default (both outlive the row).
-        std::array<std::string_view, inputColumnCount> echo;
-        std::array<bool, inputColumnCount> typed{};
-        for (std::size_t k = 0; k < inputColumnCount; ++k)
-            echo[k] = defaultEcho_[k];
+        std::vector<std::string_view> echo(defaultEcho_.begin(), defaultEcho_.end());
+        std::vector<char> typed(echo.size(), 0);
         std::string problem;
         // A short row (often a row written with another delimiter) would take defaults for the
         // cells it lacks: it is refused instead.
@@ -348,7 +344,7 @@ private:
             if (cell.empty())
                 continue;
             const std::size_t k = columnOf_[i];
-            const InputColumn& c = inputColumns[k];
+            const InputColumn& c = inputColumns()[k];
             echo[k] = cell;
             typed[k] = true;
             switch (c.kind) {
@@ -360,17 +356,11 @@ private:
                 break;
             case ColumnKind::Sensor: {
                 // A decimal comma as in the number cells: a spreadsheet writes 1/2.7 as "1/2,7".
-                std::string format = cell;
-                for (char& ch : format)
-                    ch = ch == ',' ? '.' : ch;
-                int index = -1;
-                for (std::size_t s = 0; s < sensorNames.size(); ++s)
-                    if (format == sensorNames[s])
-                        index = int(s);
-                if (index < 0 && problem.empty())
-                    problem = "неизвестный формат матрицы «" + cell
-                              + "» (допустимы 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2)";
-                r.input.inputs.matrixIndex = index < 0 ? r.input.inputs.matrixIndex : index;
+                const std::optional<int> index = sensorIndex(cell);
+                if (!index && problem.empty())
+                    problem = "неизвестный формат матрицы «" + cell + "» (допустимы " + sensorNameList() + ")";
+                if (index)
+                    r.input.inputs.*c.flag = *index;
                 break;
             }
             case ColumnKind::Flag: {
@@ -589,10 +579,10 @@ private:
         };
     }
 
-    void writeCsvRow(const BatchRow& r, const std::array<std::string_view, inputColumnCount>& echo,
-                     const std::array<bool, inputColumnCount>& typed)
+    void writeCsvRow(const BatchRow& r, const std::vector<std::string_view>& echo,
+                     const std::vector<char>& typed)
     {
-        for (std::size_t i = 0; i < inputColumnCount; ++i) {
+        for (std::size_t i = 0; i < inputColumns().size(); ++i) {
             if (i > 0)
                 out_ += delimiter_;
             if (typed[i])
@@ -658,13 +648,13 @@ private:
             out_.append(buffer, end);
     }
 
-    void writeJsonRow(const BatchRow& r, const std::array<std::string_view, inputColumnCount>& echo)
+    void writeJsonRow(const BatchRow& r, const std::vector<std::string_view>& echo)
     {
         out_ += "{\"line\":";
         out_ += formatInt(r.line);
-        for (std::size_t i = 0; i < inputColumnCount; ++i) {
+        for (std::size_t i = 0; i < inputColumns().size(); ++i) {
             out_ += ',';
-            appendJsonString(out_, inputColumns[i].name);
+            appendJsonString(out_, inputColumns()[i].name);
             out_ += ':';
             appendJsonString(out_, echo[i]);
         }
@@ -720,7 +710,7 @@ private:
     char delimiter_;
     bool decimalComma_ = false;
     RecalcInput defaults_;
-    std::array<std::string, inputColumnCount> defaultEcho_;
+    std::vector<std::string> defaultEcho_;
     BatchSummary summary_;
     bool headerSeen_ = false;
     std::vector<std::size_t> columnOf_;     // header position -> input column
@@ -732,7 +722,7 @@ private:
 std::vector<std::string> batchInputColumns()
 {
     std::vector<std::string> names;
-    for (const InputColumn& c : inputColumns)
+    for (const InputColumn& c : inputColumns())
         names.emplace_back(c.name);
     return names;
 }

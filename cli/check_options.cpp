@@ -2,40 +2,13 @@
 
 #include <QStringList>
 
-#include <array>
-
 namespace kadrion::cli {
 
 namespace {
 
-// A number option: its name, what it must be, and where it goes.
-struct NumberOption {
-    const char* name;
-    const char* description;
-    bool zeroAllowed;
-    double greatest;    // beyond any camera: a typing slip, not a setting
-    std::optional<double> CheckOptions::*field;
-};
-
-constexpr std::array<NumberOption, 6> numberOptions{{
-    {"fps", "частота кадров камеры, кадр/с (25)", false, 1000, &CheckOptions::fps},
-    {"aperture", "диафрагменное число (1.6)", false, 64, &CheckOptions::aperture},
-    {"coc-px", "допустимый кружок нерезкости, пикс (2)", false, 100, &CheckOptions::cocPx},
-    {"focus", "глубина фокусировки по оптической оси, м (до оптимальной точки)", false, 10000, &CheckOptions::focusM},
-    {"ir-range", "дальность подсветки, м (0 - не проверять)", true, 10000, &CheckOptions::illuminatorRangeM},
-    {"ir-offset", "расстояние от подсветки до объектива, м (не задано - угол наблюдения не проверяется)", true, 100,
-     &CheckOptions::illuminatorOffsetM},
-}};
-
-// A second is already a hundred times any plate camera's exposure; a microsecond the shortest.
-constexpr double greatestShutterS = 1.0;
-constexpr double leastShutterS = 1e-6;
-// Two metres of focal length: no lens on a pole comes near.
-constexpr double greatestLensM = 2.0;
-
-QString option(const char* name)
+QString optionName(const CheckField& f)
 {
-    return QString::fromLatin1(name);
+    return QString::fromLatin1(f.option);
 }
 
 template <typename T>
@@ -47,30 +20,85 @@ QStringList idsOf(const std::vector<T>& list)
     return ids;
 }
 
+// Reads one option's text into options; false with the message when it is wrong.
+bool readOne(const CheckField& f, const QString& text, CheckOptions& options, QString& error)
+{
+    const std::string utf8 = text.toStdString();
+    switch (f.kind) {
+    case CheckKind::profile:
+        options.profile = text;
+        options.profileFromSite = false;
+        return true;
+    case CheckKind::plate:
+        options.plate = text;
+        options.plateFromSite = false;
+        return true;
+    case CheckKind::lens: {
+        // Two metres of focal length: no lens on a pole comes near.
+        const std::optional<LensChoice> lens = parseLens(utf8);
+        if (!lens || lens->maxM > f.greatest) {
+            error = QStringLiteral("неверный объектив --lens %1 (нужно фокусное расстояние в мм, например 12, "
+                                   "или диапазон 2.8-12; не больше %2 мм)")
+                        .arg(text)
+                        .arg(f.greatest * 1000);
+            return false;
+        }
+        options.lens = *lens;
+        return true;
+    }
+    case CheckKind::scan:
+        options.scan = parseScan(utf8);
+        if (!options.scan) {
+            error = QStringLiteral("неверная развёртка --scan %1 (нужно progressive или interlaced)").arg(text);
+            return false;
+        }
+        return true;
+    case CheckKind::shutter: {
+        const std::optional<double> value = parseShutter(utf8);
+        if (!value || *value > f.greatest || *value < f.least) {
+            error = QStringLiteral("неверная выдержка --shutter %1 (нужно 1/1000 или секунды, например 0.002; "
+                                   "от 1/1000000 до %2 с)")
+                        .arg(text)
+                        .arg(f.greatest);
+            return false;
+        }
+        options.*f.value = value;
+        return true;
+    }
+    case CheckKind::number: {
+        const std::optional<double> value = parseCheckValue(f, utf8);
+        if (!value || *value > f.greatest) {
+            error = QStringLiteral("неверное значение --%1 %2 (нужно %3 число не больше %4, например 2.8)")
+                        .arg(optionName(f), text,
+                             f.zeroAllowed ? QStringLiteral("неотрицательное") : QStringLiteral("положительное"))
+                        .arg(f.greatest);
+            return false;
+        }
+        options.*f.value = value;
+        return true;
+    }
+    }
+    return true;
+}
+
 }  // namespace
+
+void CheckOptions::takeSite(const data::SiteChecks& site)
+{
+    static_cast<data::SiteChecks&>(*this) = site;
+    profileFromSite = !site.profile.isEmpty();
+    plateFromSite = !site.plate.isEmpty();
+    given = !(site == data::SiteChecks{});
+}
 
 std::vector<QCommandLineOption> checkOptionList()
 {
-    const QString number = QStringLiteral("число");
-    std::vector<QCommandLineOption> list{
-        QCommandLineOption(option("profile"),
-                           QStringLiteral("профиль программы распознавания: код или название (первый: basic)"),
-                           QStringLiteral("имя")),
-        QCommandLineOption(option("plate"), QStringLiteral("стандарт номера: ru, eu (ru)"),
-                           QStringLiteral("стандарт")),
-        QCommandLineOption(option("shutter"), QStringLiteral("выдержка камеры: 1/1000 или секунды (расчётная dt)"),
-                           QStringLiteral("выдержка")),
-        QCommandLineOption(option("lens"),
-                           QStringLiteral("объектив, мм: 12 или вариофокальный 2.8-12 (по расчёту - F расчёта)"),
-                           QStringLiteral("мм")),
-        QCommandLineOption(option("scan"),
-                           QStringLiteral("развёртка: progressive или interlaced (interlaced для высоты 576, 288, "
-                                          "512, 256)"),
-                           QStringLiteral("вид")),
-    };
-    for (const NumberOption& n : numberOptions)
-        list.emplace_back(option(n.name), QString::fromUtf8(n.description), number);
-    list.emplace_back(option("list-profiles"), QStringLiteral("профили и стандарты номеров, затем выход"));
+    std::vector<QCommandLineOption> list;
+    for (const CheckField* field : checkOptionFields()) {
+        const CheckField& f = *field;
+        list.emplace_back(optionName(f), QString::fromUtf8(f.help), QString::fromUtf8(f.valueName));
+    }
+    list.emplace_back(QStringLiteral("list-profiles"), QStringLiteral("профили и стандарты номеров, затем выход"));
     return list;
 }
 
@@ -78,61 +106,11 @@ bool readCheckOptions(const QCommandLineParser& parser, CheckOptions& options, Q
 {
     for (const QCommandLineOption& o : checkOptionList())
         options.given = options.given || parser.isSet(o.names().first());
-    options.listProfiles = parser.isSet(option("list-profiles"));
+    options.listProfiles = parser.isSet(QStringLiteral("list-profiles"));
     // Values already there (from a site file) stay unless the option is given.
-    if (parser.isSet(option("profile"))) {
-        options.profile = parser.value(option("profile"));
-        options.profileFromSite = false;
-    }
-    if (parser.isSet(option("plate"))) {
-        options.plate = parser.value(option("plate"));
-        options.plateFromSite = false;
-    }
-    if (parser.isSet(option("shutter"))) {
-        const QString text = parser.value(option("shutter"));
-        options.shutterS = parseShutter(text.toStdString());
-        if (!options.shutterS || *options.shutterS > greatestShutterS || *options.shutterS < leastShutterS) {
-            error = QStringLiteral("неверная выдержка --shutter %1 (нужно 1/1000 или секунды, например 0.002; "
-                                   "от 1/1000000 до %2 с)")
-                        .arg(text)
-                        .arg(greatestShutterS);
+    for (const CheckField* f : checkOptionFields())
+        if (parser.isSet(optionName(*f)) && !readOne(*f, parser.value(optionName(*f)), options, error))
             return false;
-        }
-    }
-    if (parser.isSet(option("lens"))) {
-        const QString text = parser.value(option("lens"));
-        const std::optional<LensChoice> lens = parseLens(text.toStdString());
-        if (!lens || lens->maxM > greatestLensM) {
-            error = QStringLiteral("неверный объектив --lens %1 (нужно фокусное расстояние в мм, например 12, "
-                                   "или диапазон 2.8-12; не больше %2 мм)")
-                        .arg(text)
-                        .arg(greatestLensM * 1000);
-            return false;
-        }
-        options.lens = *lens;
-    }
-    if (parser.isSet(option("scan"))) {
-        const QString text = parser.value(option("scan"));
-        options.scan = parseScan(text.toStdString());
-        if (!options.scan) {
-            error = QStringLiteral("неверная развёртка --scan %1 (нужно progressive или interlaced)").arg(text);
-            return false;
-        }
-    }
-    for (const NumberOption& n : numberOptions) {
-        if (!parser.isSet(option(n.name)))
-            continue;
-        const QString text = parser.value(option(n.name));
-        const std::optional<double> value = parseCheckNumber(text.toStdString());
-        if (!value || (!n.zeroAllowed && !(*value > 0)) || *value > n.greatest) {
-            error = QStringLiteral("неверное значение --%1 %2 (нужно %3 число не больше %4, например 2.8)")
-                        .arg(option(n.name), text,
-                             n.zeroAllowed ? QStringLiteral("неотрицательное") : QStringLiteral("положительное"))
-                        .arg(n.greatest);
-            return false;
-        }
-        options.*n.field = value;
-    }
     return true;
 }
 
@@ -160,15 +138,7 @@ bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& da
     }
     settings.profile = *profile;
     settings.plate = *plate;
-    settings.shutterS = options.shutterS;
-    settings.fps = options.fps;
-    settings.aperture = options.aperture;
-    settings.cocPx = options.cocPx;
-    settings.focusM = options.focusM;
-    settings.illuminatorRangeM = options.illuminatorRangeM;
-    settings.lens = options.lens;
-    settings.scan = options.scan;
-    settings.illuminatorOffsetM = options.illuminatorOffsetM;
+    applyCameraSettings(options, settings);
     return true;
 }
 

@@ -12,25 +12,20 @@
 
 #include "checks.h"
 #include "check_data.h"
+#include "site_file.h"
 
 namespace kadrion::cli {
 
-struct CheckOptions {
-    QString profile;                // id or name; empty: the first profile
-    QString plate;                  // id or name; empty: the first standard
-    std::optional<double> shutterS;
-    std::optional<double> fps;
-    std::optional<double> aperture;
-    std::optional<double> cocPx;
-    std::optional<double> focusM;
-    std::optional<double> illuminatorRangeM;
-    LensChoice lens;                            // plan: the pass's own focal length
-    std::optional<ScanMode> scan;               // empty: as the image height implies
-    std::optional<double> illuminatorOffsetM;
+// The choices a site keeps (data::SiteChecks), and where they came from.
+struct CheckOptions : data::SiteChecks {
     bool profileFromSite = false;   // the profile was named by --site's file, not by --profile
     bool plateFromSite = false;     // the same for the plate standard
     bool listProfiles = false;
     bool given = false;             // any of the options above: the plain output adds the checks
+
+    // A site's choices, as the site file gave them: the plain output shows the checks when any
+    // is set.
+    void takeSite(const data::SiteChecks& site);
 };
 
 // The options, in the order --help lists them.

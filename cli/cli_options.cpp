@@ -11,48 +11,17 @@
 #include <array>
 #include <string>
 
+#include "batch.h"
+#include "input_fields.h"
 #include "kadrion_version.h"
 
 namespace kadrion::cli {
 
 namespace {
 
-// Sensor formats in the order of the dialog's radio group (its index is matrixIndex).
-constexpr std::array<const char*, 6> sensorNames{"1/4", "1/3", "1/2.7", "1/2.5", "1/2.3", "1/2"};
-
-// A text option: its name, what it sets (the help adds the first-run value) and where its text
-// goes in the dialog's inputs.
-struct TextOption {
-    const char* name;
-    const char* description;
-    std::string DialogInputs::*field;
-};
-
-constexpr std::array<TextOption, 9> textOptions{{
-    {"H", "высота камеры над уровнем номера, м", &DialogInputs::hStandText},
-    {"L", "расстояние от опоры до номера по земле, м", &DialogInputs::lText},
-    {"h", "смещение траектории номера от опоры, м", &DialogInputs::hText},
-    {"B", "ширина полосы, м", &DialogInputs::roadWidthText},
-    {"V", "максимальная скорость, км/ч", &DialogInputs::vText},
-    {"N", "число кадров", &DialogInputs::nText},
-    {"width", "ширина изображения, пикс", &DialogInputs::cameraWText},
-    {"height", "высота изображения, пикс", &DialogInputs::cameraHText},
-    {"fo", "желаемое фокусное расстояние Fo, мм", &DialogInputs::f0Text},
-}};
-
 QString sensorList()
 {
-    QStringList names;
-    for (const char* name : sensorNames)
-        names << QString::fromLatin1(name);
-    return names.join(QStringLiteral(", "));
-}
-
-// The format of a radio index; empty for none.
-QString sensorName(int matrixIndex)
-{
-    return matrixIndex >= 0 && matrixIndex < int(sensorNames.size()) ? QString::fromLatin1(sensorNames[matrixIndex])
-                                                                      : QString();
+    return QString::fromStdString(sensorNameList());
 }
 
 QString sizeText(QSize size)
@@ -79,14 +48,7 @@ QCommandLineOption switchOption(const char* name, const char* description)
 // Every option of the tool with its own help text; the parser and --help both read these.
 struct ToolOptions {
     explicit ToolOptions(const DialogInputs& defaults)
-        : sensor(valueOption("sensor",
-                             QStringLiteral("формат матрицы: %1 (%2)").arg(sensorList(), sensorName(defaults.matrixIndex)),
-                             "формат"))
-        , ip(switchOption("ip", "IP-камера (иначе аналоговая)"))
-        , enlarged(switchOption("enlarged", "увеличенная зона распознавания"))
-        , optimiseFo(switchOption("optimise-fo", "оптимизация для Fo"))
-        , details(switchOption("details", "строка с коэффициентом масштабирования в оценке"))
-        , cameraLeft(switchOption("camera-left", "камера слева от машины"))
+        : details(switchOption("details", "строка с коэффициентом масштабирования в оценке"))
         , schemeSize(valueOption("scheme-size",
                                  withDefault("размер схемы дороги, по которой измеряется dL",
                                              sizeText(defaultSchemeSize)),
@@ -107,9 +69,6 @@ struct ToolOptions {
         , cameraSize(valueOption("camera-size", withDefault("размер изображения с камеры", sizeText(defaultCameraSize)),
                                  "WxH"))
         , tableSize(valueOption("table-size", withDefault("размер таблицы", sizeText(defaultTableSize)), "WxH"))
-        , noCar(switchOption("no-car", "не показывать на схеме машину"))
-        , noPath(switchOption("no-path", "не показывать на схеме путь распознавания"))
-        , noInfo(switchOption("no-info", "не показывать на схеме дополнительную информацию"))
         , map(valueOption("map", QStringLiteral("карта выполнимости H x L в PNG (размер --map-size)"), "файл"))
         , mapSize(valueOption("map-size", withDefault("размер карты", sizeText(defaultMapSize)), "WxH"))
         , mapH(valueOption("map-h",
@@ -149,21 +108,50 @@ struct ToolOptions {
         , saveSite(valueOption("save-site",
                                QStringLiteral("записать площадку с итоговыми параметрами в файл"), "файл"))
     {
-        for (const TextOption& t : textOptions)
-            text << valueOption(t.name, withDefault(t.description, QString::fromStdString(defaults.*t.field)),
-                                "текст");
+        // The window's inputs, as the field table lists them.
+        for (const InputField* field : inputOptionFields()) {
+            const InputField& f = *field;
+            switch (f.form) {
+            case OptionForm::text:
+                inputs << valueOption(f.option, withDefault(f.help, QString::fromStdString(defaults.*f.text)), "текст");
+                break;
+            case OptionForm::sensor:
+                inputs << valueOption(f.option,
+                                      QStringLiteral("%1: %2 (%3)")
+                                          .arg(QString::fromUtf8(f.help), sensorList(),
+                                               QString::fromStdString(reportValue(f, defaults)).remove(u'"')),
+                                      "формат");
+                break;
+            case OptionForm::setsOne:
+            case OptionForm::setsZero:
+                inputs << switchOption(f.option, f.help);
+                break;
+            case OptionForm::none:
+                continue;
+            }
+            inputFor << &f;
+        }
+    }
+
+    // The input options of one form or another (the switches that clear a flag are output's).
+    QList<QCommandLineOption> inputOptions(bool clearing) const
+    {
+        QList<QCommandLineOption> list;
+        for (qsizetype i = 0; i < inputs.size(); ++i)
+            if ((inputFor[i]->form == OptionForm::setsZero) == clearing)
+                list << inputs[i];
+        return list;
     }
 
     // The installation's parameters and the output's, each in the order --help lists them.
     QList<QCommandLineOption> setupSection() const
     {
-        return QList<QCommandLineOption>{site} + text
-               + QList<QCommandLineOption>{sensor, ip, enlarged, optimiseFo, details, cameraLeft, schemeSize};
+        return QList<QCommandLineOption>{site} + inputOptions(false) + QList<QCommandLineOption>{details, schemeSize};
     }
     QList<QCommandLineOption> outputSection() const
     {
-        return {json, renderCamera, renderTable, renderScheme, textBoxes, cameraSize, tableSize, noCar, noPath,
-                noInfo, report, name, saveSite, help, version};
+        return QList<QCommandLineOption>{json, renderCamera, renderTable, renderScheme, textBoxes, cameraSize, tableSize}
+               + inputOptions(true) + QList<QCommandLineOption>{report, name, saveSite, help, version};
     }
     QList<QCommandLineOption> batchSection() const { return {batch, out, reportDir}; }
 
@@ -177,13 +165,9 @@ struct ToolOptions {
     }
     QList<QCommandLineOption> mapSection() const { return {map, mapSize, mapH, mapL, mapGrid}; }
 
-    QList<QCommandLineOption> text;  // in the order of textOptions
-    QCommandLineOption sensor;
-    QCommandLineOption ip;
-    QCommandLineOption enlarged;
-    QCommandLineOption optimiseFo;
+    QList<QCommandLineOption> inputs;           // the input fields that have an option, in the table's order
+    QList<const InputField*> inputFor;          // the field of each
     QCommandLineOption details;
-    QCommandLineOption cameraLeft;
     QCommandLineOption schemeSize;
     QCommandLineOption json;
     QCommandLineOption renderCamera;
@@ -192,9 +176,6 @@ struct ToolOptions {
     QCommandLineOption textBoxes;
     QCommandLineOption cameraSize;
     QCommandLineOption tableSize;
-    QCommandLineOption noCar;
-    QCommandLineOption noPath;
-    QCommandLineOption noInfo;
     QCommandLineOption map;
     QCommandLineOption mapSize;
     QCommandLineOption mapH;
@@ -371,60 +352,39 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
                                     .arg(QDir::toNativeSeparators(parser.value(options.site)), item);
         in = read.site->inputs;
         opts.siteName = read.site->name;
-        const data::SiteChecks& c = read.site->checks;
-        opts.checks.profile = c.profile;
-        opts.checks.plate = c.plate;
-        opts.checks.profileFromSite = !c.profile.isEmpty();
-        opts.checks.plateFromSite = !c.plate.isEmpty();
-        opts.checks.shutterS = c.shutterS;
-        opts.checks.fps = c.fps;
-        opts.checks.aperture = c.aperture;
-        opts.checks.cocPx = c.cocPx;
-        opts.checks.focusM = c.focusM;
-        opts.checks.illuminatorRangeM = c.illuminatorRangeM;
-        opts.checks.lens = c.lens;
-        opts.checks.scan = c.scan;
-        opts.checks.illuminatorOffsetM = c.illuminatorOffsetM;
-        // Check settings kept in the site count as asked for: the plain output shows the checks.
-        opts.checks.given = !(c == data::SiteChecks{});
-        opts.recalc.scheme.cameraLeftFromCar = in.cameraLeftCheck != 0 ? 1 : 0;
+        opts.checks.takeSite(read.site->checks);
     }
     opts.saveSitePath = parser.value(options.saveSite);
-    for (std::size_t i = 0; i < textOptions.size(); ++i) {
-        const QCommandLineOption& option = options.text.at(qsizetype(i));
-        if (parser.isSet(option))
-            in.*textOptions[i].field = parser.value(option).toStdString();
-    }
-    if (parser.isSet(options.sensor)) {
-        const QString text = parser.value(options.sensor);
-        // A decimal comma as in the number options: 1/2,7 is 1/2.7.
-        const QString format = QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
-        int index = -1;
-        for (int i = 0; i < int(sensorNames.size()); ++i)
-            if (format == QLatin1String(sensorNames[i]))
-                index = i;
-        if (index < 0) {
-            outcome.error = QStringLiteral("неизвестный формат матрицы: %1 (допустимы %2)").arg(text, sensorList());
-            return outcome;
+    for (qsizetype i = 0; i < options.inputs.size(); ++i) {
+        const InputField& f = *options.inputFor[i];
+        if (!parser.isSet(options.inputs[i]))
+            continue;
+        const QString text = parser.value(options.inputs[i]);
+        switch (f.form) {
+        case OptionForm::text:
+            in.*f.text = text.toStdString();
+            break;
+        case OptionForm::sensor: {
+            // A decimal comma as in the number options: 1/2,7 is 1/2.7.
+            const std::optional<int> index = sensorIndex(text.toStdString());
+            if (!index) {
+                outcome.error = QStringLiteral("неизвестный формат матрицы: %1 (допустимы %2)").arg(text, sensorList());
+                return outcome;
+            }
+            in.*f.index = *index;
+            break;
         }
-        in.matrixIndex = index;
+        case OptionForm::setsOne:
+            in.*f.index = 1;
+            break;
+        case OptionForm::setsZero:
+            in.*f.index = 0;
+            break;
+        case OptionForm::none:
+            break;
+        }
     }
-    if (parser.isSet(options.ip))
-        in.cameraTypeIndex = 1;
-    if (parser.isSet(options.enlarged))
-        in.enlargedZoneCheck = 1;
-    if (parser.isSet(options.optimiseFo))
-        in.optimiseFoCheck = 1;
-    if (parser.isSet(options.noCar))
-        in.showCarCheck = 0;
-    if (parser.isSet(options.noPath))
-        in.showPathCheck = 0;
-    if (parser.isSet(options.noInfo))
-        in.showInfoCheck = 0;
-    if (parser.isSet(options.cameraLeft)) {
-        in.cameraLeftCheck = 1;
-        opts.recalc.scheme.cameraLeftFromCar = 1;
-    }
+    opts.recalc.scheme.cameraLeftFromCar = in.cameraLeftCheck != 0 ? 1 : 0;
     opts.recalc.showScaleDetails = parser.isSet(options.details);
 
     // Each size option: where it goes, or the usage error naming it.
@@ -590,11 +550,37 @@ data::Site siteFromOptions(const CalcOptions& options)
     data::Site site;
     site.name = options.siteName;
     site.inputs = options.recalc.inputs;
-    const CheckOptions& c = options.checks;
-    site.checks = data::SiteChecks{c.profile, c.plate, c.shutterS, c.fps, c.aperture, c.cocPx, c.focusM,
-                                   c.illuminatorRangeM, c.lens, c.scan, c.illuminatorOffsetM};
+    site.checks = options.checks;
     return site;
 }
+
+namespace {
+
+// The text broken at spaces into lines of at most `width` characters, each ending with a newline.
+QString wrapped(const QString& text, qsizetype width)
+{
+    QString out;
+    QString line;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            out += line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return out + line + QLatin1Char('\n');
+}
+
+// The batch's columns, as it takes them.
+QString batchColumnList()
+{
+    QStringList names;
+    for (const std::string& c : batchInputColumns())
+        names << QString::fromStdString(c);
+    return names.join(QStringLiteral(", "));
+}
+
+}  // namespace
 
 QString usageText()
 {
@@ -623,12 +609,12 @@ QString usageText()
                             "\n"
                             "Расчёт многих площадок:\n")
            + helpLines(options.batchSection())
-           + QStringLiteral("Столбцы --batch: name, H, L, h, B, V, N, sensor, width, height, fo, ip, enlarged,\n"
-                            "optimise-fo, camera-left, scheme-size, profile, plate, shutter, lens, scan, fps, aperture,\n"
-                            "coc-px, focus, ir-range, ir-offset; пропущенный столбец или пустая ячейка - значение\n"
-                            "первого запуска (для проверки установки - параметры командной строки); разделитель -\n"
-                            "запятая, точка с запятой или табуляция.\n"
-                            "\n"
+           + wrapped(QStringLiteral("Столбцы --batch: %1; пропущенный столбец или пустая ячейка - значение первого "
+                                    "запуска (для проверки установки - параметры командной строки); разделитель - "
+                                    "запятая, точка с запятой или табуляция.")
+                         .arg(batchColumnList()),
+                     95)
+           + QStringLiteral("\n"
                             "Код возврата: 0 - расчёт выполнен, 1 - параметры неверны (сообщение выведено;\n"
                             "с --batch - хотя бы в одной строке), 2 - ошибка в командной строке,\n"
                             "3 - не удалось записать результат.\n");

@@ -33,67 +33,6 @@ QString storable(const QString& text)
     return QString::fromUtf8(text.toUtf8());
 }
 
-// The members of "inputs": the texts, keyed as kadrion-calc names its options.
-struct TextMember {
-    const char* key;
-    std::string DialogInputs::*field;
-};
-constexpr std::array<TextMember, 9> textMembers{{
-    {"H", &DialogInputs::hStandText},
-    {"L", &DialogInputs::lText},
-    {"h", &DialogInputs::hText},
-    {"B", &DialogInputs::roadWidthText},
-    {"V", &DialogInputs::vText},
-    {"N", &DialogInputs::nText},
-    {"width", &DialogInputs::cameraWText},
-    {"height", &DialogInputs::cameraHText},
-    {"fo", &DialogInputs::f0Text},
-}};
-
-// The members of "choices": a radio group's index, from `least` (-1: none checked) to `greatest`.
-struct ChoiceMember {
-    const char* key;
-    std::int32_t DialogInputs::*field;
-    int least;
-    int greatest;
-};
-constexpr std::array<ChoiceMember, 3> choiceMembers{{
-    {"cameraType", &DialogInputs::cameraTypeIndex, 0, 1},
-    {"sensor", &DialogInputs::matrixIndex, -1, 5},
-    {"picture", &DialogInputs::pictureIndex, 0, 1},
-}};
-
-// The members of "options": the check boxes.
-struct CheckMember {
-    const char* key;
-    std::int32_t DialogInputs::*field;
-};
-constexpr std::array<CheckMember, 6> checkMembers{{
-    {"enlarged", &DialogInputs::enlargedZoneCheck},
-    {"optimiseFo", &DialogInputs::optimiseFoCheck},
-    {"showCar", &DialogInputs::showCarCheck},
-    {"showPath", &DialogInputs::showPathCheck},
-    {"showInfo", &DialogInputs::showInfoCheck},
-    {"cameraLeft", &DialogInputs::cameraLeftCheck},
-}};
-
-// The numbers of "checks": each positive, the illuminator's range and offset 0 or more (a range
-// of 0: not checked).
-struct NumberMember {
-    const char* key;
-    std::optional<double> SiteChecks::*field;
-    bool zeroAllowed;
-};
-constexpr std::array<NumberMember, 7> numberMembers{{
-    {"shutter", &SiteChecks::shutterS, false},
-    {"fps", &SiteChecks::fps, false},
-    {"aperture", &SiteChecks::aperture, false},
-    {"cocPx", &SiteChecks::cocPx, false},
-    {"focus", &SiteChecks::focusM, false},
-    {"irRange", &SiteChecks::illuminatorRangeM, true},
-    {"irOffset", &SiteChecks::illuminatorOffsetM, true},
-}};
-
 // ---- writing ----
 
 // One JSON value as compact text (Qt escapes strings and writes the shortest exact number).
@@ -201,12 +140,12 @@ public:
                     site.name = storable(it->toString());
                 else
                     wrong(key, QStringLiteral("не текст"));
-            } else if (key == QLatin1String("inputs")) {
-                readInputs(*it, site.inputs);
-            } else if (key == QLatin1String("choices")) {
-                readChoices(*it, site.inputs);
-            } else if (key == QLatin1String("options")) {
-                readOptions(*it, site.inputs);
+            } else if (key == QLatin1String(siteSection(InputKind::text))) {
+                readSection(InputKind::text, *it, site.inputs);
+            } else if (key == QLatin1String(siteSection(InputKind::choice))) {
+                readSection(InputKind::choice, *it, site.inputs);
+            } else if (key == QLatin1String(siteSection(InputKind::flag))) {
+                readSection(InputKind::flag, *it, site.inputs);
             } else if (key == QLatin1String("checks")) {
                 readChecks(*it, site.checks);
             } else {
@@ -235,56 +174,51 @@ private:
         return std::nullopt;
     }
 
-    template <typename Member, typename Apply>
-    void walk(const QString& name, const QJsonValue& value, const Member& members, Apply apply)
+    // One of "inputs", "choices" or "options": the rows of the field table of that kind.
+    void readSection(InputKind kind, const QJsonValue& value, DialogInputs& inputs)
     {
+        const QString name = QString::fromLatin1(siteSection(kind));
         const std::optional<QJsonObject> object = section(name, value);
         if (!object)
             return;
         for (auto it = object->begin(); it != object->end(); ++it) {
             const QString path = name + u'.' + it.key();
-            bool known = false;
-            for (const auto& m : members) {
-                if (it.key() == QLatin1String(m.key)) {
-                    known = true;
-                    if (const QString why = apply(m, *it); !why.isEmpty())
-                        wrong(path, why);
-                }
-            }
-            if (!known)
+            const InputField* field = nullptr;
+            for (const InputField& f : inputFields())
+                if (f.kind == kind && it.key() == QLatin1String(f.siteKey))
+                    field = &f;
+            if (!field) {
                 unknown(path);
+                continue;
+            }
+            if (const QString why = readValue(*field, *it, inputs); !why.isEmpty())
+                wrong(path, why);
         }
     }
 
-    void readInputs(const QJsonValue& value, DialogInputs& inputs)
+    // Empty when taken, else what the value should have been.
+    static QString readValue(const InputField& f, const QJsonValue& v, DialogInputs& inputs)
     {
-        walk(QStringLiteral("inputs"), value, textMembers, [&](const TextMember& m, const QJsonValue& v) {
+        switch (f.kind) {
+        case InputKind::text:
             if (!v.isString())
                 return QStringLiteral("не текст");
-            inputs.*m.field = v.toString().toStdString();
-            return QString();
-        });
-    }
-
-    void readChoices(const QJsonValue& value, DialogInputs& inputs)
-    {
-        walk(QStringLiteral("choices"), value, choiceMembers, [&](const ChoiceMember& m, const QJsonValue& v) {
+            inputs.*f.text = v.toString().toStdString();
+            return {};
+        case InputKind::choice: {
             const double d = v.toDouble(std::nan(""));
-            if (!v.isDouble() || d != std::floor(d) || d < m.least || d > m.greatest)
-                return QStringLiteral("нужно целое от %1 до %2").arg(m.least).arg(m.greatest);
-            inputs.*m.field = std::int32_t(d);
-            return QString();
-        });
-    }
-
-    void readOptions(const QJsonValue& value, DialogInputs& inputs)
-    {
-        walk(QStringLiteral("options"), value, checkMembers, [&](const CheckMember& m, const QJsonValue& v) {
+            if (!v.isDouble() || d != std::floor(d) || d < f.least || d > f.greatest)
+                return QStringLiteral("нужно целое от %1 до %2").arg(f.least).arg(f.greatest);
+            inputs.*f.index = std::int32_t(d);
+            return {};
+        }
+        case InputKind::flag:
             if (!v.isBool())
                 return QStringLiteral("нужно true или false");
-            inputs.*m.field = v.toBool() ? 1 : 0;
-            return QString();
-        });
+            inputs.*f.index = v.toBool() ? 1 : 0;
+            return {};
+        }
+        return {};
     }
 
     void readChecks(const QJsonValue& value, SiteChecks& checks)
@@ -295,48 +229,55 @@ private:
             return;
         for (auto it = object->begin(); it != object->end(); ++it) {
             const QString path = name + u'.' + it.key();
-            if (it.key() == QLatin1String("profile") || it.key() == QLatin1String("plate")) {
-                if (!it->isString())
-                    wrong(path, QStringLiteral("не текст"));
-                else
-                    (it.key() == QLatin1String("profile") ? checks.profile : checks.plate) = storable(it->toString());
-                continue;
-            }
-            // The lens as the command line takes it ("12", "2.8-12"), the scan by its key.
-            if (it.key() == QLatin1String("lens")) {
-                const std::optional<LensChoice> lens = it->isString() ? storedLens(it->toString()) : std::nullopt;
-                if (lens)
-                    checks.lens = *lens;
-                else
-                    wrong(path, QStringLiteral("нужно фокусное расстояние в мм текстом, например «12» "
-                                               "или «2.8-12»"));
-                continue;
-            }
-            if (it.key() == QLatin1String("scan")) {
-                const std::optional<ScanMode> scan =
-                    it->isString() ? parseScan(it->toString().toStdString()) : std::nullopt;
-                if (scan)
-                    checks.scan = scan;
-                else
-                    wrong(path, QStringLiteral("нужно «progressive» или «interlaced»"));
-                continue;
-            }
-            const NumberMember* member = nullptr;
-            for (const NumberMember& m : numberMembers)
-                if (it.key() == QLatin1String(m.key))
-                    member = &m;
-            if (!member) {
+            const CheckField* field = nullptr;
+            for (const CheckField& f : checkFields())
+                if (it.key() == QLatin1String(f.siteKey))
+                    field = &f;
+            if (!field) {
                 unknown(path);
                 continue;
             }
-            const double d = it->toDouble(std::nan(""));
-            if (!it->isDouble() || !std::isfinite(d) || d < 0 || (!member->zeroAllowed && d == 0)) {
-                wrong(path, member->zeroAllowed ? QStringLiteral("нужно неотрицательное число")
-                                                : QStringLiteral("нужно положительное число"));
-                continue;
-            }
-            checks.*member->field = d;
+            if (const QString why = readCheck(*field, *it, checks); !why.isEmpty())
+                wrong(path, why);
         }
+    }
+
+    static QString readCheck(const CheckField& f, const QJsonValue& v, SiteChecks& checks)
+    {
+        switch (f.kind) {
+        case CheckKind::profile:
+        case CheckKind::plate:
+            if (!v.isString())
+                return QStringLiteral("не текст");
+            (f.kind == CheckKind::profile ? checks.profile : checks.plate) = storable(v.toString());
+            return {};
+        case CheckKind::lens: {
+            // The lens as the command line takes it ("12", "2.8-12").
+            const std::optional<LensChoice> lens = v.isString() ? storedLens(v.toString()) : std::nullopt;
+            if (!lens)
+                return QStringLiteral("нужно фокусное расстояние в мм текстом, например «12» или «2.8-12»");
+            checks.lens = *lens;
+            return {};
+        }
+        case CheckKind::scan: {
+            const std::optional<ScanMode> scan = v.isString() ? parseScan(v.toString().toStdString()) : std::nullopt;
+            if (!scan)
+                return QStringLiteral("нужно «progressive» или «interlaced»");
+            checks.scan = scan;
+            return {};
+        }
+        case CheckKind::shutter:
+        case CheckKind::number: {
+            // Seconds for the shutter: the file keeps the number, not the typed "1/1000".
+            const double d = v.toDouble(std::nan(""));
+            if (!v.isDouble() || !std::isfinite(d) || d < 0 || (!f.zeroAllowed && d == 0))
+                return f.zeroAllowed ? QStringLiteral("нужно неотрицательное число")
+                                     : QStringLiteral("нужно положительное число");
+            checks.*f.value = d;
+            return {};
+        }
+        }
+        return {};
     }
 
     QStringList& ignored_;
@@ -348,15 +289,12 @@ bool sameSite(const Site& a, const Site& b)
 {
     if (a.name != b.name || !(a.checks == b.checks))
         return false;
-    for (const TextMember& m : textMembers)
-        if (a.inputs.*m.field != b.inputs.*m.field)
+    for (const InputField& f : inputFields()) {
+        if (f.kind == InputKind::text ? a.inputs.*f.text != b.inputs.*f.text
+            : f.kind == InputKind::flag ? (a.inputs.*f.index != 0) != (b.inputs.*f.index != 0)
+                                        : a.inputs.*f.index != b.inputs.*f.index)
             return false;
-    for (const ChoiceMember& m : choiceMembers)
-        if (a.inputs.*m.field != b.inputs.*m.field)
-            return false;
-    for (const CheckMember& m : checkMembers)
-        if ((a.inputs.*m.field != 0) != (b.inputs.*m.field != 0))
-            return false;
+    }
     return true;
 }
 
@@ -370,34 +308,46 @@ Site defaultSite()
 QByteArray writeSite(const Site& site)
 {
     ObjectWriter inputs(1);
-    for (const TextMember& m : textMembers)
-        inputs.add(m.key, QString::fromStdString(site.inputs.*m.field));
     ObjectWriter choices(1);
-    for (const ChoiceMember& m : choiceMembers)
-        choices.add(m.key, site.inputs.*m.field);
     ObjectWriter options(1);
-    for (const CheckMember& m : checkMembers)
-        options.add(m.key, site.inputs.*m.field != 0);
+    for (const InputField& f : inputFields()) {
+        switch (f.kind) {
+        case InputKind::text: inputs.add(f.siteKey, QString::fromStdString(site.inputs.*f.text)); break;
+        case InputKind::choice: choices.add(f.siteKey, site.inputs.*f.index); break;
+        case InputKind::flag: options.add(f.siteKey, site.inputs.*f.index != 0); break;
+        }
+    }
+    // Only what differs from the default: a site that leaves a setting alone follows the default.
     ObjectWriter checks(1);
-    if (!site.checks.profile.isEmpty())
-        checks.add("profile", site.checks.profile);
-    if (!site.checks.plate.isEmpty())
-        checks.add("plate", site.checks.plate);
-    if (site.checks.lens.kind != LensKind::plan)
-        checks.add("lens", QString::fromStdString(lensText(site.checks.lens)));
-    if (site.checks.scan)
-        checks.add("scan", QString::fromLatin1(scanKey(*site.checks.scan)));
-    for (const NumberMember& m : numberMembers)
-        if (const std::optional<double>& v = site.checks.*m.field)
-            checks.add(m.key, *v);
+    for (const CheckField& f : checkFields()) {
+        switch (f.kind) {
+        case CheckKind::profile:
+        case CheckKind::plate: {
+            const QString& name = f.kind == CheckKind::profile ? site.checks.profile : site.checks.plate;
+            if (!name.isEmpty())
+                checks.add(f.siteKey, name);
+            break;
+        }
+        case CheckKind::lens:
+        case CheckKind::scan:
+            if (const std::string text = checkValueText(f, site.checks); !text.empty())
+                checks.add(f.siteKey, QString::fromStdString(text));
+            break;
+        case CheckKind::shutter:
+        case CheckKind::number:
+            if (const std::optional<double>& v = site.checks.*f.value)
+                checks.add(f.siteKey, *v);
+            break;
+        }
+    }
 
     ObjectWriter top(0);
     top.add("format", QString::fromLatin1(siteFormat));
     top.add("version", siteFormatVersion);
     top.add("name", site.name);
-    top.add("inputs", inputs.text());
-    top.add("choices", choices.text());
-    top.add("options", options.text());
+    top.add(siteSection(InputKind::text), inputs.text());
+    top.add(siteSection(InputKind::choice), choices.text());
+    top.add(siteSection(InputKind::flag), options.text());
     top.add("checks", checks.text());
     return top.text() + '\n';
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "check_data.h"
+#include "input_fields.h"
 #include "validation.h"
 
 namespace kadrion::data {
@@ -22,19 +23,11 @@ inline constexpr const char* siteFileSuffix = "kadrion";
 // Larger files are not read: a site takes a kilobyte.
 inline constexpr qint64 maxSiteFileBytes = 1 << 20;
 
-// The installer checks' settings a site keeps; empty = the default the checks assume.
-struct SiteChecks {
+// The installer checks' settings a site keeps: the profile's and the plate standard's names and
+// the camera settings (core/input_fields.h lists them); empty = the default the checks assume.
+struct SiteChecks : CheckCameraSettings {
     QString profile;    // id or name; empty: the first profile
     QString plate;      // id or name; empty: the first standard
-    std::optional<double> shutterS;
-    std::optional<double> fps;
-    std::optional<double> aperture;
-    std::optional<double> cocPx;
-    std::optional<double> focusM;
-    std::optional<double> illuminatorRangeM;
-    LensChoice lens;                            // plan: the pass's own focal length
-    std::optional<ScanMode> scan;               // empty: as the image height implies
-    std::optional<double> illuminatorOffsetM;   // empty: the observation angle is not known
 
     bool operator==(const SiteChecks&) const = default;
 };

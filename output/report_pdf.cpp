@@ -20,6 +20,7 @@
 
 #include "canvas.h"
 #include "check_texts.h"
+#include "input_fields.h"
 #include "pass_hand_over.h"
 #include "resource_paths.h"
 #include "safe_write.h"
@@ -36,9 +37,6 @@ namespace {
 constexpr int kDpi = 300;
 constexpr double kMarginMm = 15;
 const QString kFontFamily = QStringLiteral("Liberation Sans");
-
-// Sensor formats in the order of the dialog's radio group.
-constexpr std::array<const char*, 6> kSensorNames{"1/4\"", "1/3\"", "1/2.7\"", "1/2.5\"", "1/2.3\"", "1/2\""};
 
 double mm(double millimetres) { return millimetres / 25.4 * kDpi; }
 
@@ -256,32 +254,22 @@ QByteArray sketchForPdf()
     return svg;
 }
 
-QString yesNo(std::int32_t flag) { return flag ? QStringLiteral("да") : QStringLiteral("нет"); }
-
+// The inputs as the field table lists them, with the scheme's size the pass measured on.
 std::vector<std::pair<QStringList, QColor>> inputRows(const DialogInputs& in, const SchemeGeometry& scheme)
 {
-    const QString sensor = in.matrixIndex >= 0 && in.matrixIndex < int(kSensorNames.size())
-                               ? QString::fromLatin1(kSensorNames[std::size_t(in.matrixIndex)])
-                               : QStringLiteral("не выбран");
-    const std::vector<std::pair<QString, QString>> rows{
-        {QStringLiteral("Высота камеры над уровнем номера (H), м"), qs(in.hStandText)},
-        {QStringLiteral("Расстояние от опоры до номера по земле (L), м"), qs(in.lText)},
-        {QStringLiteral("Смещение траектории номера от опоры (h), м"), qs(in.hText)},
-        {QStringLiteral("Ширина полосы (B), м"), qs(in.roadWidthText)},
-        {QStringLiteral("Максимальная скорость (V), км/ч"), qs(in.vText)},
-        {QStringLiteral("Число кадров (N)"), qs(in.nText)},
-        {QStringLiteral("Разрешение изображения, пикс"), qs(in.cameraWText) + QStringLiteral(" × ") + qs(in.cameraHText)},
-        {QStringLiteral("Формат матрицы"), sensor},
-        {QStringLiteral("Тип камеры"), in.cameraTypeIndex ? QStringLiteral("IP") : QStringLiteral("аналоговая")},
-        {QStringLiteral("Желаемое фокусное расстояние (Fo), мм"), qs(in.f0Text)},
-        {QStringLiteral("Оптимизация для Fo"), yesNo(in.optimiseFoCheck)},
-        {QStringLiteral("Увеличенная зона распознавания"), yesNo(in.enlargedZoneCheck)},
-        {QStringLiteral("Камера слева от машины"), yesNo(in.cameraLeftCheck)},
-        {QStringLiteral("Схема дороги, пикс"), QStringLiteral("%1 × %2").arg(scheme.width).arg(scheme.height)},
-    };
     std::vector<std::pair<QStringList, QColor>> out;
-    for (const auto& [label, value] : rows)
-        out.push_back({{label, value}, Qt::black});
+    const std::span<const InputField> fields = inputFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const InputField& f = fields[i];
+        if (!f.reportLabel || !*f.reportLabel)
+            continue;
+        QString value = qs(reportValue(f, in));
+        if (f.reportJoinsNext && i + 1 < fields.size())
+            value += QStringLiteral(" × ") + qs(reportValue(fields[i + 1], in));
+        out.push_back({{QString::fromUtf8(f.reportLabel), value}, Qt::black});
+    }
+    out.push_back({{QStringLiteral("Схема дороги, пикс"), QStringLiteral("%1 × %2").arg(scheme.width).arg(scheme.height)},
+                   Qt::black});
     return out;
 }
 

@@ -1,0 +1,254 @@
+#include "input_fields.h"
+
+#include "text_rules.h"
+
+#include <algorithm>
+
+namespace kadrion {
+
+namespace {
+
+using In = DialogInputs;
+
+// Texts: no index. Choices and flags: no text.
+constexpr InputField text(std::string In::*member, const char* key, const char* help, const char* reportLabel,
+                          int slot, const char* storedKey, StoredMember stored, int place, double perUnit = 1.0,
+                          bool joinsNext = false)
+{
+    return InputField{InputKind::text, member, nullptr, key, 0, 0, key, OptionForm::text, true, help, reportLabel,
+                      joinsNext, slot, storedKey, stored, perUnit, place};
+}
+
+const InputField inputTable[] = {
+    text(&In::hStandText, "H", "высота камеры над уровнем номера, м", "Высота камеры над уровнем номера (H), м", 7,
+         "HStand", &CalcRecord::HStand, 0),
+    text(&In::lText, "L", "расстояние от опоры до номера по земле, м", "Расстояние от опоры до номера по земле (L), м",
+         8, "L", &CalcRecord::L, 1),
+    text(&In::hText, "h", "смещение траектории номера от опоры, м", "Смещение траектории номера от опоры (h), м", 9,
+         "h", &CalcRecord::h, 2),
+    text(&In::roadWidthText, "B", "ширина полосы, м", "Ширина полосы (B), м", 6, "roadWidth", &CalcRecord::roadWidth, 3),
+    text(&In::vText, "V", "максимальная скорость, км/ч", "Максимальная скорость (V), км/ч", 13, "V", &CalcRecord::V, 4),
+    text(&In::nText, "N", "число кадров", "Число кадров (N)", 14, "N", &CalcRecord::N, 5),
+    text(&In::cameraWText, "width", "ширина изображения, пикс", "Разрешение изображения, пикс", 11, "cameraW",
+         &CalcRecord::cameraW, 7, 1.0, true),
+    text(&In::cameraHText, "height", "высота изображения, пикс", "", 12, "cameraH", &CalcRecord::cameraH, 8),
+    text(&In::f0Text, "fo", "желаемое фокусное расстояние Fo, мм", "Желаемое фокусное расстояние (Fo), мм", 18, "F0",
+         &CalcRecord::F0, 9, 1000.0),
+    {InputKind::choice, nullptr, &In::cameraTypeIndex, "cameraType", 0, 1, "ip", OptionForm::setsOne, true,
+     "IP-камера (иначе аналоговая)", "Тип камеры", false, 10, "isIP", &CalcRecord::isIP, 1.0, 10},
+    {InputKind::choice, nullptr, &In::matrixIndex, "sensor", -1, 5, "sensor", OptionForm::sensor, true,
+     "формат матрицы", "Формат матрицы", false, 15, "matrixType", &CalcRecord::matrixType, 1.0, 6},
+    {InputKind::choice, nullptr, &In::pictureIndex, "picture", 0, 1, nullptr, OptionForm::none, false, "", nullptr,
+     false, 4, "frontView", &ViewFlags::frontView, 1.0, -1},
+    {InputKind::flag, nullptr, &In::enlargedZoneCheck, "enlarged", 0, 1, "enlarged", OptionForm::setsOne, true,
+     "увеличенная зона распознавания", "Увеличенная зона распознавания", false, 16, "cameraRange",
+     &CalcRecord::cameraRange, 1.0, 11},
+    {InputKind::flag, nullptr, &In::optimiseFoCheck, "optimiseFo", 0, 1, "optimise-fo", OptionForm::setsOne, true,
+     "оптимизация для Fo", "Оптимизация для Fo", false, 17, "enableScaleCalc", &CalcRecord::enableScaleCalc, 1.0, 12},
+    {InputKind::flag, nullptr, &In::showCarCheck, "showCar", 0, 1, "no-car", OptionForm::setsZero, false,
+     "не показывать на схеме машину", nullptr, false, 0, "showCar", &ViewFlags::showCar, 1.0, 14},
+    {InputKind::flag, nullptr, &In::showPathCheck, "showPath", 0, 1, "no-path", OptionForm::setsZero, false,
+     "не показывать на схеме путь распознавания", nullptr, false, 1, "showPath", &ViewFlags::showPath, 1.0, 15},
+    {InputKind::flag, nullptr, &In::showInfoCheck, "showInfo", 0, 1, "no-info", OptionForm::setsZero, false,
+     "не показывать на схеме дополнительную информацию", nullptr, false, 2, "showInfo", &ViewFlags::showInfo, 1.0, 16},
+    {InputKind::flag, nullptr, &In::cameraLeftCheck, "cameraLeft", 0, 1, "camera-left", OptionForm::setsOne, true,
+     "камера слева от машины", "Камера слева от машины", false, 3, "cameraLeftFromCar", &ViewFlags::cameraLeftFromCar,
+     1.0, 13},
+};
+
+using Cam = CheckCameraSettings;
+using Set = CheckSettings;
+
+const CheckField checkTable[] = {
+    {CheckKind::profile, "profile", "profile", "profile",
+     "профиль программы распознавания: код или название (первый: basic)", "имя", false, 0, 0, nullptr, nullptr, 0},
+    {CheckKind::plate, "plate", "plate", "plate", "стандарт номера: ru, eu (ru)", "стандарт", false, 0, 0, nullptr,
+     nullptr, 1},
+    {CheckKind::lens, "lens", "lens", "lens", "объектив, мм: 12 или вариофокальный 2.8-12 (по расчёту - F расчёта)",
+     "мм", false, 0, 2.0, nullptr, nullptr, 3},
+    {CheckKind::scan, "scan", "scan", "scan",
+     "развёртка: progressive или interlaced (interlaced для высоты 576, 288, 512, 256)", "вид", false, 0, 0, nullptr,
+     nullptr, 4},
+    // A second is already a hundred times any plate camera's exposure; a microsecond the shortest.
+    {CheckKind::shutter, "shutter", "shutter", "shutter", "выдержка камеры: 1/1000 или секунды (расчётная dt)",
+     "выдержка", false, 1e-6, 1.0, &Cam::shutterS, &Set::shutterS, 2},
+    {CheckKind::number, "fps", "fps", "fps", "частота кадров камеры, кадр/с (25)", "число", false, 0, 1000, &Cam::fps,
+     &Set::fps, 5},
+    {CheckKind::number, "aperture", "aperture", "aperture", "диафрагменное число (1.6)", "число", false, 0, 64,
+     &Cam::aperture, &Set::aperture, 6},
+    {CheckKind::number, "cocPx", "coc-px", "cocPx", "допустимый кружок нерезкости, пикс (2)", "число", false, 0, 100,
+     &Cam::cocPx, &Set::cocPx, 7},
+    {CheckKind::number, "focus", "focus", "focus", "глубина фокусировки по оптической оси, м (до оптимальной точки)",
+     "число", false, 0, 10000, &Cam::focusM, &Set::focusM, 8},
+    {CheckKind::number, "irRange", "ir-range", "illuminatorRange", "дальность подсветки, м (0 - не проверять)",
+     "число", true, 0, 10000, &Cam::illuminatorRangeM, &Set::illuminatorRangeM, 9},
+    {CheckKind::number, "irOffset", "ir-offset", "illuminatorOffset",
+     "расстояние от подсветки до объектива, м (не задано - угол наблюдения не проверяется)", "число", true, 0, 100,
+     &Cam::illuminatorOffsetM, &Set::illuminatorOffsetM, 10},
+};
+
+}  // namespace
+
+std::optional<int> sensorIndex(std::string_view name)
+{
+    const std::string format = commasToPoints(name);
+    for (std::size_t i = 0; i < sensorFormatNames.size(); ++i)
+        if (format == sensorFormatNames[i])
+            return int(i);
+    return std::nullopt;
+}
+
+std::string sensorNameList()
+{
+    std::string list;
+    for (const char* name : sensorFormatNames)
+        list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+std::span<const InputField> inputFields()
+{
+    return inputTable;
+}
+
+std::vector<const InputField*> inputOptionFields()
+{
+    std::vector<const InputField*> list;
+    for (const InputField& f : inputTable)
+        if (f.option)
+            list.push_back(&f);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const InputField* a, const InputField* b) { return a->optionPlace < b->optionPlace; });
+    return list;
+}
+
+const char* siteSection(InputKind kind)
+{
+    switch (kind) {
+    case InputKind::text: return "inputs";
+    case InputKind::choice: return "choices";
+    case InputKind::flag: return "options";
+    }
+    return "";
+}
+
+std::array<StoredValue, storedValueCount> storedValues()
+{
+    std::array<StoredValue, storedValueCount> values{};
+    constexpr int calcModeSlot = 5;
+    values[calcModeSlot] = StoredValue{"calcMode", &CalcRecord::calcMode, 1.0, false};
+    for (const InputField& f : inputTable)
+        if (f.storedSlot >= 0)
+            values[std::size_t(f.storedSlot)] = StoredValue{f.storedKey, f.stored, f.storedPerUnit, true};
+    return values;
+}
+
+std::string reportValue(const InputField& field, const DialogInputs& inputs)
+{
+    if (field.kind == InputKind::text)
+        return inputs.*field.text;
+    const std::int32_t value = inputs.*field.index;
+    switch (field.form) {
+    case OptionForm::sensor:
+        return value >= 0 && value < std::int32_t(sensorFormatNames.size())
+                   ? std::string(sensorFormatNames[std::size_t(value)]) + "\""
+                   : std::string("не выбран");
+    default:
+        break;
+    }
+    if (field.index == &DialogInputs::cameraTypeIndex)
+        return value ? "IP" : "аналоговая";
+    return value ? "да" : "нет";
+}
+
+std::optional<std::int32_t> parseFlag(std::string_view text)
+{
+    std::string lower;
+    for (char c : text)
+        lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    for (const char* yes : {"1", "да", "Да", "ДА", "true", "yes", "+"})
+        if (lower == yes || text == yes)
+            return 1;
+    for (const char* no : {"0", "нет", "Нет", "НЕТ", "false", "no", "-"})
+        if (lower == no || text == no)
+            return 0;
+    return std::nullopt;
+}
+
+std::span<const CheckField> checkFields()
+{
+    return checkTable;
+}
+
+std::vector<const CheckField*> checkOptionFields()
+{
+    std::vector<const CheckField*> list;
+    for (const CheckField& f : checkTable)
+        list.push_back(&f);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const CheckField* a, const CheckField* b) { return a->optionPlace < b->optionPlace; });
+    return list;
+}
+
+const CheckField* findCheckField(CheckKind kind)
+{
+    for (const CheckField& f : checkTable)
+        if (f.kind == kind)
+            return &f;
+    return nullptr;
+}
+
+std::optional<double> parseCheckValue(const CheckField& field, std::string_view text)
+{
+    std::optional<double> value = field.kind == CheckKind::shutter ? parseShutter(text) : parseCheckNumber(text);
+    if (value && !field.zeroAllowed && !(*value > 0))
+        value.reset();
+    return value;
+}
+
+std::string checkValueNeed(const CheckField& field)
+{
+    if (field.kind == CheckKind::shutter)
+        return "нужно 1/1000 или секунды, например 0.002";
+    return field.zeroAllowed ? "нужно неотрицательное число" : "нужно положительное число";
+}
+
+std::string checkValueText(const CheckField& field, const CheckCameraSettings& settings)
+{
+    switch (field.kind) {
+    case CheckKind::profile:
+    case CheckKind::plate:
+        return {};
+    case CheckKind::lens:
+        return lensText(settings.lens);
+    case CheckKind::scan:
+        return settings.scan ? scanKey(*settings.scan) : std::string();
+    case CheckKind::shutter:
+        return settings.shutterS ? formatShutter(*settings.shutterS) : std::string();
+    case CheckKind::number:
+        return settings.*field.value ? formatReal(*(settings.*field.value)) : std::string();
+    }
+    return {};
+}
+
+void applyCameraSettings(const CheckCameraSettings& camera, CheckSettings& settings)
+{
+    for (const CheckField& f : checkTable)
+        if (f.value)
+            settings.*f.setting = camera.*f.value;
+    settings.lens = camera.lens;
+    settings.scan = camera.scan;
+}
+
+CheckCameraSettings cameraSettingsOf(const CheckSettings& settings)
+{
+    CheckCameraSettings camera;
+    for (const CheckField& f : checkTable)
+        if (f.value)
+            camera.*f.value = settings.*f.setting;
+    camera.lens = settings.lens;
+    camera.scan = settings.scan;
+    return camera;
+}
+
+}  // namespace kadrion

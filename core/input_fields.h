@@ -1,0 +1,161 @@
+// Every typed input of the main window and every installer-check setting, each named once: its
+// key in the site file, its kadrion-calc option (which is also the batch's column), its place
+// among the 19 stored settings or in the checks' settings group, its labels and how its text is
+// read. The site file, the settings store, kadrion-calc's options and --help, the batch's
+// columns, the report's inputs and the checks window all walk these two tables, so a new input
+// or check setting is one row here (and a member in its struct) that every reader and writer
+// then follows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "calc_record.h"
+#include "checks.h"
+#include "validation.h"
+
+namespace kadrion {
+
+// Sensor formats in the order of the window's radio group (the index is DialogInputs::matrixIndex).
+inline constexpr std::array<const char*, 6> sensorFormatNames{"1/4", "1/3", "1/2.7", "1/2.5", "1/2.3", "1/2"};
+// The index of a format name ("1/2.7", a decimal comma taken as a point); nullopt for none.
+std::optional<int> sensorIndex(std::string_view name);
+// "1/4, 1/3, ...": the names above, for messages.
+std::string sensorNameList();
+
+// ---- the main window's inputs ----
+
+enum class InputKind {
+    text,       // an edit's text as typed
+    choice,     // a radio group's index (-1: none checked)
+    flag,       // a check box: 1 checked, 0 not
+};
+
+// How kadrion-calc (and the batch, where the input has a column) takes an input.
+enum class OptionForm {
+    none,       // not on the command line
+    text,       // --H 2.5: the text as typed
+    sensor,     // --sensor 1/2.7: a format name
+    setsOne,    // --ip, --enlarged: a switch that sets the index or flag to 1 (a column: 1 or 0)
+    setsZero,   // --no-car: a switch that clears the flag (no column)
+};
+
+// Where an input is kept among the 19 stored settings: a field of the record or of the view
+// flags, which the window's texts are made from (inputsFromSettings) and written back to.
+using StoredMember = std::variant<std::monostate, std::int32_t ViewFlags::*, std::int32_t CalcRecord::*,
+                                  double CalcRecord::*>;
+
+struct InputField {
+    InputKind kind;
+    std::string DialogInputs::*text;        // text inputs; nullptr otherwise
+    std::int32_t DialogInputs::*index;      // choices and flags; nullptr otherwise
+    const char* siteKey;                    // in the site file's "inputs", "choices" or "options"
+    int least;                              // choices: the index range a site file may hold
+    int greatest;
+    const char* option;                     // kadrion-calc's option; nullptr: none
+    OptionForm form;
+    bool batchColumn;                       // the option is also a column of --batch
+    const char* help;                       // --help: what it sets, Russian
+    const char* reportLabel;                // the report's row; nullptr: not in the report
+    bool reportJoinsNext;                   // the report shows this and the next value as "A × B"
+    int storedSlot;                         // place among the 19 stored settings; -1: not stored
+    const char* storedKey;                  // its name there
+    StoredMember stored;
+    double storedPerUnit;                   // the stored number is the member times this (Fo in mm)
+    int optionPlace;                        // place among kadrion-calc's input options and the batch's
+                                            // columns, which keep their published order
+};
+
+// In the site file's order (its texts, then its choices, then its options).
+std::span<const InputField> inputFields();
+// Those with an option, in their optionPlace order.
+std::vector<const InputField*> inputOptionFields();
+// The site file's section for a kind: "inputs", "choices", "options".
+const char* siteSection(InputKind kind);
+
+// The 19 stored values in their fixed order: the inputs' slots, and the calculation mode (kept
+// for older versions of the program, written 0 and never read).
+struct StoredValue {
+    const char* key;
+    StoredMember member;
+    double storedPerUnit = 1.0;
+    bool readBack = true;
+};
+inline constexpr int storedValueCount = 19;
+std::array<StoredValue, storedValueCount> storedValues();
+
+// An input's value in the report's words: the text as typed, the sensor's name with its inch
+// mark ("не выбран" for none), "IP" / "аналоговая", "да" / "нет".
+std::string reportValue(const InputField& field, const DialogInputs& inputs);
+
+// A batch cell or a switch's text read as a flag: 1, да, true, yes, + or 0, нет, false, no, -.
+std::optional<std::int32_t> parseFlag(std::string_view text);
+
+// ---- the installer checks' settings ----
+
+// The camera settings the checks assume (each empty: its default). A site keeps these with the
+// profile's and the plate standard's names; the checks window edits them.
+struct CheckCameraSettings {
+    std::optional<double> shutterS;
+    std::optional<double> fps;
+    std::optional<double> aperture;
+    std::optional<double> cocPx;
+    std::optional<double> focusM;
+    std::optional<double> illuminatorRangeM;
+    LensChoice lens;                            // plan: the pass's own focal length
+    std::optional<ScanMode> scan;               // empty: as the image height implies
+    std::optional<double> illuminatorOffsetM;   // empty: the observation angle is not known
+
+    bool operator==(const CheckCameraSettings&) const = default;
+};
+
+enum class CheckKind {
+    profile,    // a recognizer profile's id or name
+    plate,      // a plate standard's id or name
+    lens,       // "12", "2.8-12"; empty: the pass's own
+    scan,       // "progressive" or "interlaced"
+    shutter,    // "1/1000" or seconds
+    number,     // a decimal number
+};
+
+struct CheckField {
+    CheckKind kind;
+    const char* siteKey;        // in the site file's "checks"
+    const char* option;         // kadrion-calc's option and the batch's column
+    const char* storedKey;      // in the checks window's settings group
+    const char* help;           // --help, with the default in brackets
+    const char* valueName;      // --help: what the value is
+    bool zeroAllowed;           // numbers: 0 is a value (else only positive ones)
+    double least;               // kadrion-calc's limits: beyond them a typing slip
+    double greatest;
+    std::optional<double> CheckCameraSettings::*value;  // shutter and numbers; nullptr otherwise
+    std::optional<double> CheckSettings::*setting;      // the same value where the checks take it
+    int optionPlace;            // place among the check options and the batch's check columns
+};
+
+// In the site file's order.
+std::span<const CheckField> checkFields();
+// In their optionPlace order.
+std::vector<const CheckField*> checkOptionFields();
+const CheckField* findCheckField(CheckKind kind);
+
+// A shutter or number setting's text: nullopt unless it is one (positive, or 0 where allowed).
+std::optional<double> parseCheckValue(const CheckField& field, std::string_view text);
+// What a wrong text needed, Russian: "нужно положительное число", "нужно 1/1000 или секунды, ...".
+std::string checkValueNeed(const CheckField& field);
+// The value as the command line and the files take it: "1/1000", "2.8", "12", "interlaced"; empty
+// when the setting is left to its default.
+std::string checkValueText(const CheckField& field, const CheckCameraSettings& settings);
+
+// The camera settings into the checks' settings, every row of the table.
+void applyCameraSettings(const CheckCameraSettings& camera, CheckSettings& settings);
+// The camera settings a CheckSettings holds.
+CheckCameraSettings cameraSettingsOf(const CheckSettings& settings);
+
+}  // namespace kadrion
