@@ -1,0 +1,137 @@
+#include "lane_options.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+#include "checks.h"
+#include "text_rules.h"
+
+namespace kadrion::cli {
+
+namespace {
+
+// A decimal number with a point or comma, and a sign when `signedValue`; nullopt otherwise.
+std::optional<double> parseNumber(const QString& text, bool signedValue)
+{
+    QString t = text.trimmed();
+    bool negative = false;
+    if (signedValue && (t.startsWith(QLatin1Char('-')) || t.startsWith(QChar(0x2212)))) {
+        negative = true;
+        t = t.mid(1);
+    }
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    const std::optional<double> v = parseCheckNumber(t.toStdString());
+    if (!v)
+        return std::nullopt;
+    return negative ? -*v : *v;
+}
+
+}  // namespace
+
+std::vector<QCommandLineOption> laneOptionList()
+{
+    return {
+        QCommandLineOption(QStringLiteral("lanes"),
+                           QStringLiteral("Число полос (1–6), нумерация от опоры; по умолчанию 1."), QStringLiteral("N")),
+        QCommandLineOption(QStringLiteral("road-edge"),
+                           QStringLiteral("Ближний к опоре край дороги от опоры, м; по умолчанию h − B/2 (траектория "
+                                          "по центру полосы 1)."),
+                           QStringLiteral("M")),
+        QCommandLineOption(QStringLiteral("plate-height"),
+                           QStringLiteral("Высота центра номера над дорогой, м; по умолчанию 0.5."), QStringLiteral("M")),
+        QCommandLineOption(QStringLiteral("vehicle"),
+                           QStringLiteral("Класс машины, которая может закрыть номер (см. --list-vehicles); по "
+                                          "умолчанию все."),
+                           QStringLiteral("CLASS")),
+        QCommandLineOption(QStringLiteral("list-vehicles"), QStringLiteral("Показать классы машин и выйти.")),
+    };
+}
+
+bool readLaneOptions(const QCommandLineParser& parser, LaneOptions& options, QString& error)
+{
+    if (parser.isSet(QStringLiteral("lanes"))) {
+        const QString text = parser.value(QStringLiteral("lanes"));
+        bool ok = false;
+        const int n = text.trimmed().toInt(&ok);
+        if (!ok || n < minLanes || n > maxLanes) {
+            error = QStringLiteral("неверное число полос --lanes %1 (нужно целое от %2 до %3)")
+                        .arg(text)
+                        .arg(minLanes)
+                        .arg(maxLanes);
+            return false;
+        }
+        options.settings.count = n;
+        options.given = true;
+    }
+    if (parser.isSet(QStringLiteral("road-edge"))) {
+        const QString text = parser.value(QStringLiteral("road-edge"));
+        const std::optional<double> e = parseNumber(text, true);
+        if (!e || std::fabs(*e) > greatestRoadEdgeM) {
+            error = QStringLiteral("неверный край дороги --road-edge %1 (нужно число метров от −%2 до %2, "
+                                   "например 0.5)")
+                        .arg(text)
+                        .arg(greatestRoadEdgeM);
+            return false;
+        }
+        options.settings.edgeM = *e;
+        options.given = true;
+    }
+    if (parser.isSet(QStringLiteral("plate-height"))) {
+        const QString text = parser.value(QStringLiteral("plate-height"));
+        const std::optional<double> hp = parseNumber(text, false);
+        if (!hp || *hp > greatestPlateHeightM) {
+            error = QStringLiteral("неверная высота номера --plate-height %1 (нужно число метров от 0 до %2, "
+                                   "например 0.5)")
+                        .arg(text)
+                        .arg(greatestPlateHeightM);
+            return false;
+        }
+        options.settings.plateHeightM = *hp;
+        options.given = true;
+    }
+    if (parser.isSet(QStringLiteral("vehicle"))) {
+        options.vehicle = parser.value(QStringLiteral("vehicle")).trimmed();
+        if (options.vehicle.isEmpty()) {
+            error = QStringLiteral("пустой класс машины --vehicle (см. --list-vehicles)");
+            return false;
+        }
+        options.given = true;
+    }
+    options.listVehicles = parser.isSet(QStringLiteral("list-vehicles"));
+    return true;
+}
+
+bool chooseVehicles(const LaneOptions& options, const data::VehicleData& data, std::vector<VehicleClass>& classes,
+                    QString& error)
+{
+    classes.clear();
+    if (options.vehicle.isEmpty()) {
+        classes = data.classes;
+        return true;
+    }
+    if (const VehicleClass* k = data.find(options.vehicle)) {
+        classes.push_back(*k);
+        return true;
+    }
+    QStringList ids;
+    for (const VehicleClass& k : data.classes)
+        ids << QString::fromStdString(k.id);
+    error = data::escapedText(QStringLiteral("класс машины --vehicle %1 не найден (есть: %2)")
+                                  .arg(options.vehicle, ids.join(QStringLiteral(", "))));
+    return false;
+}
+
+std::string vehicleListText(const data::VehicleData& data)
+{
+    // Names and ids come from files: a control character in one must not reach the terminal.
+    const auto safe = [](const std::string& t) { return data::escapedText(QString::fromStdString(t)).toStdString(); };
+    std::string out = "Классы машин (высота × ширина × длина):\n";
+    for (const VehicleClass& k : data.classes)
+        out += "  " + safe(k.id) + "  " + safe(k.name) + "  " + formatTrimmed(k.heightM, 2) + " × "
+               + formatTrimmed(k.widthM, 2) + " × " + formatTrimmed(k.lengthM, 2) + " м\n";
+    return out;
+}
+
+}  // namespace kadrion::cli

@@ -1,0 +1,166 @@
+#include "lanes_report.h"
+
+#include <QString>
+
+#include <cmath>
+
+#include "text_rules.h"
+
+namespace kadrion::cli {
+
+namespace {
+
+constexpr std::size_t optimum = static_cast<std::size_t>(CheckPointId::optimum);
+
+QJsonValue number(const std::optional<double>& value)
+{
+    return value && std::isfinite(*value) ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QString text(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+std::string metres(const std::optional<double>& v, int decimals = 1)
+{
+    return v ? formatFixed(*v, decimals) : std::string("—");
+}
+
+}  // namespace
+
+QJsonArray lanesToJson(const LanesResult& result)
+{
+    QJsonArray lanes;
+    for (const LaneReading& lane : result.lanes) {
+        const ReadableStretch& r = lane.readable;
+        const bool rule = r.why && r.why->cause == UnreadableCause::rule && r.why->rule && !r.fromAlong;
+        lanes.append(QJsonObject{
+            {"index", lane.index},
+            {"offset", number(lane.offset)},
+            {"planned", lane.planned},
+            {"inFrame", lane.inFrame},
+            {"readable", QJsonObject{{"from", number(r.from)},
+                                     {"to", number(r.to)},
+                                     {"length", number(r.length)},
+                                     {"frames", number(r.frames)}}},
+            {"status", QString::fromLatin1(laneStatusKey(lane))},
+            {"rule", rule ? QJsonValue(QString::fromLatin1(ruleInfo(*r.why->rule).key)) : QJsonValue()},
+            {"statusText", text(laneStatusText(lane))},
+        });
+    }
+    return lanes;
+}
+
+QJsonObject occlusionToJson(const LanesResult& result)
+{
+    QJsonArray following;
+    for (const FollowingGap& g : result.following) {
+        QJsonArray gaps, seconds, inFlow, inQueue;
+        for (std::size_t p = 0; p < checkPointCount; ++p) {
+            gaps.append(number(g.gapM[p]));
+            seconds.append(number(g.seconds[p]));
+            inFlow.append(g.along[p] ? QJsonValue(g.inFlow[p]) : QJsonValue());
+            inQueue.append(g.along[p] ? QJsonValue(g.inQueue[p]) : QJsonValue());
+        }
+        following.append(QJsonObject{{"class", text(g.classId)},
+                                     {"gaps", gaps},
+                                     {"seconds", seconds},
+                                     {"inFlow", inFlow},
+                                     {"inQueue", inQueue}});
+    }
+    QJsonArray blocking;
+    for (const Blocking& b : result.blocking)
+        blocking.append(QJsonObject{{"lane", b.lane},
+                                    {"class", text(b.classId)},
+                                    {"from", number(b.from)},
+                                    {"to", number(b.to)},
+                                    {"length", number(b.length)},
+                                    {"seconds", number(b.seconds)}});
+    return QJsonObject{{"following", following},
+                       {"blocking", blocking},
+                       {"roadEdge", number(result.edge)},
+                       {"plateHeight", number(result.plateHeight)},
+                       {"headway", headwayS},
+                       {"queueGap", queueGapM}};
+}
+
+std::string plainLanes(const LanesResult& result)
+{
+    std::string out = "Полосы (край дороги " + formatFixed(result.edge, 2) + " м от опоры, номер на высоте "
+                      + formatFixed(result.plateHeight, 2) + " м):\n";
+    for (const LaneReading& lane : result.lanes) {
+        out += "  полоса " + std::to_string(lane.index) + " (" + formatFixed(lane.offset, 2) + " м"
+               + (lane.planned ? ", расчётная" : "") + "): ";
+        if (lane.readable.from && lane.readable.to)
+            out += formatFixed(*lane.readable.from, 1) + "–" + formatFixed(*lane.readable.to, 1) + " м (путь "
+                   + formatFixed(lane.readable.length, 1) + " м), " + framesText(lane.readable.frames);
+        else
+            out += laneStatusText(lane);
+        out += '\n';
+    }
+    if (!result.following.empty()) {
+        out += "Дистанция до машины впереди (ближняя / оптимальная / дальняя точка):\n";
+        for (const FollowingGap& g : result.following) {
+            out += "  " + g.className + ": ";
+            for (std::size_t p = 0; p < checkPointCount; ++p) {
+                if (p > 0)
+                    out += " / ";
+                out += !g.along[p] ? "—" : g.gapM[p] ? formatFixed(*g.gapM[p], 1) : "никогда";
+            }
+            out += " м";
+            if (g.seconds[optimum])
+                out += " (" + formatFixed(*g.seconds[optimum], 2) + " с)";
+            if (g.along[optimum])
+                out += "; " + flowVerdict(g, CheckPointId::optimum) + ", " + queueVerdict(g, CheckPointId::optimum);
+            out += '\n';
+        }
+    }
+    bool heading = false;
+    for (const Blocking& b : result.blocking) {
+        if (!b.from)
+            continue;
+        if (!heading) {
+            out += "Закрывают номер в оптимальной точке (положение переднего бампера):\n";
+            heading = true;
+        }
+        std::string name = b.classId;
+        for (const FollowingGap& g : result.following)
+            if (g.classId == b.classId)
+                name = g.className;
+        out += "  " + name + " в полосе " + std::to_string(b.lane) + ": " + metres(b.from) + "–" + metres(b.to)
+               + " м (" + formatFixed(b.length, 1) + " м";
+        if (b.seconds)
+            out += ", " + formatFixed(*b.seconds, 2) + " с";
+        out += ")\n";
+    }
+    if (!result.blocking.empty() && !heading)
+        out += "Машины в других полосах номер в оптимальной точке не закрывают.\n";
+    return out;
+}
+
+std::string laneFramesText(const LanesResult& result)
+{
+    std::string out;
+    for (const LaneReading& lane : result.lanes) {
+        if (!out.empty())
+            out += "/";
+        out += formatFixed(lane.readable.frames, 0);
+    }
+    return out;
+}
+
+std::string optimumGapsText(const LanesResult& result)
+{
+    std::string out;
+    for (const FollowingGap& g : result.following) {
+        if (!g.along[optimum])
+            continue;
+        if (!out.empty())
+            out += ", ";
+        out += g.classId + " " + (g.gapM[optimum] ? formatFixed(*g.gapM[optimum], 1) : std::string("никогда"));
+    }
+    return out;
+}
+
+}  // namespace kadrion::cli
