@@ -875,6 +875,39 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
     return result;
 }
 
+std::optional<FramePixel> planFramePixel(const CalcRecord& computed, const InstalledCamera& cam, double x, double y,
+                                         double z)
+{
+    const std::optional<Camera> camera = Camera::aim(computed, cam);
+    if (!camera)
+        return std::nullopt;
+    const Seen seen = camera->see({x, y, z});
+    if (!seen.inFront())
+        return std::nullopt;
+    const FramePixel px{camera->frameX(seen), camera->frameY(seen)};
+    if (!std::isfinite(px.x) || !std::isfinite(px.y))
+        return std::nullopt;
+    return px;
+}
+
+std::optional<CheckPoint> planPointAt(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings,
+                                      double along)
+{
+    const std::optional<InstalledCamera> cam = installedCamera(computed, typed, settings);
+    if (!cam || !(along >= 0) || !std::isfinite(along))
+        return std::nullopt;
+    const std::optional<Camera> camera = Camera::aim(computed, *cam);
+    if (!camera)
+        return std::nullopt;
+    double shutter = settings.shutterS.value_or(computed.exposure);
+    if (!std::isfinite(shutter))
+        shutter = 0;
+    const Resolved s = resolve(computed, settings, *camera, shutter);
+    const Measure measure(*camera, *cam, computed, settings, s);
+    const CheckPoint p = measure.at(along);
+    return allFinite(p) ? std::optional<CheckPoint>(p) : std::nullopt;
+}
+
 std::string unreadableText(const Unreadable& why)
 {
     switch (why.cause) {

@@ -280,6 +280,24 @@ struct CheckResult {
 // empty, never NaN. Per-point rules are rated over the points in frame only.
 CheckResult runInstallerChecks(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings);
 
+// ---- the plan's own view, to set a frame beside ----
+
+// A point of the frame in frame pixels: x to the right, y down, (0, 0) the top-left corner.
+struct FramePixel {
+    double x = 0;
+    double y = 0;
+};
+
+// Where the installed camera, aimed as the checks aim it, sees the road point (x along the road,
+// y across towards the track, z up from the plate's level; metres, the pole's foot at x = y = 0).
+// Nullopt behind the lens or when the aim is undefined.
+std::optional<FramePixel> planFramePixel(const CalcRecord& computed, const InstalledCamera& cam, double x, double y,
+                                         double z);
+// The plate a metres along its track as the checks measure it (same camera, aim and settings);
+// nullopt when the camera cannot be resolved or a is negative or not finite.
+std::optional<CheckPoint> planPointAt(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings,
+                                      double along);
+
 // A Russian phrase for why a place cannot be read: "номер вне кадра", "номер нерезкий", "номер
 // дальше, чем светит подсветка", "нарушено правило «Высота символа»", "нет такой точки на траектории".
 std::string unreadableText(const Unreadable& why);

@@ -1,0 +1,145 @@
+// Checking the installed camera from one frame: the four corners of one plate, clicked in a frame
+// the camera took, give where that plate was relative to the camera (a planar pose from the
+// homography of the plate rectangle), what the recognizer saw of it, the profile's verdict on
+// that, and the plan's own values at the same ground distance beside it. Pure; no Qt.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc_record.h"
+#include "checks.h"
+
+namespace kadrion {
+
+// The corners in the order they are clicked: as seen in the frame.
+enum class PlateCorner { topLeft, topRight, bottomRight, bottomLeft };
+inline constexpr std::size_t plateCornerCount = 4;
+// Russian: "левый верхний", "правый верхний", "правый нижний", "левый нижний".
+const char* plateCornerText(PlateCorner c);
+
+// Two poses explain the corners equally well when their reprojection errors are within this
+// factor of each other, or both within the clicks' own error.
+inline constexpr double plateAmbiguityFactor = 1.5;
+// How well a corner is clicked, frame pixels (one standard deviation across and down).
+inline constexpr double plateClickNoisePx = 0.5;
+// An angle whose uncertainty (twice its standard deviation at that click error) exceeds these
+// is shown as imprecise.
+inline constexpr double plateVerticalToleranceDeg = 1.0;
+inline constexpr double plateHorizontalToleranceDeg = 2.0;
+inline constexpr double plateSlantToleranceFraction = 0.02;
+// Corners closer than this (frame pixels) are one corner; a corner within it of the line
+// through two others makes three in a line.
+inline constexpr double plateCornerSeparationPx = 1.0;
+
+// "x1,y1;x2,y2;x3,y3;x4,y4" in frame pixels (a decimal point; blanks around numbers allowed).
+// Nullopt with a Russian error that names the corner and the text at fault.
+struct CornerParse {
+    std::optional<std::vector<FramePixel>> corners;
+    std::string error;
+};
+CornerParse parseCorners(std::string_view text);
+// The same form back: "12.5,40;..." with up to two decimals.
+std::string cornersText(const std::vector<FramePixel>& corners);
+
+// What one frame says about the plate, and the plan's values at the same place. Lengths in
+// metres, angles in degrees, pixel sizes in read pixels (as the checks count them).
+struct PlateGeometry {
+    double platePx = 0;         // the plate's width across its middle
+    double charPx = 0;          // the plate's height across its middle times char / plate height
+    double strokePx = 0;        // the plate's width times stroke / plate width
+    double ppm = 0;             // F / (pitchH z), z the plate centre's depth along the axis
+    double slant = 0;           // R: lens to plate centre
+    double heightAbovePlate = 0;    // H: the lens above the plate's centre, along its vertical edges
+    double along = 0;           // a: along the plate's normal (the road's direction)
+    double offset = 0;          // h: across, towards the track as the plan counts it
+    double groundDistance = 0;  // d = sqrt(a^2 + h^2)
+    double verticalDeg = 0;     // atan(H / d)
+    double horizontalDeg = 0;   // atan2(h, a)
+    double tiltDeg = 0;         // the optical axis below the horizontal
+    double rollDeg = 0;         // the frame's right edge raised (the camera turned anticlockwise
+                                // as seen from behind it); 0 as the plan aims it
+};
+
+// One per-point rule of the profile rated on the measured values, the plan's beside it.
+struct VerifyRule {
+    RuleId id = RuleId::minCharPx;
+    double value = 0;
+    CheckStatus status = CheckStatus::pass;
+    double limit = 0;
+    std::optional<double> ideal;
+    bool ambiguous = false;                 // rests on the horizontal angle that is ambiguous
+    std::optional<double> planValue;        // the plan at the same ground distance
+    std::optional<CheckStatus> planStatus;
+};
+
+struct PlatePoseInput {
+    InstalledCamera camera;     // the resolution the corners are counted in is camera.width x rows
+    PlateStandard plate;
+    std::vector<FramePixel> corners;    // top-left, top-right, bottom-right, bottom-left, image pixels
+    int imageWidth = 0;         // the image the corners were taken on; 0: the camera's own size
+    int imageRows = 0;
+};
+
+struct PlatePose {
+    bool ok = false;
+    std::string error;                  // Russian, when not ok
+    std::vector<std::string> notes;     // Russian, e.g. the image scaled to the camera's size
+    double scaleX = 1;                  // camera pixels per image pixel
+    double scaleY = 1;
+    PlateGeometry measured;
+    bool ambiguous = false;             // another pose explains the corners as well: the
+                                        // horizontal angle (and offset) may be mirrored
+    // Twice the standard deviation of each angle for clicks plateClickNoisePx off, degrees, and
+    // whether that exceeds its tolerance.
+    double verticalUncertaintyDeg = 0;
+    double horizontalUncertaintyDeg = 0;
+    double slantUncertainty = 0;        // m
+    bool verticalImprecise = false;
+    bool horizontalImprecise = false;
+    bool slantImprecise = false;
+    double reprojectionPx = 0;          // RMS over the corners, frame pixels of the camera
+    double otherReprojectionPx = 0;     // the other pose's
+    // The camera as it would see the plate in the pose found (frame pixels), e.g. to draw.
+    std::array<FramePixel, plateCornerCount> fitted{};
+};
+
+// The plate's pose from its four corners. Not ok, with a Russian message, for: a count other
+// than four, a corner that is not a number, two corners that coincide, three in a line, sides
+// that cross, a quadrilateral that is not convex, corners that put the plate behind the camera,
+// a camera or plate without a size.
+PlatePose solvePlatePose(const PlatePoseInput& input);
+
+// The whole check of a frame: the pose, the profile's per-point rules on the measured values
+// and the plan's values at the same ground distance (empty when the plan's track does not reach
+// it). `computed`/`typed` as for runInstallerChecks.
+struct FrameVerification {
+    PlatePose pose;
+    std::optional<PlateGeometry> plan;
+    std::vector<VerifyRule> rules;      // the profile's per-point rules that can be measured, in table order
+
+    bool ok() const { return pose.ok; }
+    // The worst status of the measured rules (pass when there are none).
+    CheckStatus worstStatus() const;
+};
+FrameVerification verifyFrame(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings,
+                              const std::vector<FramePixel>& corners, int imageWidth = 0, int imageRows = 0);
+
+// The table every front end shows: one row per quantity, then one per rule.
+struct VerifyRow {
+    std::string label;      // Russian
+    std::string unit;       // Russian; empty for none
+    std::string measured;   // decimals fixed per row; "неоднозначно" appended where it is
+    std::string plan;       // empty without the plan
+    std::string difference; // measured - plan, signed; empty without the plan
+    std::optional<CheckStatus> status;  // rules only
+};
+std::vector<VerifyRow> verifyRows(const FrameVerification& v);
+
+// Russian word for the ambiguous horizontal angle.
+inline constexpr const char* ambiguousText = "неоднозначно";
+
+}  // namespace kadrion

@@ -1,0 +1,390 @@
+// The plate's pose from one frame. Synthetic frames come from the checks' own projection: a
+// random plan, a plate placed on its track inside the frame, its corners projected exactly (and
+// then moved by half a pixel); the pose must give back the plan's geometry at that place.
+#include "plate_pose.h"
+
+#include "compute.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kadrion {
+namespace {
+
+PlateStandard russianPlate()
+{
+    return PlateStandard{"ru", "Российский", 0.520, 0.112, 0.058, 0.009, 30.0};
+}
+
+RecognizerProfile basicProfile()
+{
+    RecognizerProfile p;
+    p.setRule(RuleId::minCharPx, RuleLimit{15, std::nullopt});
+    p.setRule(RuleId::minStrokePx, RuleLimit{2, std::nullopt});
+    p.setRule(RuleId::maxVerticalDeg, RuleLimit{30, std::nullopt});
+    p.setRule(RuleId::maxHorizontalDeg, RuleLimit{30, std::nullopt});
+    p.setRule(RuleId::maxBlurPx, RuleLimit{2, std::nullopt});
+    p.setRule(RuleId::minFrames, RuleLimit{3, std::nullopt});
+    return p;
+}
+
+// A plan as the checks read it: the pass's record and the typed camera.
+struct Plan {
+    CalcRecord computed;
+    CalcRecord typed;
+    CheckSettings settings;
+};
+
+Plan makePlan(double H, double L, double h, double F, int W, int rows, int matrix)
+{
+    Plan p;
+    p.computed = defaultRecord();
+    p.computed.HStand = H;
+    p.computed.L = L;
+    p.computed.h = h;
+    p.computed.V = 60;
+    p.computed.exposure = 0.001;
+    p.computed.F = F;
+    p.computed.cameraW = W;
+    p.computed.cameraH = rows;
+    p.typed = defaultRecord();
+    p.typed.cameraW = W;
+    p.typed.cameraH = rows;
+    p.typed.matrixType = matrix;
+    p.settings.plate = russianPlate();
+    p.settings.profile = basicProfile();
+    return p;
+}
+
+// The plate's corners on its track a metres along, as the plan's camera sees them: top-left,
+// top-right, bottom-right, bottom-left. The frame's left is the side away from the pole's right.
+std::optional<std::vector<FramePixel>> projectedCorners(const Plan& p, double a)
+{
+    const std::optional<InstalledCamera> cam = installedCamera(p.computed, p.typed, p.settings);
+    if (!cam)
+        return std::nullopt;
+    const double w = p.settings.plate.widthM / 2;
+    const double ht = p.settings.plate.heightM / 2;
+    const double h = p.computed.h;
+    std::vector<FramePixel> out;
+    for (const auto& [y, z] : {std::pair{h + w, ht}, std::pair{h - w, ht}, std::pair{h - w, -ht}, std::pair{h + w, -ht}}) {
+        const std::optional<FramePixel> px = planFramePixel(p.computed, *cam, a, y, z);
+        if (!px)
+            return std::nullopt;
+        out.push_back(*px);
+    }
+    return out;
+}
+
+// ---- the table of random frames ----
+
+struct Worst {
+    double platePx = 0, slantRel = 0, heightRel = 0, verticalDeg = 0, horizontalDeg = 0, tiltDeg = 0, rollDeg = 0;
+    double horizontalUnmarkedDeg = 0;
+    int ambiguous = 0;
+
+    void print(const char* title) const
+    {
+        std::cout << title << ": platePx " << platePx << " px, R " << slantRel * 100 << " %, H " << heightRel * 100
+                  << " %, vertical " << verticalDeg << "°, horizontal " << horizontalDeg << "° (unmarked "
+                  << horizontalUnmarkedDeg << "°), tilt " << tiltDeg << "°, roll " << rollDeg << "°, marked ambiguous "
+                  << ambiguous << "\n";
+    }
+};
+
+struct Camera {
+    int W, rows, matrix;
+};
+
+TEST(PlatePose, RandomPlansGiveThePlanBack)
+{
+    std::mt19937 rng(20230523);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const std::vector<Camera> cameras{{1920, 1080, 3}, {1280, 720, 2}, {2560, 1440, 4}, {3840, 2160, 6}, {768, 576, 2}};
+    Worst exact, noisy;
+    struct {
+        int platePx = 0, slant = 0, vertical = 0, horizontal = 0;
+        int slantMarked = 0, verticalMarked = 0, horizontalMarked = 0;
+        double worstVerticalUncertainty = 0, leastVerticalUncertainty = 1e9;
+    } noisyWithin;
+    int frames = 0;
+    for (int attempt = 0; frames < 100 && attempt < 10000; ++attempt) {
+        const Camera c = cameras[static_cast<std::size_t>(attempt) % cameras.size()];
+        const double H = uniform(1.5, 8);
+        const double L = uniform(8, 35);
+        const double h = uniform(0, std::min(6.0, 0.5 * L));
+        // A lens that shows the plate at the optimum point 90 to 400 pixels wide.
+        const SensorSize sensor = sensorSizeFor(c.W, c.rows, c.matrix);
+        const double pitch = sensor.width / c.W;
+        const double F = uniform(90, 400) * pitch * std::hypot(L, H) / 0.52;
+        Plan p = makePlan(H, L, h, F, c.W, c.rows, c.matrix);
+        const double aOpt = std::sqrt(L * L - h * h);
+        const double a = uniform(0.4 * aOpt, 2.0 * aOpt);
+        const std::optional<CheckPoint> truth = planPointAt(p.computed, p.typed, p.settings, a);
+        ASSERT_TRUE(truth);
+        if (!truth->inFrame)
+            continue;
+        const std::optional<std::vector<FramePixel>> corners = projectedCorners(p, a);
+        ASSERT_TRUE(corners);
+        ++frames;
+        const std::string where = "frame " + std::to_string(frames) + ": " + std::to_string(c.W) + "x"
+                                  + std::to_string(c.rows) + " H " + std::to_string(H) + " L " + std::to_string(L)
+                                  + " h " + std::to_string(h) + " F " + std::to_string(F * 1000) + " mm a "
+                                  + std::to_string(a);
+        const double tilt = std::atan2(H, L) * 180 / std::numbers::pi;
+
+        FrameVerification v = verifyFrame(p.computed, p.typed, p.settings, *corners);
+        ASSERT_TRUE(v.ok()) << where << ": " << v.pose.error;
+        const PlateGeometry& m = v.pose.measured;
+        const auto note = [&](Worst& w, const PlateGeometry& g, bool marked) {
+            w.platePx = std::max(w.platePx, std::fabs(g.platePx - truth->platePx));
+            w.slantRel = std::max(w.slantRel, std::fabs(g.slant / truth->slant - 1));
+            w.heightRel = std::max(w.heightRel, std::fabs(g.heightAbovePlate / H - 1));
+            w.verticalDeg = std::max(w.verticalDeg, std::fabs(g.verticalDeg - truth->verticalDeg));
+            w.horizontalDeg = std::max(w.horizontalDeg, std::fabs(g.horizontalDeg - truth->horizontalDeg));
+            if (!marked)
+                w.horizontalUnmarkedDeg = std::max(w.horizontalUnmarkedDeg, std::fabs(g.horizontalDeg - truth->horizontalDeg));
+            w.tiltDeg = std::max(w.tiltDeg, std::fabs(g.tiltDeg - tilt));
+            w.rollDeg = std::max(w.rollDeg, std::fabs(g.rollDeg));
+            w.ambiguous += marked ? 1 : 0;
+        };
+        note(exact, m, v.pose.ambiguous);
+        EXPECT_NEAR(m.platePx, truth->platePx, 0.05) << where;
+        EXPECT_NEAR(m.slant / truth->slant, 1, 0.001) << where;
+        EXPECT_NEAR(m.heightAbovePlate / H, 1, 0.005) << where;
+        EXPECT_NEAR(m.verticalDeg, truth->verticalDeg, 0.1) << where;
+        EXPECT_NEAR(m.horizontalDeg, truth->horizontalDeg, 0.1) << where;
+        EXPECT_NEAR(m.tiltDeg, tilt, 0.1) << where;
+        EXPECT_NEAR(m.rollDeg, 0, 0.1) << where;
+        EXPECT_NEAR(m.along, a, 0.01 * a) << where;
+        EXPECT_LT(v.pose.reprojectionPx, 1e-3) << where;
+        // The plan at the same ground distance is this very place.
+        ASSERT_TRUE(v.plan) << where;
+        EXPECT_NEAR(v.plan->along, a, 0.01 * a) << where;
+
+        // Each corner half a pixel off, in a random direction.
+        std::vector<FramePixel> moved = *corners;
+        for (FramePixel& q : moved) {
+            const double angle = uniform(0, 2 * std::numbers::pi);
+            q.x += 0.5 * std::cos(angle);
+            q.y += 0.5 * std::sin(angle);
+        }
+        v = verifyFrame(p.computed, p.typed, p.settings, moved);
+        ASSERT_TRUE(v.ok()) << where << " (noisy): " << v.pose.error;
+        const PlateGeometry& n = v.pose.measured;
+        note(noisy, n, v.pose.ambiguous);
+        // Each mid-edge point moves at most half a pixel, so the width at most one.
+        EXPECT_NEAR(n.platePx, truth->platePx, 1.0) << where;
+        noisyWithin.platePx += std::fabs(n.platePx - truth->platePx) <= 0.5;
+        // What the corners cannot settle is marked, and the uncertainty stated covers the error.
+        const double slantErr = std::fabs(n.slant / truth->slant - 1);
+        const double verticalErr = std::fabs(n.verticalDeg - truth->verticalDeg);
+        const double horizontalErr = std::fabs(n.horizontalDeg - truth->horizontalDeg);
+        noisyWithin.slant += slantErr <= 0.02;
+        noisyWithin.vertical += verticalErr <= 1.0;
+        noisyWithin.horizontal += horizontalErr <= 2.0;
+        noisyWithin.slantMarked += v.pose.slantImprecise;
+        noisyWithin.verticalMarked += v.pose.verticalImprecise;
+        noisyWithin.horizontalMarked += v.pose.horizontalImprecise || v.pose.ambiguous;
+        if (!v.pose.slantImprecise) {
+            EXPECT_LE(slantErr, 0.02) << where << " (R not marked imprecise)";
+        } else {
+            EXPECT_LE(std::fabs(n.slant - truth->slant), 2 * v.pose.slantUncertainty) << where;
+        }
+        if (!v.pose.verticalImprecise) {
+            EXPECT_LE(verticalErr, 1.0) << where << " (vertical not marked imprecise)";
+        } else {
+            EXPECT_LE(verticalErr, 2 * v.pose.verticalUncertaintyDeg) << where;
+        }
+        if (!v.pose.ambiguous && !v.pose.horizontalImprecise) {
+            EXPECT_LE(horizontalErr, 2.0) << where << " (horizontal neither ambiguous nor imprecise)";
+        }
+        noisyWithin.worstVerticalUncertainty = std::max(noisyWithin.worstVerticalUncertainty, v.pose.verticalUncertaintyDeg);
+        noisyWithin.leastVerticalUncertainty = std::min(noisyWithin.leastVerticalUncertainty, v.pose.verticalUncertaintyDeg);
+    }
+    EXPECT_EQ(frames, 100);
+    exact.print("worst with exact corners");
+    noisy.print("worst with corners 0.5 px off");
+    std::cout << "with corners 0.5 px off, of 100: platePx within 0.5 px " << noisyWithin.platePx << ", R within 2 % "
+              << noisyWithin.slant << " (marked imprecise " << noisyWithin.slantMarked << "), vertical within 1° "
+              << noisyWithin.vertical << " (marked " << noisyWithin.verticalMarked << "), horizontal within 2° "
+              << noisyWithin.horizontal << " (marked " << noisyWithin.horizontalMarked << "); vertical uncertainty "
+              << noisyWithin.leastVerticalUncertainty << "..." << noisyWithin.worstVerticalUncertainty << "°\n";
+}
+
+// ---- a frame taken at another size ----
+
+TEST(PlatePose, ImageOfAnotherSizeIsScaledToTheCamera)
+{
+    const Plan p = makePlan(5, 20, 3, 0.012, 1920, 1080, 3);
+    const double a = std::sqrt(20.0 * 20.0 - 9.0);
+    const std::optional<std::vector<FramePixel>> corners = projectedCorners(p, a);
+    ASSERT_TRUE(corners);
+    std::vector<FramePixel> half = *corners;
+    for (FramePixel& q : half)
+        q = {q.x / 2, q.y / 2};
+    const FrameVerification full = verifyFrame(p.computed, p.typed, p.settings, *corners);
+    const FrameVerification small = verifyFrame(p.computed, p.typed, p.settings, half, 960, 540);
+    ASSERT_TRUE(full.ok() && small.ok());
+    EXPECT_DOUBLE_EQ(small.pose.scaleX, 2);
+    EXPECT_DOUBLE_EQ(small.pose.scaleY, 2);
+    ASSERT_EQ(small.pose.notes.size(), 1u);
+    EXPECT_EQ(small.pose.notes[0], "Кадр 960×540 пересчитан к разрешению камеры 1920×1080 (×2)");
+    EXPECT_NEAR(small.pose.measured.slant, full.pose.measured.slant, 1e-9);
+    EXPECT_NEAR(small.pose.measured.platePx, full.pose.measured.platePx, 1e-9);
+    EXPECT_TRUE(full.pose.notes.empty());
+}
+
+// ---- the verdict and the table ----
+
+TEST(PlatePose, RulesRateTheMeasuredValuesBesideThePlan)
+{
+    // 1920 x 1080 on 1/2.7", 12 mm, at the optimum point: the checks give the plate 133.7 px
+    // wide and its characters 14.6 px, under the basic profile's 15 px.
+    const Plan p = makePlan(5, 20, 3, 0.012, 1920, 1080, 3);
+    const double a = std::sqrt(20.0 * 20.0 - 9.0);
+    const std::optional<std::vector<FramePixel>> corners = projectedCorners(p, a);
+    ASSERT_TRUE(corners);
+    const FrameVerification v = verifyFrame(p.computed, p.typed, p.settings, *corners);
+    ASSERT_TRUE(v.ok()) << v.pose.error;
+    ASSERT_TRUE(v.plan);
+    // Blur needs the motion and the frames rule the track: a frame rates the other four.
+    std::vector<RuleId> ids;
+    for (const VerifyRule& r : v.rules)
+        ids.push_back(r.id);
+    EXPECT_EQ(ids, (std::vector<RuleId>{RuleId::minCharPx, RuleId::minStrokePx, RuleId::maxVerticalDeg,
+                                        RuleId::maxHorizontalDeg}));
+    EXPECT_NEAR(v.rules[0].value, 10.7, 0.05);
+    EXPECT_EQ(v.rules[0].status, CheckStatus::fail);
+    EXPECT_EQ(v.rules[0].planStatus, CheckStatus::fail);
+    EXPECT_NEAR(v.rules[2].value, 14.0, 0.05);     // atan(5 / 20)
+    EXPECT_EQ(v.rules[2].status, CheckStatus::pass);
+    EXPECT_EQ(v.worstStatus(), CheckStatus::fail);
+
+    const std::vector<VerifyRow> rows = verifyRows(v);
+    ASSERT_GE(rows.size(), 11u);
+    EXPECT_EQ(rows[2].label, "Расстояние до номера");
+    // sqrt(20^2 + 5^2); a 134 px plate clicked to half a pixel leaves it uncertain by more than 2 %.
+    EXPECT_EQ(rows[2].measured.rfind("20.62 (±", 0), 0u) << rows[2].measured;
+    EXPECT_EQ(rows[2].plan, "20.62");
+    EXPECT_EQ(rows[2].difference, "0.00");
+    EXPECT_EQ(rows[3].measured, "5.00");
+    EXPECT_EQ(rows.back().label, "Правило «Угол по горизонтали» ≤ 30");
+    // atan2(3, 19.77); at half a pixel of clicking the mirrored pose fits as well.
+    EXPECT_TRUE(v.pose.ambiguous);
+    EXPECT_EQ(rows.back().measured, "8.6 (неоднозначно)");
+    EXPECT_EQ(rows.back().status, CheckStatus::pass);
+}
+
+// ---- bad input ----
+
+struct BadCase {
+    const char* name;
+    std::vector<FramePixel> corners;
+    const char* message;    // the start of the error
+};
+void PrintTo(const BadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BadCorners : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCorners, AreRefusedWithAClearMessage)
+{
+    const Plan p = makePlan(5, 20, 3, 0.012, 1920, 1080, 3);
+    const FrameVerification v = verifyFrame(p.computed, p.typed, p.settings, GetParam().corners);
+    EXPECT_FALSE(v.ok());
+    EXPECT_EQ(v.pose.error.rfind(GetParam().message, 0), 0u) << v.pose.error;
+    EXPECT_TRUE(verifyRows(v).empty());
+}
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadCorners,
+    testing::Values(
+        BadCase{"three", {{900, 500}, {1000, 500}, {1000, 530}}, "Нужно четыре угла номера"},
+        BadCase{"none", {}, "Нужно четыре угла номера"},
+        BadCase{"five", {{900, 500}, {1000, 500}, {1000, 530}, {900, 530}, {950, 520}}, "Нужно четыре угла номера"},
+        BadCase{"threeInALine", {{900, 500}, {1000, 500}, {1100, 500.5}, {900, 530}}, "Три угла («левый верхний», «правый верхний», «правый нижний») лежат на одной прямой"},
+        BadCase{"twoTheSame", {{900, 500}, {1000, 500}, {1000, 530}, {1000.5, 530}}, "Углы «правый нижний» и «левый нижний» совпадают"},
+        BadCase{"selfCrossing", {{900, 500}, {1000, 500}, {900, 530}, {1000, 530}}, "Стороны номера пересекаются"},
+        BadCase{"concave", {{900, 500}, {1000, 500}, {950, 505}, {900, 530}}, "Четырёхугольник невыпуклый"},
+        BadCase{"anticlockwiseIsBehindTheCamera", {{900, 500}, {900, 530}, {1000, 530}, {1000, 500}}, "При таком порядке углов номер оказывается за камерой"},
+        BadCase{"notANumber", {{nan, 500}, {1000, 500}, {1000, 530}, {900, 530}}, "Угол «левый верхний» задан не числом"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST(PlatePose, CameraWithoutASizeIsNamed)
+{
+    PlatePoseInput in;
+    in.plate = russianPlate();
+    in.corners = {{900, 500}, {1000, 500}, {1000, 530}, {900, 530}};
+    EXPECT_EQ(solvePlatePose(in).error, "Камера не задана: нет разрешения, матрицы или фокусного расстояния");
+}
+
+// ---- the corners typed as text ----
+
+struct ParseCase {
+    const char* text;
+    std::vector<FramePixel> corners;    // empty: an error
+    const char* error;
+};
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
+class CornerText : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(CornerText, ReadsFourCornersOrSaysWhy)
+{
+    const CornerParse got = parseCorners(GetParam().text);
+    if (GetParam().corners.empty()) {
+        EXPECT_FALSE(got.corners);
+        EXPECT_EQ(got.error, GetParam().error);
+        return;
+    }
+    ASSERT_TRUE(got.corners) << got.error;
+    ASSERT_EQ(got.corners->size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ((*got.corners)[i].x, GetParam().corners[i].x);
+        EXPECT_DOUBLE_EQ((*got.corners)[i].y, GetParam().corners[i].y);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CornerText,
+    testing::Values(
+        ParseCase{"1,2;3,4;5,6;7,8", {{1, 2}, {3, 4}, {5, 6}, {7, 8}}, ""},
+        ParseCase{" 901.5 , 500 ; 1000,500.25;1000,530;900,530; ", {{901.5, 500}, {1000, 500.25}, {1000, 530}, {900, 530}}, ""},
+        ParseCase{"-3,2;3,4;5,6;7,8", {{-3, 2}, {3, 4}, {5, 6}, {7, 8}}, ""},
+        ParseCase{"1,2;3,4;5,6", {}, "нужно четыре угла «x,y» через «;» (левый верхний, правый верхний, правый нижний, левый нижний), задано 3"},
+        ParseCase{"", {}, "нужно четыре угла «x,y» через «;» (левый верхний, правый верхний, правый нижний, левый нижний), задано 1"},
+        ParseCase{"1,2;3;5,6;7,8", {}, "угол 2 (правый верхний): нужно «x,y» с десятичной точкой, получено «3»"},
+        ParseCase{"1,5,2;3,4;5,6;7,8", {}, "угол 1 (левый верхний): нужно «x,y» с десятичной точкой, получено «1,5,2»"},
+        ParseCase{"1,2;3,4;5,abc;7,8", {}, "угол 3 (правый нижний): «abc» не число (нужна десятичная точка)"},
+        ParseCase{"1,2;3,4;5,6;7,1e999", {}, "угол 4 (левый нижний): «1e999» не число (нужна десятичная точка)"},
+        ParseCase{"1,2;3,4;5,6;,8", {}, "угол 4 (левый нижний): «» не число (нужна десятичная точка)"}));
+
+TEST(PlatePose, CornersTextReadsBack)
+{
+    const std::vector<FramePixel> corners{{901.5, 500}, {1000, 500.25}, {1000, 530}, {900.123, 530}};
+    EXPECT_EQ(cornersText(corners), "901.5,500;1000,500.25;1000,530;900.12,530");
+    const CornerParse back = parseCorners(cornersText(corners));
+    ASSERT_TRUE(back.corners);
+    EXPECT_DOUBLE_EQ((*back.corners)[3].x, 900.12);
+}
+
+}  // namespace
+}  // namespace kadrion
