@@ -314,6 +314,8 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
                                     + options.mapSection();
     for (const QCommandLineOption& o : checkOptionList())
         all << o;
+    for (const QCommandLineOption& o : laneOptionList())
+        all << o;
     parser.addOptions(all);
 
     ParseOutcome outcome;
@@ -454,6 +456,8 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
 
     if (!readCheckOptions(parser, opts.checks, outcome.error))
         return outcome;
+    if (!readLaneOptions(parser, opts.lanes, outcome.error))
+        return outcome;
 
     for (const QCommandLineOption& o : options.mapSection())
         opts.map.given = opts.map.given || parser.isSet(o);
@@ -586,6 +590,7 @@ QString usageText()
 {
     const ToolOptions options(firstRunInputs());
     const std::vector<QCommandLineOption> checks = checkOptionList();
+    const std::vector<QCommandLineOption> lanes = laneOptionList();
     return QStringLiteral(
                "Использование: kadrion-calc [параметры]\n"
                "\n"
@@ -606,6 +611,11 @@ QString usageText()
                             "Проверка установки (в JSON всегда, в тексте - если задан любой из этих параметров):\n")
            + helpLines(QList<QCommandLineOption>(checks.begin(), checks.end()))
            + QStringLiteral("Свои профили - файлы *.json в папке profiles рядом с файлом настроек.\n"
+                            "\n"
+                            "Полосы и помехи (в JSON - члены lanes и occlusion, в тексте - таблица; если задан любой\n"
+                            "из этих параметров):\n")
+           + helpLines(QList<QCommandLineOption>(lanes.begin(), lanes.end()))
+           + QStringLiteral("Свои классы машин - файлы *.json в папке vehicles рядом с файлом настроек.\n"
                             "\n"
                             "Расчёт многих площадок:\n")
            + helpLines(options.batchSection())

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "check_options.h"
+#include "lane_options.h"
 #include "feasibility.h"
 #include "recalc.h"
 #include "site_file.h"
@@ -52,6 +53,7 @@ struct CalcOptions {
     bool version = false;   // --version, -v, -V: print versionLine() and nothing else
     RenderRequest render;
     CheckOptions checks;    // the installer checks' profile, standard and camera settings
+    LaneOptions lanes;      // the lanes and the vehicles that may hide a plate
     QString reportFile;     // --report: the PDF report of this pass
     QString siteName;       // --name (else the --site file's): the site's name
     QString siteFile;       // --site: the file the values came from

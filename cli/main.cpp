@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -24,6 +26,8 @@
 #include "cli_options.h"
 #include "feasibility.h"
 #include "input_file.h"
+#include "lanes.h"
+#include "lanes_report.h"
 #include "map_report.h"
 #include "recalc.h"
 #include "qt_runtime_dir.h"
@@ -32,6 +36,7 @@
 #include "report_pdf.h"
 #include "safe_write.h"
 #include "site_file.h"
+#include "vehicle_data.h"
 
 namespace {
 
@@ -296,6 +301,23 @@ int main(int argc, char** argv)
     if (!resolved)
         return usageError(checkError);
 
+    // The vehicle classes are read only when the lanes are asked for, so that a bad file of
+    // them troubles no other run.
+    std::vector<kadrion::VehicleClass> vehicles;
+    if (options.lanes.given || options.lanes.listVehicles) {
+        const kadrion::data::VehicleData vehicleData =
+            kadrion::data::loadVehicleData(kadrion::data::userVehiclesFolder());
+        for (const kadrion::data::DataProblem& problem : vehicleData.problems)
+            writeError(problem.text());
+        if (options.lanes.listVehicles) {
+            write(stdout, kadrion::cli::vehicleListText(vehicleData));
+            return std::fflush(stdout) == 0 ? exitOk : exitOutputFailed;
+        }
+        QString vehicleError;
+        if (!kadrion::cli::chooseVehicles(options.lanes, vehicleData, vehicles, vehicleError))
+            return usageError(vehicleError);
+    }
+
     if (!options.batchFile.isEmpty())
         return runBatchMode(options, checkData, checkSettings);
 
@@ -303,6 +325,10 @@ int main(int argc, char** argv)
     std::optional<kadrion::CheckResult> checks;
     if (result.ok)
         checks = kadrion::runInstallerChecks(result.record, result.dialogRecord, checkSettings);
+    std::optional<kadrion::LanesResult> lanes;
+    if (checks && options.lanes.given)
+        lanes = kadrion::analyseLanes(result.record, result.dialogRecord, checkSettings, *checks,
+                                      options.lanes.settings, vehicles);
 
     // The map's cells are passes of their own: computed whether or not this pass succeeded.
     std::optional<kadrion::FeasibilityMap> map;
@@ -316,11 +342,18 @@ int main(int argc, char** argv)
         std::optional<QJsonObject> mapJson;
         if (map)
             mapJson = kadrion::cli::mapToJson(*map, checkSettings);
-        write(stdout, kadrion::cli::jsonReport(result, checksJson, mapJson));
+        QJsonObject more;
+        if (lanes) {
+            more.insert(QStringLiteral("lanes"), kadrion::cli::lanesToJson(*lanes));
+            more.insert(QStringLiteral("occlusion"), kadrion::cli::occlusionToJson(*lanes));
+        }
+        write(stdout, kadrion::cli::jsonReport(result, checksJson, mapJson, more));
     } else {
         write(stdout, kadrion::cli::plainReport(result));
         if (checks && options.checks.given)
             write(stdout, "\n" + kadrion::cli::plainChecks(*checks, checkSettings));
+        if (lanes)
+            write(stdout, "\n" + kadrion::cli::plainLanes(*lanes));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("kadrion-calc: не удалось вывести результат\n", stderr);

@@ -129,7 +129,7 @@ QJsonObject recordToJson(const CalcRecord& r)
 }
 
 QByteArray jsonReport(const RecalcResult& result, const std::optional<QJsonObject>& checks,
-                      const std::optional<QJsonObject>& map)
+                      const std::optional<QJsonObject>& map, const QJsonObject& more)
 {
     QJsonObject root;
     root.insert("ok", result.ok);
@@ -153,6 +153,8 @@ QByteArray jsonReport(const RecalcResult& result, const std::optional<QJsonObjec
         root.insert("checks", *checks);
     if (map)
         root.insert("map", *map);
+    for (auto it = more.begin(); it != more.end(); ++it)
+        root.insert(it.key(), it.value());
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

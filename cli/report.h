@@ -34,8 +34,9 @@ struct RangeLabelKeys {
 inline constexpr RangeLabelKeys rangeLabelKeys{"1041", "1042", "1046", "1043"};
 
 // One indented JSON object: ok, record (when ok), dialogRecord (when validated), warnings,
-// rangeLabels (when ok), invalidParams, and checks and map when given.
+// rangeLabels (when ok), invalidParams, and checks and map when given; then the members of
+// `more` (the lanes and what hides the plates, when asked for).
 QByteArray jsonReport(const RecalcResult& result, const std::optional<QJsonObject>& checks = std::nullopt,
-                      const std::optional<QJsonObject>& map = std::nullopt);
+                      const std::optional<QJsonObject>& map = std::nullopt, const QJsonObject& more = {});
 
 }  // namespace kadrion::cli
