@@ -114,7 +114,7 @@ fi
 
 if [ "${KADRION_SKIP_FUZZ:-0}" != 1 ]; then
     # Each names fuzz/<name>_fuzz.cpp, built as kadrion-fuzz-<name>.
-    targets=(pass core settings site batch profiles options)
+    targets=(pass core settings site batch profiles options pose)
     begin "fuzz build"
     CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
         -DKADRION_BUILD_FUZZ=ON -DKADRION_BUILD_TESTS=OFF -DKADRION_BUILD_BENCH=OFF \
