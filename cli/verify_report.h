@@ -1,0 +1,26 @@
+// The frame check in the calculator's outputs: the `verify` member of the JSON report and the
+// table of the plain one.
+#pragma once
+
+#include <QJsonObject>
+
+#include <string>
+
+#include "plate_pose.h"
+
+namespace kadrion::cli {
+
+inline constexpr const char* verifyHeading = "Проверка по кадру:";
+
+// platePx, charPx, slant, heightAbovePlate, along, offset, verticalDeg, horizontalDeg,
+// ambiguous, tiltDeg, rollDeg, reprojectionPx, the uncertainties at half a pixel of clicking,
+// the image's scale, rules [{rule, value, limit, ideal, status, ambiguous, plan, planStatus}],
+// plan {the same keys at the same ground distance, null without one}; or error when the corners
+// give no pose.
+QJsonObject verifyToJson(const FrameVerification& v);
+
+// UTF-8 lines: the heading, the notes, then the table (quantity, measured, plan, difference,
+// status) as every front end words it; or the heading and the error.
+std::string plainVerify(const FrameVerification& v);
+
+}  // namespace kadrion::cli
