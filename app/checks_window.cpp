@@ -165,10 +165,18 @@ QRect checksWindowGeometry(const QRect& mainFrame, const QRect& desktop, const Q
     return QRect(x, y, width, height);
 }
 
+ChecksWindow::ChecksWindow(SiteDocument& document, QWidget* owner) : ChecksWindow(nullptr, &document, owner) {}
+
 ChecksWindow::ChecksWindow(SettingsStore& store, data::CheckData data, QWidget* owner)
+    : ChecksWindow(std::make_unique<SiteDocument>(store, std::move(data)), nullptr, owner)
+{
+}
+
+ChecksWindow::ChecksWindow(std::unique_ptr<SiteDocument> own, SiteDocument* shared, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      store_(store),
-      data_(std::move(data))
+      ownDocument_(std::move(own)),
+      document_(ownDocument_ ? *ownDocument_ : *shared),
+      data_(document_.checkData())
 {
     setWindowTitle(QStringLiteral("Проверка установки"));
     setWindowIcon(programIcon());
@@ -178,6 +186,14 @@ ChecksWindow::ChecksWindow(SettingsStore& store, data::CheckData data, QWidget* 
     setAutoFillBackground(true);
     buildControls();
     loadChoices();
+    // A site opened elsewhere brings its choices; a pass of the main window its result.
+    connect(&document_, &SiteDocument::choicesReplaced, this, [this] {
+        loadChoices();
+        onChoiceChanged();
+    });
+    connect(&document_, &SiteDocument::passFinished, this, [this](bool ok) { onPassFinished(ok); });
+    if (document_.lastGoodRecord())
+        onPassFinished(document_.lastPassOk());
     resize(880, 640);
 }
 
@@ -229,7 +245,7 @@ void ChecksWindow::buildControls()
         grid->addWidget(r.defaultLabel, row, column + 3);
 
         QLineEdit* edit = r.edit;
-        const QString key = QString::fromLatin1(info.key);
+        const char* key = info.key;
         connect(r.reset, &QToolButton::clicked, this, [edit] {
             edit->clear();
             edit->setFocus();
@@ -238,7 +254,7 @@ void ChecksWindow::buildControls()
             reset->setEnabled(!text.isEmpty());
             if (loading_)
                 return;
-            store_.writeGroupString(QString::fromLatin1(checksSettingsGroup), key, text.trimmed());
+            document_.setChoiceText(key, text.trimmed());
             onChoiceChanged();
         });
 
@@ -319,23 +335,20 @@ void ChecksWindow::buildControls()
     connect(profileBox_, &QComboBox::currentIndexChanged, this, [this] {
         if (loading_)
             return;
-        store_.writeGroupString(QString::fromLatin1(checksSettingsGroup), QString::fromLatin1(profileKey),
-                                profileBox_->currentData().toString());
+        document_.setChoiceText(profileKey, profileBox_->currentData().toString());
         choiceProblem_.clear();
         onChoiceChanged();
     });
     connect(scanBox_, &QComboBox::currentIndexChanged, this, [this] {
         if (loading_)
             return;
-        store_.writeGroupString(QString::fromLatin1(checksSettingsGroup), QString::fromLatin1(scanKeyName),
-                                scanBox_->currentData().toString());
+        document_.setChoiceText(scanKeyName, scanBox_->currentData().toString());
         onChoiceChanged();
     });
     connect(plateBox_, &QComboBox::currentIndexChanged, this, [this] {
         if (loading_)
             return;
-        store_.writeGroupString(QString::fromLatin1(checksSettingsGroup), QString::fromLatin1(plateKey),
-                                plateBox_->currentData().toString());
+        document_.setChoiceText(plateKey, plateBox_->currentData().toString());
         choiceProblem_.clear();
         onChoiceChanged();
     });
@@ -344,10 +357,9 @@ void ChecksWindow::buildControls()
 void ChecksWindow::loadChoices()
 {
     loading_ = true;
-    const QString group = QString::fromLatin1(checksSettingsGroup);
     QStringList missing;
     auto choose = [&](QComboBox* combo, const char* key, const char* what) {
-        const std::optional<QString> stored = store_.readGroupString(group, QString::fromLatin1(key));
+        const std::optional<QString> stored = document_.choiceText(key);
         if (!stored || stored->isEmpty() || combo->count() == 0) {
             combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
             return;
@@ -365,8 +377,7 @@ void ChecksWindow::loadChoices()
     choose(profileBox_, profileKey, "Профиль");
     choose(plateBox_, plateKey, "Стандарт номера");
     {
-        const QString stored =
-            store_.readGroupString(group, QString::fromLatin1(scanKeyName)).value_or(QString()).trimmed();
+        const QString stored = document_.choiceText(scanKeyName).trimmed();
         const int found = stored.isEmpty() ? 0 : scanBox_->findData(stored);
         if (found < 0)
             missing << QStringLiteral("Развёртка «%1» из настроек не известна; выбрана по умолчанию.").arg(stored);
@@ -375,7 +386,7 @@ void ChecksWindow::loadChoices()
     choiceProblem_ = missing.join(QLatin1Char('\n'));
     for (const SettingInfo& info : settingInfos) {
         QLineEdit* edit = rows_[index(info.id)].edit;
-        edit->setText(store_.readGroupString(group, QString::fromLatin1(info.key)).value_or(QString()));
+        edit->setText(document_.choiceText(info.key));
         rows_[index(info.id)].reset->setEnabled(!edit->text().isEmpty());
     }
     loading_ = false;
@@ -383,35 +394,20 @@ void ChecksWindow::loadChoices()
 
 CheckSettings ChecksWindow::settings() const
 {
-    CheckSettings s;
-    if (const RecognizerProfile* p = data_.findProfile(profileBox_->currentData().toString()))
-        s.profile = *p;
-    if (const PlateStandard* p = data_.findPlate(plateBox_->currentData().toString()))
-        s.plate = *p;
-    std::optional<double> CheckSettings::*fields[] = {
-        nullptr, &CheckSettings::shutterS, &CheckSettings::fps, &CheckSettings::aperture, &CheckSettings::cocPx,
-        &CheckSettings::focusM, &CheckSettings::illuminatorRangeM, &CheckSettings::illuminatorOffsetM};
-    for (const SettingInfo& info : settingInfos) {
-        const std::string text = rows_[index(info.id)].edit->text().trimmed().toStdString();
-        if (text.empty())
-            continue;
-        if (info.kind == SettingKind::lens)
-            s.lens = parseLens(text).value_or(LensChoice{});
-        else
-            s.*fields[index(info.id)] = parseSetting(info, text);
-    }
-    s.scan = parseScan(scanBox_->currentData().toString().toStdString());
-    return s;
+    return document_.checkSettings();
 }
 
 void ChecksWindow::setPassResult(bool ok, const std::optional<CalcRecord>& lastGood,
                                  const std::optional<CalcRecord>& lastGoodTyped)
 {
+    document_.setPassRecords(ok, lastGood, lastGoodTyped);
+}
+
+void ChecksWindow::onPassFinished(bool ok)
+{
     lastPassOk_ = ok;
-    if (ok || !record_) {
-        record_ = lastGood;
-        typed_ = lastGoodTyped;
-    }
+    record_ = document_.lastGoodRecord();
+    typed_ = document_.lastGoodTyped();
     stale_ = true;
     if (isVisible())
         refresh();
@@ -467,11 +463,7 @@ void ChecksWindow::refresh()
         settingProblems_ << QStringLiteral("%1: «%2» не подходит (%3); пока взято значение по умолчанию.")
                                 .arg(plainLabel(info), text, need);
     }
-    // The checks need the camera as typed: without the pass's inputs they cannot be run.
-    if (record_ && typed_)
-        result_ = runInstallerChecks(*record_, *typed_, settings());
-    else
-        result_.reset();
+        result_ = document_.checkResult();
     fillDefaults();
     fillTable();
     fillTexts();

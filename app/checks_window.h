@@ -7,11 +7,13 @@
 #include <QSize>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "calc_record.h"
 #include "check_data.h"
 #include "checks.h"
+#include "site_document.h"
 
 class QComboBox;
 class QLabel;
@@ -29,9 +31,6 @@ class SettingsStore;
 enum class CheckSettingId { lens, shutter, fps, aperture, cocPx, focus, illuminatorRange, illuminatorOffset };
 inline constexpr std::size_t checkSettingCount = 8;
 
-// The settings file's group for the window's choices (the 19 values stay outside it).
-inline constexpr const char* checksSettingsGroup = "checks";
-
 // The window's frame for a main window framed by `mainFrame` on `desktop`: right of the main
 // window when the strip there is wide enough, else left of it, else against the desktop's right
 // edge over the main window; level with the main window's top as far as the desktop allows.
@@ -40,7 +39,10 @@ QRect checksWindowGeometry(const QRect& mainFrame, const QRect& desktop, const Q
 class ChecksWindow : public QDialog {
     Q_OBJECT
 public:
-    // Reads its choices from `store` (group checksSettingsGroup) and writes each change there.
+    // A view of `document`: shows its last good pass and check result, and edits its check
+    // choices (a site's when one is open, else the user's own, kept in the settings).
+    explicit ChecksWindow(SiteDocument& document, QWidget* owner = nullptr);
+    // On its own: a document of its own over `store` and `data`, with no site open.
     ChecksWindow(SettingsStore& store, data::CheckData data, QWidget* owner = nullptr);
     ~ChecksWindow() override;
 
@@ -95,16 +97,20 @@ private:
     };
     static std::size_t index(CheckSettingId id) { return static_cast<std::size_t>(id); }
 
+    ChecksWindow(std::unique_ptr<SiteDocument> own, SiteDocument* shared, QWidget* owner);
+
     void buildControls();
     void loadChoices();
     void onChoiceChanged();
+    void onPassFinished(bool ok);
     void refresh();
     void fillDefaults();
     void fillTable();
     void fillTexts();
     void showMessages();
 
-    SettingsStore& store_;
+    std::unique_ptr<SiteDocument> ownDocument_;
+    SiteDocument& document_;
     data::CheckData data_;
     std::optional<CalcRecord> record_;
     std::optional<CalcRecord> typed_;

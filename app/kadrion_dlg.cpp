@@ -39,6 +39,7 @@
 #include "print.h"
 #include "settings_store.h"
 #include "shell_resources.h"
+#include "site_document.h"
 #include "snapshot.h"
 #include "spin_bar.h"
 #include "text_rules.h"
@@ -147,6 +148,7 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
 
     settings_->load(viewFlags_, record_);
     applySettings();
+    document_ = new SiteDocument(*settings_, data::loadCheckData(data::userProfilesFolder()), this);
 
     noticePopup_ = new CDlgPopup(this);
     registerNoticePopup(noticePopup_);
@@ -249,7 +251,8 @@ void CKadrionDlg::connectHandlers()
     connect(c.exit, &QAbstractButton::clicked, this, [this] { accept(); });
     connect(checksButton_, &QAbstractButton::clicked, this, [this] { toggleChecks(); });
 
-    // Any change of what a site holds may set or clear the open site's change mark.
+    // Any change of what a site holds reaches the document, which may set or clear the mark.
+    connect(document_, &SiteDocument::changed, this, [this] { updateTitle(); });
     for (const TextField& f : textFields)
         connect(c.*f.edit, &QLineEdit::textChanged, this, [this] { updateSiteState(); });
     connect(c.comment, &QLineEdit::textChanged, this, [this] { updateSiteState(); });
@@ -330,21 +333,13 @@ bool CKadrionDlg::recalculate()
     input.scheme.cameraLeftFromCar = schemeView_->cameraLeftFromCar();
     input.showScaleDetails = showScaleDetails_;
     const RecalcResult result = kadrion::recalculate(input);
-    lastResult_ = result;
-    lastInput_ = input;
 
     if (result.validated) {
         record_ = result.dialogRecord;
         viewFlags_ = result.viewFlags;
     }
     showPassResult({*schemeView_, *cameraView_, *statsView_}, result);
-    lastPassOk_ = result.ok;
-    if (result.ok) {
-        lastGoodRecord_ = result.record;
-        lastGoodTyped_ = result.dialogRecord;
-    }
-    if (checks_)
-        checks_->setPassResult(result.ok, lastGoodRecord_, lastGoodTyped_);
+    document_->setPass(input, result);
     if (result.ok) {
         controls_.range12->setText(toQ(result.rangeLabels.range12));
         controls_.range23->setText(toQ(result.rangeLabels.range23));
@@ -553,12 +548,13 @@ ChecksWindow* CKadrionDlg::checksWindow() const { return checks_.data(); }
 
 void CKadrionDlg::refreshMap()
 {
-    if (!mapView_ || !checks_ || !checks_->isVisible() || !lastInput_)
+    const std::optional<RecalcInput>& last = document_->lastInput();
+    if (!mapView_ || !checks_ || !checks_->isVisible() || !last)
         return;
-    const DialogInputs& in = lastInput_->inputs;
+    const DialogInputs& in = last->inputs;
     const double H = parseReal(commasToPoints(in.hStandText));
     const double L = parseReal(commasToPoints(in.lText));
-    mapView_->setPass(*lastInput_, checks_->settings(), QPointF(L, H));
+    mapView_->setPass(*last, document_->checkSettings(), QPointF(L, H));
 }
 
 void CKadrionDlg::toggleChecks()
@@ -568,7 +564,9 @@ void CKadrionDlg::toggleChecks()
         return;
     }
     if (!checks_) {
-        checks_ = new ChecksWindow(*settings_, data::loadCheckData(data::userProfilesFolder()), this);
+        checks_ = new ChecksWindow(*document_, this);
+        // The site's keys work there too: Ctrl+S saves the choices made in it.
+        checks_->addActions({openAction_, saveAction_, saveAsAction_});
         // The feasibility map below the table: follows every refresh of the checks (a pass or a
         // changed choice, only while the window is shown); a chosen cell is typed in here.
         mapView_ = new FeasibilityMapView(checks_);
@@ -577,7 +575,6 @@ void CKadrionDlg::toggleChecks()
         connect(checks_, &ChecksWindow::checked, this, [this] { refreshMap(); });
         connect(mapView_, &FeasibilityMapView::cellChosen, this,
                 [this](const QString& hText, const QString& lText) { typeHeightAndDistance(hText, lText); });
-        checks_->setPassResult(lastPassOk_, lastGoodRecord_, lastGoodTyped_);
     }
     if (const QScreen* s = screen()) {
         const QRect frame = checksWindowGeometry(frameGeometry(), s->availableGeometry(),
@@ -668,32 +665,17 @@ void CKadrionDlg::setReportChooser(std::unique_ptr<SaveFileChooser> chooser)
 void CKadrionDlg::saveReport()
 {
     ReportContent content;
-    content.siteName = controls_.comment->text();
-    if (lastInput_)
-        content.input = *lastInput_;
-    content.result = lastResult_;
-    // What the checks window shows when it is open; else the site's profile and standard (one
-    // that is not there any more gives the first).
-    if (checks_) {
-        content.checkSettings = checks_->settings();
-        if (lastResult_.ok)
-            content.checks = runInstallerChecks(lastResult_.record, lastResult_.dialogRecord, content.checkSettings);
-        saveReportPdf(std::move(content), this, *reportChooser_, clock_, [](const QString& text) { showNotice(text); });
-        return;
-    }
-    const data::CheckData checkData = data::loadCheckData(data::userProfilesFolder());
-    QString notice;  // said when the site was opened
-    const RecognizerProfile* profile = data::siteProfile(checkData, siteChecks_.profile, notice);
-    const PlateStandard* plate = data::sitePlate(checkData, siteChecks_.plate, notice);
-    if (profile && plate) {
-        CheckSettings& cs = content.checkSettings;
-        cs.profile = *profile;
-        cs.plate = *plate;
-        applyCameraSettings(siteChecks_, cs);
-        if (lastResult_.ok)
-            content.checks = runInstallerChecks(lastResult_.record, lastResult_.dialogRecord, cs);
-    }
-    saveReportPdf(std::move(content), this, *reportChooser_, clock_, [](const QString& text) { showNotice(text); });
+    // The open site by its name (or its file's), else the comment as typed.
+    content.siteName = document_->isOpen() ? document_->displayName() : controls_.comment->text();
+    if (document_->lastInput())
+        content.input = *document_->lastInput();
+    content.result = document_->lastResult();
+    // What the checks window shows: the document's choices, the profile named or the first.
+    content.checkSettings = document_->checkSettings();
+    if (content.result.ok)
+        content.checks = document_->checkResult();
+    saveReportPdf(std::move(content), this, *reportChooser_, clock_, [](const QString& text) { showNotice(text); },
+                  document_->isOpen());
 }
 
 void CKadrionDlg::createSiteControls()
@@ -784,8 +766,22 @@ void CKadrionDlg::setSiteDialogs(std::unique_ptr<SiteDialogs> dialogs)
 
 void CKadrionDlg::setSiteChecks(const data::SiteChecks& checks)
 {
-    siteChecks_ = checks;
-    updateSiteState();
+    document_->setCheckChoices(checks);
+}
+
+const data::SiteChecks& CKadrionDlg::siteChecks() const
+{
+    return document_->checkChoices();
+}
+
+const std::optional<CalcRecord>& CKadrionDlg::lastGoodRecord() const
+{
+    return document_->lastGoodRecord();
+}
+
+const QString& CKadrionDlg::sitePath() const
+{
+    return document_->path();
 }
 
 data::Site CKadrionDlg::currentSite() const
@@ -793,24 +789,29 @@ data::Site CKadrionDlg::currentSite() const
     data::Site site;
     site.name = controls_.comment->text();
     site.inputs = controlInputs();
-    site.checks = siteChecks_;
+    site.checks = document_->checkChoices();
     return site;
 }
 
 bool CKadrionDlg::siteModified() const
 {
-    return !sitePath_.isEmpty() && !data::sameSite(currentSite(), savedSite_);
+    return document_->isModified();
 }
 
 QString CKadrionDlg::siteDisplayName() const
 {
-    const QString name = controls_.comment->text().trimmed();
-    return name.isEmpty() ? QFileInfo(sitePath_).completeBaseName() : name;
+    return document_->displayName();
 }
 
 void CKadrionDlg::updateSiteState()
 {
-    if (sitePath_.isEmpty())
+    if (document_)
+        document_->setNameAndInputs(controls_.comment->text(), controlInputs());
+}
+
+void CKadrionDlg::updateTitle()
+{
+    if (!document_->isOpen())
         return;  // no site: the window's title stays as it always was
     setWindowTitle(QStringLiteral("%1[*] — %2").arg(siteDisplayName(), baseTitle_));
     setWindowModified(siteModified());
@@ -824,7 +825,6 @@ void CKadrionDlg::applySite(const data::Site& site)
     filling_ = true;
     controls_.comment->setText(site.name);
     filling_ = wasFilling;
-    siteChecks_ = site.checks;
     schemeView_->setShowCar(inputs_.showCarCheck != 0);
     schemeView_->setShowPath(inputs_.showPathCheck != 0);
     schemeView_->setShowInfo(inputs_.showInfoCheck != 0);
@@ -841,10 +841,10 @@ bool CKadrionDlg::openSite(const QString& path)
         return false;
     }
     applySite(*read.site);
-    sitePath_ = QFileInfo(path).absoluteFilePath();
-    savedSite_ = currentSite();
-    rememberRecent(sitePath_);
-    updateSiteState();
+    data::Site opened = currentSite();
+    opened.checks = read.site->checks;
+    document_->setOpened(path, opened);
+    rememberRecent(sitePath());
     QStringList notices = read.ignored;
     // A profile or plate the site names but this computer lacks: the report will use the first.
     if (!read.site->checks.profile.isEmpty() || !read.site->checks.plate.isEmpty()) {
@@ -860,7 +860,7 @@ bool CKadrionDlg::openSite(const QString& path)
     if (!notices.isEmpty())
         siteDialogs_->showMessage(this,
                                   QStringLiteral("Площадка открыта из файла «%1», но %2:\n• %3")
-                                      .arg(QDir::toNativeSeparators(sitePath_),
+                                      .arg(QDir::toNativeSeparators(sitePath()),
                                            read.ignored.isEmpty() ? QStringLiteral("не всё в нём найдено")
                                                                   : QStringLiteral("часть файла пропущена"),
                                            notices.join(QStringLiteral("\n• "))),
@@ -873,7 +873,7 @@ void CKadrionDlg::chooseAndOpenSite()
     if (!confirmLeaveSite())
         return;
     const QStringList recent = recentSites();
-    const QString folder = !sitePath_.isEmpty()  ? QFileInfo(sitePath_).absolutePath()
+    const QString folder = !sitePath().isEmpty()  ? QFileInfo(sitePath()).absolutePath()
                            : !recent.isEmpty()   ? QFileInfo(recent.front()).absolutePath()
                                                  : QDir::homePath();
     if (const std::optional<QString> path = siteDialogs_->openPath(this, folder))
@@ -882,13 +882,13 @@ void CKadrionDlg::chooseAndOpenSite()
 
 bool CKadrionDlg::saveSite()
 {
-    return sitePath_.isEmpty() ? saveSiteAs() : writeSiteTo(sitePath_);
+    return sitePath().isEmpty() ? saveSiteAs() : writeSiteTo(sitePath());
 }
 
 bool CKadrionDlg::saveSiteAs()
 {
     const QStringList recent = recentSites();
-    const QString folder = !sitePath_.isEmpty()  ? QFileInfo(sitePath_).absolutePath()
+    const QString folder = !sitePath().isEmpty()  ? QFileInfo(sitePath()).absolutePath()
                            : !recent.isEmpty()   ? QFileInfo(recent.front()).absolutePath()
                                                  : QDir::homePath();
     const std::optional<QString> path =
@@ -905,10 +905,8 @@ bool CKadrionDlg::writeSiteTo(const QString& path)
             this, QStringLiteral("Площадка не сохранена.\n%1\nПрежний файл, если он был, не изменён.").arg(error), true);
         return false;
     }
-    sitePath_ = QFileInfo(path).absoluteFilePath();
-    savedSite_ = site;
-    rememberRecent(sitePath_);
-    updateSiteState();
+    document_->setSaved(path, site);
+    rememberRecent(sitePath());
     return true;
 }
 

@@ -35,6 +35,7 @@ class QPushButton;
 namespace kadrion {
 
 class ChecksWindow;
+class SiteDocument;
 class FeasibilityMapView;
 class CViewFront;
 class CViewStats;
@@ -71,7 +72,10 @@ public:
     QPushButton* checksButton() const { return checksButton_; }
     ChecksWindow* checksWindow() const;
     // The record of the last pass that ran to the end; empty before the first.
-    const std::optional<CalcRecord>& lastGoodRecord() const { return lastGoodRecord_; }
+    const std::optional<CalcRecord>& lastGoodRecord() const;
+    // The open site, its check choices and the last pass, which the checks window, the map and
+    // the report read.
+    SiteDocument* document() const { return document_; }
 
     const CalcRecord& record() const { return record_; }
     const ViewFlags& viewFlags() const { return viewFlags_; }
@@ -97,13 +101,13 @@ public:
     bool saveSite();
     bool saveSiteAs();
     // Empty when no site is open.
-    const QString& sitePath() const { return sitePath_; }
+    const QString& sitePath() const;
     // The window's values differ from the open site's file.
     bool siteModified() const;
     // What the window holds, as a site.
     data::Site currentSite() const;
     // The installer checks' settings a site keeps (the checks window reads and sets these).
-    const data::SiteChecks& siteChecks() const { return siteChecks_; }
+    const data::SiteChecks& siteChecks() const;
     void setSiteChecks(const data::SiteChecks& checks);
     QStringList recentSites() const;
     void setSiteDialogs(std::unique_ptr<SiteDialogs> dialogs);
@@ -163,6 +167,7 @@ private:
     bool confirmLeaveSite();
     void rememberRecent(const QString& path);
     void updateSiteState();
+    void updateTitle();
     QString siteDisplayName() const;
 
     std::unique_ptr<SettingsStore> settings_;
@@ -182,25 +187,17 @@ private:
     HelpController* help_ = nullptr;
     QPushButton* checksButton_ = nullptr;
     QPointer<ChecksWindow> checks_;
-    std::optional<CalcRecord> lastGoodRecord_;
-    std::optional<CalcRecord> lastGoodTyped_;      // that pass's validated inputs: the camera as typed
+    SiteDocument* document_ = nullptr;
     FeasibilityMapView* mapView_ = nullptr;    // in the checks window
-    std::optional<RecalcInput> lastInput_;     // what the last pass read: the map's inputs
-    bool lastPassOk_ = false;
     LeftCtrlTracker* leftCtrl_ = nullptr;
 
     std::unique_ptr<SaveFileChooser> fileChooser_;
     std::unique_ptr<SaveFileChooser> reportChooser_;
-    // The last pass, for the report.
-    RecalcResult lastResult_;
     std::unique_ptr<PrinterChooser> printerChooser_;
     Clock clock_;
 
     // The open site: its file, what the file holds, and the checks' settings.
     std::unique_ptr<SiteDialogs> siteDialogs_;
-    QString sitePath_;
-    data::Site savedSite_;
-    data::SiteChecks siteChecks_;
     QString baseTitle_;
     QToolButton* siteButton_ = nullptr;
     QMenu* siteMenu_ = nullptr;

@@ -448,6 +448,14 @@ QString proposedReportName(const QString& comment, const QDateTime& localTime)
     return name + kReportDefaultSuffix;
 }
 
+QString proposedSiteReportName(const QString& siteName, const QDateTime& localTime)
+{
+    const QString tail = QStringLiteral(" — ") + localTime.toString(QStringLiteral("dd.MM.yyyy")) + u'.'
+                         + kReportDefaultSuffix;
+    const QString site = fileNamePart(siteName.trimmed(), kFileNameMaxBytes - tail.toUtf8().size());
+    return (site.isEmpty() ? QStringLiteral("Площадка") : site) + tail;
+}
+
 bool writeReportPdf(const ReportContent& content, const QString& path, QString* error)
 {
     auto fail = [&](const QString& why) {
@@ -486,7 +494,7 @@ bool writeReportPdf(const ReportContent& content, const QString& path, QString* 
 
 std::optional<QString> DialogReportFileChooser::choose(QWidget* owner, const QString& proposedName)
 {
-    QFileDialog dialog(owner);
+    QFileDialog dialog(owner, QStringLiteral("Отчёт PDF"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(kReportFileFilter);
@@ -502,10 +510,12 @@ std::optional<QString> DialogReportFileChooser::choose(QWidget* owner, const QSt
 }
 
 SaveResult saveReportPdf(ReportContent content, QWidget* owner, SaveFileChooser& chooser, const Clock& clock,
-                         const NoticeSink& notice)
+                         const NoticeSink& notice, bool forSite)
 {
     content.time = clock ? clock() : QDateTime::currentDateTime();
-    const std::optional<QString> chosen = chooser.choose(owner, proposedReportName(content.siteName, content.time));
+    const QString proposed = forSite ? proposedSiteReportName(content.siteName, content.time)
+                                     : proposedReportName(content.siteName, content.time);
+    const std::optional<QString> chosen = chooser.choose(owner, proposed);
     if (!chosen || chosen->isEmpty())
         return SaveResult::Cancelled;
     const QString path = QFileInfo(*chosen).absoluteFilePath();

@@ -33,22 +33,26 @@ inline const QString kReportNotSavedNotice = QStringLiteral("Отчёт не с�
 
 // The snapshot's proposed name with ".pdf": "Lumvero-Кадрион[<comment or time>].pdf".
 QString proposedReportName(const QString& comment, const QDateTime& localTime);
+// For an open site: "<site> — dd.MM.yyyy.pdf", the name made fit for a file name.
+QString proposedSiteReportName(const QString& siteName, const QDateTime& localTime);
 
 // Draws the report and replaces path with it only when the whole file has been written; a
 // failure leaves an existing file as it was and sets *error (Russian, names the file and why).
 // Needs a QApplication (the views are widgets).
 bool writeReportPdf(const ReportContent& content, const QString& path, QString* error = nullptr);
 
-// Qt's save dialog for the report: filter "PDF (*.pdf)", suffix "pdf", overwrite confirmation.
+// Qt's save dialog for the report, titled "Отчёт PDF": filter "PDF (*.pdf)", suffix "pdf",
+// overwrite confirmation.
 class DialogReportFileChooser final : public SaveFileChooser {
 public:
     std::optional<QString> choose(QWidget* owner, const QString& proposedName) override;
 };
 
-// As the snapshot's save: proposes a name, asks chooser, writes; notice "Отчёт сохранен: " with
-// the full native path, or "Отчёт не сохранен!"; nothing on cancel. The content's time is taken
-// from clock (empty: the system clock).
+// As the snapshot's save: proposes a name (the site's, when forSite, else the snapshot's), asks
+// chooser, writes; notice "Отчёт сохранен: " with the full native path, or "Отчёт не сохранен!"
+// with the reason; nothing on cancel. The content's time is taken from clock (empty: the system
+// clock).
 SaveResult saveReportPdf(ReportContent content, QWidget* owner, SaveFileChooser& chooser,
-                         const Clock& clock, const NoticeSink& notice);
+                         const Clock& clock, const NoticeSink& notice, bool forSite = false);
 
 }  // namespace kadrion

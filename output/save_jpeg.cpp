@@ -85,6 +85,11 @@ bool writeJpeg(const QImage& image, const QString& path)
 
 }  // namespace
 
+QString fileNamePart(const QString& text, qsizetype maxBytes)
+{
+    return commentForName(text, maxBytes);
+}
+
 QString proposedSnapshotName(const QString& comment, const QDateTime& localTime)
 {
     const QString prefix = QStringLiteral("Lumvero-Кадрион[");

@@ -45,6 +45,10 @@ inline const QString kSnapshotNotSavedNotice = QStringLiteral("Снимок не
 // takes at most 255 bytes in UTF-8, the limit of Linux file systems.
 QString proposedSnapshotName(const QString& comment, const QDateTime& localTime);
 
+// A text as part of a file name: its first 128 characters, each one no file name may hold
+// replaced by "_", cut at whole characters to at most maxBytes in UTF-8.
+QString fileNamePart(const QString& text, qsizetype maxBytes);
+
 enum class SaveResult { Cancelled, Saved, Failed };
 
 // Proposes a name, asks chooser for a path and writes image there as JPEG data whatever the

@@ -1,0 +1,182 @@
+#include "site_document.h"
+
+#include <QFileInfo>
+
+#include "input_fields.h"
+#include "settings_store.h"
+
+namespace kadrion {
+
+namespace {
+
+const CheckField* fieldByStoredKey(const char* storedKey)
+{
+    for (const CheckField& f : checkFields())
+        if (std::string_view(f.storedKey) == storedKey)
+            return &f;
+    return nullptr;
+}
+
+// A typed choice into the choices; a text that is no value leaves the default.
+void readChoice(const CheckField& f, const QString& typed, data::SiteChecks& checks)
+{
+    const QString text = typed.trimmed();
+    const std::string utf8 = text.toStdString();
+    switch (f.kind) {
+    case CheckKind::profile: checks.profile = text; break;
+    case CheckKind::plate: checks.plate = text; break;
+    case CheckKind::lens: checks.lens = text.isEmpty() ? LensChoice{} : parseLens(utf8).value_or(LensChoice{}); break;
+    case CheckKind::scan: checks.scan = text.isEmpty() ? std::nullopt : parseScan(utf8); break;
+    case CheckKind::shutter:
+    case CheckKind::number: checks.*f.value = text.isEmpty() ? std::nullopt : parseCheckValue(f, utf8); break;
+    }
+}
+
+}  // namespace
+
+SiteDocument::SiteDocument(SettingsStore& store, data::CheckData checkData, QObject* parent)
+    : QObject(parent), store_(store), checkData_(std::move(checkData))
+{
+    site_ = data::defaultSite();
+    loadStoredChoices();
+    saved_ = site_;
+}
+
+SiteDocument::~SiteDocument() = default;
+
+void SiteDocument::loadStoredChoices()
+{
+    const QString group = QString::fromLatin1(checksSettingsGroup);
+    storedTexts_.clear();
+    for (const CheckField& f : checkFields()) {
+        const QString text = store_.readGroupString(group, QString::fromLatin1(f.storedKey)).value_or(QString());
+        storedTexts_[f.storedKey] = text;
+        readChoice(f, text, site_.checks);
+    }
+}
+
+void SiteDocument::setNameAndInputs(const QString& name, const DialogInputs& inputs)
+{
+    site_.name = name;
+    site_.inputs = inputs;
+    emit changed();
+}
+
+void SiteDocument::setCheckChoices(const data::SiteChecks& checks)
+{
+    site_.checks = checks;
+    emit choicesReplaced();
+    rerunChecks();
+    emit changed();
+}
+
+QString SiteDocument::choiceText(const char* storedKey) const
+{
+    const CheckField* f = fieldByStoredKey(storedKey);
+    if (!f)
+        return {};
+    if (!isOpen()) {
+        const auto it = storedTexts_.find(storedKey);
+        return it == storedTexts_.end() ? QString() : it->second;
+    }
+    switch (f->kind) {
+    case CheckKind::profile: return site_.checks.profile;
+    case CheckKind::plate: return site_.checks.plate;
+    default: return QString::fromStdString(checkValueText(*f, site_.checks));
+    }
+}
+
+void SiteDocument::setChoiceText(const char* storedKey, const QString& text)
+{
+    const CheckField* f = fieldByStoredKey(storedKey);
+    if (!f)
+        return;
+    readChoice(*f, text, site_.checks);
+    // Without a site the choices are the user's own, kept as typed between runs; with one they
+    // belong to the site and reach its file when it is saved.
+    if (!isOpen()) {
+        storedTexts_[storedKey] = text;
+        store_.writeGroupString(QString::fromLatin1(checksSettingsGroup), QString::fromLatin1(storedKey), text);
+    }
+    rerunChecks();
+    emit changed();
+}
+
+void SiteDocument::setOpened(const QString& path, const data::Site& site)
+{
+    path_ = QFileInfo(path).absoluteFilePath();
+    site_ = site;
+    saved_ = site;
+    emit choicesReplaced();
+    rerunChecks();
+    emit passFinished(lastPassOk_);
+    emit changed();
+}
+
+void SiteDocument::setSaved(const QString& path, const data::Site& onDisk)
+{
+    path_ = QFileInfo(path).absoluteFilePath();
+    saved_ = onDisk;
+    emit changed();
+}
+
+bool SiteDocument::isModified() const
+{
+    return isOpen() && !data::sameSite(site_, saved_);
+}
+
+QString SiteDocument::displayName() const
+{
+    if (!isOpen())
+        return {};
+    const QString name = site_.name.trimmed();
+    return name.isEmpty() ? QFileInfo(path_).completeBaseName() : name;
+}
+
+void SiteDocument::setPass(const RecalcInput& input, const RecalcResult& result)
+{
+    lastInput_ = input;
+    lastResult_ = result;
+    lastPassOk_ = result.ok;
+    if (result.ok) {
+        lastGood_ = result.record;
+        lastGoodTyped_ = result.dialogRecord;
+    }
+    rerunChecks();
+    emit passFinished(result.ok);
+}
+
+void SiteDocument::setPassRecords(bool ok, const std::optional<CalcRecord>& lastGood,
+                                  const std::optional<CalcRecord>& lastGoodTyped)
+{
+    lastPassOk_ = ok;
+    if (ok || !lastGood_) {
+        lastGood_ = lastGood;
+        lastGoodTyped_ = lastGoodTyped;
+    }
+    rerunChecks();
+    emit passFinished(ok);
+}
+
+CheckSettings SiteDocument::checkSettings() const
+{
+    CheckSettings settings;
+    QString notice;  // said when the site was opened, and shown by the checks window
+    if (const RecognizerProfile* p = data::siteProfile(checkData_, site_.checks.profile, notice))
+        settings.profile = *p;
+    if (const PlateStandard* p = data::sitePlate(checkData_, site_.checks.plate, notice))
+        settings.plate = *p;
+    applyCameraSettings(site_.checks, settings);
+    return settings;
+}
+
+void SiteDocument::rerunChecks()
+{
+    // The checks need the camera as typed: without the pass's inputs they cannot be run.
+    if (lastGood_ && lastGoodTyped_)
+        checkResult_ = runInstallerChecks(*lastGood_, *lastGoodTyped_, checkSettings());
+    else
+        checkResult_.reset();
+}
+
+}  // namespace kadrion
