@@ -17,8 +17,8 @@ namespace kadrion {
 
 CKadrionApp::CKadrionApp(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setOrganizationName(QStringLiteral("Orbelin"));
-    setApplicationName(QStringLiteral("Lumvero_Kadrion1.4"));
+    setOrganizationName(QString::fromLatin1(data::settingsOrganisation));
+    setApplicationName(QString::fromLatin1(data::settingsApplication));
     // No application display name: X11 would append it to every window caption that does not
     // end with it already, and the help window's caption is exactly "Помощь".
     // Ties the window to its menu entry (and icon) on Wayland, where the entry is found by this id.

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "calc_record.h"
+#include "check_data.h"
 
 class QSettings;
 
@@ -17,8 +18,9 @@ namespace kadrion {
 
 class SettingsStore {
 public:
-    static constexpr const char* organisation = "Orbelin";
-    static constexpr const char* application = "Lumvero_Kadrion1.4";
+    // The names that place the settings file, kept once in data/check_data.h.
+    static constexpr const char* organisation = data::settingsOrganisation;
+    static constexpr const char* application = data::settingsApplication;
     // Longer stored texts count as missing, as a 260-unit read buffer would leave them.
     static constexpr int maxValueLength = 259;
 

@@ -15,7 +15,9 @@
 
 namespace kadrion::data {
 
-// The settings store's names (app/settings_store.h), which place the settings file.
+// The organisation and application names, the one place they are written: they place the
+// settings file (app/settings_store.h), the user's profiles beside it and the application's own
+// names (app/kadrion_app.cpp).
 inline constexpr const char* settingsOrganisation = "Orbelin";
 inline constexpr const char* settingsApplication = "Lumvero_Kadrion1.4";
 
