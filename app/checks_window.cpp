@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <string>
 
+#include "check_rows.h"
 #include "check_texts.h"
 #include "dialog_builder.h"
 #include "settings_store.h"
@@ -103,22 +105,6 @@ constexpr int columnLimit = 4;
 constexpr int columnStatus = 5;
 constexpr int columnCount = 6;
 
-constexpr const char* notApplicable = "—";
-
-// Light tints under black text: readable under any desktop palette, and the status is also
-// written out in words.
-QColor statusTint(CheckStatus s)
-{
-    switch (s) {
-    case CheckStatus::pass:
-        return QColor(0xd6, 0xef, 0xd6);
-    case CheckStatus::marginal:
-        return QColor(0xfb, 0xec, 0xb8);
-    case CheckStatus::fail:
-        return QColor(0xf6, 0xc9, 0xc9);
-    }
-    return Qt::white;
-}
 
 // Fixed decimals with the trailing zeros dropped: 15, 2.7, 1.6.
 QString trimmed(double value, int decimals)
@@ -126,16 +112,19 @@ QString trimmed(double value, int decimals)
     return toQ(formatTrimmed(value, decimals));
 }
 
-QString fixedOrDash(const std::optional<double>& value, int decimals)
-{
-    return value && std::isfinite(*value) ? toQ(formatFixed(*value, decimals)) : utf8(notApplicable);
-}
-
-// The frames are one count for the whole readable stretch; every other rule is rated per point.
-bool isZoneRule(RuleId id)
-{
-    return id == RuleId::minFrames;
-}
+// Scrolls up and down only: as wide as its content needs, as the window was before it scrolled,
+// and as short as a few lines.
+class BodyScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize minimumSizeHint() const override
+    {
+        QSize least = QScrollArea::minimumSizeHint();
+        if (widget())
+            least.setWidth(std::max(least.width(), widget()->minimumSizeHint().width()));
+        return least;
+    }
+};
 
 QTableWidgetItem* cell(const QString& text, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter)
 {
@@ -154,15 +143,22 @@ QRect checksWindowGeometry(const QRect& mainFrame, const QRect& desktop, const Q
     const int mainRight = mainFrame.x() + mainFrame.width();
     const int deskRight = desktop.x() + desktop.width();
     const int deskBottom = desktop.y() + desktop.height();
-    int x = 0;
+    const int mainBottom = mainFrame.y() + mainFrame.height();
+    // Level with the main window's top, or its left edge, as far as the desktop allows.
+    const int level = std::max(desktop.y(), std::min(mainFrame.y(), deskBottom - height));
+    const int aligned = std::max(desktop.x(), std::min(mainFrame.x(), deskRight - width));
     if (deskRight - mainRight >= width)
-        x = mainRight;
-    else if (mainFrame.x() - desktop.x() >= width)
-        x = mainFrame.x() - width;
-    else
-        x = deskRight - width;
-    const int y = std::max(desktop.y(), std::min(mainFrame.y(), deskBottom - height));
-    return QRect(x, y, width, height);
+        return QRect(mainRight, level, width, height);
+    if (mainFrame.x() - desktop.x() >= width)
+        return QRect(mainFrame.x() - width, level, width, height);
+    // A tall desktop (a screen on its side): below or above, leaving the main window whole.
+    if (deskBottom - mainBottom >= height)
+        return QRect(aligned, mainBottom, width, height);
+    if (mainFrame.y() - desktop.y() >= height)
+        return QRect(aligned, mainFrame.y() - height, width, height);
+    // No room anywhere: against the desktop's right edge, over the main window's picture and
+    // buttons (F2 reaches it) rather than the inputs on its left.
+    return QRect(deskRight - width, level, width, height);
 }
 
 ChecksWindow::ChecksWindow(SiteDocument& document, QWidget* owner) : ChecksWindow(nullptr, &document, owner) {}
@@ -181,8 +177,17 @@ ChecksWindow::ChecksWindow(std::unique_ptr<SiteDocument> own, SiteDocument* shar
     setWindowTitle(QStringLiteral("Проверка установки"));
     setWindowIcon(programIcon());
     setFont(dialogFont(mainDialogTemplate()));
-    // The program's own light colours under any desktop palette, as the main window.
-    setPalette(dialogPalette());
+    // The program's own light colours under any desktop palette, as the main window. The light
+    // palette leaves the placeholder role (the defaults shown in empty fields, "вне кадра") to the
+    // desktop's, which a dark theme makes near white: it is taken from the window's own text, as
+    // Qt derives it for a light palette.
+    QPalette colours = dialogPalette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        QColor placeholder = colours.color(group, QPalette::Text);
+        placeholder.setAlpha(128);
+        colours.setColor(group, QPalette::PlaceholderText, placeholder);
+    }
+    setPalette(colours);
     setAutoFillBackground(true);
     buildControls();
     loadChoices();
@@ -201,7 +206,16 @@ ChecksWindow::~ChecksWindow() = default;
 
 void ChecksWindow::buildControls()
 {
-    auto* top = new QVBoxLayout(this);
+    // The body scrolls on a screen shorter than it (a large scale factor), so the window never
+    // needs more than the screen's height; at its usual size no scroll bar shows.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    body_ = new BodyScroll(this);
+    body_->setFrameShape(QFrame::NoFrame);
+    body_->setWidgetResizable(true);
+    body_->setFocusPolicy(Qt::NoFocus);
+    auto* content = new QWidget(body_);
+    auto* top = new QVBoxLayout(content);
 
     auto* choices = new QHBoxLayout;
     auto* profileLabel = new QLabel(QStringLiteral("&Профиль:"), this);
@@ -311,6 +325,8 @@ void ChecksWindow::buildControls()
                                        QStringLiteral("Оптимальная"), QStringLiteral("Дальняя"),
                                        QStringLiteral("Предел"), QStringLiteral("Итог")});
     table_->setAccessibleName(QStringLiteral("Правила проверки"));
+    // Tab leaves the table in one step; the arrow keys still move within it.
+    table_->setTabKeyNavigation(false);
     top->addWidget(table_, 1);
 
     readable_ = new QLabel(this);
@@ -331,6 +347,8 @@ void ChecksWindow::buildControls()
     panelArea_ = new QVBoxLayout;
     panelArea_->setContentsMargins(0, 0, 0, 0);
     top->addLayout(panelArea_);
+    body_->setWidget(content);
+    outer->addWidget(body_);
 
     connect(profileBox_, &QComboBox::currentIndexChanged, this, [this] {
         if (loading_)
@@ -468,6 +486,8 @@ void ChecksWindow::refresh()
     fillTable();
     fillTexts();
     showMessages();
+    // New texts (and a panel added below) may need another width: the scroll area is not told.
+    body_->updateGeometry();
     emit checked();
 }
 
@@ -507,7 +527,7 @@ void ChecksWindow::fillDefaults()
         r.edit->setPlaceholderText(value);
         QString text = !value.isEmpty() ? value
                        : info.id == CheckSettingId::illuminatorOffset ? QStringLiteral("нет")
-                                                                      : utf8(notApplicable);
+                                                                      : utf8(checkNotApplicable);
         if (!note.isEmpty())
             text += QStringLiteral(", ") + note;
         r.defaultLabel->setText(text);
@@ -524,67 +544,54 @@ void ChecksWindow::fillDefaults()
 void ChecksWindow::fillTable()
 {
     table_->clearSpans();
-    const QString headers[] = {QStringLiteral("Ближняя"), QStringLiteral("Оптимальная"), QStringLiteral("Дальняя")};
-    for (int i = 0; i < 3; ++i) {
-        QString text = headers[i];
-        if (result_) {
-            const std::optional<CheckPoint>& p = result_->points[static_cast<std::size_t>(i)];
-            text += QStringLiteral("\n%1").arg(p ? toQ(formatFixed(p->d, 2)) + QStringLiteral(" м")
-                                                 : utf8(notApplicable));
-        }
-        table_->setHorizontalHeaderItem(columnNear + i, new QTableWidgetItem(text));
+    // Every text as the report and kadrion-calc print it; here only laid out and coloured.
+    const CheckRows rows = checkRows(result_.value_or(CheckResult{}));
+    for (std::size_t i = 0; i < checkPointCount; ++i) {
+        QString text = toQ(rows.points[i].name);
+        if (result_)
+            text += QLatin1Char('\n') + toQ(rows.points[i].distance);
+        table_->setHorizontalHeaderItem(columnNear + int(i), new QTableWidgetItem(text));
     }
     if (!result_) {
         table_->setRowCount(0);
         return;
     }
-    table_->setRowCount(static_cast<int>(result_->rules.size()));
+    // The palette's own grey for what is not a value, so it reads on the table's background.
+    const QColor notValue = table_->palette().color(QPalette::PlaceholderText);
+    table_->setRowCount(static_cast<int>(rows.rows.size()));
     int row = 0;
-    for (const RuleResult& r : result_->rules) {
-        const RuleInfo& info = ruleInfo(r.id);
-        QString label = utf8(info.label);
-        if (*info.unit)
-            label += QStringLiteral(", ") + utf8(info.unit);
-        table_->setItem(row, columnRule, cell(label, Qt::AlignLeft | Qt::AlignVCenter));
-        if (isZoneRule(r.id)) {
+    for (const CheckRow& r : rows.rows) {
+        table_->setItem(row, columnRule, cell(toQ(r.label), Qt::AlignLeft | Qt::AlignVCenter));
+        if (r.zone) {
             for (int i = 0; i < 3; ++i)
                 table_->setItem(row, columnNear + i, cell(QString()));
-            table_->setItem(row, columnNear,
-                            cell(toQ(formatFixed(r.value, info.decimals)) + QStringLiteral(" (читаемый участок)"),
-                                 Qt::AlignCenter));
+            table_->setItem(row, columnNear, cell(toQ(r.zoneValue), Qt::AlignCenter));
             table_->setSpan(row, columnNear, 1, 3);
         } else {
-            for (int i = 0; i < 3; ++i) {
-                const std::optional<CheckPoint>& p = result_->points[static_cast<std::size_t>(i)];
-                // A plate the camera does not see has no size in its image: never rate it.
-                if (p && !p->inFrame) {
-                    QTableWidgetItem* item = cell(QStringLiteral("вне кадра"), Qt::AlignCenter);
-                    item->setForeground(QColor(0x70, 0x70, 0x70));
-                    table_->setItem(row, columnNear + i, item);
-                    continue;
+            for (std::size_t i = 0; i < checkPointCount; ++i) {
+                QTableWidgetItem* item = nullptr;
+                if (r.values[i] == checkOutOfFrame) {
+                    item = cell(toQ(r.values[i]), Qt::AlignCenter);
+                    item->setForeground(notValue);
+                } else {
+                    item = cell(toQ(r.values[i]));
                 }
-                QTableWidgetItem* item = cell(fixedOrDash(r.values[static_cast<std::size_t>(i)], info.decimals));
                 // The point where the rule is worst is named in the status; its value in bold.
-                if (r.worst && static_cast<int>(*r.worst) == i && r.status != CheckStatus::pass) {
+                if (r.bold && static_cast<std::size_t>(*r.bold) == i) {
                     QFont bold = table_->font();
                     bold.setBold(true);
                     item->setFont(bold);
                 }
-                table_->setItem(row, columnNear + i, item);
+                table_->setItem(row, columnNear + int(i), item);
             }
         }
-        QString limit = (info.sense == RuleSense::atLeast ? QStringLiteral("не менее ") : QStringLiteral("не более "))
-                        + trimmed(r.limit, info.decimals);
-        if (r.ideal)
-            limit += QStringLiteral(" (лучше %1)").arg(trimmed(*r.ideal, info.decimals));
-        table_->setItem(row, columnLimit, cell(limit));
-        QString status = utf8(statusText(r.status));
-        if (r.status != CheckStatus::pass && r.worst)
-            status += QStringLiteral(" (%1)").arg(utf8(pointLabel(*r.worst)));
-        QTableWidgetItem* statusItem = cell(status, Qt::AlignLeft | Qt::AlignVCenter);
-        statusItem->setBackground(statusTint(r.status));
+        table_->setItem(row, columnLimit, cell(toQ(r.limit)));
+        QTableWidgetItem* statusItem = cell(toQ(r.statusText()), Qt::AlignLeft | Qt::AlignVCenter);
+        statusItem->setBackground(statusColours(r.status).tint);
         statusItem->setForeground(Qt::black);
         statusItem->setData(Qt::UserRole, QString::fromLatin1(statusKey(r.status)));
+        if (!r.hint.empty())
+            statusItem->setToolTip(QStringLiteral("Что изменить: %1").arg(toQ(r.hint)));
         table_->setItem(row, columnStatus, statusItem);
         ++row;
     }

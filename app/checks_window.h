@@ -18,6 +18,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QTableWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -32,8 +33,9 @@ enum class CheckSettingId { lens, shutter, fps, aperture, cocPx, focus, illumina
 inline constexpr std::size_t checkSettingCount = 8;
 
 // The window's frame for a main window framed by `mainFrame` on `desktop`: right of the main
-// window when the strip there is wide enough, else left of it, else against the desktop's right
-// edge over the main window; level with the main window's top as far as the desktop allows.
+// window when the strip there is wide enough, else left of it (level with its top as far as the
+// desktop allows), else below or above it (level with its left edge), else against the desktop's
+// right edge over the main window's picture and buttons. Never larger than the desktop.
 QRect checksWindowGeometry(const QRect& mainFrame, const QRect& desktop, const QSize& size);
 
 class ChecksWindow : public QDialog {
@@ -73,6 +75,8 @@ public:
     QToolButton* resetButton(CheckSettingId id) const { return rows_[index(id)].reset; }
     QLabel* defaultLabel(CheckSettingId id) const { return rows_[index(id)].defaultLabel; }
     QTableWidget* table() const { return table_; }
+    // Everything below the title bar, scrolled when the window is shorter than it.
+    QScrollArea* body() const { return body_; }
     QLabel* messageLabel() const { return message_; }
     QLabel* summaryLabel() const { return summary_; }
     // The installed camera in one line, above the table.
@@ -129,6 +133,7 @@ private:
     QLabel* message_ = nullptr;
     QLabel* summary_ = nullptr;
     QLabel* camera_ = nullptr;
+    QScrollArea* body_ = nullptr;
     QTableWidget* table_ = nullptr;
     QLabel* readable_ = nullptr;
     QLabel* suggestions_ = nullptr;

@@ -103,4 +103,17 @@ QStringList checkNotes(const CheckResult& r)
     return lines;
 }
 
+StatusColours statusColours(CheckStatus s)
+{
+    switch (s) {
+    case CheckStatus::pass:
+        return {QColor(0xd6, 0xef, 0xd6), QColor(0, 120, 40)};
+    case CheckStatus::marginal:
+        return {QColor(0xfb, 0xec, 0xb8), QColor(190, 110, 0)};
+    case CheckStatus::fail:
+        return {QColor(0xf6, 0xc9, 0xc9), QColor(200, 0, 0)};
+    }
+    return {QColor(Qt::white), QColor(Qt::black)};
+}
+
 }  // namespace kadrion

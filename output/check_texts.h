@@ -3,6 +3,7 @@
 // same texts.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -18,5 +19,14 @@ QString installedCameraText(const InstalledCamera& camera, const LensChoice& len
 // entrance angles) and the hints (longest shutter, best focus and the apertures that keep the
 // zone sharp there), one line each.
 QStringList checkNotes(const CheckResult& result);
+
+// The one status palette: a light tint to fill behind black text (the checks window's status
+// cells) and a dark ink of the same hue for text on white paper (the report). Both readable
+// under any desktop palette; the status is always written out in words too.
+struct StatusColours {
+    QColor tint;
+    QColor ink;
+};
+StatusColours statusColours(CheckStatus status);
 
 }  // namespace kadrion

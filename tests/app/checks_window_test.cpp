@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -494,11 +496,64 @@ TEST_F(ChecksWindowTest, ADarkDesktopPaletteChangesNoPixel)
         dark.setColor(role, QColor(40, 44, 48));
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         dark.setColor(role, QColor(235, 235, 235));
+    // A dark theme's grey for placeholders is light: on the window's own white fields the
+    // defaults shown in them would vanish.
+    dark.setColor(QPalette::PlaceholderText, QColor(200, 200, 200));
     QApplication::setPalette(dark);
     const QImage underDark = render();
     QApplication::setPalette(saved);
     ASSERT_EQ(light.size(), underDark.size());
     EXPECT_TRUE(light == underDark);
+}
+
+TEST_F(ChecksWindowTest, TheDefaultsInEmptyFieldsAreTheWindowsOwnGrey)
+{
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    // Half of the window's black text over its white fields, whatever the desktop's palette.
+    const QColor grey = w->settingEdit(CheckSettingId::fps)->palette().color(QPalette::PlaceholderText);
+    EXPECT_EQ(grey, QColor(0, 0, 0, 128));
+    EXPECT_EQ(w->table()->palette().color(QPalette::PlaceholderText), grey);
+}
+
+TEST_F(ChecksWindowTest, TabLeavesTheTableInOneStep)
+{
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_GT(w->table()->rowCount(), 1);
+    w->table()->setFocus();
+    ASSERT_TRUE(w->table()->hasFocus());
+    QTest::keyClick(w->table(), Qt::Key_Tab);
+    EXPECT_FALSE(w->table()->hasFocus());
+    // And back with Shift+Tab from where it went.
+    QWidget* next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    QTest::keyClick(next, Qt::Key_Backtab);
+    EXPECT_TRUE(w->table()->hasFocus());
+}
+
+TEST_F(ChecksWindowTest, TheBodyScrollsSoTheWindowFitsAScreenOfHalfTheHeight)
+{
+    // At a scale factor of 2 a 1200-pixel screen is 600 units high, less its title bar.
+    constexpr int unitsAvailable = 1200 / 2 - 40;
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->body()->widget(), nullptr);
+    // The settings, texts, table and map panel together need more than that ...
+    EXPECT_GT(w->body()->widget()->minimumSizeHint().height(), unitsAvailable);
+    // ... which the window scrolls rather than asks for; it keeps its width, scrolling only up and down.
+    EXPECT_LE(w->minimumSizeHint().height(), unitsAvailable);
+    EXPECT_GE(w->minimumSizeHint().width(), w->body()->widget()->minimumSizeHint().width());
+    w->resize(w->width(), unitsAvailable);
+    QApplication::processEvents();
+    EXPECT_EQ(w->height(), unitsAvailable);
+    EXPECT_TRUE(w->body()->verticalScrollBar()->isVisible());
+    EXPECT_GT(w->body()->verticalScrollBar()->maximum(), 0);
 }
 
 struct PlaceCase {
@@ -528,7 +583,16 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"RaisedToStayOnTheDesktop", QRect(0, 500, 1001, 648), QRect(0, 0, 1920, 1080),
                                 QRect(1001, 440, 760, 640)},
                       PlaceCase{"ShrunkToATinyDesktop", QRect(0, 0, 600, 400), QRect(0, 0, 640, 480),
-                                QRect(0, 0, 640, 480)}),
+                                QRect(0, 0, 640, 480)},
+                      // A screen on its side: below the main window, then above it, never over it.
+                      PlaceCase{"BelowOnATallDesktop", QRect(20, 0, 1001, 648), QRect(0, 0, 1080, 1920),
+                                QRect(20, 648, 760, 640)},
+                      PlaceCase{"BelowMovedInToStayOnTheDesktop", QRect(500, 100, 1001, 648),
+                                QRect(0, 0, 1200, 1920), QRect(440, 748, 760, 640)},
+                      PlaceCase{"AboveWhenTheMainWindowIsLow", QRect(0, 1200, 1001, 648), QRect(0, 0, 1080, 1920),
+                                QRect(0, 560, 760, 640)},
+                      PlaceCase{"ASecondScreenCountsFromItsOwnCorner", QRect(1930, 1090, 1001, 648),
+                                QRect(1920, 1080, 1080, 1920), QRect(1930, 1738, 760, 640)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
