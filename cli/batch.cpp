@@ -444,6 +444,9 @@ private:
             r.ok = r.result.ok;
             if (r.ok)
                 r.checks = runInstallerChecks(r.result.record, r.result.dialogRecord, r.checkSettings);
+                if (options_.lanes)
+                    r.lanes = analyseLanes(r.result.record, r.result.dialogRecord, r.checkSettings, *r.checks,
+                                           *options_.lanes, options_.vehicles);
             if (!r.ok) {
                 for (const WarningEntry& e : r.result.warnings.entries())
                     for (const std::string& t : e.texts)
@@ -553,7 +556,7 @@ private:
 
     void writeHeader()
     {
-        const std::vector<std::string> names = batchOutputColumns();
+        const std::vector<std::string> names = batchOutputColumns(options_.lanes.has_value());
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (i > 0)
                 out_ += delimiter_;
@@ -614,7 +617,34 @@ private:
             if (stretch[i])
                 out_ += localNumber(formatFixed(*stretch[i], i + 1 == stretch.size() ? 0 : 2));
         }
+        if (options_.lanes) {
+            out_ += delimiter_;
+            std::string frames;
+            std::string gaps;
+            if (r.lanes) {
+                for (const LaneReading& lane : r.lanes->lanes)
+                    frames += (frames.empty() ? "" : "/") + formatFixed(lane.readable.frames, 0);
+                for (const auto& [id, gap] : optimumGaps(*r.lanes))
+                    gaps += (gaps.empty() ? "" : " ") + id + " "
+                            + (gap ? localNumber(formatFixed(*gap, 1)) : std::string("никогда"));
+            }
+            csvCell(frames);
+            out_ += delimiter_;
+            csvCell(gaps);
+        }
         out_ += "\r\n";
+    }
+
+    // Per class, the least following gap at the optimum point (empty: never); classes without
+    // an optimum point are left out.
+    static std::vector<std::pair<std::string, std::optional<double>>> optimumGaps(const LanesResult& lanes)
+    {
+        constexpr std::size_t optimum = static_cast<std::size_t>(CheckPointId::optimum);
+        std::vector<std::pair<std::string, std::optional<double>>> out;
+        for (const FollowingGap& g : lanes.following)
+            if (g.along[optimum])
+                out.emplace_back(g.classId, g.gapM[optimum]);
+        return out;
     }
 
     // From, to, length and frames of the row's readable stretch; empty without checks, and the
@@ -703,6 +733,33 @@ private:
             else
                 out_ += "null";
         }
+        if (options_.lanes) {
+            out_ += ",\"laneFrames\":";
+            if (r.lanes) {
+                out_ += '[';
+                for (std::size_t i = 0; i < r.lanes->lanes.size(); ++i) {
+                    if (i > 0)
+                        out_ += ',';
+                    appendJsonNumber(r.lanes->lanes[i].readable.frames);
+                }
+                out_ += "],\"gapOptimum\":{";
+                bool first = true;
+                for (const auto& [id, gap] : optimumGaps(*r.lanes)) {
+                    if (!first)
+                        out_ += ',';
+                    first = false;
+                    appendJsonString(out_, id);
+                    out_ += ':';
+                    if (gap)
+                        appendJsonNumber(*gap);
+                    else
+                        out_ += "null";
+                }
+                out_ += '}';
+            } else {
+                out_ += "null,\"gapOptimum\":null";
+            }
+        }
         out_ += "}\n";
     }
 
@@ -727,7 +784,7 @@ std::vector<std::string> batchInputColumns()
     return names;
 }
 
-std::vector<std::string> batchOutputColumns()
+std::vector<std::string> batchOutputColumns(bool withLanes)
 {
     std::vector<std::string> names = batchInputColumns();
     names.emplace_back("status");
@@ -736,6 +793,10 @@ std::vector<std::string> batchOutputColumns()
         names.emplace_back(c);
     for (const char* c : checkColumns)
         names.emplace_back(c);
+    if (withLanes) {
+        names.emplace_back("laneFrames");
+        names.emplace_back("gapOptimum");
+    }
     return names;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checks.h"
+#include "lanes.h"
 #include "recalc.h"
 
 namespace kadrion::cli {
@@ -24,6 +25,7 @@ struct BatchRow {
     RecalcResult result;        // valid when ok
     CheckSettings checkSettings;            // the row's profile, standard and camera settings
     std::optional<CheckResult> checks;      // the installer checks (when ok)
+    std::optional<LanesResult> lanes;       // the lanes (when asked for and the checks ran)
     bool ok = false;
     std::string message;        // why the row is invalid, with its line number
 };
@@ -42,6 +44,11 @@ struct BatchOptions {
     std::vector<RecognizerProfile> profiles;
     std::vector<PlateStandard> plates;
     CheckSettings checkDefaults;
+    // When set, every row also gets its lanes: the columns laneFrames (each lane's frames, "22/14/0")
+    // and gapOptimum (per class, the least following gap at the optimum point, "car 3.5 truck 10.0",
+    // "никогда" for never). Without it the output is as before.
+    std::optional<LaneSettings> lanes;
+    std::vector<VehicleClass> vehicles;
 };
 
 struct BatchSummary {
@@ -63,8 +70,8 @@ std::string batchInputTooLarge();
 // columns (profile, plate, shutter, lens, scan, fps, aperture, coc-px, focus, ir-range, ir-offset)
 // default to BatchOptions::checkDefaults.
 std::vector<std::string> batchInputColumns();
-// Column names of the CSV output, in order.
-std::vector<std::string> batchOutputColumns();
+// Column names of the CSV output, in order; with the lanes' two at the end when `withLanes`.
+std::vector<std::string> batchOutputColumns(bool withLanes = false);
 
 // Plans every row of a CSV text (RFC 4180 quoting; UTF-8 with or without a byte order mark, else
 // Windows-1251, with a note; CR, LF or CRLF, each one line; delimiter ',', ';' or a tab, taken

@@ -148,7 +148,8 @@ QString rowReportName(const kadrion::cli::BatchRow& row)
 
 // Check options on the command line are the defaults of the rows' check columns.
 int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::CheckData& checkData,
-                 const kadrion::CheckSettings& checkDefaults)
+                 const kadrion::CheckSettings& checkDefaults,
+                 const std::vector<kadrion::VehicleClass>& vehicles)
 {
     QString error;
     const std::optional<QByteArray> input = readBatchInput(options.batchFile, error);
@@ -164,6 +165,10 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
     batch.profiles = checkData.profiles;
     batch.plates = checkData.plates;
     batch.checkDefaults = checkDefaults;
+    if (options.lanes.given) {
+        batch.lanes = options.lanes.settings;
+        batch.vehicles = vehicles;
+    }
     batch.write = [](std::string_view piece) {
         return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
     };
@@ -319,7 +324,7 @@ int main(int argc, char** argv)
     }
 
     if (!options.batchFile.isEmpty())
-        return runBatchMode(options, checkData, checkSettings);
+        return runBatchMode(options, checkData, checkSettings, vehicles);
 
     const kadrion::RecalcResult result = kadrion::recalculate(options.recalc);
     std::optional<kadrion::CheckResult> checks;

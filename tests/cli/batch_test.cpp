@@ -2,6 +2,8 @@
 // bad rows in the middle, header errors, and the computed columns against in-process passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -459,6 +461,36 @@ TEST(Batch, JsonLinesCarryTheLineTheInputsAndNumbers)
     EXPECT_NE(out[0].find("\"f\":"), std::string::npos);
     EXPECT_NE(out[1].find("\"status\":\"invalid\""), std::string::npos);
     EXPECT_NE(out[1].find("\"F\":null"), std::string::npos);
+}
+
+// With the lanes asked for, two more columns: each lane's frames and the least following gap at
+// the optimum point per class (a 3.5 m truck over a 3 m camera: never). Without, none.
+TEST(Batch, LanesAddFramesPerLaneAndTheGapAtTheOptimum)
+{
+    BatchRun run;
+    BatchOptions options;
+    options.write = [&](std::string_view piece) {
+        run.out += piece;
+        return true;
+    };
+    options.checkDefaults.plate = PlateStandard{"ru", "ru", 0.520, 0.112, 0.058, 0.009, 30.0};
+    options.lanes = LaneSettings{2, {}, {}};
+    options.vehicles = {{"car", "легковой", 1.5, 1.8, 4.5}, {"truck", "грузовик/автобус", 3.5, 2.5, 12}};
+    runBatch("name,H,L,h,V\na,6,20,2,60\nb,3,20,2,60\n", options);
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 3u) << run.out;
+    const std::vector<std::string> header = cells(out[0], ',');
+    ASSERT_GE(header.size(), 2u);
+    EXPECT_EQ(header[header.size() - 2], "laneFrames");
+    EXPECT_EQ(header.back(), "gapOptimum");
+    const std::vector<std::string> a = cells(out[1], ',');
+    const std::vector<std::string> b = cells(out[2], ',');
+    // L 20 m, h 2 m: the optimum 19.9 m along; 19.9 (1.0 + 0.056) / 6.056 and 19.9 (3.0 + 0.056) / 6.056.
+    EXPECT_EQ(a.back(), "car 3.5 truck 10.0");
+    EXPECT_EQ(b.back(), "car 6.9 truck никогда");
+    EXPECT_EQ(std::count(a[a.size() - 2].begin(), a[a.size() - 2].end(), '/'), 1) << a[a.size() - 2];
+
+    EXPECT_EQ(lines(runText("name,H\na,6\n").out)[0].find("laneFrames"), std::string::npos);
 }
 
 TEST(Batch, RefusedOutputStopsAsAnOutputFailure)
