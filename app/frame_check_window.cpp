@@ -1,0 +1,373 @@
+#include "frame_check_window.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "check_texts.h"
+
+namespace kadrion {
+
+namespace {
+
+// A corner within this many screen pixels of the cursor is grabbed rather than a new one set.
+constexpr double grabRadiusPx = 8.0;
+// A press that moves less than this is a click.
+constexpr double clickSlopPx = 4.0;
+constexpr double zoomStep = 1.25;
+constexpr double minZoom = 0.02;
+constexpr double maxZoom = 64.0;
+const QColor outlineColour(0, 200, 255);
+const QColor cornerColour(255, 220, 0);
+const QColor barColour(255, 60, 60);
+
+}  // namespace
+
+// ---- the frame view ----
+
+FrameView::FrameView(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(false);
+    setMinimumSize(320, 240);
+    setAccessibleName(tr("Кадр"));
+    setToolTip(tr("Щёлкните углы номера по часовой стрелке, начиная с левого верхнего; перетащите угол, чтобы "
+                  "поправить; колесо — масштаб, перетаскивание кадра — сдвиг; Backspace — отменить угол, Esc — "
+                  "очистить"));
+}
+
+void FrameView::setFrame(const QImage& frame)
+{
+    frame_ = frame;
+    corners_.clear();
+    fitted_ = false;
+    fit();
+    emit cornersChanged();
+}
+
+void FrameView::setCorners(const std::vector<FramePixel>& corners)
+{
+    corners_.assign(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(corners.size(), plateCornerCount)));
+    update();
+    emit cornersChanged();
+}
+
+void FrameView::setCharFraction(double fraction)
+{
+    charFraction_ = std::isfinite(fraction) && fraction > 0 ? fraction : 0;
+    update();
+}
+
+void FrameView::fit()
+{
+    if (frame_.isNull() || width() <= 0 || height() <= 0)
+        return;
+    zoom_ = std::min(width() / static_cast<double>(frame_.width()), height() / static_cast<double>(frame_.height()));
+    zoom_ = std::clamp(zoom_, minZoom, maxZoom);
+    origin_ = QPointF((width() - frame_.width() * zoom_) / 2, (height() - frame_.height() * zoom_) / 2);
+    fitted_ = true;
+    update();
+}
+
+QPointF FrameView::toWidget(const FramePixel& p) const
+{
+    return origin_ + QPointF(p.x * zoom_, p.y * zoom_);
+}
+
+FramePixel FrameView::toFrame(const QPointF& p) const
+{
+    const QPointF f = (p - origin_) / zoom_;
+    return {f.x(), f.y()};
+}
+
+int FrameView::cornerAt(const QPointF& p) const
+{
+    for (std::size_t i = 0; i < corners_.size(); ++i)
+        if (QLineF(toWidget(corners_[i]), p).length() <= grabRadiusPx)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void FrameView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!fitted_)
+        fit();
+}
+
+void FrameView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(40, 40, 40));
+    if (frame_.isNull()) {
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, tr("Откройте кадр с камеры (PNG или JPEG)"));
+        return;
+    }
+    // The frame, then the outline, the character bar and the corners over it.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 1);
+    p.drawImage(QRectF(origin_, QSizeF(frame_.width() * zoom_, frame_.height() * zoom_)), frame_);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QPolygonF outline;
+    for (const FramePixel& c : corners_)
+        outline << toWidget(c);
+    p.setPen(QPen(outlineColour, 1.5));
+    if (corners_.size() == plateCornerCount)
+        p.drawPolygon(outline);
+    else
+        p.drawPolyline(outline);
+    if (corners_.size() == plateCornerCount && charFraction_ > 0) {
+        // The character height drawn through the plate's middle, along its vertical edges.
+        const QPointF tl = toWidget(corners_[0]), tr = toWidget(corners_[1]), br = toWidget(corners_[2]),
+                      bl = toWidget(corners_[3]);
+        const QPointF centre = (tl + tr + br + bl) / 4;
+        const QPointF top = (tl + tr) / 2, bottom = (bl + br) / 2;
+        const QPointF a = centre + (top - centre) * charFraction_;
+        const QPointF b = centre + (bottom - centre) * charFraction_;
+        const QPointF across = (tr - tl) / std::max(1.0, QLineF(tl, tr).length()) * 4;
+        p.setPen(QPen(barColour, 2));
+        p.drawLine(a, b);
+        p.drawLine(a - across, a + across);
+        p.drawLine(b - across, b + across);
+    }
+    for (std::size_t i = 0; i < corners_.size(); ++i) {
+        const QPointF c = toWidget(corners_[i]);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(cornerColour);
+        p.drawEllipse(c, 3.5, 3.5);
+        p.setPen(cornerColour);
+        p.drawText(c + QPointF(6, -6), QString::number(i + 1));
+    }
+}
+
+void FrameView::mousePressEvent(QMouseEvent* event)
+{
+    setFocus();
+    pressAt_ = lastAt_ = event->position();
+    dragged_ = event->button() == Qt::LeftButton ? cornerAt(event->position()) : -1;
+    panning_ = dragged_ < 0;
+}
+
+void FrameView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    if (dragged_ >= 0) {
+        corners_[static_cast<std::size_t>(dragged_)] = toFrame(at);
+        update();
+        emit cornersChanged();
+    } else if (panning_ && QLineF(pressAt_, at).length() >= clickSlopPx) {
+        origin_ += at - lastAt_;
+        fitted_ = true;
+        update();
+    }
+    lastAt_ = at;
+}
+
+void FrameView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = QLineF(pressAt_, event->position()).length() < clickSlopPx;
+    if (panning_ && click && event->button() == Qt::LeftButton && !frame_.isNull()
+        && corners_.size() < plateCornerCount) {
+        corners_.push_back(toFrame(event->position()));
+        update();
+        emit cornersChanged();
+    }
+    dragged_ = -1;
+    panning_ = false;
+}
+
+void FrameView::wheelEvent(QWheelEvent* event)
+{
+    if (frame_.isNull())
+        return;
+    const double steps = event->angleDelta().y() / 120.0;
+    const double next = std::clamp(zoom_ * std::pow(zoomStep, steps), minZoom, maxZoom);
+    // The frame pixel under the cursor stays under it.
+    const FramePixel under = toFrame(event->position());
+    zoom_ = next;
+    origin_ = event->position() - QPointF(under.x * zoom_, under.y * zoom_);
+    fitted_ = true;
+    update();
+}
+
+void FrameView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Backspace && !corners_.empty()) {
+        corners_.pop_back();
+    } else if (event->key() == Qt::Key_Escape && !corners_.empty()) {
+        corners_.clear();
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    update();
+    emit cornersChanged();
+}
+
+// ---- the window ----
+
+FrameCheckWindow::FrameCheckWindow(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings,
+                                   QWidget* parent)
+    : QWidget(parent, Qt::Window), computed_(computed), typed_(typed), settings_(settings)
+{
+    setWindowTitle(tr("Проверка по кадру"));
+    chooseFrame_ = [](QWidget* owner) {
+        return QFileDialog::getOpenFileName(owner, tr("Кадр с камеры"), QString(),
+                                            tr("Изображения (*.png *.jpg *.jpeg);;Все файлы (*)"));
+    };
+    view_ = new FrameView(this);
+    table_ = new QTableWidget(0, 5, this);
+    table_->setHorizontalHeaderLabels({tr("Величина"), tr("По кадру"), tr("По плану"), tr("Разница"), tr("Оценка")});
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->setMinimumWidth(420);
+    message_ = new QLabel(this);
+    message_->setWordWrap(true);
+    message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    open_ = new QPushButton(tr("Открыть кадр…"), this);
+    clear_ = new QPushButton(tr("Очистить углы"), this);
+
+    auto* right = new QWidget(this);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(open_);
+    buttons->addWidget(clear_);
+    buttons->addStretch();
+    rightLayout->addLayout(buttons);
+    rightLayout->addWidget(message_);
+    rightLayout->addWidget(table_, 1);
+    auto* split = new QSplitter(this);
+    split->addWidget(view_);
+    split->addWidget(right);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split);
+    resize(1100, 600);
+
+    connect(open_, &QPushButton::clicked, this, &FrameCheckWindow::chooseAndOpen);
+    connect(clear_, &QPushButton::clicked, this, [this] { view_->setCorners({}); });
+    connect(view_, &FrameView::cornersChanged, this, &FrameCheckWindow::recompute);
+    const double plateH = settings_.plate.heightM;
+    view_->setCharFraction(plateH > 0 ? settings_.plate.charHeightM / plateH : 0);
+    recompute();
+}
+
+void FrameCheckWindow::setPlan(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings)
+{
+    computed_ = computed;
+    typed_ = typed;
+    settings_ = settings;
+    const double plateH = settings_.plate.heightM;
+    view_->setCharFraction(plateH > 0 ? settings_.plate.charHeightM / plateH : 0);
+    recompute();
+}
+
+void FrameCheckWindow::chooseAndOpen()
+{
+    const QString path = chooseFrame_ ? chooseFrame_(this) : QString();
+    if (!path.isEmpty())
+        openFrame(path);
+}
+
+bool FrameCheckWindow::openFrame(const QString& path)
+{
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        message_->setText(tr("Кадр «%1» не открыть: %2").arg(path, reader.errorString()));
+        return false;
+    }
+    setFrame(image, path);
+    return true;
+}
+
+void FrameCheckWindow::setFrame(const QImage& frame, const QString& path)
+{
+    framePath_ = path;
+    view_->setFrame(frame);
+}
+
+void FrameCheckWindow::setCorners(const std::vector<FramePixel>& corners)
+{
+    view_->setCorners(corners);
+}
+
+std::vector<FramePixel> FrameCheckWindow::corners() const
+{
+    return view_->corners();
+}
+
+void FrameCheckWindow::recompute()
+{
+    const std::vector<FramePixel>& corners = view_->corners();
+    table_->setRowCount(0);
+    if (view_->frame().isNull() && corners.empty()) {
+        result_ = FrameVerification{};
+        message_->setText(tr("Откройте кадр с установленной камеры и щёлкните четыре угла одного номера: левый "
+                             "верхний, правый верхний, правый нижний, левый нижний."));
+        emit resultChanged();
+        return;
+    }
+    if (corners.size() < plateCornerCount) {
+        result_ = FrameVerification{};
+        message_->setText(tr("Отмечено углов: %1 из 4. Следующий: %2.")
+                              .arg(corners.size())
+                              .arg(QString::fromUtf8(plateCornerText(static_cast<PlateCorner>(corners.size())))));
+        emit resultChanged();
+        return;
+    }
+    const QImage& frame = view_->frame();
+    result_ = verifyFrame(computed_, typed_, settings_, corners, frame.isNull() ? 0 : frame.width(),
+                          frame.isNull() ? 0 : frame.height());
+    if (!result_.ok()) {
+        message_->setText(QString::fromStdString(result_.pose.error));
+        emit resultChanged();
+        return;
+    }
+    QStringList lines;
+    for (const std::string& n : result_.pose.notes)
+        lines << QString::fromStdString(n);
+    if (!result_.plan)
+        lines << tr("План не доходит до этого расстояния: сравнивать не с чем.");
+    lines << tr("Итог по кадру: %1").arg(QString::fromUtf8(statusText(result_.worstStatus())));
+    message_->setText(lines.join(QLatin1Char('\n')));
+    const std::vector<VerifyRow> rows = verifyRows(result_);
+    table_->setRowCount(static_cast<int>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const VerifyRow& r = rows[i];
+        const int row = static_cast<int>(i);
+        const QString label = QString::fromStdString(r.unit.empty() ? r.label : r.label + ", " + r.unit);
+        table_->setItem(row, 0, new QTableWidgetItem(label));
+        table_->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(r.measured)));
+        table_->setItem(row, 2, new QTableWidgetItem(r.plan.empty() ? QStringLiteral("—") : QString::fromStdString(r.plan)));
+        table_->setItem(row, 3,
+                        new QTableWidgetItem(r.difference.empty() ? QStringLiteral("—") : QString::fromStdString(r.difference)));
+        auto* status = new QTableWidgetItem(r.status ? QString::fromUtf8(statusText(*r.status)) : QString());
+        if (r.status) {
+            status->setBackground(statusColours(*r.status).tint);
+            status->setForeground(Qt::black);
+        }
+        table_->setItem(row, 4, status);
+    }
+    emit resultChanged();
+}
+
+}  // namespace kadrion

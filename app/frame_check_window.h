@@ -1,0 +1,117 @@
+// The window "Проверка по кадру": a frame the installed camera took, the four corners of one
+// plate clicked on it, and what they say (the core's frame verification) beside the plan. The
+// frame view only shows and edits corners; the numbers come from kadrion::verifyFrame.
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "calc_record.h"
+#include "checks.h"
+#include "plate_pose.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace kadrion {
+
+// The frame with zoom (wheel), pan (drag on the picture), corners (click to add, drag to move,
+// Backspace to undo the last, Esc to clear), the plate's outline and its character-height bar.
+class FrameView : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrameView(QWidget* parent = nullptr);
+
+    void setFrame(const QImage& frame);
+    const QImage& frame() const { return frame_; }
+    // Corners in frame pixels; at most four are kept.
+    void setCorners(const std::vector<FramePixel>& corners);
+    const std::vector<FramePixel>& corners() const { return corners_; }
+    // The character height over the plate's height, for the bar (0: no bar).
+    void setCharFraction(double fraction);
+
+    // Widget point <-> frame pixel under the current zoom and pan.
+    QPointF toWidget(const FramePixel& p) const;
+    FramePixel toFrame(const QPointF& p) const;
+    double zoom() const { return zoom_; }
+    // Fits the whole frame into the view.
+    void fit();
+
+signals:
+    void cornersChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int cornerAt(const QPointF& p) const;
+
+    QImage frame_;
+    std::vector<FramePixel> corners_;
+    double charFraction_ = 0;
+    double zoom_ = 1;
+    QPointF origin_;            // widget position of the frame's (0, 0)
+    bool fitted_ = false;
+    int dragged_ = -1;          // corner being dragged
+    bool panning_ = false;
+    QPointF pressAt_;
+    QPointF lastAt_;
+};
+
+class FrameCheckWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The plan as the checks see it: the pass's record, its dialog record and the check settings.
+    FrameCheckWindow(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings,
+                     QWidget* parent = nullptr);
+
+    void setPlan(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings);
+    // Opens a PNG or JPEG frame; false with the reason shown in the window.
+    bool openFrame(const QString& path);
+    void setFrame(const QImage& frame, const QString& path = QString());
+    QString framePath() const { return framePath_; }
+    void setCorners(const std::vector<FramePixel>& corners);
+    std::vector<FramePixel> corners() const;
+    // The last result (not ok until four corners are set).
+    const FrameVerification& verification() const { return result_; }
+
+    // Who picks the frame file: a file dialog unless a test sets another.
+    void setFrameChooser(std::function<QString(QWidget*)> chooser) { chooseFrame_ = std::move(chooser); }
+
+    FrameView* view() const { return view_; }
+    QTableWidget* table() const { return table_; }
+    QLabel* message() const { return message_; }
+
+signals:
+    void resultChanged();
+
+private:
+    void recompute();
+    void chooseAndOpen();
+
+    CalcRecord computed_;
+    CalcRecord typed_;
+    CheckSettings settings_;
+    QString framePath_;
+    FrameVerification result_;
+    FrameView* view_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QLabel* message_ = nullptr;
+    QPushButton* open_ = nullptr;
+    QPushButton* clear_ = nullptr;
+    std::function<QString(QWidget*)> chooseFrame_;
+};
+
+}  // namespace kadrion

@@ -1,0 +1,220 @@
+// The frame check's window: a frame drawn from the checks' own projection, four corners clicked
+// on it as a user would, and the table read back; corners undone, cleared, dragged, and the
+// bad cases named in the window.
+#include "frame_check_window.h"
+
+#include "check_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QPainter>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace kadrion {
+namespace {
+
+struct Plan {
+    CalcRecord computed;
+    CalcRecord typed;
+    CheckSettings settings;
+};
+
+// 1280 x 720 on a 1/3" sensor, a 16 mm lens 5 m up, the track 2 m off the pole, the optimum 15 m away.
+Plan plan()
+{
+    Plan p;
+    p.computed = defaultRecord();
+    p.computed.HStand = 5;
+    p.computed.L = 15;
+    p.computed.h = 2;
+    p.computed.V = 60;
+    p.computed.exposure = 0.001;
+    p.computed.F = 0.016;
+    p.computed.cameraW = 1280;
+    p.computed.cameraH = 720;
+    p.typed = defaultRecord();
+    p.typed.cameraW = 1280;
+    p.typed.cameraH = 720;
+    p.typed.matrixType = 2;
+    p.settings.plate = PlateStandard{"ru", "Российский", 0.520, 0.112, 0.058, 0.009, 30.0};
+    p.settings.profile.setRule(RuleId::minCharPx, RuleLimit{15, std::nullopt});
+    p.settings.profile.setRule(RuleId::maxVerticalDeg, RuleLimit{30, std::nullopt});
+    return p;
+}
+
+// The plate's corners at the optimum point as the plan's camera sees them.
+std::vector<FramePixel> plateCorners(const Plan& p)
+{
+    const std::optional<InstalledCamera> cam = installedCamera(p.computed, p.typed, p.settings);
+    EXPECT_TRUE(cam);
+    const double a = std::sqrt(15.0 * 15.0 - 4.0);
+    const double w = 0.26, ht = 0.056, h = 2;
+    std::vector<FramePixel> out;
+    for (const auto& [y, z] : {std::pair{h + w, ht}, std::pair{h - w, ht}, std::pair{h - w, -ht}, std::pair{h + w, -ht}})
+        out.push_back(*planFramePixel(p.computed, *cam, a, y, z));
+    return out;
+}
+
+// A grey frame with the white plate where the camera would see it.
+QImage renderFrame(const std::vector<FramePixel>& corners, int width = 1280, int rows = 720)
+{
+    QImage frame(width, rows, QImage::Format_RGB32);
+    frame.fill(QColor(90, 90, 90));
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPolygonF plate;
+    for (const FramePixel& c : corners)
+        plate << QPointF(c.x * width / 1280.0, c.y * rows / 720.0);
+    painter.setBrush(Qt::white);
+    painter.setPen(Qt::NoPen);
+    painter.drawPolygon(plate);
+    return frame;
+}
+
+QString cell(const QTableWidget* t, const QString& label, int column)
+{
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (t->item(r, 0) && t->item(r, 0)->text().startsWith(label))
+            return t->item(r, column)->text();
+    return QStringLiteral("(no row «%1»)").arg(label);
+}
+
+class FrameCheck : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(2000, 900);
+        window.show();
+        window.setFrame(renderFrame(corners));
+        window.view()->fit();
+    }
+    void click(const FramePixel& p)
+    {
+        QTest::mouseClick(window.view(), Qt::LeftButton, {}, window.view()->toWidget(p).toPoint());
+    }
+    void clickAll(const std::vector<FramePixel>& order)
+    {
+        for (const FramePixel& p : order)
+            click(p);
+    }
+
+    Plan p = plan();
+    std::vector<FramePixel> corners = plateCorners(p);
+    FrameCheckWindow window{p.computed, p.typed, p.settings};
+};
+
+TEST_F(FrameCheck, FourClickedCornersFillTheTable)
+{
+    // Two wheel steps in over the plate: the frame pixel under the cursor stays there, and a
+    // click then lands within half a frame pixel.
+    const FramePixel centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    const QPointF at = window.view()->toWidget(centre);
+    for (int i = 0; i < 2; ++i) {
+        QWheelEvent wheel(at, window.view()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.view(), &wheel);
+    }
+    ASSERT_GE(window.view()->zoom(), 1.0);
+    EXPECT_NEAR(window.view()->toFrame(at).x, centre.x, 1e-9);
+    EXPECT_NEAR(window.view()->toFrame(at).y, centre.y, 1e-9);
+    clickAll(corners);
+    ASSERT_EQ(window.corners().size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(window.corners()[i].x, corners[i].x, 0.5);
+        EXPECT_NEAR(window.corners()[i].y, corners[i].y, 0.5);
+    }
+    const FrameVerification& v = window.verification();
+    ASSERT_TRUE(v.ok()) << v.pose.error;
+    const QTableWidget* t = window.table();
+    // Slant distance sqrt(15^2 + 5^2) = 15.81 m, measured within the clicks' half pixel.
+    EXPECT_NEAR(cell(t, "Расстояние до номера", 1).section(' ', 0, 0).toDouble(), 15.81, 0.3);
+    // The plan is taken at the ground distance the clicks give, near the optimum's 15 m.
+    EXPECT_NEAR(cell(t, "Расстояние до номера", 2).toDouble(), 15.81, 0.5);
+    EXPECT_EQ(cell(t, "Высота камеры над номером", 2), "5.00");
+    EXPECT_NEAR(cell(t, "Угол по вертикали", 2).toDouble(), 18.4, 0.6);    // atan(5 / 15)
+    EXPECT_EQ(cell(t, "Наклон камеры", 2), "18.4");     // the plan aims at the optimum point
+    // The rules come last, their status in words and in colour.
+    const int last = t->rowCount() - 1;
+    EXPECT_TRUE(t->item(last, 0)->text().startsWith("Правило «Угол по вертикали» ≤ 30"));
+    EXPECT_FALSE(t->item(last, 4)->text().isEmpty());
+    EXPECT_EQ(t->item(last, 4)->background().color(), statusColours(v.rules.back().status).tint);
+    EXPECT_TRUE(window.message()->text().contains("Итог по кадру"));
+    // A picture to look at by eye: KADRION_FRAME_CHECK_PNG=<file>.
+    if (const QString out = qEnvironmentVariable("KADRION_FRAME_CHECK_PNG"); !out.isEmpty())
+        window.grab().save(out);
+}
+
+TEST_F(FrameCheck, BackspaceUndoesEscapeClearsDragMoves)
+{
+    clickAll(corners);
+    QTest::keyClick(window.view(), Qt::Key_Backspace);
+    EXPECT_EQ(window.corners().size(), 3u);
+    EXPECT_FALSE(window.verification().ok());
+    EXPECT_EQ(window.message()->text(), "Отмечено углов: 3 из 4. Следующий: левый нижний.");
+    EXPECT_EQ(window.table()->rowCount(), 0);
+    click(corners[3]);
+    ASSERT_TRUE(window.verification().ok());
+
+    // Dragging the top-right corner ten screen pixels to the right moves it there.
+    QWidget* view = window.view();
+    const QPoint from = window.view()->toWidget(corners[1]).toPoint();
+    const QPoint to = from + QPoint(10, 0);
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), view->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    ASSERT_EQ(window.corners().size(), 4u);
+    EXPECT_NEAR(window.corners()[1].x, corners[1].x + 10 / window.view()->zoom(), 0.6);
+
+    QTest::keyClick(window.view(), Qt::Key_Escape);
+    EXPECT_TRUE(window.corners().empty());
+    EXPECT_EQ(window.message()->text(), "Отмечено углов: 0 из 4. Следующий: левый верхний.");
+}
+
+TEST_F(FrameCheck, BadCornersAreNamedInTheWindow)
+{
+    // Clicked anticlockwise: the plate's back, only a plate behind the lens shows it that way.
+    clickAll({corners[0], corners[3], corners[2], corners[1]});
+    EXPECT_FALSE(window.verification().ok());
+    EXPECT_TRUE(window.message()->text().startsWith("При таком порядке углов номер оказывается за камерой"));
+    EXPECT_EQ(window.table()->rowCount(), 0);
+    // Crossed: the bottom corners swapped.
+    QTest::keyClick(window.view(), Qt::Key_Escape);
+    clickAll({corners[0], corners[1], corners[3], corners[2]});
+    EXPECT_TRUE(window.message()->text().startsWith("Стороны номера пересекаются"));
+}
+
+TEST(FrameCheckWindow, FrameOfAnotherSizeIsScaledAndAMissingFileNamed)
+{
+    const Plan p = plan();
+    std::vector<FramePixel> corners = plateCorners(p);
+    FrameCheckWindow window(p.computed, p.typed, p.settings);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("frame.png");
+    ASSERT_TRUE(renderFrame(corners, 640, 360).save(path));
+    ASSERT_TRUE(window.openFrame(path));
+    EXPECT_EQ(window.framePath(), path);
+    for (FramePixel& c : corners)
+        c = {c.x / 2, c.y / 2};
+    window.setCorners(corners);
+    ASSERT_TRUE(window.verification().ok()) << window.verification().pose.error;
+    EXPECT_TRUE(window.message()->text().startsWith("Кадр 640×360 пересчитан к разрешению камеры 1280×720 (×2)"));
+    EXPECT_EQ(cell(window.table(), "Расстояние до номера", 1).section(' ', 0, 0), "15.81");
+
+    EXPECT_FALSE(window.openFrame(dir.filePath("none.png")));
+    EXPECT_TRUE(window.message()->text().startsWith("Кадр «"));
+}
+
+}  // namespace
+}  // namespace kadrion
