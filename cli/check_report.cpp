@@ -5,14 +5,13 @@
 
 #include <cmath>
 
+#include "check_rows.h"
 #include "check_texts.h"
 #include "text_rules.h"
 
 namespace kadrion::cli {
 
 namespace {
-
-constexpr const char* notApplicable = "—";
 
 QJsonValue number(double value)
 {
@@ -140,42 +139,14 @@ QJsonObject ruleToJson(const RuleResult& r)
 
 // ---- plain text ----
 
-std::string fixedOrDash(const std::optional<double>& value, int decimals)
+// One rule's line from the rows every front end shows.
+std::string ruleLine(const CheckRow& r)
 {
-    return value && std::isfinite(*value) ? formatFixed(*value, decimals) : notApplicable;
-}
-
-constexpr const char* outOfFrame = "вне кадра";
-
-// One point's value in a rule's line: a point the camera does not see is never rated.
-std::string pointValue(const CheckResult& result, const RuleResult& r, std::size_t i, int decimals)
-{
-    const std::optional<CheckPoint>& p = result.points[i];
-    if (p && !p->inFrame)
-        return outOfFrame;
-    return fixedOrDash(r.values[i], decimals);
-}
-
-std::string ruleLine(const CheckResult& result, const RuleResult& r)
-{
-    const RuleInfo& info = ruleInfo(r.id);
-    std::string line = info.label;
-    if (*info.unit)
-        line += std::string(", ") + info.unit;
-    line += ": ";
-    // The frames are one count for the whole stretch; every other rule is rated point by point.
-    if (r.id == RuleId::minFrames)
-        line += formatFixed(r.value, info.decimals);
-    else
-        line += pointValue(result, r, 0, info.decimals) + " / " + pointValue(result, r, 1, info.decimals) + " / "
-              + pointValue(result, r, 2, info.decimals);
-    line += info.sense == RuleSense::atLeast ? "; не менее " : "; не более ";
-    line += formatTrimmed(r.limit, info.decimals);
-    if (r.ideal)
-        line += " (лучше " + formatTrimmed(*r.ideal, info.decimals) + ")";
-    line += std::string("; ") + statusText(r.status);
-    if (r.status != CheckStatus::pass && r.worst)
-        line += std::string(" (") + pointLabel(*r.worst) + ")";
+    std::string line = r.label + ": ";
+    line += r.zone ? r.zoneValue : r.values[0] + " / " + r.values[1] + " / " + r.values[2];
+    line += "; " + r.limit + "; " + r.statusText();
+    if (!r.hint.empty())
+        line += "; что изменить: " + r.hint;
     return line + '\n';
 }
 
@@ -215,23 +186,24 @@ QJsonObject checksToJson(const CheckResult& result, const CheckSettings& setting
 
 std::string plainChecks(const CheckResult& result, const CheckSettings& settings)
 {
+    const CheckRows rows = checkRows(result);
     std::string out = std::string(checksHeading) + '\n';
     out += "Профиль: " + settings.profile.name + "; номер: " + settings.plate.name + '\n';
     out += "Точки (от опоры по земле):";
-    for (CheckPointId id : {CheckPointId::near, CheckPointId::optimum, CheckPointId::far}) {
-        const std::optional<CheckPoint>& p = result.point(id);
-        out += std::string(" ") + pointLabel(id) + " " + (p ? formatFixed(p->d, 2) + " м" : notApplicable);
-        if (p && !p->inFrame)
-            out += std::string(" (") + outOfFrame + ")";
-        out += id == CheckPointId::far ? "\n" : ",";
+    for (std::size_t i = 0; i < checkPointCount; ++i) {
+        const CheckPointColumn& p = rows.points[i];
+        out += std::string(" ") + pointLabel(static_cast<CheckPointId>(i)) + " " + p.distance;
+        if (result.points[i] && !p.inFrame)
+            out += std::string(" (") + checkOutOfFrame + ")";
+        out += i + 1 == checkPointCount ? "\n" : ",";
     }
     // The camera and the notes below the table read as the checks window and the report say them.
     out += installedCameraText(result.camera, settings.lens).toStdString() + '\n';
     out += "Выдержка " + formatShutter(result.shutterS) + " с\n";
     out += readableText(result.readable) + '\n';
     out += "Правило: ближняя / оптимальная / дальняя; предел; итог\n";
-    for (const RuleResult& r : result.rules)
-        out += ruleLine(result, r);
+    for (const CheckRow& r : rows.rows)
+        out += ruleLine(r);
 
     for (const QString& line : checkNotes(result))
         out += line.toStdString() + '\n';

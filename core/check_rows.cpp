@@ -47,7 +47,7 @@ std::string hintFor(const RuleResult& r, const CheckResult& result)
     case RuleId::minStrokePx:
     case RuleId::minPlatePx:
     case RuleId::minPpm:
-        return "больше пикселей на номере: длиннее фокусное расстояние или выше разрешение";
+        return "больше пикселей на номере — длиннее фокусное расстояние или выше разрешение";
     case RuleId::maxVerticalDeg:
         return "ниже камера или дальше зона";
     case RuleId::maxHorizontalDeg:
@@ -60,7 +60,7 @@ std::string hintFor(const RuleResult& r, const CheckResult& result)
     case RuleId::maxObservationDeg:
         return "подсветка ближе к объективу";
     case RuleId::minFrames:
-        return result.readable.why ? "читаемого участка нет: " + unreadableText(*result.readable.why)
+        return result.readable.why ? "нет читаемого участка — " + unreadableText(*result.readable.why)
                                    : "выше частота кадров или длиннее читаемый участок";
     case RuleId::depthOfField: {
         const std::optional<DepthOfField>& d = result.depthOfField;

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                 rule(RuleId::minCharPx, CheckStatus::fail, 10, 12.0, P::optimum, {12.34, 9.94, 7.0}),
                 "Высота символа, пикс", {"12.3", "9.9", "вне кадра"}, "", "не менее 10 (лучше 12)",
                 "не выполнено (оптимальная)",
-                "больше пикселей на номере: длиннее фокусное расстояние или выше разрешение"},
+                "больше пикселей на номере — длиннее фокусное расстояние или выше разрешение"},
         RowCase{"PlateWidthPassesWithoutDecimals",
                 rule(RuleId::minPlatePx, CheckStatus::pass, 120, none, P::optimum, {171.6, 140.2, none}),
                 "Ширина номера, пикс", {"172", "140", "вне кадра"}, "", "не менее 120", "норма", ""},
@@ -163,7 +163,7 @@ TEST(CheckRows, RemediesWithoutTheirFigures)
     EXPECT_EQ(rows.rows[0].hint, "короче выдержка");
     EXPECT_EQ(rows.rows[1].hint, "фокусировка на 14.57 м, диафрагма до 5.6");
     EXPECT_EQ(rows.rows[2].hint, "");
-    EXPECT_EQ(rows.rows[3].hint, "читаемого участка нет: номер вне кадра");
+    EXPECT_EQ(rows.rows[3].hint, "нет читаемого участка — номер вне кадра");
 
     r.depthOfField->apertureMin.reset();
     r.depthOfField->apertureMax.reset();
