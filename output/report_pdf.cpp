@@ -3,8 +3,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -492,37 +490,19 @@ bool writeReportPdf(const ReportContent& content, const QString& path, QString* 
     return true;
 }
 
-std::optional<QString> DialogReportFileChooser::choose(QWidget* owner, const QString& proposedName)
-{
-    QFileDialog dialog(owner, QStringLiteral("Отчёт PDF"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(kReportFileFilter);
-    dialog.setDefaultSuffix(kReportDefaultSuffix);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.selectFile(proposedName);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.front().isEmpty())
-        return std::nullopt;
-    return files.front();
-}
-
 SaveResult saveReportPdf(ReportContent content, QWidget* owner, SaveFileChooser& chooser, const Clock& clock,
                          const NoticeSink& notice, bool forSite)
 {
     content.time = clock ? clock() : QDateTime::currentDateTime();
     const QString proposed = forSite ? proposedSiteReportName(content.siteName, content.time)
                                      : proposedReportName(content.siteName, content.time);
-    const std::optional<QString> chosen = chooser.choose(owner, proposed);
-    if (!chosen || chosen->isEmpty())
-        return SaveResult::Cancelled;
-    const QString path = QFileInfo(*chosen).absoluteFilePath();
-    const bool saved = writeReportPdf(content, path);
-    if (notice)
-        notice(saved ? kReportSavedNotice + QDir::toNativeSeparators(path) : kReportNotSavedNotice);
-    return saved ? SaveResult::Saved : SaveResult::Failed;
+    const FileWriter write = [&content](const QString& path) {
+        WriteOutcome outcome;
+        outcome.ok = writeReportPdf(content, path, &outcome.error);
+        return outcome;
+    };
+    return saveThroughChooser(chooser, owner, proposed, write,
+                              noticeTelling(kReportSavedNotice, kReportNotSavedNotice, notice));
 }
 
 }  // namespace kadrion

@@ -43,15 +43,16 @@ bool writeReportPdf(const ReportContent& content, const QString& path, QString* 
 
 // Qt's save dialog for the report, titled "Отчёт PDF": filter "PDF (*.pdf)", suffix "pdf",
 // overwrite confirmation.
-class DialogReportFileChooser final : public SaveFileChooser {
+class DialogReportFileChooser final : public DialogFileChooser {
 public:
-    std::optional<QString> choose(QWidget* owner, const QString& proposedName) override;
+    DialogReportFileChooser()
+        : DialogFileChooser({QStringLiteral("Отчёт PDF"), kReportFileFilter, kReportDefaultSuffix}) {}
 };
 
-// As the snapshot's save: proposes a name (the site's, when forSite, else the snapshot's), asks
-// chooser, writes; notice "Отчёт сохранен: " with the full native path, or "Отчёт не сохранен!"
-// with the reason; nothing on cancel. The content's time is taken from clock (empty: the system
-// clock).
+// The save flow with writeReportPdf, as the snapshot's: proposes a name (the site's, when
+// forSite, else the snapshot's), asks chooser, writes; notice "Отчёт сохранен: " with the full
+// native path, or "Отчёт не сохранен!" followed by the file and the reason; nothing on cancel.
+// The content's time is taken from clock (empty: the system clock).
 SaveResult saveReportPdf(ReportContent content, QWidget* owner, SaveFileChooser& chooser,
                          const Clock& clock, const NoticeSink& notice, bool forSite = false);
 

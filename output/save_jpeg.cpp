@@ -1,7 +1,6 @@
 #include "save_jpeg.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QTextBoundaryFinder>
@@ -71,19 +70,23 @@ QString timeForName(const QDateTime& localTime)
            + twoDigits(time.second());
 }
 
-// JPEG data whatever the file's extension; the target is replaced only when the whole file has
-// been written, so a failure leaves an existing file as it was.
-bool writeJpeg(const QImage& image, const QString& path)
-{
-    if (image.isNull())
-        return false;
-    QString error;
-    return data::writeFileSafely(
-        path, [&image](QIODevice& device) { return QImageWriter(&device, QByteArrayLiteral("jpg")).write(image); },
-        error);
-}
-
 }  // namespace
+
+WriteOutcome writeSnapshotJpeg(const QImage& image, const QString& path)
+{
+    WriteOutcome outcome;
+    if (image.isNull()) {
+        outcome.error = QStringLiteral("Файл «%1» не записан: Нет изображения").arg(QDir::toNativeSeparators(path));
+        return outcome;
+    }
+    // The JPEG writer's own complaint is English; a failure with no device error gets this.
+    data::WriteOptions options;
+    options.failedWhy = [] { return QStringLiteral("Изображение не закодировано в JPEG"); };
+    outcome.ok = data::writeFileSafely(
+        path, [&image](QIODevice& device) { return QImageWriter(&device, QByteArrayLiteral("jpg")).write(image); },
+        outcome.error, options);
+    return outcome;
+}
 
 QString fileNamePart(const QString& text, qsizetype maxBytes)
 {
@@ -99,37 +102,13 @@ QString proposedSnapshotName(const QString& comment, const QDateTime& localTime)
     return prefix + inBrackets + suffix;
 }
 
-std::optional<QString> DialogSaveFileChooser::choose(QWidget* owner, const QString& proposedName)
-{
-    QFileDialog dialog(owner);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(kSnapshotFileFilter);
-    dialog.setDefaultSuffix(kSnapshotDefaultSuffix);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.selectFile(proposedName);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.front().isEmpty())
-        return std::nullopt;
-    return files.front();
-}
-
 SaveResult saveSnapshotJpeg(const QImage& image, QWidget* owner, const QString& comment,
                             SaveFileChooser& chooser, const Clock& clock, const NoticeSink& notice)
 {
     const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
-    const std::optional<QString> chosen = chooser.choose(owner, proposedSnapshotName(comment, now));
-    if (!chosen || chosen->isEmpty())
-        return SaveResult::Cancelled;
-
-    const QString path = QFileInfo(*chosen).absoluteFilePath();
-    const bool saved = writeJpeg(image, path);
-    if (notice)
-        notice(saved ? kSnapshotSavedNotice + QDir::toNativeSeparators(path)
-                     : kSnapshotNotSavedNotice);
-    return saved ? SaveResult::Saved : SaveResult::Failed;
+    return saveThroughChooser(chooser, owner, proposedSnapshotName(comment, now),
+                              [&image](const QString& path) { return writeSnapshotJpeg(image, path); },
+                              noticeTelling(kSnapshotSavedNotice, kSnapshotNotSavedNotice, notice));
 }
 
 }  // namespace kadrion

@@ -5,33 +5,22 @@
 #include <QImage>
 #include <QString>
 
-#include <functional>
-#include <optional>
+#include "save_flow.h"
 
 class QWidget;
 
 namespace kadrion {
 
-// Where the user wants the file; nullopt when they cancel.
-class SaveFileChooser {
-public:
-    virtual ~SaveFileChooser() = default;
-    virtual std::optional<QString> choose(QWidget* owner, const QString& proposedName) = 0;
-};
+inline const QString kSnapshotFileFilter = QStringLiteral("Jpeg (*.jpg)");
+inline const QString kSnapshotDefaultSuffix = QStringLiteral("jpg");
 
 // Qt's save dialog, modal to owner: filter "Jpeg (*.jpg)", default suffix "jpg" (a name typed
 // without one gets ".jpg"), the proposed name as the initial file, confirmation before an
 // existing file is overwritten.
-class DialogSaveFileChooser final : public SaveFileChooser {
+class DialogSaveFileChooser final : public DialogFileChooser {
 public:
-    std::optional<QString> choose(QWidget* owner, const QString& proposedName) override;
+    DialogSaveFileChooser() : DialogFileChooser({QString(), kSnapshotFileFilter, kSnapshotDefaultSuffix}) {}
 };
-
-using Clock = std::function<QDateTime()>;
-using NoticeSink = std::function<void(const QString&)>;
-
-inline const QString kSnapshotFileFilter = QStringLiteral("Jpeg (*.jpg)");
-inline const QString kSnapshotDefaultSuffix = QStringLiteral("jpg");
 inline constexpr int kSnapshotCommentMaxLength = 128;  // UTF-16 units, as the comment field counts
 inline const QString kSnapshotSavedNotice = QStringLiteral("Снимок сохранен: ");
 inline constexpr qsizetype kFileNameMaxBytes = 255;  // UTF-8 bytes of one file name
@@ -49,13 +38,15 @@ QString proposedSnapshotName(const QString& comment, const QDateTime& localTime)
 // replaced by "_", cut at whole characters to at most maxBytes in UTF-8.
 QString fileNamePart(const QString& text, qsizetype maxBytes);
 
-enum class SaveResult { Cancelled, Saved, Failed };
+// Writes image at path as JPEG data whatever the extension (Qt's default JPEG quality, 75). The
+// file is replaced atomically: a failed write leaves an existing file untouched and no partial
+// file behind, and the outcome names the file and the reason. A null image fails.
+WriteOutcome writeSnapshotJpeg(const QImage& image, const QString& path);
 
-// Proposes a name, asks chooser for a path and writes image there as JPEG data whatever the
-// extension (Qt's default JPEG quality, 75). The file is replaced atomically: a failed write
-// leaves an existing file untouched and no partial file behind. Notice: "Снимок сохранен: " with
-// the full native path, or "Снимок не сохранен!"; nothing on cancel. A null image fails.
-// An empty clock reads the system clock; an empty notice sink shows nothing.
+// The save flow with writeSnapshotJpeg: proposes a name, asks chooser for a path, writes.
+// Notice: "Снимок сохранен: " with the full native path, or "Снимок не сохранен!" followed by the
+// file and the reason; nothing on cancel. An empty clock reads the system clock; an empty notice
+// sink shows nothing.
 SaveResult saveSnapshotJpeg(const QImage& image, QWidget* owner, const QString& comment,
                             SaveFileChooser& chooser, const Clock& clock, const NoticeSink& notice);
 

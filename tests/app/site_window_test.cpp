@@ -429,7 +429,9 @@ TEST_F(SiteWindow, ReportWritesAPdfOrSaysItCouldNot)
     writeBytes(plain, "x");
     dlg->setReportChooser(std::make_unique<PathChooser>(plain + QStringLiteral("/r.pdf")));
     dlg->reportAction()->trigger();
-    EXPECT_EQ(dlg->noticePopup()->noticeText(), QStringLiteral("Отчёт не сохранен!"));
+    EXPECT_EQ(dlg->noticePopup()->noticeText(), QStringLiteral("Отчёт не сохранен! Файл «%1/r.pdf» не записан: "
+                                                               "Папка не найдена")
+                                                    .arg(QDir::toNativeSeparators(plain)));
 }
 
 TEST_F(SiteWindow, ASiteNamingAMissingProfileAndPlateOpensSayingWhatStandsIn)

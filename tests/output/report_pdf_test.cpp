@@ -404,7 +404,8 @@ TEST_F(ReportPdfTest, SaveProposesANameAndGivesTheNotices)
     EXPECT_EQ(saveReportPdf(content(QString()), nullptr, bad, [] { return kMarch15; }, notices.sink()),
               SaveResult::Failed);
     EXPECT_EQ(bad.proposedNames, QStringList{QStringLiteral("Lumvero-Кадрион[15.03.2026_09-41-00].pdf")});
-    EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Отчёт не сохранен!")});
+    EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Отчёт не сохранен! Файл «%1» не записан: Папка не найдена")
+                                             .arg(QDir::toNativeSeparators(path(QStringLiteral("site.pdf/x.pdf"))))});
 
     FakeFileChooser cancel(std::nullopt);
     EXPECT_EQ(saveReportPdf(content(QString()), nullptr, cancel, {}, notices.sink()), SaveResult::Cancelled);

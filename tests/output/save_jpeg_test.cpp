@@ -248,13 +248,15 @@ TEST_F(SaveJpegTest, AnUnwritablePlaceGivesTheFailureNoticeAndChangesNothing)
     ASSERT_TRUE(QFile::copy(path(QStringLiteral("notes.txt")), path(QStringLiteral("folder.jpg/inside.txt"))));
     const QStringList before = folderEntries(dir.path());
 
+    // The notice keeps its old start and adds the file and why.
     const struct {
         const char* label;
         QString path;
+        QString reason;
     } cases[] = {
-        {"a folder that does not exist", path(QStringLiteral("vanished/plan.jpg"))},
-        {"a folder that is a file", path(QStringLiteral("notes.txt/plan.jpg"))},
-        {"a name taken by a folder", path(QStringLiteral("folder.jpg"))},
+        {"a folder that does not exist", path(QStringLiteral("vanished/plan.jpg")), QStringLiteral("Папка не найдена")},
+        {"a folder that is a file", path(QStringLiteral("notes.txt/plan.jpg")), QStringLiteral("Папка не найдена")},
+        {"a name taken by a folder", path(QStringLiteral("folder.jpg")), QStringLiteral("Это папка, а не файл")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -263,7 +265,8 @@ TEST_F(SaveJpegTest, AnUnwritablePlaceGivesTheFailureNoticeAndChangesNothing)
 
         EXPECT_EQ(save(samplePicture(), chooser), SaveResult::Failed);
 
-        EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Снимок не сохранен!")});
+        EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Снимок не сохранен! Файл «%1» не записан: %2")
+                                                 .arg(QDir::toNativeSeparators(c.path), c.reason)});
         EXPECT_EQ(folderEntries(dir.path()), before);
         EXPECT_EQ(fileBytes(path(QStringLiteral("notes.txt"))), kOldContent);
         EXPECT_EQ(folderEntries(path(QStringLiteral("folder.jpg"))), QStringList{QStringLiteral("inside.txt")});
@@ -310,7 +313,8 @@ TEST_F(SaveJpegTest, AWriteFailingHalfWayLeavesTheExistingFileIntact)
     }
 
     EXPECT_EQ(result, SaveResult::Failed);
-    EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Снимок не сохранен!")});
+    EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Снимок не сохранен! Файл «%1» не записан: Файл слишком велик")
+                                             .arg(QDir::toNativeSeparators(target))});
     EXPECT_EQ(fileBytes(target), kOldContent);
     EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("plan.jpg")});
 
@@ -328,7 +332,8 @@ TEST_F(SaveJpegTest, ANullPictureFailsWithoutTouchingTheFile)
 
     EXPECT_EQ(save(QImage(), chooser), SaveResult::Failed);
 
-    EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Снимок не сохранен!")});
+    EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Снимок не сохранен! Файл «%1» не записан: Нет изображения")
+                                             .arg(QDir::toNativeSeparators(target))});
     EXPECT_EQ(fileBytes(target), kOldContent);
     EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("plan.jpg")});
 }

@@ -119,6 +119,42 @@ TEST_P(OutputWriter, AFifoWithAReaderGetsTheWholeFile)
     EXPECT_FALSE(QFileInfo(reader.path()).isFile());
 }
 
+// Through the save flow on a full disk: the notice keeps its old start, names the file and says
+// why, and the old file is still whole.
+TEST(SaveNotice, AFullDiskIsNamedInTheNoticeAndTheOldFileStays)
+{
+    const struct {
+        const char* label;
+        QString failedStart;
+        std::function<SaveResult(SaveFileChooser&, const NoticeSink&)> save;
+    } cases[] = {
+        {"jpeg", QStringLiteral("Снимок не сохранен!"),
+         [](SaveFileChooser& chooser, const NoticeSink& sink) {
+             QImage image(64, 48, QImage::Format_RGB32);
+             image.fill(QColor(30, 120, 200));
+             return saveSnapshotJpeg(image, nullptr, QString(), chooser, [] { return kNoon; }, sink);
+         }},
+        {"pdf", QStringLiteral("Отчёт не сохранен!"),
+         [](SaveFileChooser& chooser, const NoticeSink& sink) {
+             ReportContent c;
+             c.input.inputs = inputsFromSettings(ViewFlags{}, defaultRecord());
+             c.result = recalculate(c.input);
+             return saveReportPdf(c, nullptr, chooser, [] { return kNoon; }, sink);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        FullDisk disk(QStringLiteral("old.out"), QByteArray("old bytes"));
+        FakeFileChooser chooser(disk.oldPath());
+        NoticeLog notices;
+        EXPECT_EQ(disk.whileFull([&] { return c.save(chooser, notices.sink()); }), SaveResult::Failed);
+        EXPECT_EQ(notices.texts, QStringList{c.failedStart + QStringLiteral(" Файл «%1» не записан: %2")
+                                                                   .arg(disk.oldPath(), disk.expectedReason())});
+        EXPECT_EQ(fileBytes(disk.oldPath()), QByteArray("old bytes"));
+        EXPECT_EQ(disk.names(), QStringList{QStringLiteral("old.out")});
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, OutputWriter, ::testing::ValuesIn(kWriters),
                          [](const auto& info) { return std::string(info.param.name); });
 
