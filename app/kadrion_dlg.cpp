@@ -28,6 +28,8 @@
 #include "about_dialog.h"
 #include "check_data.h"
 #include "checks_window.h"
+#include "lanes_panel.h"
+#include "vehicle_data.h"
 #include "feasibility_view.h"
 #include "dialog_templates.h"
 #include "check_data.h"
@@ -575,6 +577,9 @@ void CKadrionDlg::toggleChecks()
         connect(checks_, &ChecksWindow::checked, this, [this] { refreshMap(); });
         connect(mapView_, &FeasibilityMapView::cellChosen, this,
                 [this](const QString& hText, const QString& lText) { typeHeightAndDistance(hText, lText); });
+        // Lanes and the vehicles in the way, folded under the map until asked for.
+        checks_->panelArea()->addWidget(
+            new LanesPanel(*checks_, data::loadVehicleData(data::userVehiclesFolder()).classes, checks_));
     }
     if (const QScreen* s = screen()) {
         const QRect frame = checksWindowGeometry(frameGeometry(), s->availableGeometry(),

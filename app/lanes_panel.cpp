@@ -1,0 +1,241 @@
+#include "lanes_panel.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "checks_window.h"
+#include "lanes_view.h"
+#include "text_rules.h"
+
+namespace kadrion {
+
+namespace {
+
+constexpr int viewHeightPx = 220;
+constexpr double greatestEdgeM = 100.0;
+constexpr double greatestPlateHeightM = 5.0;
+
+QString number(double v, int decimals)
+{
+    return QString::fromStdString(formatFixed(v, decimals));
+}
+
+// A number typed with a point or comma (and a sign when allowed); empty text: nullopt with ok.
+std::optional<double> typedNumber(const QString& text, bool signedValue, bool& ok)
+{
+    ok = true;
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    if (signedValue && (t.startsWith(QLatin1Char('-')) || t.startsWith(QChar(0x2212)))) {
+        negative = true;
+        t = t.mid(1);
+    }
+    const std::optional<double> v = parseCheckNumber(t.toStdString());
+    if (!v || t.startsWith(QLatin1Char('-'))) {
+        ok = false;
+        return std::nullopt;
+    }
+    return negative ? -*v : *v;
+}
+
+QTableWidget* makeTable(const QStringList& headers, QWidget* parent)
+{
+    auto* t = new QTableWidget(0, int(headers.size()), parent);
+    t->setHorizontalHeaderLabels(headers);
+    t->verticalHeader()->hide();
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionMode(QAbstractItemView::NoSelection);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    t->horizontalHeader()->setStretchLastSection(true);
+    return t;
+}
+
+void setCell(QTableWidget* t, int row, int column, const QString& text)
+{
+    t->setItem(row, column, new QTableWidgetItem(text));
+}
+
+// The table just tall enough for its rows.
+void fitHeight(QTableWidget* t)
+{
+    int h = t->horizontalHeader()->height() + 2 * t->frameWidth();
+    for (int r = 0; r < t->rowCount(); ++r)
+        h += t->rowHeight(r);
+    t->setFixedHeight(h);
+}
+
+}  // namespace
+
+LanesPanel::LanesPanel(ChecksWindow& checks, std::vector<VehicleClass> classes, QWidget* parent)
+    : QWidget(parent), checks_(checks), classes_(std::move(classes))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    fold_ = new QToolButton(this);
+    fold_->setText(tr("Полосы и помехи"));
+    fold_->setCheckable(true);
+    fold_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    fold_->setArrowType(Qt::RightArrow);
+    fold_->setAutoRaise(true);
+    outer->addWidget(fold_);
+
+    content_ = new QWidget(this);
+    auto* box = new QVBoxLayout(content_);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    auto* form = new QFormLayout;
+    lanes_ = new QSpinBox(content_);
+    lanes_->setRange(minLanes, maxLanes);
+    lanes_->setValue(minLanes);
+    form->addRow(tr("Число полос:"), lanes_);
+    edge_ = new QLineEdit(content_);
+    edge_->setToolTip(tr("Расстояние от опоры до ближнего края дороги, м; пусто — h − B/2 (траектория по центру "
+                         "полосы 1)"));
+    form->addRow(tr("Край дороги, м:"), edge_);
+    row->addLayout(form);
+    auto* form2 = new QFormLayout;
+    plateHeight_ = new QLineEdit(content_);
+    plateHeight_->setPlaceholderText(number(defaultPlateHeightM, 1));
+    plateHeight_->setToolTip(tr("Высота центра номера над дорогой, м"));
+    form2->addRow(tr("Высота номера, м:"), plateHeight_);
+    class_ = new QComboBox(content_);
+    class_->addItem(tr("не выбран"));
+    for (const VehicleClass& k : classes_)
+        class_->addItem(QString::fromStdString(k.name));
+    class_->setToolTip(tr("Машина, тень которой показана на рисунке"));
+    form2->addRow(tr("Класс машины:"), class_);
+    row->addLayout(form2);
+    row->addStretch(1);
+    box->addLayout(row);
+    message_ = new QLabel(content_);
+    message_->setWordWrap(true);
+    message_->hide();
+    box->addWidget(message_);
+    view_ = new LanesView(content_);
+    view_->setFixedHeight(viewHeightPx);
+    box->addWidget(view_);
+    laneTable_ = makeTable({tr("Полоса"), tr("Центр, м"), tr("Читаемый участок"), tr("Кадров"), tr("Состояние")},
+                           content_);
+    box->addWidget(laneTable_);
+    classTable_ = makeTable({tr("Класс"), tr("Просвет: ближн. / опт. / дальн., м"), tr("В оптимальной, с"),
+                             tr("В потоке"), tr("В пробке")},
+                            content_);
+    box->addWidget(classTable_);
+    content_->hide();
+    outer->addWidget(content_);
+
+    connect(fold_, &QToolButton::toggled, this, [this](bool open) {
+        fold_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        content_->setVisible(open);
+        refresh();
+    });
+    connect(lanes_, &QSpinBox::valueChanged, this, [this] { refresh(); });
+    connect(edge_, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(plateHeight_, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(class_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+    connect(&checks_, &ChecksWindow::checked, this, [this] { refresh(); });
+}
+
+std::optional<LaneSettings> LanesPanel::laneSettings() const
+{
+    LaneSettings s;
+    s.count = lanes_->value();
+    bool ok = true;
+    s.edgeM = typedNumber(edge_->text(), true, ok);
+    if (!ok || (s.edgeM && std::fabs(*s.edgeM) > greatestEdgeM))
+        return std::nullopt;
+    s.plateHeightM = typedNumber(plateHeight_->text(), false, ok);
+    if (!ok || (s.plateHeightM && *s.plateHeightM > greatestPlateHeightM))
+        return std::nullopt;
+    return s;
+}
+
+std::optional<std::size_t> LanesPanel::chosenClass() const
+{
+    const int i = class_->currentIndex();
+    if (i <= 0 || std::size_t(i) > classes_.size())
+        return std::nullopt;
+    return std::size_t(i - 1);
+}
+
+void LanesPanel::refresh()
+{
+    // Folded, the part costs nothing.
+    if (!fold_->isChecked())
+        return;
+    const std::optional<LaneSettings> settings = laneSettings();
+    message_->setVisible(!settings);
+    if (!settings)
+        message_->setText(tr("Край дороги — число метров от −100 до 100, высота номера — от 0 до 5 (точка или "
+                             "запятая)."));
+    const std::optional<CalcRecord>& record = checks_.record();
+    const std::optional<CalcRecord>& typed = checks_.typedRecord();
+    const std::optional<CheckResult>& checks = checks_.result();
+    if (!settings || !record || !typed || !checks) {
+        result_.reset();
+        view_->setPicture(LanesPicture{});
+        laneTable_->setRowCount(0);
+        classTable_->setRowCount(0);
+        return;
+    }
+    edge_->setPlaceholderText(number(record->h - record->roadWidth / 2, 2));
+    result_ = analyseLanes(*record, *typed, checks_.settings(), *checks, *settings, classes_);
+    const LanesResult& r = *result_;
+
+    LanesPicture picture;
+    picture.lanes = r;
+    picture.plateY = record->h;
+    if (const std::optional<std::size_t> k = chosenClass()) {
+        picture.shadowName = QString::fromStdString(classes_[*k].name);
+        // The blocker that hides the plate longest.
+        for (std::size_t i = 0; i < r.blocking.size(); ++i)
+            if (r.blocking[i].classId == classes_[*k].id && r.blocking[i].from
+                && (!picture.shadow || r.blocking[i].length > r.blocking[*picture.shadow].length))
+                picture.shadow = i;
+    }
+    view_->setPicture(picture);
+
+    laneTable_->setRowCount(int(r.lanes.size()));
+    for (int i = 0; i < int(r.lanes.size()); ++i) {
+        const LaneReading& lane = r.lanes[std::size_t(i)];
+        setCell(laneTable_, i, 0, QString::number(lane.index) + (lane.planned ? tr(" (расчётная)") : QString()));
+        setCell(laneTable_, i, 1, number(lane.offset, 2));
+        setCell(laneTable_, i, 2,
+                lane.readable.from && lane.readable.to
+                    ? number(*lane.readable.from, 1) + QStringLiteral("–") + number(*lane.readable.to, 1)
+                          + tr(" м (путь %1 м)").arg(number(lane.readable.length, 1))
+                    : QStringLiteral("—"));
+        setCell(laneTable_, i, 3, number(lane.readable.frames, 0));
+        setCell(laneTable_, i, 4, QString::fromStdString(laneStatusText(lane)));
+    }
+    fitHeight(laneTable_);
+
+    classTable_->setRowCount(int(r.following.size()));
+    constexpr std::size_t opt = static_cast<std::size_t>(CheckPointId::optimum);
+    for (int i = 0; i < int(r.following.size()); ++i) {
+        const FollowingGap& g = r.following[std::size_t(i)];
+        QStringList gaps;
+        for (std::size_t p = 0; p < checkPointCount; ++p)
+            gaps << (!g.along[p] ? QStringLiteral("—") : g.gapM[p] ? number(*g.gapM[p], 1) : tr("никогда"));
+        setCell(classTable_, i, 0, QString::fromStdString(g.className));
+        setCell(classTable_, i, 1, gaps.join(QStringLiteral(" / ")));
+        setCell(classTable_, i, 2, g.seconds[opt] ? number(*g.seconds[opt], 2) : QStringLiteral("—"));
+        setCell(classTable_, i, 3, g.along[opt] ? QString::fromStdString(flowVerdict(g, CheckPointId::optimum)) : QStringLiteral("—"));
+        setCell(classTable_, i, 4, g.along[opt] ? QString::fromStdString(queueVerdict(g, CheckPointId::optimum)) : QStringLiteral("—"));
+    }
+    fitHeight(classTable_);
+}
+
+}  // namespace kadrion

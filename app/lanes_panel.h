@@ -1,0 +1,67 @@
+// The checks window's part "Полосы и помехи": lanes, the road's edge, the plates' height and a
+// class of vehicle typed here; the road from above and the tables per lane and per class, for
+// the result the checks window shows. Folded away until asked for, so the window looks as
+// before to anyone who never opens it.
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+#include "lanes.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTableWidget;
+class QToolButton;
+
+namespace kadrion {
+
+class ChecksWindow;
+class LanesView;
+
+class LanesPanel : public QWidget {
+    Q_OBJECT
+public:
+    // Follows every result of `checks`; the classes are the built-in ones and the user's.
+    LanesPanel(ChecksWindow& checks, std::vector<VehicleClass> classes, QWidget* parent = nullptr);
+
+    // The settings as typed; nullopt with a message under the controls when one is wrong.
+    std::optional<LaneSettings> laneSettings() const;
+    // The class chosen for the picture's shadow: nullopt for none.
+    std::optional<std::size_t> chosenClass() const;
+    // The last result shown (empty while folded, or before the first good pass).
+    const std::optional<LanesResult>& result() const { return result_; }
+
+    QToolButton* foldButton() const { return fold_; }
+    QSpinBox* lanesBox() const { return lanes_; }
+    QLineEdit* edgeEdit() const { return edge_; }
+    QLineEdit* plateHeightEdit() const { return plateHeight_; }
+    QComboBox* classBox() const { return class_; }
+    LanesView* view() const { return view_; }
+    QTableWidget* laneTable() const { return laneTable_; }
+    QTableWidget* classTable() const { return classTable_; }
+    QLabel* messageLabel() const { return message_; }
+
+    void refresh();
+
+private:
+    ChecksWindow& checks_;
+    std::vector<VehicleClass> classes_;
+    std::optional<LanesResult> result_;
+    QToolButton* fold_ = nullptr;
+    QWidget* content_ = nullptr;
+    QSpinBox* lanes_ = nullptr;
+    QLineEdit* edge_ = nullptr;
+    QLineEdit* plateHeight_ = nullptr;
+    QComboBox* class_ = nullptr;
+    QLabel* message_ = nullptr;
+    LanesView* view_ = nullptr;
+    QTableWidget* laneTable_ = nullptr;
+    QTableWidget* classTable_ = nullptr;
+};
+
+}  // namespace kadrion
