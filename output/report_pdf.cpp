@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "check_rows.h"
 #include "check_texts.h"
 #include "input_fields.h"
 #include "pass_hand_over.h"
@@ -271,28 +272,6 @@ std::vector<std::pair<QStringList, QColor>> inputRows(const DialogInputs& in, co
     return out;
 }
 
-// A check value with the rule's decimals; a dash where the point does not apply.
-QString checkValue(const std::optional<double>& value, int decimals)
-{
-    return value ? qs(formatFixed(*value, decimals)) : QStringLiteral("—");
-}
-
-QColor statusColour(CheckStatus s)
-{
-    switch (s) {
-    case CheckStatus::pass: return QColor(0, 120, 40);
-    case CheckStatus::marginal: return QColor(190, 110, 0);
-    case CheckStatus::fail: return QColor(200, 0, 0);
-    }
-    return Qt::black;
-}
-
-// The frames are one count for the whole readable stretch; every other rule is rated per point.
-bool isZoneRule(RuleId id)
-{
-    return id == RuleId::minFrames;
-}
-
 void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings& settings)
 {
     r.heading(QStringLiteral("Проверка установки"), mm(40));
@@ -302,44 +281,37 @@ void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings
                 r.font(9.5));
     r.paragraph(installedCameraText(checks.camera, settings.lens) + QLatin1Char('.'), r.font(9.5));
     r.skip(mm(1.5));
+    // Every text as the checks window and kadrion-calc show it; here only laid out and coloured.
+    const CheckRows table = checkRows(checks);
     std::vector<std::pair<QStringList, QColor>> rows;
-    for (const RuleResult& rule : checks.rules) {
-        const RuleInfo& info = ruleInfo(rule.id);
-        QString label = QString::fromUtf8(info.label);
-        if (*info.unit)
-            label += QStringLiteral(", ") + QString::fromUtf8(info.unit);
-        QStringList cells{label};
-        if (isZoneRule(rule.id)) {
-            cells << QString() << qs(formatFixed(rule.value, info.decimals)) << QString();
-        } else {
-            for (std::size_t i = 0; i < checkPointCount; ++i) {
-                // A plate the camera does not see has no size in its image.
-                const std::optional<CheckPoint>& p = checks.points[i];
-                cells << (p && !p->inFrame ? QStringLiteral("вне кадра") : checkValue(rule.values[i], info.decimals));
-            }
-        }
-        QString limit = (info.sense == RuleSense::atLeast ? QStringLiteral("не менее ") : QStringLiteral("не более "))
-                        + qs(formatFixed(rule.limit, info.decimals));
-        if (rule.ideal)
-            limit += QStringLiteral(" (лучше %1)").arg(qs(formatFixed(*rule.ideal, info.decimals)));
-        QString status = QString::fromUtf8(statusText(rule.status));
-        if (rule.status != CheckStatus::pass && rule.worst)
-            status += QStringLiteral(" (%1)").arg(QString::fromUtf8(pointLabel(*rule.worst)));
-        cells << limit << status;
-        rows.push_back({cells, statusColour(rule.status)});
+    QStringList remedies;
+    for (const CheckRow& row : table.rows) {
+        QStringList cells{qs(row.label)};
+        if (row.zone)
+            cells << QString() << qs(row.zoneValue) << QString();
+        else
+            for (const std::string& value : row.values)
+                cells << qs(value);
+        cells << qs(row.limit) << qs(row.statusText());
+        rows.push_back({cells, statusColours(row.status).ink});
+        if (!row.hint.empty())
+            remedies << QStringLiteral("%1: %2.").arg(qs(row.label), qs(row.hint));
     }
-    auto pointHeader = [&](const char* name, CheckPointId id) {
-        const std::optional<CheckPoint>& p = checks.point(id);
-        return QString::fromUtf8(name) + (p ? QStringLiteral(", %1 м").arg(qs(formatFixed(p->d, 1))) : QString());
-    };
-    r.table({0.28, 0.12, 0.14, 0.12, 0.16, 0.18},
-            {QStringLiteral("Правило"), pointHeader("Ближняя", CheckPointId::near),
-             pointHeader("Оптимальная", CheckPointId::optimum), pointHeader("Дальняя", CheckPointId::far),
-             QStringLiteral("Предел"), QStringLiteral("Оценка")},
-            rows);
+    QStringList header{QStringLiteral("Правило")};
+    for (std::size_t i = 0; i < checkPointCount; ++i)
+        header << qs(table.points[i].name) + (checks.points[i] ? QStringLiteral(", ") + qs(table.points[i].distance)
+                                                                : QString());
+    header << QStringLiteral("Предел") << QStringLiteral("Оценка");
+    r.table({0.28, 0.12, 0.14, 0.12, 0.16, 0.18}, header, rows);
     r.skip(mm(1.5));
     r.paragraph(qs(readableText(checks.readable)), r.font(10, true));
     r.skip(mm(1));
+    if (!remedies.isEmpty()) {
+        r.paragraph(QStringLiteral("Что изменить:"), r.font(9.5, true));
+        for (const QString& line : remedies)
+            r.paragraph(line, r.font(9.5), Qt::black, mm(4));
+        r.skip(mm(1));
+    }
     for (const QString& line : checkNotes(checks))
         r.paragraph(line, r.font(9.5));
 }
@@ -375,9 +347,11 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
         r.paragraph(QStringLiteral("Неверно заданы параметры"), r.font(10, true), QColor(200, 0, 0));
     }
 
+    // The first page names both verdicts: the calculation's warnings and, below them, the checks'
+    // (whose details follow in their own section).
     r.heading(QStringLiteral("Предупреждения и рекомендации"));
     if (c.result.warnings.empty())
-        r.paragraph(QStringLiteral("Нет."), r.font(10));
+        r.paragraph(c.checks ? QStringLiteral("Предупреждений расчёта нет.") : QStringLiteral("Нет."), r.font(10));
     for (const WarningEntry& e : c.result.warnings.entries()) {
         for (std::size_t i = 0; i < e.texts.size(); ++i) {
             if (e.texts[i].empty())
@@ -387,6 +361,11 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
         }
         r.skip(mm(1.5));
     }
+    if (c.checks)
+        r.paragraph(qs(checksVerdictText(*c.checks)) + QStringLiteral(" Подробности — в разделе «Проверка установки»."),
+                    r.font(10, c.checks->worstStatus() != CheckStatus::pass),
+                    c.checks->worstStatus() == CheckStatus::pass ? QColor(Qt::black)
+                                                                 : statusColours(c.checks->worstStatus()).ink);
 
     // The views as a freshly opened window shows them after this pass.
     CViewFront camera;

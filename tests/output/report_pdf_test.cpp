@@ -204,13 +204,25 @@ TEST_F(ReportPdfTest, ChecksTableNamesTheProfileAndStandardAndRatesInWords)
     for (const QString& part :
          {QStringLiteral("Проверка установки"), QStringLiteral("«Проверочный профиль» (test)"),
           QStringLiteral("Камера: 768 × 576, чересстрочная, 25 кадр/с (50 полей/с); объектив по расчёту, F = 29.32 мм."),
-          QStringLiteral("Ближняя, 10.7 м"),
+          QStringLiteral("Ближняя, 10.71 м"),
           QStringLiteral("«Проверочный стандарт»"), QStringLiteral("Ширина номера, пикс"),
           QStringLiteral("не менее 1000"), QStringLiteral("не выполнено"), QStringLiteral("Угол по вертикали"),
-          QStringLiteral("не более 60.0"), QStringLiteral("норма"),
+          QStringLiteral("не более 60"), QStringLiteral("норма"),
+          QStringLiteral("Что изменить: Ширина номера, пикс: больше пикселей на номере — длиннее фокусное "
+                         "расстояние или выше разрешение."),
           QStringLiteral("Читаемого участка нет: в оптимальной точке нарушено правило «Ширина номера»")})
         EXPECT_TRUE(text.contains(part)) << "missing: " << part.toStdString();
-    // Without checks there is no such section.
+    // The first page names the checks' verdict under the calculation's own warnings, so it never
+    // says "none" above a section of failures.
+    const QString firstPage =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")})
+            .simplified();
+    const QString warnings = firstPage.section(QStringLiteral("Предупреждения и рекомендации"), 1);
+    EXPECT_FALSE(warnings.startsWith(QStringLiteral("Нет."))) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Проверка установки: не выполнено ")));
+    EXPECT_TRUE(warnings.contains(QStringLiteral("(Ширина номера")));
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Подробности — в разделе «Проверка установки».")));
+    // Without checks there is no such section, and no verdict.
     report.checks.reset();
     ASSERT_TRUE(writeReportPdf(report, pdf, &error));
     EXPECT_FALSE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Проверка установки")));
@@ -273,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       LensChoice{}, std::nullopt,
                       // The camera sees the plate only about the optimum point.
-                      {QStringLiteral("Ближняя, 12.4 м"), QStringLiteral("вне кадра"),
+                      {QStringLiteral("Ближняя, 12.42 м"), QStringLiteral("вне кадра"),
                        QStringLiteral("Читаемый участок 13.8–15.3 м (путь 1.8 м): 12 кадров")},
                       {QStringLiteral("Читаемого участка нет")}}),
     [](const auto& info) {
