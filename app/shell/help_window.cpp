@@ -12,6 +12,10 @@
 namespace kadrion {
 namespace {
 
+// The least the help shrinks to by hand: a few lines of the page.
+constexpr int kHelpMinWidthPx = 240;
+constexpr int kHelpMinHeightPx = 180;
+
 // Puts a top-level window's frame (decorations included) on `frame`: move() places the frame,
 // resize() sizes the inside.
 void setFrameGeometry(QWidget* window, const QRect& frame)
@@ -67,6 +71,10 @@ HelpWindow::HelpWindow(QWidget* owner)
     layout->addWidget(browser_);
     resize(dialogPixelSize(tpl));
 }
+
+QSize HelpWindow::sizeHint() const { return dialogPixelSize(helpDialogTemplate()); }
+
+QSize HelpWindow::minimumSizeHint() const { return {kHelpMinWidthPx, kHelpMinHeightPx}; }
 
 bool HelpWindow::event(QEvent* event)
 {

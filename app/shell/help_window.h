@@ -32,6 +32,12 @@ public:
     explicit HelpWindow(QWidget* owner = nullptr);
     QTextBrowser* browser() const { return browser_; }
 
+    // The help template's size: what a window manager that sizes the window itself opens it at
+    // (the browser alone would ask for a strip of about one line).
+    QSize sizeHint() const override;
+    // A few lines of the page at least.
+    QSize minimumSizeHint() const override;
+
 protected:
     bool event(QEvent* event) override;
 

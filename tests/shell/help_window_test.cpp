@@ -1,6 +1,9 @@
 // The help window: its place beside the main window and the open / close / reopen toggle.
 #include "help_window.h"
 
+#include "dialog_builder.h"
+#include "dialog_templates.h"
+
 #include <QDialog>
 #include <QTextBrowser>
 
@@ -40,6 +43,22 @@ INSTANTIATE_TEST_SUITE_P(
         // A desktop not at the origin counts from its own left edge.
         GeometryCase{"second_screen_left", {2500, 10, 1017, 686}, {1920, 0, 1920, 1080}, {1920, 10, 580, 686}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where a window manager sizes the window itself (it takes the hint, not the size set before
+// showing), the help still opens at a readable size, not a strip of one line.
+TEST(HelpWindowSize, TheHintIsTheTemplatesSizeAndAdjustingKeepsIt)
+{
+    HelpWindow help;
+    const QSize natural = dialogPixelSize(helpDialogTemplate());
+    EXPECT_GE(natural.width(), 400);
+    EXPECT_GE(natural.height(), 300);
+    EXPECT_EQ(help.sizeHint(), natural);
+    help.resize(10, 10);
+    help.adjustSize();
+    EXPECT_EQ(help.size(), natural);
+    // Smaller by hand still shows a few lines of the page.
+    EXPECT_GE(help.minimumSizeHint().height(), 120);
+}
 
 class HelpToggle : public ::testing::Test {
 protected:
