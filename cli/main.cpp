@@ -193,7 +193,7 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
     if (!options.reportDir.isEmpty()) {
         batch.onRow = [&](const kadrion::cli::BatchRow& row) {
             const kadrion::ReportContent content{QString::fromStdString(row.name), now, row.input, row.result,
-                                                 row.checks, row.checkSettings};
+                                                 row.checks, row.checkSettings, row.lanes};
             QString reportError;
             if (!kadrion::writeReportPdf(content, QDir(options.reportDir).filePath(rowReportName(row)), &reportError)) {
                 ++reportsFailed;
@@ -374,7 +374,7 @@ int main(int argc, char** argv)
     }
     if (!options.reportFile.isEmpty()) {
         const kadrion::ReportContent content{options.siteName, QDateTime::currentDateTime(), options.recalc, result,
-                                             checks, checkSettings};
+                                             checks, checkSettings, lanes};
         QString error;
         if (!kadrion::writeReportPdf(content, options.reportFile, &error)) {
             writeError(error);

@@ -316,6 +316,43 @@ void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings
         r.paragraph(line, r.font(9.5));
 }
 
+// Each lane's frames and the least following gap at the optimum point per class.
+void drawLanes(ReportPainter& r, const LanesResult& lanes)
+{
+    r.heading(QStringLiteral("Полосы и помехи"), mm(30));
+    r.paragraph(QStringLiteral("Край дороги %1 м от опоры, номер на высоте %2 м над дорогой.")
+                    .arg(qs(formatFixed(lanes.edge, 2)), qs(formatFixed(lanes.plateHeight, 2))),
+                r.font(9.5));
+    std::vector<std::pair<QStringList, QColor>> rows;
+    for (const LaneReading& lane : lanes.lanes) {
+        const QString stretch = lane.readable.from && lane.readable.to
+                                    ? qs(formatFixed(*lane.readable.from, 1) + "–" + formatFixed(*lane.readable.to, 1) + " м")
+                                    : QStringLiteral("—");
+        rows.push_back({{QString::number(lane.index) + (lane.planned ? QStringLiteral(" (расчётная)") : QString()),
+                         stretch, qs(formatFixed(lane.readable.frames, 0)), qs(laneStatusText(lane))},
+                        Qt::black});
+    }
+    r.table({0.18, 0.24, 0.12, 0.46}, {QStringLiteral("Полоса"), QStringLiteral("Читаемый участок"),
+                                       QStringLiteral("Кадров"), QStringLiteral("Состояние")},
+            rows);
+    constexpr std::size_t opt = static_cast<std::size_t>(CheckPointId::optimum);
+    std::vector<std::pair<QStringList, QColor>> gaps;
+    for (const FollowingGap& g : lanes.following) {
+        if (!g.along[opt])
+            continue;
+        gaps.push_back({{qs(g.className),
+                         g.gapM[opt] ? qs(formatFixed(*g.gapM[opt], 1)) : QStringLiteral("никогда"),
+                         qs(flowVerdict(g, CheckPointId::optimum)), qs(queueVerdict(g, CheckPointId::optimum))},
+                        Qt::black});
+    }
+    if (!gaps.empty()) {
+        r.skip(mm(1.5));
+        r.table({0.3, 0.24, 0.23, 0.23}, {QStringLiteral("Машина впереди"), QStringLiteral("Просвет в оптимальной, м"),
+                                          QStringLiteral("В потоке"), QStringLiteral("В пробке")},
+                gaps);
+    }
+}
+
 void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
 {
     ReportPainter r(writer, painter);
@@ -402,6 +439,8 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
 
     if (c.checks)
         drawChecks(r, *c.checks, c.checkSettings);
+    if (c.lanes)
+        drawLanes(r, *c.lanes);
 
     r.skip(mm(5));
     r.paragraph(QStringLiteral("Расчёт предполагает ровную дорогу, движение номера по прямой со смещением h от опоры "

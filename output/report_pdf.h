@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "checks.h"
+#include "lanes.h"
 #include "recalc.h"
 #include "save_jpeg.h"
 
@@ -24,6 +25,8 @@ struct ReportContent {
     // The installer checks of a good pass and what they were run against; no table without them.
     std::optional<CheckResult> checks;
     CheckSettings checkSettings;
+    // The lanes, when asked for (kadrion-calc's lane options, the checks window's open part).
+    std::optional<LanesResult> lanes;
 };
 
 inline const QString kReportFileFilter = QStringLiteral("PDF (*.pdf)");

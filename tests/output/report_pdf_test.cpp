@@ -228,6 +228,33 @@ TEST_F(ReportPdfTest, ChecksTableNamesTheProfileAndStandardAndRatesInWords)
     EXPECT_FALSE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Проверка установки")));
 }
 
+// With the lanes asked for: each lane's frames and the least gap at the optimum point per class;
+// without, no such section.
+TEST_F(ReportPdfTest, LanesCarryFramesPerLaneAndTheGapAtTheOptimum)
+{
+    ReportContent report = content(QStringLiteral("Площадка с полосами"));
+    ASSERT_TRUE(report.result.ok);
+    report.checkSettings.plate = PlateStandard{"ru", "ru", 0.52, 0.112, 0.058, 0.009, 30.0};
+    report.checks = runInstallerChecks(report.result.record, report.result.dialogRecord, report.checkSettings);
+    const std::vector<VehicleClass> classes{{"car", "легковой", 1.5, 1.8, 4.5}};
+    LanesResult lanes = analyseLanes(report.result.record, report.result.dialogRecord, report.checkSettings,
+                                     *report.checks, LaneSettings{2, {}, {}}, classes);
+    // Frames written by hand, so the table's cells are known.
+    lanes.lanes[0].readable.frames = 7;
+    lanes.following[0].gapM[1] = 3.25;
+    report.lanes = lanes;
+    const QString pdf = path(QStringLiteral("lanes.pdf"));
+    QString error;
+    ASSERT_TRUE(writeReportPdf(report, pdf, &error)) << error.toStdString();
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    for (const QString& part : {QStringLiteral("Полосы и помехи"), QStringLiteral("1 (расчётная)"), QStringLiteral("7"),
+                                QStringLiteral("Машина впереди"), QStringLiteral("легковой"), QStringLiteral("3.2")})
+        EXPECT_TRUE(text.contains(part)) << "missing: " << part.toStdString();
+    report.lanes.reset();
+    ASSERT_TRUE(writeReportPdf(report, pdf, &error));
+    EXPECT_FALSE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Полосы и помехи")));
+}
+
 struct InstalledCase {
     const char* name;
     void (*edit)(DialogInputs&);
