@@ -27,9 +27,9 @@
 
 #include "about_dialog.h"
 #include "check_data.h"
+#include "checks_companion.h"
 #include "checks_window.h"
 #include "lanes_panel.h"
-#include "vehicle_data.h"
 #include "feasibility_view.h"
 #include "dialog_templates.h"
 #include "check_data.h"
@@ -39,6 +39,8 @@
 #include "notice_popup.h"
 #include "pass_hand_over.h"
 #include "print.h"
+#include "report_action.h"
+#include "report_pdf.h"
 #include "settings_store.h"
 #include "shell_resources.h"
 #include "site_document.h"
@@ -55,10 +57,6 @@ namespace {
 
 constexpr int startupPassDelayMs = 100;
 constexpr int layoutMarginPx = 3;
-// The checks window's first size, pixels.
-constexpr QSize checksWindowSizePx{880, 640};
-// The feasibility map panel below the table adds this much height, pixels.
-constexpr int mapPanelHeightPx = 300;
 // The key that opens and closes the checks window (F1 is the help's).
 constexpr Qt::Key checksKey = Qt::Key_F2;
 constexpr int siteButtonGapPx = 6;  // between the site button and the cell on its right
@@ -117,9 +115,7 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
       settings_(settings ? std::move(settings) : std::make_unique<SettingsStore>()),
       record_(defaultRecord()),
       fileChooser_(std::make_unique<DialogSaveFileChooser>()),
-      reportChooser_(std::make_unique<DialogReportFileChooser>()),
-      printerChooser_(std::make_unique<DialogPrinterChooser>()),
-      siteDialogs_(std::make_unique<QtSiteDialogs>())
+      printerChooser_(std::make_unique<DialogPrinterChooser>())
 {
     // Members start as the empty dialog does; the settings fill them below.
     inputs_.matrixIndex = 0;
@@ -163,8 +159,19 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
     // In the free place left of "Выход", under "Помощь"; last in the tab order.
     checksButton_ = addFlatButton(this, "Проверка", 548, 54, 54, 18);
     checksButton_->setToolTip(QStringLiteral("Проверка установки (F2)"));
-    baseTitle_ = windowTitle();
-    createSiteControls();
+    sites_ = new SiteController(*this, *document_, *settings_,
+                                {[this] { return currentSite(); }, [this](const data::Site& site) { applySite(site); }});
+    report_ = new ReportAction(*this, *document_);
+    sites_->addMenuAction(report_->action());
+    // In the narrow free place between the sketch and the cell left of "Выход" (which the checks
+    // window's button takes); the stretching layout keeps it beside that cell.
+    const int edge = controls_.exit->height();
+    sites_->button()->setGeometry(controls_.help->x() - siteButtonGapPx - edge, controls_.exit->y(), edge, edge);
+    sites_->button()->show();
+    checks_ = new ChecksCompanion(*this, *document_,
+                                  {sites_->openAction(), sites_->saveAction(), sites_->saveAsAction()});
+    connect(checks_, &ChecksCompanion::cellChosen, this,
+            [this](const QString& hText, const QString& lText) { typeHeightAndDistance(hText, lText); });
     connectHandlers();
 
     controls_.hStand->setFocus();
@@ -251,10 +258,9 @@ void CKadrionDlg::connectHandlers()
     connect(c.save, &QAbstractButton::clicked, this, [this] { takeSnapshot(SnapshotMode::Save); });
     connect(c.print, &QAbstractButton::clicked, this, [this] { takeSnapshot(SnapshotMode::Print); });
     connect(c.exit, &QAbstractButton::clicked, this, [this] { accept(); });
-    connect(checksButton_, &QAbstractButton::clicked, this, [this] { toggleChecks(); });
+    connect(checksButton_, &QAbstractButton::clicked, this, [this] { checks_->toggle(); });
 
     // Any change of what a site holds reaches the document, which may set or clear the mark.
-    connect(document_, &SiteDocument::changed, this, [this] { updateTitle(); });
     for (const TextField& f : textFields)
         connect(c.*f.edit, &QLineEdit::textChanged, this, [this] { updateSiteState(); });
     connect(c.comment, &QLineEdit::textChanged, this, [this] { updateSiteState(); });
@@ -263,6 +269,7 @@ void CKadrionDlg::connectHandlers()
             connect(b, &QAbstractButton::toggled, this, [this] { updateSiteState(); });
     for (const CheckBoxField& f : checkBoxFields)
         connect(c.*f.box, &QAbstractButton::toggled, this, [this] { updateSiteState(); });
+    updateSiteState();  // what the controls hold from the start
 }
 
 // ---- exchange between controls and members ----
@@ -486,7 +493,8 @@ void CKadrionDlg::layoutWindow()
     }
     // Left of the cell that is left of "Выход", on its row.
     const int cellX = W - 2 * controls_.help->width() - 2 * uW;
-    siteButton_->move(cellX - siteButtonGapPx - siteButton_->width(), controls_.exit->y());
+    QToolButton* siteButton = sites_->button();
+    siteButton->move(cellX - siteButtonGapPx - siteButton->width(), controls_.exit->y());
 }
 
 void CKadrionDlg::moveEvent(QMoveEvent* event)
@@ -527,7 +535,7 @@ void CKadrionDlg::contextMenuEvent(QContextMenuEvent* event)
     // There is no system menu to extend on Linux desktops: the About item lives in the
     // context menu of the window's background (the logo included), with the program's own text.
     QMenu menu(this);
-    fillSiteMenu(menu);
+    sites_->fillMenu(menu);
     menu.addSeparator();
     QAction* about = menu.addAction(kAboutMenuText);
     if (menu.exec(event->globalPos()) == about)
@@ -546,52 +554,6 @@ void CKadrionDlg::toggleHelp()
         help_->toggleHelp();
 }
 
-ChecksWindow* CKadrionDlg::checksWindow() const { return checks_.data(); }
-
-void CKadrionDlg::refreshMap()
-{
-    const std::optional<RecalcInput>& last = document_->lastInput();
-    if (!mapView_ || !checks_ || !checks_->isVisible() || !last)
-        return;
-    const DialogInputs& in = last->inputs;
-    const double H = parseReal(commasToPoints(in.hStandText));
-    const double L = parseReal(commasToPoints(in.lText));
-    mapView_->setPass(*last, document_->checkSettings(), QPointF(L, H));
-}
-
-void CKadrionDlg::toggleChecks()
-{
-    if (checks_ && checks_->isVisible()) {
-        checks_->hide();
-        return;
-    }
-    if (!checks_) {
-        checks_ = new ChecksWindow(*document_, this);
-        // The site's keys work there too: Ctrl+S saves the choices made in it.
-        checks_->addActions({openAction_, saveAction_, saveAsAction_});
-        // The feasibility map below the table: follows every refresh of the checks (a pass or a
-        // changed choice, only while the window is shown); a chosen cell is typed in here.
-        mapView_ = new FeasibilityMapView(checks_);
-        mapView_->setMinimumSize(360, 240);
-        checks_->panelArea()->addWidget(mapView_);
-        connect(checks_, &ChecksWindow::checked, this, [this] { refreshMap(); });
-        connect(mapView_, &FeasibilityMapView::cellChosen, this,
-                [this](const QString& hText, const QString& lText) { typeHeightAndDistance(hText, lText); });
-        // Lanes and the vehicles in the way, folded under the map until asked for.
-        checks_->panelArea()->addWidget(
-            new LanesPanel(*checks_, data::loadVehicleData(data::userVehiclesFolder()).classes, checks_));
-    }
-    if (const QScreen* s = screen()) {
-        const QRect frame = checksWindowGeometry(frameGeometry(), s->availableGeometry(),
-                                                  checksWindowSizePx + QSize(0, mapPanelHeightPx));
-        checks_->move(frame.topLeft());
-        checks_->resize(frame.size());
-    }
-    checks_->show();
-    checks_->raise();
-    checks_->activateWindow();
-}
-
 void CKadrionDlg::setOutputChoosers(std::unique_ptr<SaveFileChooser> files,
                                     std::unique_ptr<PrinterChooser> printers)
 {
@@ -605,7 +567,7 @@ void CKadrionDlg::takeSnapshot(SnapshotMode mode)
 {
     // Left out of the picture, hidden and shown again in this order.
     QWidget* const hidden[] = {controls_.print,        controls_.save,    controls_.exit, controls_.help,
-                               controls_.commentLabel, controls_.comment, checksButton_,  siteButton_};
+                               controls_.commentLabel, controls_.comment, checksButton_,  sites_->button()};
     const SnapshotOutput output{*fileChooser_, *printerChooser_, clock_,
                                 [](const QString& text) { showNotice(text); }};
     kadrion::takeSnapshot(*this, hidden, mode, controls_.comment->text(), output);
@@ -616,7 +578,7 @@ void CKadrionDlg::takeSnapshot(SnapshotMode mode)
 void CKadrionDlg::done(int result)
 {
     // Unsaved changes to an open site: the user may save them, leave them or stay.
-    if (!confirmLeaveSite())
+    if (!sites_->confirmLeave())
         return;
     // "Выход" takes the controls over first; Esc and the close box keep the members as they are.
     if (result == QDialog::Accepted)
@@ -624,8 +586,7 @@ void CKadrionDlg::done(int result)
     saveOnClose();
     if (help_ && help_->helpWindow())
         help_->helpWindow()->close();
-    if (checks_)
-        checks_->close();
+    checks_->close();
     QDialog::done(result);
 }
 
@@ -638,156 +599,7 @@ void CKadrionDlg::saveOnClose()
     settings_->save(viewFlags_, record_);
 }
 
-// ---- site files ----
-
-namespace {
-
-// A file name from a site name: characters no file system takes become "_"; at most 100
-// characters; "Площадка" when there is no name.
-QString siteFileName(const QString& name)
-{
-    constexpr int maxChars = 100;
-    QString base = name.trimmed().left(maxChars);
-    if (!base.isEmpty() && base.back().isHighSurrogate())
-        base.chop(1);
-    for (QChar& ch : base)
-        if (ch == u'/' || ch == u'\\' || ch == u':' || ch == u'*' || ch == u'?' || ch == u'"' || ch == u'<'
-            || ch == u'>' || ch == u'|' || ch.unicode() < 0x20)
-            ch = u'_';
-    if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
-        base = QStringLiteral("Площадка");
-    return base + u'.' + QLatin1String(data::siteFileSuffix);
-}
-
-}  // namespace
-
-void CKadrionDlg::setReportChooser(std::unique_ptr<SaveFileChooser> chooser)
-{
-    if (chooser)
-        reportChooser_ = std::move(chooser);
-}
-
-void CKadrionDlg::saveReport()
-{
-    ReportContent content;
-    // The open site by its name (or its file's), else the comment as typed.
-    content.siteName = document_->isOpen() ? document_->displayName() : controls_.comment->text();
-    if (document_->lastInput())
-        content.input = *document_->lastInput();
-    content.result = document_->lastResult();
-    // What the checks window shows: the document's choices, the profile named or the first.
-    content.checkSettings = document_->checkSettings();
-    if (content.result.ok)
-        content.checks = document_->checkResult();
-    saveReportPdf(std::move(content), this, *reportChooser_, clock_, [](const QString& text) { showNotice(text); },
-                  document_->isOpen());
-}
-
-void CKadrionDlg::createSiteControls()
-{
-    auto action = [this](const QString& text, const QKeySequence& keys, auto slot) {
-        auto* a = new QAction(text, this);
-        a->setShortcut(keys);
-        a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, slot);
-        addAction(a);  // the shortcut works wherever the focus is in the window
-        return a;
-    };
-    openAction_ = action(QStringLiteral("Открыть площадку…"), QKeySequence(Qt::CTRL | Qt::Key_O),
-                         [this] { chooseAndOpenSite(); });
-    saveAction_ = action(QStringLiteral("Сохранить площадку"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                         [this] { saveSite(); });
-    saveAsAction_ = action(QStringLiteral("Сохранить площадку как…"),
-                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveSiteAs(); });
-    reportAction_ = new QAction(QStringLiteral("Отчёт PDF…"), this);
-    connect(reportAction_, &QAction::triggered, this, [this] { saveReport(); });
-
-    // A square icon button in the narrow free place between the sketch and the cell left of
-    // "Выход" (which the checks window's button takes); the stretching layout keeps it beside that
-    // cell. The tooltip and the accessible name give its name.
-    siteButton_ = new QToolButton(this);
-    siteButton_->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    siteButton_->setToolTip(QStringLiteral("Площадка: открыть, сохранить, последние площадки"));
-    siteButton_->setAccessibleName(QStringLiteral("Площадка"));
-    siteButton_->setPopupMode(QToolButton::InstantPopup);
-    siteButton_->setFocusPolicy(Qt::StrongFocus);
-    siteMenu_ = new QMenu(siteButton_);
-    connect(siteMenu_, &QMenu::aboutToShow, this, [this] {
-        siteMenu_->clear();
-        fillSiteMenu(*siteMenu_);
-    });
-    siteButton_->setMenu(siteMenu_);
-    const int edge = controls_.exit->height();
-    siteButton_->setGeometry(controls_.help->x() - siteButtonGapPx - edge, controls_.exit->y(), edge, edge);
-    siteButton_->show();
-}
-
-void CKadrionDlg::fillSiteMenu(QMenu& menu)
-{
-    menu.addAction(openAction_);
-    menu.addAction(saveAction_);
-    menu.addAction(saveAsAction_);
-    menu.addAction(reportAction_);
-    const QStringList recent = recentSites();
-    QMenu* recentMenu = menu.addMenu(QStringLiteral("Последние площадки"));
-    recentMenu->setEnabled(!recent.isEmpty());
-    for (int i = 0; i < recent.size(); ++i) {
-        const QString path = recent[i];
-        QAction* a = recentMenu->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path).replace(u'&', QLatin1String("&&"))));
-        connect(a, &QAction::triggered, this, [this, path] {
-            if (confirmLeaveSite() && !openSite(path)) {
-                // A file that cannot be opened is no longer offered.
-                QStringList list = recentSites();
-                list.removeAll(path);
-                settings_->setRecentSites(list);
-            }
-        });
-    }
-}
-
-QStringList CKadrionDlg::recentSites() const
-{
-    QStringList list;
-    for (const QString& path : settings_->recentSites())
-        if (!path.isEmpty() && !list.contains(path) && list.size() < maxRecentSites)
-            list << path;
-    return list;
-}
-
-void CKadrionDlg::rememberRecent(const QString& path)
-{
-    QStringList list = recentSites();
-    list.removeAll(path);
-    list.prepend(path);
-    settings_->setRecentSites(list.mid(0, maxRecentSites));
-}
-
-void CKadrionDlg::setSiteDialogs(std::unique_ptr<SiteDialogs> dialogs)
-{
-    if (dialogs)
-        siteDialogs_ = std::move(dialogs);
-}
-
-void CKadrionDlg::setSiteChecks(const data::SiteChecks& checks)
-{
-    document_->setCheckChoices(checks);
-}
-
-const data::SiteChecks& CKadrionDlg::siteChecks() const
-{
-    return document_->checkChoices();
-}
-
-const std::optional<CalcRecord>& CKadrionDlg::lastGoodRecord() const
-{
-    return document_->lastGoodRecord();
-}
-
-const QString& CKadrionDlg::sitePath() const
-{
-    return document_->path();
-}
+// ---- the window's values as a site ----
 
 data::Site CKadrionDlg::currentSite() const
 {
@@ -798,28 +610,10 @@ data::Site CKadrionDlg::currentSite() const
     return site;
 }
 
-bool CKadrionDlg::siteModified() const
-{
-    return document_->isModified();
-}
-
-QString CKadrionDlg::siteDisplayName() const
-{
-    return document_->displayName();
-}
-
 void CKadrionDlg::updateSiteState()
 {
     if (document_)
         document_->setNameAndInputs(controls_.comment->text(), controlInputs());
-}
-
-void CKadrionDlg::updateTitle()
-{
-    if (!document_->isOpen())
-        return;  // no site: the window's title stays as it always was
-    setWindowTitle(QStringLiteral("%1[*] — %2").arg(siteDisplayName(), baseTitle_));
-    setWindowModified(siteModified());
 }
 
 void CKadrionDlg::applySite(const data::Site& site)
@@ -838,93 +632,40 @@ void CKadrionDlg::applySite(const data::Site& site)
     recalculate();
 }
 
-bool CKadrionDlg::openSite(const QString& path)
+const std::optional<CalcRecord>& CKadrionDlg::lastGoodRecord() const
 {
-    const data::SiteReadResult read = data::readSiteFile(path);
-    if (!read.site) {
-        siteDialogs_->showMessage(this, QStringLiteral("Площадка не открыта.\n") + read.error->text(), true);
-        return false;
-    }
-    applySite(*read.site);
-    data::Site opened = currentSite();
-    opened.checks = read.site->checks;
-    document_->setOpened(path, opened);
-    rememberRecent(sitePath());
-    QStringList notices = read.ignored;
-    // A profile or plate the site names but this computer lacks: the report will use the first.
-    if (!read.site->checks.profile.isEmpty() || !read.site->checks.plate.isEmpty()) {
-        const data::CheckData checkData = data::loadCheckData(data::userProfilesFolder());
-        QString notice;
-        data::siteProfile(checkData, read.site->checks.profile, notice);
-        if (!notice.isEmpty())
-            notices << notice;
-        data::sitePlate(checkData, read.site->checks.plate, notice);
-        if (!notice.isEmpty())
-            notices << notice;
-    }
-    if (!notices.isEmpty())
-        siteDialogs_->showMessage(this,
-                                  QStringLiteral("Площадка открыта из файла «%1», но %2:\n• %3")
-                                      .arg(QDir::toNativeSeparators(sitePath()),
-                                           read.ignored.isEmpty() ? QStringLiteral("не всё в нём найдено")
-                                                                  : QStringLiteral("часть файла пропущена"),
-                                           notices.join(QStringLiteral("\n• "))),
-                                  false);
-    return true;
+    return document_->lastGoodRecord();
 }
 
-void CKadrionDlg::chooseAndOpenSite()
+void CKadrionDlg::setClock(Clock clock)
 {
-    if (!confirmLeaveSite())
-        return;
-    const QStringList recent = recentSites();
-    const QString folder = !sitePath().isEmpty()  ? QFileInfo(sitePath()).absolutePath()
-                           : !recent.isEmpty()   ? QFileInfo(recent.front()).absolutePath()
-                                                 : QDir::homePath();
-    if (const std::optional<QString> path = siteDialogs_->openPath(this, folder))
-        openSite(*path);
+    clock_ = clock;
+    report_->setClock(std::move(clock));
 }
 
-bool CKadrionDlg::saveSite()
-{
-    return sitePath().isEmpty() ? saveSiteAs() : writeSiteTo(sitePath());
-}
+// ---- forwarding ----
 
-bool CKadrionDlg::saveSiteAs()
-{
-    const QStringList recent = recentSites();
-    const QString folder = !sitePath().isEmpty()  ? QFileInfo(sitePath()).absolutePath()
-                           : !recent.isEmpty()   ? QFileInfo(recent.front()).absolutePath()
-                                                 : QDir::homePath();
-    const std::optional<QString> path =
-        siteDialogs_->savePath(this, QDir(folder).filePath(siteFileName(controls_.comment->text())));
-    return path && writeSiteTo(*path);
-}
-
-bool CKadrionDlg::writeSiteTo(const QString& path)
-{
-    const data::Site site = currentSite();
-    QString error;
-    if (!data::saveSiteFile(site, path, error)) {
-        siteDialogs_->showMessage(
-            this, QStringLiteral("Площадка не сохранена.\n%1\nПрежний файл, если он был, не изменён.").arg(error), true);
-        return false;
-    }
-    document_->setSaved(path, site);
-    rememberRecent(sitePath());
-    return true;
-}
-
-bool CKadrionDlg::confirmLeaveSite()
-{
-    if (!siteModified())
-        return true;
-    switch (siteDialogs_->askUnsaved(this, siteDisplayName())) {
-    case UnsavedAnswer::save: return saveSite();
-    case UnsavedAnswer::discard: return true;
-    case UnsavedAnswer::cancel: break;
-    }
-    return false;
-}
+bool CKadrionDlg::openSite(const QString& path) { return sites_->openSite(path); }
+void CKadrionDlg::chooseAndOpenSite() { sites_->chooseAndOpen(); }
+bool CKadrionDlg::saveSite() { return sites_->save(); }
+bool CKadrionDlg::saveSiteAs() { return sites_->saveAs(); }
+const QString& CKadrionDlg::sitePath() const { return document_->path(); }
+bool CKadrionDlg::siteModified() const { return document_->isModified(); }
+const data::SiteChecks& CKadrionDlg::siteChecks() const { return document_->checkChoices(); }
+void CKadrionDlg::setSiteChecks(const data::SiteChecks& checks) { document_->setCheckChoices(checks); }
+QStringList CKadrionDlg::recentSites() const { return sites_->recentSites(); }
+void CKadrionDlg::setSiteDialogs(std::unique_ptr<SiteDialogs> dialogs) { sites_->setDialogs(std::move(dialogs)); }
+QToolButton* CKadrionDlg::siteButton() const { return sites_->button(); }
+void CKadrionDlg::fillSiteMenu(QMenu& menu) { sites_->fillMenu(menu); }
+QAction* CKadrionDlg::openSiteAction() const { return sites_->openAction(); }
+QAction* CKadrionDlg::saveSiteAction() const { return sites_->saveAction(); }
+QAction* CKadrionDlg::saveSiteAsAction() const { return sites_->saveAsAction(); }
+QAction* CKadrionDlg::reportAction() const { return report_->action(); }
+void CKadrionDlg::setReportChooser(std::unique_ptr<SaveFileChooser> chooser) { report_->setChooser(std::move(chooser)); }
+void CKadrionDlg::saveReport() { report_->save(); }
+ChecksWindow* CKadrionDlg::checksWindow() const { return checks_->window(); }
+FeasibilityMapView* CKadrionDlg::mapView() const { return checks_->mapView(); }
+void CKadrionDlg::toggleChecks() { checks_->toggle(); }
+void CKadrionDlg::refreshMap() { checks_->refreshMap(); }
 
 }  // namespace kadrion

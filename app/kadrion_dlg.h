@@ -15,9 +15,9 @@
 #include "notice_popup.h"
 #include "print.h"
 #include "recalc.h"
-#include "report_pdf.h"
-#include "save_jpeg.h"
+#include "save_flow.h"
 #include "settings_store.h"
+#include "site_controller.h"
 #include "site_dialogs.h"
 #include "site_file.h"
 #include "snapshot.h"
@@ -34,7 +34,9 @@ class QPushButton;
 
 namespace kadrion {
 
+class ChecksCompanion;
 class ChecksWindow;
+class ReportAction;
 class SiteDocument;
 class FeasibilityMapView;
 class CViewFront;
@@ -70,65 +72,56 @@ public:
     HelpController* helpController() const { return help_; }
     // The companion window "Проверка установки" and its button; the window is made when first opened.
     QPushButton* checksButton() const { return checksButton_; }
-    ChecksWindow* checksWindow() const;
     // The record of the last pass that ran to the end; empty before the first.
     const std::optional<CalcRecord>& lastGoodRecord() const;
     // The open site, its check choices and the last pass, which the checks window, the map and
     // the report read.
     SiteDocument* document() const { return document_; }
+    // The site commands, the report and the checks window's life, each in its own class.
+    SiteController& sites() const { return *sites_; }
+    ReportAction& report() const { return *report_; }
+    ChecksCompanion& checks() const { return *checks_; }
 
     const CalcRecord& record() const { return record_; }
     const ViewFlags& viewFlags() const { return viewFlags_; }
     bool showScaleDetails() const { return showScaleDetails_; }
+    // What the window holds, as a site (the check choices are the document's).
+    data::Site currentSite() const;
 
     // Seams for the save and print dialogs (tests choose a file or printer without a person).
     void setOutputChoosers(std::unique_ptr<SaveFileChooser> files, std::unique_ptr<PrinterChooser> printers);
-    void setClock(Clock clock) { clock_ = std::move(clock); }
-    // Seam for the report's save dialog.
-    void setReportChooser(std::unique_ptr<SaveFileChooser> chooser);
-    // "Отчёт PDF…": the last pass, the open site's name and its check settings as an A4 report.
-    void saveReport();
-
-    // ---- site files ----
-    // At most this many recently used site files are offered.
-    static constexpr int maxRecentSites = 8;
-    // Opens the site at path: the controls take its values and it becomes the open site. On any
-    // fault nothing in the window changes and the message names the file and the place.
-    bool openSite(const QString& path);
-    // "Открыть площадку…": asks about unsaved changes, then for a file.
-    void chooseAndOpenSite();
-    // To the open site's file (asks where when none is open); false when not saved.
-    bool saveSite();
-    bool saveSiteAs();
-    // Empty when no site is open.
-    const QString& sitePath() const;
-    // The window's values differ from the open site's file.
-    bool siteModified() const;
-    // What the window holds, as a site.
-    data::Site currentSite() const;
-    // The installer checks' settings a site keeps (the checks window reads and sets these).
-    const data::SiteChecks& siteChecks() const;
-    void setSiteChecks(const data::SiteChecks& checks);
-    QStringList recentSites() const;
-    void setSiteDialogs(std::unique_ptr<SiteDialogs> dialogs);
-    QToolButton* siteButton() const { return siteButton_; }
-    // The site commands as the button's menu and the background's context menu show them.
-    void fillSiteMenu(QMenu& menu);
-    QAction* openSiteAction() const { return openAction_; }
-    QAction* saveSiteAction() const { return saveAction_; }
-    QAction* saveSiteAsAction() const { return saveAsAction_; }
-    QAction* reportAction() const { return reportAction_; }
+    // The clock of the snapshot's and the report's proposed names.
+    void setClock(Clock clock);
 
     // Window snapshot for "Сохранить" (Save) and "Распечатать" (Print).
     void takeSnapshot(SnapshotMode mode);
     void toggleHelp();
-    // Shows the checks window beside the main window, or hides it when it is shown (button, F2).
-    void toggleChecks();
-    // Starts the map of the last pass's inputs when the checks window is shown.
-    void refreshMap();
-    // The checks window's feasibility map panel (none before the window was first opened).
-    FeasibilityMapView* mapView() const { return mapView_; }
     void showAbout();
+
+    // ---- forwarded to sites(), report() and checks(), as the window's tests use them ----
+    static constexpr int maxRecentSites = SiteController::maxRecent;
+    bool openSite(const QString& path);
+    void chooseAndOpenSite();
+    bool saveSite();
+    bool saveSiteAs();
+    const QString& sitePath() const;
+    bool siteModified() const;
+    const data::SiteChecks& siteChecks() const;
+    void setSiteChecks(const data::SiteChecks& checks);
+    QStringList recentSites() const;
+    void setSiteDialogs(std::unique_ptr<SiteDialogs> dialogs);
+    QToolButton* siteButton() const;
+    void fillSiteMenu(QMenu& menu);
+    QAction* openSiteAction() const;
+    QAction* saveSiteAction() const;
+    QAction* saveSiteAsAction() const;
+    QAction* reportAction() const;
+    void setReportChooser(std::unique_ptr<SaveFileChooser> chooser);
+    void saveReport();
+    ChecksWindow* checksWindow() const;
+    FeasibilityMapView* mapView() const;
+    void toggleChecks();
+    void refreshMap();
 
 signals:
     // After every pass, with its outcome.
@@ -161,14 +154,8 @@ private:
     void layoutWindow();
     void saveOnClose();
     DialogInputs controlInputs() const;
-    void createSiteControls();
     void applySite(const data::Site& site);
-    bool writeSiteTo(const QString& path);
-    bool confirmLeaveSite();
-    void rememberRecent(const QString& path);
     void updateSiteState();
-    void updateTitle();
-    QString siteDisplayName() const;
 
     std::unique_ptr<SettingsStore> settings_;
     MainDialogControls controls_;
@@ -186,25 +173,15 @@ private:
     QPointer<CDlgPopup> noticePopup_;
     HelpController* help_ = nullptr;
     QPushButton* checksButton_ = nullptr;
-    QPointer<ChecksWindow> checks_;
     SiteDocument* document_ = nullptr;
-    FeasibilityMapView* mapView_ = nullptr;    // in the checks window
+    SiteController* sites_ = nullptr;
+    ReportAction* report_ = nullptr;
+    ChecksCompanion* checks_ = nullptr;
     LeftCtrlTracker* leftCtrl_ = nullptr;
 
     std::unique_ptr<SaveFileChooser> fileChooser_;
-    std::unique_ptr<SaveFileChooser> reportChooser_;
     std::unique_ptr<PrinterChooser> printerChooser_;
     Clock clock_;
-
-    // The open site: its file, what the file holds, and the checks' settings.
-    std::unique_ptr<SiteDialogs> siteDialogs_;
-    QString baseTitle_;
-    QToolButton* siteButton_ = nullptr;
-    QMenu* siteMenu_ = nullptr;
-    QAction* openAction_ = nullptr;
-    QAction* saveAction_ = nullptr;
-    QAction* saveAsAction_ = nullptr;
-    QAction* reportAction_ = nullptr;
 
     bool filling_ = false;        // writing the controls: their change signals are not acted on
     bool layoutActive_ = false;   // the first size change after start-up switches the layout on

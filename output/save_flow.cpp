@@ -40,10 +40,16 @@ SaveResult saveThroughChooser(SaveFileChooser& chooser, QWidget* owner, const QS
     if (!chosen || chosen->isEmpty())
         return SaveResult::Cancelled;
     const QString path = QFileInfo(*chosen).absoluteFilePath();
+    const SaveResult result = saveToPath(path, write, tell);
+    if (result == SaveResult::Saved && savedPath)
+        *savedPath = path;
+    return result;
+}
+
+SaveResult saveToPath(const QString& path, const FileWriter& write, const SaveTelling& tell)
+{
     const WriteOutcome outcome = write(path);
     if (outcome.ok) {
-        if (savedPath)
-            *savedPath = path;
         if (tell.saved)
             tell.saved(path);
         return SaveResult::Saved;

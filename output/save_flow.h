@@ -65,6 +65,9 @@ SaveTelling noticeTelling(const QString& savedText, const QString& failedText, c
 
 enum class SaveResult { Cancelled, Saved, Failed };
 
+// Writes path and tells the outcome: the flow once the place is known.
+SaveResult saveToPath(const QString& path, const FileWriter& write, const SaveTelling& tell);
+
 // Asks chooser with proposedName, writes the chosen file (made absolute) and tells the outcome;
 // nothing is written or said when the user cancels. `savedPath`, when given, gets the path written.
 SaveResult saveThroughChooser(SaveFileChooser& chooser, QWidget* owner, const QString& proposedName,

@@ -1,0 +1,86 @@
+#include "checks_companion.h"
+
+#include <QAction>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "checks_window.h"
+#include "feasibility_view.h"
+#include "lanes_panel.h"
+#include "site_document.h"
+#include "text_rules.h"
+#include "vehicle_data.h"
+
+namespace kadrion {
+
+namespace {
+
+// The checks window's first size, pixels.
+constexpr QSize checksWindowSizePx{880, 640};
+// The feasibility map panel below the table adds this much height, pixels.
+constexpr int mapPanelHeightPx = 300;
+
+}  // namespace
+
+ChecksCompanion::ChecksCompanion(QWidget& mainWindow, SiteDocument& document, QList<QAction*> sharedActions)
+    : QObject(&mainWindow), main_(mainWindow), document_(document), sharedActions_(std::move(sharedActions))
+{
+}
+
+ChecksCompanion::~ChecksCompanion() = default;
+
+void ChecksCompanion::create()
+{
+    window_ = new ChecksWindow(document_, &main_);
+    // The site's keys work there too: Ctrl+S saves the choices made in it.
+    window_->addActions(sharedActions_);
+    // The feasibility map below the table: follows every refresh of the checks (a pass or a
+    // changed choice, only while the window is shown); a chosen cell goes to the main window.
+    mapView_ = new FeasibilityMapView(window_);
+    mapView_->setMinimumSize(360, 240);
+    window_->panelArea()->addWidget(mapView_);
+    connect(window_, &ChecksWindow::checked, this, [this] { refreshMap(); });
+    connect(mapView_, &FeasibilityMapView::cellChosen, this, &ChecksCompanion::cellChosen);
+    // Lanes and the vehicles in the way, folded under the map until asked for.
+    window_->panelArea()->addWidget(
+        new LanesPanel(*window_, data::loadVehicleData(data::userVehiclesFolder()).classes, window_));
+}
+
+void ChecksCompanion::toggle()
+{
+    if (window_ && window_->isVisible()) {
+        window_->hide();
+        return;
+    }
+    if (!window_)
+        create();
+    if (const QScreen* s = main_.screen()) {
+        const QRect frame = checksWindowGeometry(main_.frameGeometry(), s->availableGeometry(),
+                                                  checksWindowSizePx + QSize(0, mapPanelHeightPx));
+        window_->move(frame.topLeft());
+        window_->resize(frame.size());
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void ChecksCompanion::refreshMap()
+{
+    const std::optional<RecalcInput>& last = document_.lastInput();
+    if (!mapView_ || !window_ || !window_->isVisible() || !last)
+        return;
+    const DialogInputs& in = last->inputs;
+    const double H = parseReal(commasToPoints(in.hStandText));
+    const double L = parseReal(commasToPoints(in.lText));
+    mapView_->setPass(*last, document_.checkSettings(), QPointF(L, H));
+}
+
+void ChecksCompanion::close()
+{
+    if (window_)
+        window_->close();
+}
+
+}  // namespace kadrion

@@ -1,0 +1,51 @@
+// The checks window's life beside the main window: made when first asked for (with the
+// feasibility map and the lanes under its table), shown beside the main window where the screen
+// allows, hidden on the second ask, and the map started again for each new pass while shown.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QWidget;
+
+namespace kadrion {
+
+class ChecksWindow;
+class FeasibilityMapView;
+class SiteDocument;
+
+class ChecksCompanion : public QObject {
+    Q_OBJECT
+public:
+    // sharedActions (the site's keys) work in the checks window too.
+    ChecksCompanion(QWidget& mainWindow, SiteDocument& document, QList<QAction*> sharedActions);
+    ~ChecksCompanion() override;
+
+    // None before the window was first opened.
+    ChecksWindow* window() const { return window_.data(); }
+    FeasibilityMapView* mapView() const { return mapView_; }
+
+    // Shows the window beside the main window, or hides it when it is shown (button, F2).
+    void toggle();
+    // Starts the map of the last pass's inputs when the window is shown.
+    void refreshMap();
+    void close();
+
+signals:
+    // A cell chosen on the map: its height and distance as the main window's edits take them.
+    void cellChosen(const QString& hText, const QString& lText);
+
+private:
+    void create();
+
+    QWidget& main_;
+    SiteDocument& document_;
+    QList<QAction*> sharedActions_;
+    QPointer<ChecksWindow> window_;
+    FeasibilityMapView* mapView_ = nullptr;
+};
+
+}  // namespace kadrion
