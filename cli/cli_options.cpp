@@ -316,6 +316,8 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         all << o;
     for (const QCommandLineOption& o : laneOptionList())
         all << o;
+    for (const QCommandLineOption& o : verifyOptionList())
+        all << o;
     parser.addOptions(all);
 
     ParseOutcome outcome;
@@ -438,6 +440,11 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
                                     .arg(option.names().first());
                 return outcome;
             }
+        // One frame is one installed camera's: the rows plan many.
+        if (parser.isSet(QStringLiteral("verify-corners"))) {
+            outcome.error = QStringLiteral("--verify-corners не действует вместе с --batch: кадр снят одной камерой");
+            return outcome;
+        }
         if (opts.batchFile.isEmpty()) {
             outcome.error = QStringLiteral("--batch: нужен файл CSV или - для стандартного ввода");
             return outcome;
@@ -458,6 +465,11 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         return outcome;
     if (!readLaneOptions(parser, opts.lanes, outcome.error))
         return outcome;
+    if (!readVerifyOptions(parser, opts.verify, outcome.error)) {
+        // Only the frame's file is read here: a fault in it is the file's, not the options' form.
+        outcome.fileError = !opts.verify.imageFile.isEmpty();
+        return outcome;
+    }
 
     for (const QCommandLineOption& o : options.mapSection())
         opts.map.given = opts.map.given || parser.isSet(o);
@@ -591,6 +603,7 @@ QString usageText()
     const ToolOptions options(firstRunInputs());
     const std::vector<QCommandLineOption> checks = checkOptionList();
     const std::vector<QCommandLineOption> lanes = laneOptionList();
+    const std::vector<QCommandLineOption> verify = verifyOptionList();
     return QStringLiteral(
                "Использование: kadrion-calc [параметры]\n"
                "\n"
@@ -616,6 +629,11 @@ QString usageText()
                             "из этих параметров):\n")
            + helpLines(QList<QCommandLineOption>(lanes.begin(), lanes.end()))
            + QStringLiteral("Свои классы машин - файлы *.json в папке vehicles рядом с файлом настроек.\n"
+                            "\n"
+                            "Проверка по кадру (в JSON - член verify, в тексте - таблица; если заданы углы):\n")
+           + helpLines(QList<QCommandLineOption>(verify.begin(), verify.end()))
+           + QStringLiteral("Углы номера в пикселях кадра определяют, где был номер относительно камеры; рядом -\n"
+                            "значения плана на том же расстоянии по земле.\n"
                             "\n"
                             "Расчёт многих площадок:\n")
            + helpLines(options.batchSection())

@@ -29,6 +29,7 @@
 #include "lanes.h"
 #include "lanes_report.h"
 #include "map_report.h"
+#include "plate_pose.h"
 #include "recalc.h"
 #include "qt_runtime_dir.h"
 #include "render.h"
@@ -37,6 +38,7 @@
 #include "safe_write.h"
 #include "site_file.h"
 #include "vehicle_data.h"
+#include "verify_report.h"
 
 namespace {
 
@@ -334,6 +336,10 @@ int main(int argc, char** argv)
     if (checks && options.lanes.given)
         lanes = kadrion::analyseLanes(result.record, result.dialogRecord, checkSettings, *checks,
                                       options.lanes.settings, vehicles);
+    std::optional<kadrion::FrameVerification> verify;
+    if (result.ok && options.verify.given)
+        verify = kadrion::verifyFrame(result.record, result.dialogRecord, checkSettings, options.verify.corners,
+                                      options.verify.imageWidth, options.verify.imageRows);
 
     // The map's cells are passes of their own: computed whether or not this pass succeeded.
     std::optional<kadrion::FeasibilityMap> map;
@@ -352,6 +358,8 @@ int main(int argc, char** argv)
             more.insert(QStringLiteral("lanes"), kadrion::cli::lanesToJson(*lanes));
             more.insert(QStringLiteral("occlusion"), kadrion::cli::occlusionToJson(*lanes));
         }
+        if (verify)
+            more.insert(QStringLiteral("verify"), kadrion::cli::verifyToJson(*verify));
         write(stdout, kadrion::cli::jsonReport(result, checksJson, mapJson, more));
     } else {
         write(stdout, kadrion::cli::plainReport(result));
@@ -359,6 +367,8 @@ int main(int argc, char** argv)
             write(stdout, "\n" + kadrion::cli::plainChecks(*checks, checkSettings));
         if (lanes)
             write(stdout, "\n" + kadrion::cli::plainLanes(*lanes));
+        if (verify)
+            write(stdout, "\n" + kadrion::cli::plainVerify(*verify));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("kadrion-calc: не удалось вывести результат\n", stderr);
@@ -390,5 +400,6 @@ int main(int argc, char** argv)
         }
     }
 
-    return result.ok ? exitOk : exitPassFailed;
+    // Corners that give no pose are a fault in what was given, named in the output above.
+    return result.ok && (!verify || verify->ok()) ? exitOk : exitPassFailed;
 }

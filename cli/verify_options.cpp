@@ -19,7 +19,7 @@ std::vector<QCommandLineOption> verifyOptionList()
         QCommandLineOption(QStringLiteral("verify-image"),
                            QStringLiteral("Кадр (PNG или JPEG), на котором отмечены углы: его размер пересчитывается к "
                                           "разрешению камеры."),
-                           QStringLiteral("FILE")),
+                           QStringLiteral("файл")),
         QCommandLineOption(QStringLiteral("image-size"),
                            QStringLiteral("Размер кадра с углами, «ШxВ», если он не равен разрешению камеры."),
                            QStringLiteral("WxH")),

@@ -1,0 +1,207 @@
+// kadrion-calc's frame check run as a process: the JSON member verify against the same check run
+// in process over the same pass, a frame of another size given by file or by its size, the plain
+// table, corners that give no pose, and the options' slips as usage errors.
+#include <QColor>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "check_data.h"
+#include "checks.h"
+#include "default_inputs.h"
+#include "plate_pose.h"
+#include "recalc.h"
+#include "verify_report.h"
+
+namespace {
+
+using namespace kadrion;
+
+const QString calcPath = QStringLiteral(KADRION_CALC_PATH);
+
+struct CalcRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// The C locale and a private configuration folder, so this machine's own profiles do not count.
+CalcRun runCalc(const QStringList& args)
+{
+    static QTemporaryDir config;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(calcPath, args);
+    CalcRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "kadrion-calc did not finish";
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+QJsonObject verifyMember(const CalcRun& run)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(run.out));
+    EXPECT_TRUE(doc.isObject()) << run.out;
+    return doc.object().value(QLatin1String("verify")).toObject();
+}
+
+// The first run's pass, as the tool makes it without options.
+const RecalcResult& firstPass()
+{
+    static const RecalcResult pass = [] {
+        RecalcInput in;
+        in.inputs = test::defaultInputs();
+        in.scheme = SchemeGeometry{621, 368, 0};
+        in.showScaleDetails = false;
+        return recalculate(in);
+    }();
+    return pass;
+}
+
+CheckSettings defaultSettings()
+{
+    static const data::CheckData data = data::loadCheckData(QString());
+    CheckSettings s;
+    s.profile = data.profiles.front();
+    s.plate = data.plates.front();
+    return s;
+}
+
+// A plate a little right of the centre of a 1920-wide frame, about 120 px wide.
+const std::vector<FramePixel> plateCorners{{900, 500}, {1020, 500}, {1020, 526}, {900, 526}};
+const QString plateText = QStringLiteral("900,500;1020,500;1020,526;900,526");
+
+TEST(VerifyCli, JsonMemberEqualsTheInProcessCheck)
+{
+    ASSERT_TRUE(firstPass().ok);
+    const CalcRun run = runCalc({QStringLiteral("--json"), QStringLiteral("--verify-corners"), plateText});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const FrameVerification v =
+        verifyFrame(firstPass().record, firstPass().dialogRecord, defaultSettings(), plateCorners);
+    ASSERT_TRUE(v.ok()) << v.pose.error;
+    // Both sides go through the same JSON writer: every double must survive the trip exactly.
+    EXPECT_EQ(verifyMember(run), cli::verifyToJson(v));
+    // And a few numbers as the table shows them, so that a wrong camera would not pass unseen.
+    EXPECT_NEAR(verifyMember(run).value(QLatin1String("platePx")).toDouble(), 120.0, 0.05);
+    EXPECT_TRUE(verifyMember(run).value(QLatin1String("plan")).isObject());
+}
+
+// The same corners on a frame twice the camera's size, named by file or by size, give the same
+// plate: only the scale and its note differ.
+TEST(VerifyCli, FrameOfAnotherSizeByFileOrBySizeIsScaledAlike)
+{
+    const int w = firstPass().record.cameraW;
+    const int rows = firstPass().record.cameraH;
+    ASSERT_GT(w, 0);
+    QTemporaryDir dir;
+    const QString frame = dir.filePath(QStringLiteral("frame.png"));
+    QImage image(2 * w, 2 * rows, QImage::Format_RGB32);
+    image.fill(QColor(90, 90, 90));
+    ASSERT_TRUE(image.save(frame));
+    const QString doubled = QStringLiteral("1800,1000;2040,1000;2040,1052;1800,1052");
+
+    const CalcRun byFile = runCalc({QStringLiteral("--json"), QStringLiteral("--verify-corners"), doubled,
+                                    QStringLiteral("--verify-image"), frame});
+    const CalcRun bySize = runCalc({QStringLiteral("--json"), QStringLiteral("--verify-corners"), doubled,
+                                    QStringLiteral("--image-size"), QStringLiteral("%1x%2").arg(2 * w).arg(2 * rows)});
+    const CalcRun same = runCalc({QStringLiteral("--json"), QStringLiteral("--verify-corners"), plateText});
+    ASSERT_EQ(byFile.exitCode, 0) << byFile.err;
+    ASSERT_EQ(bySize.exitCode, 0) << bySize.err;
+    EXPECT_EQ(verifyMember(byFile), verifyMember(bySize));
+    const QJsonObject scaled = verifyMember(byFile);
+    const QJsonObject plain = verifyMember(same);
+    for (const char* key : {"platePx", "charPx", "slant", "verticalDeg", "tiltDeg"})
+        EXPECT_NEAR(scaled.value(QLatin1String(key)).toDouble(), plain.value(QLatin1String(key)).toDouble(), 1e-6)
+            << key;
+    EXPECT_FALSE(scaled.value(QLatin1String("notes")).toArray().isEmpty());
+    EXPECT_TRUE(plain.value(QLatin1String("notes")).toArray().isEmpty());
+}
+
+TEST(VerifyCli, PlainOutputEndsWithTheTable)
+{
+    const CalcRun run = runCalc({QStringLiteral("--verify-corners"), plateText});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const FrameVerification v =
+        verifyFrame(firstPass().record, firstPass().dialogRecord, defaultSettings(), plateCorners);
+    const std::string table = cli::plainVerify(v);
+    ASSERT_GE(run.out.size(), table.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - table.size()), table);
+    EXPECT_NE(table.find("Ширина номера"), std::string::npos);
+    // Without the option the output has no such table.
+    EXPECT_EQ(runCalc({}).out.find(cli::verifyHeading), std::string::npos);
+}
+
+// Corners that are well formed but give no pose: the pass is printed, the fault named in the
+// verify member, and the status is 1.
+TEST(VerifyCli, CornersWithoutAPoseNameTheFaultWithStatusOne)
+{
+    const CalcRun run = runCalc({QStringLiteral("--json"), QStringLiteral("--verify-corners"),
+                                 QStringLiteral("900,500;1020,526;1020,500;900,526")});
+    EXPECT_EQ(run.exitCode, 1);
+    const QString error = verifyMember(run).value(QLatin1String("error")).toString();
+    EXPECT_FALSE(error.isEmpty()) << run.out;
+    EXPECT_FALSE(verifyMember(run).contains(QLatin1String("platePx")));
+}
+
+struct SlipCase {
+    const char* name;
+    QStringList args;
+    const char* part;       // in the one line on standard error
+};
+
+void PrintTo(const SlipCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class VerifySlip : public testing::TestWithParam<SlipCase> {};
+
+TEST_P(VerifySlip, ExitTwoWithOneLineNamingTheOption)
+{
+    const SlipCase& c = GetParam();
+    const CalcRun run = runCalc(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.part), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VerifyCli, VerifySlip,
+    testing::Values(
+        SlipCase{"size_without_corners", {"--image-size", "1920x1080"},
+                 "--image-size задаётся только вместе с --verify-corners"},
+        SlipCase{"three_corners", {"--verify-corners", "1,1;5,1;5,5"}, "--verify-corners"},
+        SlipCase{"file_and_size", {"--verify-corners", "1,1;9,1;9,5;1,5", "--verify-image", "x.png", "--image-size",
+                                   "10x10"},
+                 "--verify-image и --image-size вместе не задаются"},
+        SlipCase{"zero_size", {"--verify-corners", "1,1;9,1;9,5;1,5", "--image-size", "0x10"}, "--image-size 0x10"},
+        SlipCase{"missing_frame", {"--verify-corners", "1,1;9,1;9,5;1,5", "--verify-image", "/nonexistent/frame.png"},
+                 "кадр --verify-image «/nonexistent/frame.png» не открыть"},
+        SlipCase{"with_batch", {"--batch", "-", "--verify-corners", "1,1;9,1;9,5;1,5"},
+                 "--verify-corners не действует вместе с --batch"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
