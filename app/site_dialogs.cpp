@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "save_flow.h"
+
 namespace kadrion {
 
 namespace {
@@ -34,13 +36,9 @@ std::optional<QString> QtSiteDialogs::openPath(QWidget* owner, const QString& fo
 
 std::optional<QString> QtSiteDialogs::savePath(QWidget* owner, const QString& proposedPath)
 {
-    QFileDialog dialog(owner, QStringLiteral("Сохранить площадку"), QString(), siteFilter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(siteSuffix);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.selectFile(proposedPath);
-    return chosen(dialog);
+    // The save dialog every file of the program gets, with the site's title, filter and suffix.
+    DialogFileChooser chooser({QStringLiteral("Сохранить площадку"), siteFilter, siteSuffix});
+    return chooser.choose(owner, proposedPath);
 }
 
 UnsavedAnswer QtSiteDialogs::askUnsaved(QWidget* owner, const QString& siteName)

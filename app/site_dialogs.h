@@ -26,7 +26,7 @@ public:
 };
 
 // Qt's file dialogs with the filter "Площадка Kadrion (*.kadrion)" (a name typed without the
-// suffix gets it) and message boxes.
+// suffix gets it; the save dialog is the save flow's DialogFileChooser) and message boxes.
 class QtSiteDialogs final : public SiteDialogs {
 public:
     std::optional<QString> openPath(QWidget* owner, const QString& folder) override;
