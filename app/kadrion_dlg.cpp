@@ -570,7 +570,10 @@ void CKadrionDlg::takeSnapshot(SnapshotMode mode)
                                controls_.commentLabel, controls_.comment, checksButton_,  sites_->button()};
     const SnapshotOutput output{*fileChooser_, *printerChooser_, clock_,
                                 [](const QString& text) { showNotice(text); }};
-    kadrion::takeSnapshot(*this, hidden, mode, controls_.comment->text(), output);
+    // The picture's proposed name comes from the document, as the report's does: the open site's
+    // name (its file's when it has none), else the comment as typed.
+    const QString name = document_->isOpen() ? document_->displayName() : document_->site().name;
+    kadrion::takeSnapshot(*this, hidden, mode, name, output);
 }
 
 // ---- closing ----

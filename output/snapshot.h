@@ -39,8 +39,9 @@ void withSnapshot(QWidget& dialog, std::span<QWidget* const> controlsToHide,
                   const std::function<void(const QImage&)>& step);
 
 // The handlers of "Сохранить" (Save) and "Распечатать" (Print): the capture above with
-// saveSnapshotJpeg (comment: the comment field's text) or printSnapshot as its step; the save
-// and print dialogs are owned by the dialog.
+// saveSnapshotJpeg or printSnapshot as its step; comment names the proposed file (the main window
+// passes its document's site name, which is the comment field's text while no site is open). The
+// save and print dialogs are owned by the dialog.
 void takeSnapshot(QWidget& dialog, std::span<QWidget* const> controlsToHide, SnapshotMode mode,
                   const QString& comment, const SnapshotOutput& output);
 
