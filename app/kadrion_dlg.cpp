@@ -5,8 +5,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,11 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QTimer>
-#include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <initializer_list>
 #include <limits>
