@@ -16,6 +16,7 @@
 
 #include "calc_record.h"
 #include "input_file.h"
+#include "plate_pose.h"
 
 namespace kadrion::data {
 
@@ -77,6 +78,45 @@ std::optional<LensChoice> storedLens(const QString& text)
     if (!kept || kept->kind != typed->kind || parseLens(lensText(*kept)) != kept)
         return std::nullopt;
     return kept;
+}
+
+// Larger frames are no camera's.
+constexpr int maxFrameSide = 100000;
+
+// The frame check's measured numbers, in the order the file keeps them.
+const std::array<std::pair<const char*, double SiteFrameResult::*>, 10>& frameResultNumbers()
+{
+    static const std::array<std::pair<const char*, double SiteFrameResult::*>, 10> numbers{{
+        {"platePx", &SiteFrameResult::platePx},
+        {"charPx", &SiteFrameResult::charPx},
+        {"slant", &SiteFrameResult::slant},
+        {"heightAbovePlate", &SiteFrameResult::heightAbovePlate},
+        {"along", &SiteFrameResult::along},
+        {"offset", &SiteFrameResult::offset},
+        {"verticalDeg", &SiteFrameResult::verticalDeg},
+        {"horizontalDeg", &SiteFrameResult::horizontalDeg},
+        {"tiltDeg", &SiteFrameResult::tiltDeg},
+        {"rollDeg", &SiteFrameResult::rollDeg},
+    }};
+    return numbers;
+}
+
+const char* statusId(CheckStatus s)
+{
+    switch (s) {
+    case CheckStatus::pass: return "pass";
+    case CheckStatus::marginal: return "marginal";
+    case CheckStatus::fail: return "fail";
+    }
+    return "pass";
+}
+
+std::optional<CheckStatus> statusFromId(const QString& id)
+{
+    for (CheckStatus s : {CheckStatus::pass, CheckStatus::marginal, CheckStatus::fail})
+        if (id == QLatin1String(statusId(s)))
+            return s;
+    return std::nullopt;
 }
 
 // The paths ("inputs.H") of keys given twice in one object of a JSON text the parser took (it
@@ -148,6 +188,8 @@ public:
                 readSection(InputKind::flag, *it, site.inputs);
             } else if (key == QLatin1String("checks")) {
                 readChecks(*it, site.checks);
+            } else if (key == QLatin1String("frame")) {
+                site.frame = readFrame(*it);
             } else {
                 unknown(key);
             }
@@ -280,14 +322,102 @@ private:
         return {};
     }
 
+    // The frame check as a whole: a fault in any part leaves all of it out, since corners
+    // without their frame, or a result without its corners, would mislead.
+    std::optional<SiteFrame> readFrame(const QJsonValue& value)
+    {
+        const QString name = QStringLiteral("frame");
+        const std::optional<QJsonObject> object = section(name, value);
+        if (!object)
+            return std::nullopt;
+        SiteFrame frame;
+        const auto drop = [&](const QString& key, const QString& why) {
+            wrong(name + u'.' + key, why + QStringLiteral("; проверка по кадру не прочитана"));
+            return std::nullopt;
+        };
+        const QJsonValue image = object->value(QLatin1String("image"));
+        if (!image.isString() || image.toString().isEmpty())
+            return drop(QStringLiteral("image"), QStringLiteral("нужен путь к кадру текстом"));
+        frame.image = storable(image.toString());
+        const QJsonValue size = object->value(QLatin1String("imageSize"));
+        if (!size.isUndefined()) {
+            const QStringList parts = size.toString().split(u'x');
+            bool okW = false;
+            bool okH = false;
+            const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
+            const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
+            if (!size.isString() || !okW || !okH || w < 1 || h < 1 || w > maxFrameSide || h > maxFrameSide)
+                return drop(QStringLiteral("imageSize"), QStringLiteral("нужен размер кадра «ШxВ» в пикселях"));
+            frame.imageWidth = w;
+            frame.imageRows = h;
+        }
+        const QJsonValue corners = object->value(QLatin1String("corners"));
+        const CornerParse parsed =
+            corners.isString() ? parseCorners(corners.toString().toStdString()) : CornerParse{};
+        if (!parsed.corners)
+            return drop(QStringLiteral("corners"),
+                        corners.isString() ? QString::fromStdString(parsed.error)
+                                           : QStringLiteral("нужны четыре угла текстом «x1,y1;x2,y2;x3,y3;x4,y4»"));
+        frame.corners = *parsed.corners;
+        const QJsonValue result = object->value(QLatin1String("result"));
+        if (!result.isUndefined()) {
+            QString key;
+            frame.result = readFrameResult(result, key);
+            if (!frame.result)
+                return drop(key, QStringLiteral("нужно число"));
+        }
+        for (auto it = object->begin(); it != object->end(); ++it)
+            if (!QStringList{"image", "imageSize", "corners", "result"}.contains(it.key()))
+                unknown(name + u'.' + it.key());
+        return frame;
+    }
+
+    // Nullopt with the faulty member's path in `key`.
+    static std::optional<SiteFrameResult> readFrameResult(const QJsonValue& value, QString& key)
+    {
+        key = QStringLiteral("result");
+        if (!value.isObject())
+            return std::nullopt;
+        const QJsonObject o = value.toObject();
+        SiteFrameResult r;
+        for (const auto& [name, field] : frameResultNumbers()) {
+            const QJsonValue v = o.value(QLatin1String(name));
+            if (!v.isDouble() || !std::isfinite(v.toDouble())) {
+                key = QStringLiteral("result.") + QLatin1String(name);
+                return std::nullopt;
+            }
+            r.*field = v.toDouble();
+        }
+        const QJsonValue ambiguous = o.value(QLatin1String("ambiguous"));
+        const std::optional<CheckStatus> status = statusFromId(o.value(QLatin1String("status")).toString());
+        if (!ambiguous.isBool() || !status) {
+            key = ambiguous.isBool() ? QStringLiteral("result.status") : QStringLiteral("result.ambiguous");
+            return std::nullopt;
+        }
+        r.ambiguous = ambiguous.toBool();
+        r.status = *status;
+        return r;
+    }
+
     QStringList& ignored_;
 };
 
 }  // namespace
 
+bool operator==(const SiteFrame& a, const SiteFrame& b)
+{
+    if (a.image != b.image || a.imageWidth != b.imageWidth || a.imageRows != b.imageRows || a.result != b.result
+        || a.corners.size() != b.corners.size())
+        return false;
+    for (std::size_t i = 0; i < a.corners.size(); ++i)
+        if (a.corners[i].x != b.corners[i].x || a.corners[i].y != b.corners[i].y)
+            return false;
+    return true;
+}
+
 bool sameSite(const Site& a, const Site& b)
 {
-    if (a.name != b.name || !(a.checks == b.checks))
+    if (a.name != b.name || !(a.checks == b.checks) || a.frame != b.frame)
         return false;
     for (const InputField& f : inputFields()) {
         if (f.kind == InputKind::text ? a.inputs.*f.text != b.inputs.*f.text
@@ -349,6 +479,24 @@ QByteArray writeSite(const Site& site)
     top.add(siteSection(InputKind::choice), choices.text());
     top.add(siteSection(InputKind::flag), options.text());
     top.add("checks", checks.text());
+    // Only a site with a frame check kept has the member: older sites stay as they were.
+    if (site.frame) {
+        const SiteFrame& f = *site.frame;
+        ObjectWriter frame(1);
+        frame.add("image", f.image);
+        if (f.imageWidth > 0 && f.imageRows > 0)
+            frame.add("imageSize", QStringLiteral("%1x%2").arg(f.imageWidth).arg(f.imageRows));
+        frame.add("corners", QString::fromStdString(cornersText(f.corners)));
+        if (f.result) {
+            ObjectWriter result(2);
+            for (const auto& [name, field] : frameResultNumbers())
+                result.add(name, (*f.result).*field);
+            result.add("ambiguous", f.result->ambiguous);
+            result.add("status", QString::fromLatin1(statusId(f.result->status)));
+            frame.add("result", result.text());
+        }
+        top.add("frame", frame.text());
+    }
     return top.text() + '\n';
 }
 

@@ -10,8 +10,10 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 #include "check_data.h"
+#include "checks.h"
 #include "input_fields.h"
 #include "validation.h"
 
@@ -32,10 +34,41 @@ struct SiteChecks : CheckCameraSettings {
     bool operator==(const SiteChecks&) const = default;
 };
 
+// What a frame check measured when it was kept: enough to read the file without the program.
+struct SiteFrameResult {
+    double platePx = 0;         // read pixels
+    double charPx = 0;
+    double slant = 0;           // metres
+    double heightAbovePlate = 0;
+    double along = 0;
+    double offset = 0;
+    double verticalDeg = 0;
+    double horizontalDeg = 0;
+    double tiltDeg = 0;
+    double rollDeg = 0;
+    bool ambiguous = false;     // the horizontal angle and the offset could be mirrored
+    CheckStatus status = CheckStatus::pass;     // the worst of the measured rules
+
+    bool operator==(const SiteFrameResult&) const = default;
+};
+
+// A frame check kept with the site: the frame the installed camera took, the plate's corners
+// clicked in it and what they measured. The corners are the check; the result is its record.
+struct SiteFrame {
+    QString image;                      // the frame's path as chosen
+    int imageWidth = 0;                 // the frame's size in pixels; 0: the camera's own
+    int imageRows = 0;
+    std::vector<FramePixel> corners;    // four, top-left, top-right, bottom-right, bottom-left; the
+                                        // file keeps them to 0.01 px
+    std::optional<SiteFrameResult> result;  // empty when the corners gave no pose
+};
+bool operator==(const SiteFrame& a, const SiteFrame& b);
+
 struct Site {
     QString name;           // the window's comment
     DialogInputs inputs;    // the texts as typed, radio indices (-1: none) and checks (0/1)
     SiteChecks checks;
+    std::optional<SiteFrame> frame;     // the frame check, when one was kept
 };
 
 bool sameSite(const Site& a, const Site& b);

@@ -351,5 +351,152 @@ TEST(SiteFile, UnreadableFilesAreNamed)
     EXPECT_NE(tooBig.error->what.indexOf(QStringLiteral("велик")), -1);
 }
 
+// ---- the frame check kept with a site ----
+
+Site siteWithFrame()
+{
+    Site site = defaultSite();
+    SiteFrame frame;
+    frame.image = QStringLiteral("/home/u/кадры/въезд 1.jpg");
+    frame.imageWidth = 3840;
+    frame.imageRows = 2160;
+    frame.corners = {{1800.5, 1000}, {2040.25, 1001}, {2040, 1052.75}, {1800, 1052}};
+    SiteFrameResult r;
+    r.platePx = 120.0125;
+    r.charPx = 6.7;
+    r.slant = 20.39;
+    r.heightAbovePlate = 0.74;
+    r.along = 20.12;
+    r.offset = -3.25;
+    r.verticalDeg = 2.1;
+    r.horizontalDeg = -9.2;
+    r.tiltDeg = -0.6;
+    r.rollDeg = 0.08;
+    r.ambiguous = true;
+    r.status = CheckStatus::fail;
+    frame.result = r;
+    site.frame = frame;
+    return site;
+}
+
+TEST(SiteFrame, WrittenAfterTheChecksAndReadBackExactly)
+{
+    const std::string text = writeSite(siteWithFrame()).toStdString();
+    const char* want = R"(    "frame": {
+        "image": "/home/u/кадры/въезд 1.jpg",
+        "imageSize": "3840x2160",
+        "corners": "1800.5,1000;2040.25,1001;2040,1052.75;1800,1052",
+        "result": {
+            "platePx": 120.0125,
+            "charPx": 6.7,
+            "slant": 20.39,
+            "heightAbovePlate": 0.74,
+            "along": 20.12,
+            "offset": -3.25,
+            "verticalDeg": 2.1,
+            "horizontalDeg": -9.2,
+            "tiltDeg": -0.6,
+            "rollDeg": 0.08,
+            "ambiguous": true,
+            "status": "fail"
+        }
+    }
+}
+)";
+    ASSERT_GE(text.size(), std::string(want).size());
+    EXPECT_EQ(text.substr(text.size() - std::string(want).size()), want);
+
+    const SiteReadResult read = readSite(QByteArray::fromStdString(text), fileName);
+    ASSERT_TRUE(read.site);
+    EXPECT_TRUE(read.ignored.isEmpty()) << read.ignored.join(u'\n').toStdString();
+    ASSERT_TRUE(read.site->frame);
+    EXPECT_TRUE(*read.site->frame == *siteWithFrame().frame);
+    EXPECT_TRUE(sameSite(*read.site, siteWithFrame()));
+
+    // A frame without a result (corners that gave no pose) and of the camera's own size.
+    Site bare = siteWithFrame();
+    bare.frame->result.reset();
+    bare.frame->imageWidth = bare.frame->imageRows = 0;
+    const SiteReadResult again = readSite(writeSite(bare), fileName);
+    ASSERT_TRUE(again.site && again.site->frame);
+    EXPECT_FALSE(again.site->frame->result);
+    EXPECT_TRUE(sameSite(*again.site, bare));
+    EXPECT_EQ(writeSite(bare).indexOf("imageSize"), -1);
+}
+
+TEST(SiteFrame, ASiteWithoutOneIsAsBeforeAndAnotherCornerIsAChange)
+{
+    const SiteReadResult read = readSite(writeSite(sampleSite()), fileName);
+    ASSERT_TRUE(read.site);
+    EXPECT_FALSE(read.site->frame);
+    EXPECT_EQ(writeSite(sampleSite()).indexOf("frame"), -1);
+    EXPECT_FALSE(sameSite(sampleSite(), siteWithFrame()));
+    Site moved = siteWithFrame();
+    moved.frame->corners[2].y += 0.25;
+    EXPECT_FALSE(sameSite(moved, siteWithFrame()));
+}
+
+// A frame member that cannot be used: the rest of the site is read, the frame check is left out
+// whole and its fault named.
+struct FrameFaultCase {
+    const char* name;
+    const char* frame;      // the value of "frame" as JSON
+    const char* named;      // in the one ignored item
+};
+
+void PrintTo(const FrameFaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SiteFrameFault : public ::testing::TestWithParam<FrameFaultCase> {};
+
+TEST_P(SiteFrameFault, LeavesTheFrameOutAndNamesWhy)
+{
+    const FrameFaultCase& c = GetParam();
+    const QByteArray json = QByteArray(R"({"format": "kadrion-site", "version": 1, "inputs": {"H": "4"}, "frame": )")
+                            + c.frame + "}";
+    const SiteReadResult read = readSite(json, fileName);
+    ASSERT_TRUE(read.site) << read.error->text().toStdString();
+    EXPECT_EQ(read.site->inputs.hStandText, "4");
+    EXPECT_FALSE(read.site->frame);
+    ASSERT_EQ(read.ignored.size(), 1) << read.ignored.join(u'\n').toStdString();
+    EXPECT_NE(read.ignored.first().indexOf(QString::fromUtf8(c.named)), -1) << read.ignored.first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SiteFrameFault,
+    ::testing::Values(
+        FrameFaultCase{"not_an_object", R"("a.jpg")", "«frame»: не объект"},
+        FrameFaultCase{"no_image", R"({"corners": "0,0;10,0;10,5;0,5"})", "«frame.image»: нужен путь к кадру"},
+        FrameFaultCase{"three_corners", R"({"image": "a.jpg", "corners": "0,0;10,0;10,5"})",
+                       "«frame.corners»: "},
+        FrameFaultCase{"corners_as_a_list", R"({"image": "a.jpg", "corners": [0, 0]})",
+                       "«frame.corners»: нужны четыре угла"},
+        FrameFaultCase{"size_without_x", R"({"image": "a.jpg", "imageSize": "1920", "corners": "0,0;10,0;10,5;0,5"})",
+                       "«frame.imageSize»: нужен размер кадра"},
+        FrameFaultCase{"result_number_as_text",
+                       R"({"image": "a.jpg", "corners": "0,0;10,0;10,5;0,5", "result": {"platePx": "120"}})",
+                       "«frame.result.platePx»: нужно число; проверка по кадру не прочитана"},
+        FrameFaultCase{"result_unknown_status",
+                       R"({"image": "a.jpg", "corners": "0,0;10,0;10,5;0,5", "result": {"platePx": 1,
+                           "charPx": 1, "slant": 1, "heightAbovePlate": 1, "along": 1, "offset": 0,
+                           "verticalDeg": 1, "horizontalDeg": 0, "tiltDeg": 1, "rollDeg": 0,
+                           "ambiguous": false, "status": "good"}})",
+                       "«frame.result.status»"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SiteFrame, AnUnknownMemberIsNamedAndTheFrameKept)
+{
+    const SiteReadResult read = readSite(
+        R"({"format": "kadrion-site", "version": 1,
+            "frame": {"image": "a.jpg", "corners": "0,0;10,0;10,5;0,5", "zoom": 2}})",
+        fileName);
+    ASSERT_TRUE(read.site && read.site->frame);
+    EXPECT_EQ(read.site->frame->corners.size(), 4u);
+    ASSERT_EQ(read.ignored.size(), 1);
+    EXPECT_NE(read.ignored.first().indexOf(QStringLiteral("«frame.zoom»: неизвестный элемент")), -1);
+}
+
 }  // namespace
 }  // namespace kadrion::data
