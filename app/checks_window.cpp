@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTableWidget>
@@ -22,6 +23,7 @@
 #include "check_rows.h"
 #include "check_texts.h"
 #include "dialog_builder.h"
+#include "frame_check_opener.h"
 #include "settings_store.h"
 #include "shell_resources.h"
 #include "text_rules.h"
@@ -312,7 +314,15 @@ void ChecksWindow::buildControls()
 
     summary_ = new QLabel(this);
     summary_->setTextFormat(Qt::PlainText);
-    top->addWidget(summary_);
+    // The frame check sits in the free end of the summary's line.
+    auto* summaryLine = new QHBoxLayout;
+    summaryLine->addWidget(summary_, 1);
+    auto* frameCheck = new QPushButton(QStringLiteral("Проверка по кадру…"), this);
+    frameCheck->setObjectName(QStringLiteral("frameCheckButton"));
+    frameCheck->setToolTip(QStringLiteral("Проверить установленную камеру по углам номера на снятом ею кадре"));
+    connect(frameCheck, &QPushButton::clicked, this, [this] { FrameCheckOpener::of(document_).open(this); });
+    summaryLine->addWidget(frameCheck);
+    top->addLayout(summaryLine);
 
     table_ = new QTableWidget(0, columnCount, this);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -242,6 +242,11 @@ FrameCheckWindow::FrameCheckWindow(const CalcRecord& computed, const CalcRecord&
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     open_ = new QPushButton(tr("Открыть кадр…"), this);
     clear_ = new QPushButton(tr("Очистить углы"), this);
+    save_ = new QPushButton(tr("Сохранить в площадку"), this);
+    save_->setToolTip(tr("Кадр, углы и результат сохраняются в файле площадки"));
+    note_ = new QLabel(this);
+    note_->setWordWrap(true);
+    note_->hide();
 
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
@@ -250,9 +255,11 @@ FrameCheckWindow::FrameCheckWindow(const CalcRecord& computed, const CalcRecord&
     buttons->addWidget(open_);
     buttons->addWidget(clear_);
     buttons->addStretch();
+    buttons->addWidget(save_);
     rightLayout->addLayout(buttons);
     rightLayout->addWidget(message_);
     rightLayout->addWidget(table_, 1);
+    rightLayout->addWidget(note_);
     auto* split = new QSplitter(this);
     split->addWidget(view_);
     split->addWidget(right);
@@ -264,6 +271,7 @@ FrameCheckWindow::FrameCheckWindow(const CalcRecord& computed, const CalcRecord&
 
     connect(open_, &QPushButton::clicked, this, &FrameCheckWindow::chooseAndOpen);
     connect(clear_, &QPushButton::clicked, this, [this] { view_->setCorners({}); });
+    connect(save_, &QPushButton::clicked, this, &FrameCheckWindow::saveRequested);
     connect(view_, &FrameView::cornersChanged, this, &FrameCheckWindow::recompute);
     const double plateH = settings_.plate.heightM;
     view_->setCharFraction(plateH > 0 ? settings_.plate.charHeightM / plateH : 0);
@@ -315,9 +323,18 @@ std::vector<FramePixel> FrameCheckWindow::corners() const
     return view_->corners();
 }
 
+void FrameCheckWindow::showNote(const QString& text)
+{
+    note_->setText(text);
+    note_->setVisible(!text.isEmpty());
+}
+
 void FrameCheckWindow::recompute()
 {
     const std::vector<FramePixel>& corners = view_->corners();
+    // A note about the last save no longer holds once the corners move.
+    showNote(QString());
+    save_->setEnabled(false);
     table_->setRowCount(0);
     if (view_->frame().isNull() && corners.empty()) {
         result_ = FrameVerification{};
@@ -349,6 +366,7 @@ void FrameCheckWindow::recompute()
         lines << tr("План не доходит до этого расстояния: сравнивать не с чем.");
     lines << tr("Итог по кадру: %1").arg(QString::fromUtf8(statusText(result_.worstStatus())));
     message_->setText(lines.join(QLatin1Char('\n')));
+    save_->setEnabled(true);
     const std::vector<VerifyRow> rows = verifyRows(result_);
     table_->setRowCount(static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {

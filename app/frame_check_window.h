@@ -93,9 +93,15 @@ public:
     FrameView* view() const { return view_; }
     QTableWidget* table() const { return table_; }
     QLabel* message() const { return message_; }
+    // "Сохранить в площадку": enabled while the corners give a pose.
+    QPushButton* saveButton() const { return save_; }
+    // Puts a line under the results (what the save did, or why it did not).
+    void showNote(const QString& text);
 
 signals:
     void resultChanged();
+    // The user asked to keep this frame check in the site.
+    void saveRequested();
 
 private:
     void recompute();
@@ -111,6 +117,8 @@ private:
     QLabel* message_ = nullptr;
     QPushButton* open_ = nullptr;
     QPushButton* clear_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QLabel* note_ = nullptr;
     std::function<QString(QWidget*)> chooseFrame_;
 };
 

@@ -27,6 +27,7 @@
 #include "lanes_panel.h"
 #include "feasibility_view.h"
 #include "dialog_templates.h"
+#include "frame_check_opener.h"
 #include "check_data.h"
 #include "checks.h"
 #include "help_window.h"
@@ -157,6 +158,8 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
     sites_ = new SiteController(*this, *document_, *settings_,
                                 {[this] { return currentSite(); }, [this](const data::Site& site) { applySite(site); }});
     report_ = new ReportAction(*this, *document_);
+    // "Сохранить в площадку" in the frame check saves as Ctrl+S does.
+    FrameCheckOpener::of(*document_).setSiteSaver([this] { return sites_->save(); });
     sites_->addMenuAction(report_->action());
     // In the narrow free place between the sketch and the cell left of "Выход" (which the checks
     // window's button takes); the stretching layout keeps it beside that cell.
@@ -532,9 +535,14 @@ void CKadrionDlg::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     sites_->fillMenu(menu);
     menu.addSeparator();
+    QAction* frameCheck = menu.addAction(QStringLiteral("Проверка по кадру…"));
+    menu.addSeparator();
     QAction* about = menu.addAction(kAboutMenuText);
-    if (menu.exec(event->globalPos()) == about)
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen == about)
         showAbout();
+    else if (chosen && chosen == frameCheck)
+        FrameCheckOpener::of(*document_).open(this);
 }
 
 void CKadrionDlg::showAbout()
@@ -605,6 +613,7 @@ data::Site CKadrionDlg::currentSite() const
     site.name = controls_.comment->text();
     site.inputs = controlInputs();
     site.checks = document_->checkChoices();
+    site.frame = document_->site().frame;
     return site;
 }
 

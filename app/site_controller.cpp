@@ -158,6 +158,7 @@ bool SiteController::openSite(const QString& path)
     site_.apply(*read.site);
     data::Site opened = site_.current();
     opened.checks = read.site->checks;
+    opened.frame = read.site->frame;
     document_.setOpened(path, opened);
     rememberRecent(document_.path());
     QStringList notices = read.ignored;

@@ -70,6 +70,12 @@ void SiteDocument::setCheckChoices(const data::SiteChecks& checks)
     emit changed();
 }
 
+void SiteDocument::setFrame(const std::optional<data::SiteFrame>& frame)
+{
+    site_.frame = frame;
+    emit changed();
+}
+
 QString SiteDocument::choiceText(const char* storedKey) const
 {
     const CheckField* f = fieldByStoredKey(storedKey);

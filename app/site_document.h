@@ -37,6 +37,8 @@ public:
     void setNameAndInputs(const QString& name, const DialogInputs& inputs);
     const data::SiteChecks& checkChoices() const { return site_.checks; }
     void setCheckChoices(const data::SiteChecks& checks);
+    // The frame check kept with the site (none: no longer kept); marks the site changed.
+    void setFrame(const std::optional<data::SiteFrame>& frame);
 
     // One check choice as the checks window shows it, by its key in the settings group (the
     // field table's storedKey): the text as typed and kept in the settings while no site is open,

@@ -336,7 +336,8 @@ private:
             return std::nullopt;
         };
         const QJsonValue image = object->value(QLatin1String("image"));
-        if (!image.isString() || image.toString().isEmpty())
+        // Empty: corners given without their file (as kadrion-calc takes them).
+        if (!image.isString())
             return drop(QStringLiteral("image"), QStringLiteral("нужен путь к кадру текстом"));
         frame.image = storable(image.toString());
         const QJsonValue size = object->value(QLatin1String("imageSize"));

@@ -55,7 +55,7 @@ struct SiteFrameResult {
 // A frame check kept with the site: the frame the installed camera took, the plate's corners
 // clicked in it and what they measured. The corners are the check; the result is its record.
 struct SiteFrame {
-    QString image;                      // the frame's path as chosen
+    QString image;                      // the frame's path as chosen; empty: corners without a file
     int imageWidth = 0;                 // the frame's size in pixels; 0: the camera's own
     int imageRows = 0;
     std::vector<FramePixel> corners;    // four, top-left, top-right, bottom-right, bottom-left; the

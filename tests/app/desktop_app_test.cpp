@@ -93,10 +93,11 @@ TEST_F(WindowTest, TheBackgroundMenuOffersAboutKadrion)
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), dlg->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(dlg.get(), &event);
-    // The site commands first, then a separator and the About item.
+    // The site commands first, then the frame check and the About item, each after a separator.
     EXPECT_EQ(items, (QStringList{QStringLiteral("Открыть площадку…"), QStringLiteral("Сохранить площадку"),
                                   QStringLiteral("Сохранить площадку как…"), QStringLiteral("Отчёт PDF…"),
                                   QStringLiteral("Последние площадки"), QString(),
+                                  QStringLiteral("Проверка по кадру…"), QString(),
                                   QStringLiteral("&About Kadrion...")}));
 }
 
