@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
@@ -115,16 +116,32 @@ QString trimmed(double value, int decimals)
 }
 
 // Scrolls up and down only: as wide as its content needs, as the window was before it scrolled,
-// and as short as a few lines.
+// and as short as a few lines. While the scroll bar shows, its width is added, so that it never
+// covers the table's last column.
 class BodyScroll final : public QScrollArea {
 public:
-    using QScrollArea::QScrollArea;
+    explicit BodyScroll(QWidget* parent) : QScrollArea(parent)
+    {
+        verticalScrollBar()->installEventFilter(this);
+    }
     QSize minimumSizeHint() const override
     {
         QSize least = QScrollArea::minimumSizeHint();
-        if (widget())
-            least.setWidth(std::max(least.width(), widget()->minimumSizeHint().width()));
+        if (widget()) {
+            int width = widget()->minimumSizeHint().width();
+            if (verticalScrollBar()->isVisibleTo(this))
+                width += verticalScrollBar()->sizeHint().width();
+            least.setWidth(std::max(least.width(), width));
+        }
         return least;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
     }
 };
 

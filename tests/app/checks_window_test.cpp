@@ -554,6 +554,9 @@ TEST_F(ChecksWindowTest, TheBodyScrollsSoTheWindowFitsAScreenOfHalfTheHeight)
     EXPECT_EQ(w->height(), unitsAvailable);
     EXPECT_TRUE(w->body()->verticalScrollBar()->isVisible());
     EXPECT_GT(w->body()->verticalScrollBar()->maximum(), 0);
+    // The scroll bar takes its own strip: the content keeps its whole width beside it, so the
+    // table's last column is never under the bar.
+    EXPECT_GE(w->body()->viewport()->width(), w->body()->widget()->minimumSizeHint().width());
 }
 
 struct PlaceCase {
