@@ -36,6 +36,13 @@ SaveResult ReportAction::save()
     content.checkSettings = document_.checkSettings();
     if (content.result.ok)
         content.checks = document_.checkResult();
+    // The frame check the site keeps, read against this pass.
+    if (content.result.ok && document_.site().frame && document_.lastGoodRecord()) {
+        const data::SiteFrame& f = *document_.site().frame;
+        content.frameCheck =
+            reportFrameCheck(*document_.lastGoodRecord(), document_.lastGoodTyped().value_or(*document_.lastGoodRecord()),
+                             content.checkSettings, f.image, f.corners, f.imageWidth, f.imageRows);
+    }
     if (hook_)
         hook_(content);
     return saveReportPdf(std::move(content), &owner_, *chooser_, clock_, [](const QString& text) { showNotice(text); },

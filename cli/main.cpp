@@ -383,8 +383,12 @@ int main(int argc, char** argv)
         }
     }
     if (!options.reportFile.isEmpty()) {
-        const kadrion::ReportContent content{options.siteName, QDateTime::currentDateTime(), options.recalc, result,
-                                             checks, checkSettings, lanes};
+        kadrion::ReportContent content{options.siteName, QDateTime::currentDateTime(), options.recalc, result,
+                                       checks, checkSettings, lanes};
+        if (verify)
+            content.frameCheck =
+                kadrion::reportFrameCheck(result.record, result.dialogRecord, checkSettings, options.verify.imageFile,
+                                          options.verify.corners, options.verify.imageWidth, options.verify.imageRows);
         QString error;
         if (!kadrion::writeReportPdf(content, options.reportFile, &error)) {
             writeError(error);

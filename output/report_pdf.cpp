@@ -3,10 +3,13 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPolygonF>
 #include <QTextOption>
 #include <QPdfWriter>
 #include <QSvgRenderer>
@@ -20,6 +23,7 @@
 #include "check_rows.h"
 #include "check_texts.h"
 #include "input_fields.h"
+#include "input_file.h"
 #include "pass_hand_over.h"
 #include "resource_paths.h"
 #include "safe_write.h"
@@ -353,6 +357,70 @@ void drawLanes(ReportPainter& r, const LanesResult& lanes)
     }
 }
 
+// The frame with the plate's outline as clicked, then the measured-against-planned table.
+void drawFrameCheck(ReportPainter& r, const ReportFrameCheck& f)
+{
+    r.heading(QStringLiteral("Проверка по кадру"), mm(60));
+    const FrameVerification& v = f.result;
+    if (!f.frame.isNull()) {
+        // A screen's worth of pixels is plenty on paper and keeps the file small.
+        constexpr int greatestWidthPx = 1400;
+        const QImage shown = f.frame.width() > greatestWidthPx
+                                 ? f.frame.scaledToWidth(greatestWidthPx, Qt::SmoothTransformation)
+                                 : f.frame;
+        double width = r.width();
+        double height = width * f.frame.height() / f.frame.width();
+        if (height > mm(110)) {
+            height = mm(110);
+            width = height * f.frame.width() / f.frame.height();
+        }
+        const double top = r.place(height + mm(6));
+        r.caption(QStringLiteral("Кадр: %1").arg(QFileInfo(f.file).fileName()), 0, top, r.width());
+        const QRectF target(0, top + mm(5), width, height);
+        QPainter& p = r.painter();
+        p.drawImage(target, shown);
+        if (f.corners.size() == plateCornerCount) {
+            const double sx = width / f.frame.width();
+            const double sy = height / f.frame.height();
+            QPolygonF outline;
+            for (const FramePixel& c : f.corners)
+                outline << QPointF(target.left() + c.x * sx, target.top() + c.y * sy);
+            p.save();
+            p.setPen(QPen(QColor(230, 40, 40), mm(0.4)));
+            p.setBrush(Qt::NoBrush);
+            p.drawPolygon(outline);
+            p.restore();
+        }
+    } else if (!f.file.isEmpty()) {
+        r.paragraph(QStringLiteral("Кадр «%1» не прочитан: показана только таблица.").arg(f.file), r.font(9.5));
+    }
+    r.skip(mm(1.5));
+    if (!v.ok()) {
+        r.paragraph(qs(v.pose.error), r.font(10, true), statusColours(CheckStatus::fail).ink);
+        return;
+    }
+    for (const std::string& note : v.pose.notes)
+        r.paragraph(qs(note), r.font(9.5));
+    if (!v.plan)
+        r.paragraph(QStringLiteral("План не доходит до этого расстояния: сравнивать не с чем."), r.font(9.5));
+    std::vector<std::pair<QStringList, QColor>> rows;
+    for (const VerifyRow& row : verifyRows(v)) {
+        const QString dash = QStringLiteral("—");
+        rows.push_back({{qs(row.unit.empty() ? row.label : row.label + ", " + row.unit), qs(row.measured),
+                         row.plan.empty() ? dash : qs(row.plan), row.difference.empty() ? dash : qs(row.difference),
+                         row.status ? QString::fromUtf8(statusText(*row.status)) : QString()},
+                        row.status ? statusColours(*row.status).ink : QColor(Qt::black)});
+    }
+    r.table({0.38, 0.17, 0.13, 0.12, 0.20},
+            {QStringLiteral("Величина"), QStringLiteral("По кадру"), QStringLiteral("По плану"),
+             QStringLiteral("Разница"), QStringLiteral("Оценка")},
+            rows);
+    r.skip(mm(1.5));
+    r.paragraph(QStringLiteral("Итог по кадру: %1.").arg(QString::fromUtf8(statusText(v.worstStatus()))),
+                r.font(10, v.worstStatus() != CheckStatus::pass),
+                v.worstStatus() == CheckStatus::pass ? QColor(Qt::black) : statusColours(v.worstStatus()).ink);
+}
+
 void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
 {
     ReportPainter r(writer, painter);
@@ -441,6 +509,8 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
         drawChecks(r, *c.checks, c.checkSettings);
     if (c.lanes)
         drawLanes(r, *c.lanes);
+    if (c.frameCheck)
+        drawFrameCheck(r, *c.frameCheck);
 
     r.skip(mm(5));
     r.paragraph(QStringLiteral("Расчёт предполагает ровную дорогу, движение номера по прямой со смещением h от опоры "
@@ -456,6 +526,27 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
 }
 
 }  // namespace
+
+ReportFrameCheck reportFrameCheck(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings,
+                                  const QString& imageFile, const std::vector<FramePixel>& corners, int imageWidth,
+                                  int imageRows)
+{
+    ReportFrameCheck f;
+    f.file = imageFile;
+    f.corners = corners;
+    if (!imageFile.isEmpty()) {
+        QFile file;
+        QString why;
+        if (data::openInputFile(file, imageFile, why))
+            f.frame = QImageReader(&file).read();
+    }
+    if (!f.frame.isNull()) {
+        imageWidth = f.frame.width();
+        imageRows = f.frame.height();
+    }
+    f.result = verifyFrame(computed, typed, settings, corners, imageWidth, imageRows);
+    return f;
+}
 
 QString proposedReportName(const QString& comment, const QDateTime& localTime)
 {

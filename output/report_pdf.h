@@ -4,18 +4,37 @@
 #pragma once
 
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 #include "checks.h"
 #include "lanes.h"
+#include "plate_pose.h"
 #include "recalc.h"
 #include "save_jpeg.h"
 
 class QWidget;
 
 namespace kadrion {
+
+// A frame check for the report: the frame (null when it could not be read: the table alone),
+// the corners in its pixels, the check, and the frame's file as the user named it.
+struct ReportFrameCheck {
+    QImage frame;
+    QString file;
+    std::vector<FramePixel> corners;
+    FrameVerification result;
+};
+
+// The frame check of corners clicked in the frame at imageFile (empty: none; read here, only a
+// regular PNG or JPEG file) against the pass's records: the check is made for the frame's own
+// size (imageWidth x imageRows when the file cannot be read; 0: the camera's).
+ReportFrameCheck reportFrameCheck(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings,
+                                  const QString& imageFile, const std::vector<FramePixel>& corners,
+                                  int imageWidth = 0, int imageRows = 0);
 
 struct ReportContent {
     QString siteName;       // the comment field; empty: no name
@@ -27,6 +46,8 @@ struct ReportContent {
     CheckSettings checkSettings;
     // The lanes, when asked for (kadrion-calc's lane options, the checks window's open part).
     std::optional<LanesResult> lanes;
+    // The frame check kept in the site or given to kadrion-calc; no section without one.
+    std::optional<ReportFrameCheck> frameCheck;
 };
 
 inline const QString kReportFileFilter = QStringLiteral("PDF (*.pdf)");

@@ -255,6 +255,47 @@ TEST_F(ReportPdfTest, LanesCarryFramesPerLaneAndTheGapAtTheOptimum)
     EXPECT_FALSE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Полосы и помехи")));
 }
 
+// A frame check: the frame as one more picture with the table below it; a frame that cannot be
+// read leaves the table alone and says so; none, no section.
+TEST_F(ReportPdfTest, FrameCheckShowsTheFrameAndTheMeasuredAgainstPlannedTable)
+{
+    ReportContent report = content(QStringLiteral("Площадка с кадром"));
+    ASSERT_TRUE(report.result.ok);
+    report.checkSettings.plate = PlateStandard{"ru", "ru", 0.52, 0.112, 0.058, 0.009, 30.0};
+    const CalcRecord& camera = report.result.record;
+    QImage image(camera.cameraW, camera.cameraH, QImage::Format_RGB32);
+    image.fill(QColor(90, 90, 100));
+    const QString frame = path(QStringLiteral("въезд.png"));
+    ASSERT_TRUE(image.save(frame));
+    const std::vector<FramePixel> corners{{300, 300}, {420, 302}, {419, 327}, {300, 325}};
+    const QString pdf = path(QStringLiteral("frame.pdf"));
+    QString error;
+    ASSERT_TRUE(writeReportPdf(report, pdf, &error)) << error.toStdString();
+    EXPECT_FALSE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Проверка по кадру")));
+    const int imagesBefore = int(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).count(u'\n'));
+
+    report.frameCheck = reportFrameCheck(report.result.record, report.result.dialogRecord, report.checkSettings,
+                                         frame, corners);
+    ASSERT_TRUE(report.frameCheck->result.ok()) << report.frameCheck->result.pose.error;
+    EXPECT_EQ(report.frameCheck->frame.size(), image.size());
+    ASSERT_TRUE(writeReportPdf(report, pdf, &error)) << error.toStdString();
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    for (const QString& part : {QStringLiteral("Проверка по кадру"), QStringLiteral("Кадр: въезд.png"),
+                                QStringLiteral("По кадру"), QStringLiteral("Разница"),
+                                QStringLiteral("Ширина номера, пикс"), QStringLiteral("Итог по кадру:")})
+        EXPECT_TRUE(text.contains(part)) << "missing: " << part.toStdString();
+    EXPECT_EQ(int(runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).count(u'\n')), imagesBefore + 1);
+
+    // The frame gone: the table stays, the frame is named as not read.
+    report.frameCheck = reportFrameCheck(report.result.record, report.result.dialogRecord, report.checkSettings,
+                                         path(QStringLiteral("нет.png")), corners, camera.cameraW, camera.cameraH);
+    EXPECT_TRUE(report.frameCheck->frame.isNull());
+    ASSERT_TRUE(writeReportPdf(report, pdf, &error)) << error.toStdString();
+    const QString alone = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    EXPECT_TRUE(alone.contains(QStringLiteral("не прочитан: показана только таблица")));
+    EXPECT_TRUE(alone.contains(QStringLiteral("Ширина номера, пикс")));
+}
+
 struct InstalledCase {
     const char* name;
     void (*edit)(DialogInputs&);
