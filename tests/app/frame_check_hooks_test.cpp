@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +43,15 @@ public:
     UnsavedAnswer askUnsaved(QWidget*, const QString&) override { return UnsavedAnswer::discard; }
     void showMessage(QWidget*, const QString& text, bool) override { messages << text; }
     QStringList messages;
+};
+
+class FixedChooser final : public SaveFileChooser {
+public:
+    explicit FixedChooser(QString path) : path_(std::move(path)) {}
+    std::optional<QString> choose(QWidget*, const QString&) override { return path_; }
+
+private:
+    QString path_;
 };
 
 // A plate about 120 px wide near the middle of the first run's 768 x 576 frame.
@@ -156,6 +167,20 @@ TEST_F(FrameCheckHooks, FromTheChecksWindowIntoTheOpenSiteAndBackWhenItIsOpenedA
         EXPECT_EQ(w->corners()[1].x, 420);
         EXPECT_TRUE(w->verification().ok());
         EXPECT_FALSE(dlg->isWindowModified());
+
+        // The report of the reopened site carries the kept frame check.
+        const QString report = path("отчёт.pdf");
+        dlg->setReportChooser(std::make_unique<FixedChooser>(report));
+        dlg->reportAction()->trigger();
+        ASSERT_TRUE(QFile::exists(report));
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {report, QStringLiteral("-")});
+            ASSERT_TRUE(text.waitForFinished(30000));
+            const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+            EXPECT_TRUE(words.contains(QStringLiteral("Проверка по кадру"))) << words.toStdString();
+            EXPECT_TRUE(words.contains(QStringLiteral("Кадр: кадр 1.png")));
+        }
     }
     {
         // The frame's file is gone: the window says so and shows no corners against a wrong size.
