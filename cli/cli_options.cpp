@@ -342,6 +342,7 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
 
     DialogInputs& in = opts.recalc.inputs;
     in = firstRunInputs();
+    std::optional<data::SiteFrame> siteFrame;
     // A site file gives every value first; the options given here replace its values.
     if (parser.isSet(options.site)) {
         const data::SiteReadResult read = data::readSiteFile(parser.value(options.site));
@@ -357,6 +358,7 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         in = read.site->inputs;
         opts.siteName = read.site->name;
         opts.checks.takeSite(read.site->checks);
+        siteFrame = read.site->frame;
     }
     opts.saveSitePath = parser.value(options.saveSite);
     for (qsizetype i = 0; i < options.inputs.size(); ++i) {
@@ -470,6 +472,15 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         outcome.fileError = !opts.verify.imageFile.isEmpty();
         return outcome;
     }
+    // The frame check a site keeps is checked again as if its corners were given (the frame
+    // itself is read only by the report); corners given here replace it.
+    if (!opts.verify.given && siteFrame && !parser.isSet(options.batch)) {
+        opts.verify.corners = siteFrame->corners;
+        opts.verify.imageFile = siteFrame->image;
+        opts.verify.imageWidth = siteFrame->imageWidth;
+        opts.verify.imageRows = siteFrame->imageRows;
+        opts.verify.given = true;
+    }
 
     for (const QCommandLineOption& o : options.mapSection())
         opts.map.given = opts.map.given || parser.isSet(o);
@@ -567,6 +578,10 @@ data::Site siteFromOptions(const CalcOptions& options)
     site.name = options.siteName;
     site.inputs = options.recalc.inputs;
     site.checks = options.checks;
+    // The corners and the frame as given; the result is the window's to record.
+    if (options.verify.given)
+        site.frame = data::SiteFrame{options.verify.imageFile, options.verify.imageWidth, options.verify.imageRows,
+                                     options.verify.corners, std::nullopt};
     return site;
 }
 

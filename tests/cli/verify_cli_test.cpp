@@ -22,6 +22,7 @@
 #include "default_inputs.h"
 #include "plate_pose.h"
 #include "recalc.h"
+#include "site_file.h"
 #include "verify_report.h"
 
 namespace {
@@ -137,6 +138,44 @@ TEST(VerifyCli, FrameOfAnotherSizeByFileOrBySizeIsScaledAlike)
             << key;
     EXPECT_FALSE(scaled.value(QLatin1String("notes")).toArray().isEmpty());
     EXPECT_TRUE(plain.value(QLatin1String("notes")).toArray().isEmpty());
+}
+
+// A site keeps a frame check: read with the site and checked again as if its corners were given;
+// corners given with --save-site are kept in the site written.
+TEST(VerifyCli, TheSitesFrameCheckIsReadAndCornersGivenAreSaved)
+{
+    QTemporaryDir dir;
+    const QString site = dir.filePath(QStringLiteral("въезд.kadrion"));
+    data::Site kept = data::defaultSite();
+    kept.frame = data::SiteFrame{QStringLiteral("нет такого.png"), 3840, 2160,
+                                 {{1800, 1000}, {2040, 1000}, {2040, 1052}, {1800, 1052}}, std::nullopt};
+    QString error;
+    ASSERT_TRUE(data::saveSiteFile(kept, site, error)) << error.toStdString();
+    const CalcRun run = runCalc({QStringLiteral("--json"), QStringLiteral("--site"), site});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const FrameVerification v = verifyFrame(firstPass().record, firstPass().dialogRecord, defaultSettings(),
+                                            kept.frame->corners, 3840, 2160);
+    EXPECT_EQ(verifyMember(run), cli::verifyToJson(v));
+    // Corners given replace the site's.
+    const CalcRun given =
+        runCalc({QStringLiteral("--json"), QStringLiteral("--site"), site, QStringLiteral("--verify-corners"), plateText});
+    EXPECT_EQ(verifyMember(given).value(QLatin1String("platePx")), verifyMember(runCalc({QStringLiteral("--json"),
+                                                                                         QStringLiteral("--verify-corners"),
+                                                                                         plateText}))
+                                                                       .value(QLatin1String("platePx")));
+
+    const QString saved = dir.filePath(QStringLiteral("новая.kadrion"));
+    const CalcRun save = runCalc({QStringLiteral("--verify-corners"), plateText, QStringLiteral("--image-size"),
+                                  QStringLiteral("1536x1152"), QStringLiteral("--save-site"), saved});
+    EXPECT_EQ(save.exitCode, 0) << save.err;
+    const data::SiteReadResult read = data::readSiteFile(saved);
+    ASSERT_TRUE(read.site && read.site->frame);
+    EXPECT_EQ(read.site->frame->imageWidth, 1536);
+    EXPECT_EQ(read.site->frame->imageRows, 1152);
+    ASSERT_EQ(read.site->frame->corners.size(), 4u);
+    EXPECT_EQ(read.site->frame->corners[1].x, 1020);
+    EXPECT_EQ(read.site->frame->corners[2].y, 526);
+    EXPECT_TRUE(read.site->frame->image.isEmpty());
 }
 
 TEST(VerifyCli, PlainOutputEndsWithTheTable)
