@@ -649,6 +649,15 @@ PlateGeometry planGeometry(const CheckPoint& p, const CalcRecord& r)
     return g;
 }
 
+// A value as the table shows it: a roll of -0.01 reads "0.0", not "-0.0".
+std::string valueText(double value, int decimals)
+{
+    std::string text = formatFixed(value, decimals);
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 // A signed difference: "+1.5", "-0.3", and "0.0" (never "-0.0" or "+0.0").
 std::string differenceText(double diff, int decimals)
 {
@@ -739,13 +748,13 @@ std::vector<VerifyRow> verifyRows(const FrameVerification& v)
         VerifyRow row;
         row.label = label;
         row.unit = unit;
-        row.measured = formatFixed(m.*field, decimals);
+        row.measured = valueText(m.*field, decimals);
         if (ambiguous)
             row.measured += std::string(" (") + ambiguousText + ")";
         else if (uncertainty)
             row.measured += " (±" + formatFixed(*uncertainty, decimals) + ")";
         if (p) {
-            row.plan = formatFixed((*p).*field, decimals);
+            row.plan = valueText((*p).*field, decimals);
             row.difference = differenceText(m.*field - (*p).*field, decimals);
         }
         rows.push_back(row);
@@ -775,11 +784,11 @@ std::vector<VerifyRow> verifyRows(const FrameVerification& v)
         row.label = std::string("Правило «") + info.label + "» " + (info.sense == RuleSense::atLeast ? "≥ " : "≤ ")
                     + formatTrimmed(r.limit, info.decimals + 1);
         row.unit = info.unit;
-        row.measured = formatFixed(r.value, info.decimals);
+        row.measured = valueText(r.value, info.decimals);
         if (r.ambiguous)
             row.measured += std::string(" (") + ambiguousText + ")";
         if (r.planValue) {
-            row.plan = formatFixed(*r.planValue, info.decimals);
+            row.plan = valueText(*r.planValue, info.decimals);
             row.difference = differenceText(r.value - *r.planValue, info.decimals);
         }
         row.status = r.status;

@@ -284,6 +284,15 @@ TEST(PlatePose, RulesRateTheMeasuredValuesBesideThePlan)
     EXPECT_TRUE(v.pose.ambiguous);
     EXPECT_EQ(rows.back().measured, "8.6 (неоднозначно)");
     EXPECT_EQ(rows.back().status, CheckStatus::pass);
+
+    // A roll a hair below zero reads as none, not "-0.0".
+    FrameVerification level = v;
+    level.pose.measured.rollDeg = -0.01;
+    for (const VerifyRow& row : verifyRows(level))
+        if (row.label == "Завал горизонта") {
+            EXPECT_EQ(row.measured, "0.0");
+            EXPECT_EQ(row.difference, "0.0");
+        }
 }
 
 // ---- bad input ----
