@@ -5,6 +5,7 @@
 #include "check_data.h"
 #include "kadrion_dlg.h"
 #include "shell_resources.h"
+#include "site_controller.h"
 #include "start_options.h"
 
 #include <cstdio>
@@ -45,7 +46,7 @@ int CKadrionApp::run()
     // "kadrion FILE.kadrion": the site opens once the window is up, so a message about the file
     // has a window to sit on.
     if (const QString path = siteArgument(args); !path.isEmpty())
-        QTimer::singleShot(0, &dialog, [&dialog, path] { dialog.openSite(path); });
+        QTimer::singleShot(0, &dialog, [&dialog, path] { dialog.sites().openSite(path); });
     dialog.exec();
     return 0;
 }
