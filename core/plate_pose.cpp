@@ -543,8 +543,8 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
     PlateGeometry& g = out.measured;
     g = geometryOf(pose, K, cam, plate);
 
-    // What half a pixel of click error does to the angles: the pose's covariance from the
-    // reprojection Jacobian, carried to each angle through its own derivative.
+    // What half a pixel of click error does to each value: the pose's covariance from the
+    // reprojection Jacobian, carried to the value through its own derivative.
     Eigen::Matrix<double, 8, 6> J;
     Eigen::Matrix<double, 8, 1> rp, rm;
     bool jacobianOk = true;
@@ -559,33 +559,49 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
         if (jacobianOk)
             J.col(j) = (rp - rm) / (2 * d.norm());
     }
+    // Vertical, horizontal, slant, height, along, offset, tilt.
+    constexpr int valueCount = 7;
+    std::array<double, valueCount> twoSigmas{};
     if (jacobianOk) {
         const Eigen::Matrix<double, 6, 6> info = J.transpose() * J;
         const Eigen::FullPivLU<Eigen::Matrix<double, 6, 6>> lu(info);
         if (lu.isInvertible()) {
             const Eigen::Matrix<double, 6, 6> cov = plateClickNoisePx * plateClickNoisePx * lu.inverse();
-            Eigen::Matrix<double, 6, 1> gv, gh, gs;
+            Eigen::Matrix<double, 6, valueCount> grad;
             for (int j = 0; j < 6; ++j) {
                 const Eigen::Matrix<double, 6, 1> d = step(j);
                 const PlateGeometry up = geometryOf(moved(pose, d), K, cam, plate);
                 const PlateGeometry down = geometryOf(moved(pose, -d), K, cam, plate);
-                gv(j) = (up.verticalDeg - down.verticalDeg) / (2 * d.norm());
-                gh(j) = (wrapDeg(up.horizontalDeg - down.horizontalDeg)) / (2 * d.norm());
-                gs(j) = (up.slant - down.slant) / (2 * d.norm());
+                const double span = 2 * d.norm();
+                grad(j, 0) = (up.verticalDeg - down.verticalDeg) / span;
+                grad(j, 1) = wrapDeg(up.horizontalDeg - down.horizontalDeg) / span;
+                grad(j, 2) = (up.slant - down.slant) / span;
+                grad(j, 3) = (up.heightAbovePlate - down.heightAbovePlate) / span;
+                grad(j, 4) = (up.along - down.along) / span;
+                grad(j, 5) = (up.offset - down.offset) / span;
+                grad(j, 6) = (up.tiltDeg - down.tiltDeg) / span;
             }
-            const auto twoSigma = [&](const Eigen::Matrix<double, 6, 1>& grad) {
-                return 2 * std::sqrt(std::max(grad.dot(cov * grad), 0.0));
-            };
-            out.verticalUncertaintyDeg = twoSigma(gv);
-            out.horizontalUncertaintyDeg = twoSigma(gh);
-            out.slantUncertainty = twoSigma(gs);
+            for (int k = 0; k < valueCount; ++k)
+                twoSigmas[static_cast<std::size_t>(k)] = 2 * std::sqrt(std::max(grad.col(k).dot(cov * grad.col(k)), 0.0));
         }
     }
-    if (!finite(out.verticalUncertaintyDeg) || !finite(out.horizontalUncertaintyDeg) || !finite(out.slantUncertainty))
-        out.verticalUncertaintyDeg = out.horizontalUncertaintyDeg = out.slantUncertainty = 0;
+    if (!std::all_of(twoSigmas.begin(), twoSigmas.end(), [](double s) { return finite(s); }))
+        twoSigmas.fill(0);
+    out.verticalUncertaintyDeg = twoSigmas[0];
+    out.horizontalUncertaintyDeg = twoSigmas[1];
+    out.slantUncertainty = twoSigmas[2];
+    out.heightUncertainty = twoSigmas[3];
+    out.alongUncertainty = twoSigmas[4];
+    out.offsetUncertainty = twoSigmas[5];
+    out.tiltUncertaintyDeg = twoSigmas[6];
     out.verticalImprecise = out.verticalUncertaintyDeg > plateVerticalToleranceDeg;
     out.horizontalImprecise = out.horizontalUncertaintyDeg > plateHorizontalToleranceDeg;
     out.slantImprecise = out.slantUncertainty > plateSlantToleranceFraction * g.slant;
+    out.heightImprecise = out.heightUncertainty
+                          > std::max(plateHeightToleranceFraction * std::fabs(g.heightAbovePlate), plateHeightToleranceM);
+    out.alongImprecise = out.alongUncertainty > plateSlantToleranceFraction * g.slant;
+    out.offsetImprecise = out.offsetUncertainty > plateSlantToleranceFraction * g.slant;
+    out.tiltImprecise = out.tiltUncertaintyDeg > plateTiltToleranceDeg;
     for (std::size_t i = 0; i < plateCornerCount; ++i) {
         const Vector3d X = pose.R * Vector3d(plane[i].x(), plane[i].y(), 0) + pose.t;
         if (!(X.z() > 0)) {
@@ -764,14 +780,18 @@ std::vector<VerifyRow> verifyRows(const FrameVerification& v)
     const PlatePose& pose = v.pose;
     add("Расстояние до номера", "м", 2, &PlateGeometry::slant, false,
         pose.slantImprecise ? std::optional<double>(pose.slantUncertainty) : std::nullopt);
-    add("Высота камеры над номером", "м", 2, &PlateGeometry::heightAbovePlate);
-    add("Расстояние вдоль дороги", "м", 2, &PlateGeometry::along);
-    add("Смещение поперёк дороги", "м", 2, &PlateGeometry::offset, v.pose.ambiguous);
+    add("Высота камеры над номером", "м", 2, &PlateGeometry::heightAbovePlate, false,
+        pose.heightImprecise ? std::optional<double>(pose.heightUncertainty) : std::nullopt);
+    add("Расстояние вдоль дороги", "м", 2, &PlateGeometry::along, false,
+        pose.alongImprecise ? std::optional<double>(pose.alongUncertainty) : std::nullopt);
+    add("Смещение поперёк дороги", "м", 2, &PlateGeometry::offset, v.pose.ambiguous,
+        pose.offsetImprecise ? std::optional<double>(pose.offsetUncertainty) : std::nullopt);
     add("Угол по вертикали", "°", 1, &PlateGeometry::verticalDeg, false,
         pose.verticalImprecise ? std::optional<double>(pose.verticalUncertaintyDeg) : std::nullopt);
     add("Угол по горизонтали", "°", 1, &PlateGeometry::horizontalDeg, pose.ambiguous,
         pose.horizontalImprecise ? std::optional<double>(pose.horizontalUncertaintyDeg) : std::nullopt);
-    add("Наклон камеры", "°", 1, &PlateGeometry::tiltDeg);
+    add("Наклон камеры", "°", 1, &PlateGeometry::tiltDeg, false,
+        pose.tiltImprecise ? std::optional<double>(pose.tiltUncertaintyDeg) : std::nullopt);
     add("Завал горизонта", "°", 1, &PlateGeometry::rollDeg);
     VerifyRow err;
     err.label = "Ошибка по углам";

@@ -31,6 +31,12 @@ inline constexpr double plateClickNoisePx = 0.5;
 inline constexpr double plateVerticalToleranceDeg = 1.0;
 inline constexpr double plateHorizontalToleranceDeg = 2.0;
 inline constexpr double plateSlantToleranceFraction = 0.02;
+// The same for the lengths and the tilt that rest on the same pose: the height above the plate
+// to the larger of 0.5 % of itself and 2 cm, the tilt to 1°, the along distance and the offset to
+// the slant's own 2 % of R (they are parts of it).
+inline constexpr double plateHeightToleranceFraction = 0.005;
+inline constexpr double plateHeightToleranceM = 0.02;
+inline constexpr double plateTiltToleranceDeg = 1.0;
 // Corners closer than this (frame pixels) are one corner; a corner within it of the line
 // through two others makes three in a line.
 inline constexpr double plateCornerSeparationPx = 1.0;
@@ -98,9 +104,17 @@ struct PlatePose {
     double verticalUncertaintyDeg = 0;
     double horizontalUncertaintyDeg = 0;
     double slantUncertainty = 0;        // m
+    double heightUncertainty = 0;       // m
+    double alongUncertainty = 0;        // m
+    double offsetUncertainty = 0;       // m
+    double tiltUncertaintyDeg = 0;
     bool verticalImprecise = false;
     bool horizontalImprecise = false;
     bool slantImprecise = false;
+    bool heightImprecise = false;
+    bool alongImprecise = false;
+    bool offsetImprecise = false;
+    bool tiltImprecise = false;
     double reprojectionPx = 0;          // RMS over the corners, frame pixels of the camera
     double otherReprojectionPx = 0;     // the other pose's
     // The camera as it would see the plate in the pose found (frame pixels), e.g. to draw.

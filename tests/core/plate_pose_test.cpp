@@ -116,6 +116,13 @@ TEST(PlatePose, RandomPlansGiveThePlanBack)
         int platePx = 0, slant = 0, vertical = 0, horizontal = 0;
         int slantMarked = 0, verticalMarked = 0, horizontalMarked = 0;
         double worstVerticalUncertainty = 0, leastVerticalUncertainty = 1e9;
+        // The lengths and the tilt that rest on the same pose.
+        int height = 0, tilt = 0, along = 0, offset = 0;
+        int heightMarked = 0, tiltMarked = 0, alongMarked = 0, offsetMarked = 0;
+        double worstHeightM = 0, worstAlongM = 0, worstOffsetM = 0;
+        double worstUnmarkedHeightM = 0, worstUnmarkedTiltDeg = 0;
+        double leastHeightUncertainty = 1e9, worstHeightUncertainty = 0;
+        double leastTiltUncertainty = 1e9, worstTiltUncertainty = 0;
     } noisyWithin;
     int frames = 0;
     for (int attempt = 0; frames < 100 && attempt < 10000; ++attempt) {
@@ -167,6 +174,7 @@ TEST(PlatePose, RandomPlansGiveThePlanBack)
         EXPECT_NEAR(m.tiltDeg, tilt, 0.1) << where;
         EXPECT_NEAR(m.rollDeg, 0, 0.1) << where;
         EXPECT_NEAR(m.along, a, 0.01 * a) << where;
+        EXPECT_NEAR(m.offset, h, 0.01 * truth->slant) << where;
         EXPECT_LT(v.pose.reprojectionPx, 1e-3) << where;
         // The plan at the same ground distance is this very place.
         ASSERT_TRUE(v.plan) << where;
@@ -209,6 +217,52 @@ TEST(PlatePose, RandomPlansGiveThePlanBack)
         if (!v.pose.ambiguous && !v.pose.horizontalImprecise) {
             EXPECT_LE(horizontalErr, 2.0) << where << " (horizontal neither ambiguous nor imprecise)";
         }
+        // The same for the height above the plate, the tilt, the along distance and the offset:
+        // within tolerance, or marked and within twice the stated 2-sigma.
+        const PlatePose& q = v.pose;
+        const double heightErr = std::fabs(n.heightAbovePlate - H);
+        const double tiltErr = std::fabs(n.tiltDeg - tilt);
+        const double alongErr = std::fabs(n.along - a);
+        const double offsetErr = std::fabs(n.offset - h);
+        const double heightTolerance = std::max(0.005 * H, 0.02);
+        const double lengthTolerance = 0.02 * truth->slant;
+        noisyWithin.height += heightErr <= heightTolerance;
+        noisyWithin.tilt += tiltErr <= 1.0;
+        noisyWithin.along += alongErr <= lengthTolerance;
+        noisyWithin.offset += offsetErr <= lengthTolerance;
+        noisyWithin.heightMarked += q.heightImprecise;
+        noisyWithin.tiltMarked += q.tiltImprecise;
+        noisyWithin.alongMarked += q.alongImprecise;
+        noisyWithin.offsetMarked += q.offsetImprecise || q.ambiguous;
+        if (!q.heightImprecise) {
+            EXPECT_LE(heightErr, heightTolerance) << where << " (height not marked imprecise)";
+            noisyWithin.worstUnmarkedHeightM = std::max(noisyWithin.worstUnmarkedHeightM, heightErr);
+        } else {
+            EXPECT_LE(heightErr, 2 * q.heightUncertainty) << where;
+        }
+        if (!q.tiltImprecise) {
+            EXPECT_LE(tiltErr, 1.0) << where << " (tilt not marked imprecise)";
+            noisyWithin.worstUnmarkedTiltDeg = std::max(noisyWithin.worstUnmarkedTiltDeg, tiltErr);
+        } else {
+            EXPECT_LE(tiltErr, 2 * q.tiltUncertaintyDeg) << where;
+        }
+        if (!q.alongImprecise) {
+            EXPECT_LE(alongErr, lengthTolerance) << where << " (along not marked imprecise)";
+        } else {
+            EXPECT_LE(alongErr, 2 * q.alongUncertainty) << where;
+        }
+        if (!q.ambiguous && !q.offsetImprecise) {
+            EXPECT_LE(offsetErr, lengthTolerance) << where << " (offset neither ambiguous nor imprecise)";
+        } else if (!q.ambiguous) {
+            EXPECT_LE(offsetErr, 2 * q.offsetUncertainty) << where;
+        }
+        noisyWithin.worstHeightM = std::max(noisyWithin.worstHeightM, heightErr);
+        noisyWithin.worstAlongM = std::max(noisyWithin.worstAlongM, alongErr);
+        noisyWithin.worstOffsetM = std::max(noisyWithin.worstOffsetM, offsetErr);
+        noisyWithin.leastHeightUncertainty = std::min(noisyWithin.leastHeightUncertainty, q.heightUncertainty);
+        noisyWithin.worstHeightUncertainty = std::max(noisyWithin.worstHeightUncertainty, q.heightUncertainty);
+        noisyWithin.leastTiltUncertainty = std::min(noisyWithin.leastTiltUncertainty, q.tiltUncertaintyDeg);
+        noisyWithin.worstTiltUncertainty = std::max(noisyWithin.worstTiltUncertainty, q.tiltUncertaintyDeg);
         noisyWithin.worstVerticalUncertainty = std::max(noisyWithin.worstVerticalUncertainty, v.pose.verticalUncertaintyDeg);
         noisyWithin.leastVerticalUncertainty = std::min(noisyWithin.leastVerticalUncertainty, v.pose.verticalUncertaintyDeg);
     }
@@ -220,6 +274,16 @@ TEST(PlatePose, RandomPlansGiveThePlanBack)
               << noisyWithin.vertical << " (marked " << noisyWithin.verticalMarked << "), horizontal within 2° "
               << noisyWithin.horizontal << " (marked " << noisyWithin.horizontalMarked << "); vertical uncertainty "
               << noisyWithin.leastVerticalUncertainty << "..." << noisyWithin.worstVerticalUncertainty << "°\n";
+    std::cout << "with corners 0.5 px off, of 100: height within tolerance " << noisyWithin.height << " (marked "
+              << noisyWithin.heightMarked << ", worst " << noisyWithin.worstHeightM << " m, worst unmarked "
+              << noisyWithin.worstUnmarkedHeightM << " m, stated " << noisyWithin.leastHeightUncertainty << "..."
+              << noisyWithin.worstHeightUncertainty << " m), tilt within 1° " << noisyWithin.tilt << " (marked "
+              << noisyWithin.tiltMarked << ", worst unmarked " << noisyWithin.worstUnmarkedTiltDeg << "°, stated "
+              << noisyWithin.leastTiltUncertainty << "..." << noisyWithin.worstTiltUncertainty
+              << "°), along within 2 % of R " << noisyWithin.along << " (marked " << noisyWithin.alongMarked
+              << ", worst " << noisyWithin.worstAlongM << " m), offset within 2 % of R " << noisyWithin.offset
+              << " (marked ambiguous or imprecise " << noisyWithin.offsetMarked << ", worst " << noisyWithin.worstOffsetM
+              << " m)\n";
 }
 
 // ---- a frame taken at another size ----
