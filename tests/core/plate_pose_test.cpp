@@ -342,7 +342,18 @@ TEST(PlatePose, RulesRateTheMeasuredValuesBesideThePlan)
     EXPECT_EQ(rows[2].measured.rfind("20.62 (±", 0), 0u) << rows[2].measured;
     EXPECT_EQ(rows[2].plan, "20.62");
     EXPECT_EQ(rows[2].difference, "0.00");
-    EXPECT_EQ(rows[3].measured, "5.00");
+    // The height and the tilt rest on the same foreshortening as the vertical angle, so they
+    // carry its mark too: atan2(5, 20) = 14.0° and 5 m, both far beyond 1° and 2.5 cm at half a pixel.
+    EXPECT_EQ(rows[3].label, "Высота камеры над номером");
+    EXPECT_EQ(rows[3].measured.rfind("5.00 (±", 0), 0u) << rows[3].measured;
+    EXPECT_EQ(rows[3].plan, "5.00");
+    EXPECT_EQ(rows[8].label, "Наклон камеры");
+    EXPECT_EQ(rows[8].measured.rfind("14.0 (±", 0), 0u) << rows[8].measured;
+    EXPECT_TRUE(v.pose.heightImprecise);
+    EXPECT_TRUE(v.pose.tiltImprecise);
+    EXPECT_NEAR(v.pose.tiltUncertaintyDeg, v.pose.verticalUncertaintyDeg, 0.1 * v.pose.verticalUncertaintyDeg);
+    // The offset is mirrored by the other pose: "неоднозначно" stands in place of any uncertainty.
+    EXPECT_EQ(rows[5].measured, "3.00 (неоднозначно)");
     EXPECT_EQ(rows.back().label, "Правило «Угол по горизонтали» ≤ 30");
     // atan2(3, 19.77); at half a pixel of clicking the mirrored pose fits as well.
     EXPECT_TRUE(v.pose.ambiguous);
