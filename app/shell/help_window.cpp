@@ -3,6 +3,7 @@
 #include "dialog_builder.h"
 #include "dialog_templates.h"
 #include "shell_resources.h"
+#include "window_frame.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -15,15 +16,6 @@ namespace {
 // The least the help shrinks to by hand: a few lines of the page.
 constexpr int kHelpMinWidthPx = 240;
 constexpr int kHelpMinHeightPx = 180;
-
-// Puts a top-level window's frame (decorations included) on `frame`: move() places the frame,
-// resize() sizes the inside.
-void setFrameGeometry(QWidget* window, const QRect& frame)
-{
-    const QSize decorations = window->frameGeometry().size() - window->geometry().size();
-    window->move(frame.topLeft());
-    window->resize(frame.size() - decorations);
-}
 
 }  // namespace
 
@@ -114,11 +106,7 @@ void HelpController::toggleHelp(std::optional<QRect> desktop)
             return;
     }
     help_ = new HelpWindow(mainWindow_);
-    const QRect frame = helpWindowGeometry(mainFrame, *desktop);
-    setFrameGeometry(help_, frame);
-    help_->show();
-    // The window manager may add its frame only once the window is shown.
-    setFrameGeometry(help_, frame);
+    showAtFrameGeometry(*help_, helpWindowGeometry(mainFrame, *desktop));
 }
 
 }  // namespace kadrion
