@@ -68,6 +68,10 @@ QJsonObject verifyToJson(const FrameVerification& v)
     out.insert("verticalUncertaintyDeg", number(pose.verticalUncertaintyDeg));
     out.insert("horizontalUncertaintyDeg", number(pose.horizontalUncertaintyDeg));
     out.insert("slantUncertainty", number(pose.slantUncertainty));
+    out.insert("heightUncertainty", number(pose.heightUncertainty));
+    out.insert("alongUncertainty", number(pose.alongUncertainty));
+    out.insert("offsetUncertainty", number(pose.offsetUncertainty));
+    out.insert("tiltUncertaintyDeg", number(pose.tiltUncertaintyDeg));
     out.insert("scaleX", number(pose.scaleX));
     out.insert("scaleY", number(pose.scaleY));
     QJsonArray notes;

@@ -136,6 +136,14 @@ TEST(VerifyCli, FrameOfAnotherSizeByFileOrBySizeIsScaledAlike)
     for (const char* key : {"platePx", "charPx", "slant", "verticalDeg", "tiltDeg"})
         EXPECT_NEAR(scaled.value(QLatin1String(key)).toDouble(), plain.value(QLatin1String(key)).toDouble(), 1e-6)
             << key;
+    // Every value the table may mark carries its 2-sigma, whatever the frame's size.
+    for (const char* key : {"verticalUncertaintyDeg", "horizontalUncertaintyDeg", "slantUncertainty",
+                            "heightUncertainty", "alongUncertainty", "offsetUncertainty", "tiltUncertaintyDeg"}) {
+        ASSERT_TRUE(plain.contains(QLatin1String(key))) << key;
+        EXPECT_GT(plain.value(QLatin1String(key)).toDouble(), 0) << key;
+        EXPECT_NEAR(scaled.value(QLatin1String(key)).toDouble(), plain.value(QLatin1String(key)).toDouble(), 1e-6)
+            << key;
+    }
     EXPECT_FALSE(scaled.value(QLatin1String("notes")).toArray().isEmpty());
     EXPECT_TRUE(plain.value(QLatin1String("notes")).toArray().isEmpty());
 }
