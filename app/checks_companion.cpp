@@ -11,6 +11,7 @@
 #include "site_document.h"
 #include "text_rules.h"
 #include "vehicle_data.h"
+#include "window_frame.h"
 
 namespace kadrion {
 
@@ -49,19 +50,26 @@ void ChecksCompanion::create()
 
 void ChecksCompanion::toggle()
 {
+    const QScreen* screen = main_.screen();
+    toggle(screen ? std::optional<QRect>(screen->availableGeometry()) : std::nullopt);
+}
+
+void ChecksCompanion::toggle(std::optional<QRect> desktop)
+{
     if (window_ && window_->isVisible()) {
         window_->hide();
         return;
     }
     if (!window_)
         create();
-    if (const QScreen* s = main_.screen()) {
-        const QRect frame = checksWindowGeometry(main_.frameGeometry(), s->availableGeometry(),
-                                                  checksWindowSizePx + QSize(0, mapPanelHeightPx));
-        window_->move(frame.topLeft());
-        window_->resize(frame.size());
+    if (desktop) {
+        // Frames meet frames: the main window's frame is the input and the checks window's frame,
+        // title bar and borders included, goes where the placement says.
+        showAtFrameGeometry(*window_, checksWindowGeometry(main_.frameGeometry(), *desktop,
+                                                           checksWindowSizePx + QSize(0, mapPanelHeightPx)));
+    } else {
+        window_->show();
     }
-    window_->show();
     window_->raise();
     window_->activateWindow();
 }

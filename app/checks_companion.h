@@ -6,7 +6,10 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
+
+#include <optional>
 
 class QAction;
 class QWidget;
@@ -30,6 +33,9 @@ public:
 
     // Shows the window beside the main window, or hides it when it is shown (button, F2).
     void toggle();
+    // The same with the given desktop rectangle instead of the main window's screen's; with
+    // std::nullopt the window shows where it last was.
+    void toggle(std::optional<QRect> desktop);
     // Starts the map of the last pass's inputs when the window is shown.
     void refreshMap();
     void close();

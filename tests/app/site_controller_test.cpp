@@ -182,6 +182,33 @@ TEST_F(BareWindow, TheChecksWindowIsMadeOnceShownHiddenAndHandsACellOn)
     checks.close();
 }
 
+// The checks window's frame, title bar and borders included (the offscreen desktop draws thin
+// ones), goes where the placement says for the main window's frame, and follows the main window
+// when it is shown again. The desktop is given: the offscreen screen is narrower than the window.
+TEST_F(BareWindow, TheChecksWindowsFrameIsPlacedBesideTheMainWindowsFrame)
+{
+    window.setGeometry(40, 60, 300, 200);
+    window.show();
+    ASSERT_EQ(window.frameGeometry(), QRect(38, 58, 304, 204));
+    ChecksCompanion checks(window, document, {});
+    const QRect desktop(0, 0, 1920, 1040);
+
+    // Right of the main window's frame (x = 38 + 304), level with its top, 880 x (640 + 300).
+    checks.toggle(desktop);
+    ChecksWindow* made = checks.window();
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->frameGeometry(), made->geometry());
+    EXPECT_EQ(made->frameGeometry(), QRect(342, 58, 880, 940));
+
+    // Too little room on the right of x = 1304: left of it, the frame ending where the main
+    // window's begins (1000 - 880).
+    checks.toggle(desktop);
+    window.move(1000, 20);
+    checks.toggle(desktop);
+    EXPECT_EQ(made->frameGeometry(), QRect(120, 20, 880, 940));
+    checks.close();
+}
+
 // The snapshot's and the report's proposed names come from the document: the comment while no
 // site is open, the site's name, or its file's when the name is empty.
 TEST(DocumentNames, TheSnapshotAndTheReportProposeTheOpenSitesName)
