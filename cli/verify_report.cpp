@@ -72,6 +72,7 @@ QJsonObject verifyToJson(const FrameVerification& v)
     out.insert("alongUncertainty", number(pose.alongUncertainty));
     out.insert("offsetUncertainty", number(pose.offsetUncertainty));
     out.insert("tiltUncertaintyDeg", number(pose.tiltUncertaintyDeg));
+    out.insert("rollUncertaintyDeg", number(pose.rollUncertaintyDeg));
     out.insert("scaleX", number(pose.scaleX));
     out.insert("scaleY", number(pose.scaleY));
     QJsonArray notes;

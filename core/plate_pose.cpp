@@ -559,8 +559,8 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
         if (jacobianOk)
             J.col(j) = (rp - rm) / (2 * d.norm());
     }
-    // Vertical, horizontal, slant, height, along, offset, tilt.
-    constexpr int valueCount = 7;
+    // Vertical, horizontal, slant, height, along, offset, tilt, roll.
+    constexpr int valueCount = 8;
     std::array<double, valueCount> twoSigmas{};
     if (jacobianOk) {
         const Eigen::Matrix<double, 6, 6> info = J.transpose() * J;
@@ -580,6 +580,7 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
                 grad(j, 4) = (up.along - down.along) / span;
                 grad(j, 5) = (up.offset - down.offset) / span;
                 grad(j, 6) = (up.tiltDeg - down.tiltDeg) / span;
+                grad(j, 7) = wrapDeg(up.rollDeg - down.rollDeg) / span;
             }
             for (int k = 0; k < valueCount; ++k)
                 twoSigmas[static_cast<std::size_t>(k)] = 2 * std::sqrt(std::max(grad.col(k).dot(cov * grad.col(k)), 0.0));
@@ -594,6 +595,7 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
     out.alongUncertainty = twoSigmas[4];
     out.offsetUncertainty = twoSigmas[5];
     out.tiltUncertaintyDeg = twoSigmas[6];
+    out.rollUncertaintyDeg = twoSigmas[7];
     out.verticalImprecise = out.verticalUncertaintyDeg > plateVerticalToleranceDeg;
     out.horizontalImprecise = out.horizontalUncertaintyDeg > plateHorizontalToleranceDeg;
     out.slantImprecise = out.slantUncertainty > plateSlantToleranceFraction * g.slant;
@@ -602,6 +604,7 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
     out.alongImprecise = out.alongUncertainty > plateSlantToleranceFraction * g.slant;
     out.offsetImprecise = out.offsetUncertainty > plateSlantToleranceFraction * g.slant;
     out.tiltImprecise = out.tiltUncertaintyDeg > plateTiltToleranceDeg;
+    out.rollImprecise = out.rollUncertaintyDeg > plateRollToleranceDeg;
     for (std::size_t i = 0; i < plateCornerCount; ++i) {
         const Vector3d X = pose.R * Vector3d(plane[i].x(), plane[i].y(), 0) + pose.t;
         if (!(X.z() > 0)) {
@@ -792,7 +795,8 @@ std::vector<VerifyRow> verifyRows(const FrameVerification& v)
         pose.horizontalImprecise ? std::optional<double>(pose.horizontalUncertaintyDeg) : std::nullopt);
     add("Наклон камеры", "°", 1, &PlateGeometry::tiltDeg, false,
         pose.tiltImprecise ? std::optional<double>(pose.tiltUncertaintyDeg) : std::nullopt);
-    add("Завал горизонта", "°", 1, &PlateGeometry::rollDeg);
+    add("Завал горизонта", "°", 1, &PlateGeometry::rollDeg, false,
+        pose.rollImprecise ? std::optional<double>(pose.rollUncertaintyDeg) : std::nullopt);
     VerifyRow err;
     err.label = "Ошибка по углам";
     err.unit = "пикс";

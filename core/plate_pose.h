@@ -37,6 +37,7 @@ inline constexpr double plateSlantToleranceFraction = 0.02;
 inline constexpr double plateHeightToleranceFraction = 0.005;
 inline constexpr double plateHeightToleranceM = 0.02;
 inline constexpr double plateTiltToleranceDeg = 1.0;
+inline constexpr double plateRollToleranceDeg = 1.0;
 // Corners closer than this (frame pixels) are one corner; a corner within it of the line
 // through two others makes three in a line.
 inline constexpr double plateCornerSeparationPx = 1.0;
@@ -108,6 +109,7 @@ struct PlatePose {
     double alongUncertainty = 0;        // m
     double offsetUncertainty = 0;       // m
     double tiltUncertaintyDeg = 0;
+    double rollUncertaintyDeg = 0;
     bool verticalImprecise = false;
     bool horizontalImprecise = false;
     bool slantImprecise = false;
@@ -115,6 +117,7 @@ struct PlatePose {
     bool alongImprecise = false;
     bool offsetImprecise = false;
     bool tiltImprecise = false;
+    bool rollImprecise = false;
     double reprojectionPx = 0;          // RMS over the corners, frame pixels of the camera
     double otherReprojectionPx = 0;     // the other pose's
     // The camera as it would see the plate in the pose found (frame pixels), e.g. to draw.

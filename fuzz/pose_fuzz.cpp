@@ -102,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FUZZ_CHECK(finiteGeometry(pose.measured));
     FUZZ_CHECK(std::isfinite(pose.reprojectionPx) && pose.reprojectionPx >= 0);
     FUZZ_CHECK(std::isfinite(pose.verticalUncertaintyDeg) && std::isfinite(pose.horizontalUncertaintyDeg)
-               && std::isfinite(pose.slantUncertainty));
+               && std::isfinite(pose.slantUncertainty) && std::isfinite(pose.heightUncertainty)
+               && std::isfinite(pose.alongUncertainty) && std::isfinite(pose.offsetUncertainty)
+               && std::isfinite(pose.tiltUncertaintyDeg) && std::isfinite(pose.rollUncertaintyDeg));
     for (const FramePixel& p : pose.fitted)
         FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y));
     FrameVerification v;

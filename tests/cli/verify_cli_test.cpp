@@ -138,7 +138,8 @@ TEST(VerifyCli, FrameOfAnotherSizeByFileOrBySizeIsScaledAlike)
             << key;
     // Every value the table may mark carries its 2-sigma, whatever the frame's size.
     for (const char* key : {"verticalUncertaintyDeg", "horizontalUncertaintyDeg", "slantUncertainty",
-                            "heightUncertainty", "alongUncertainty", "offsetUncertainty", "tiltUncertaintyDeg"}) {
+                            "heightUncertainty", "alongUncertainty", "offsetUncertainty", "tiltUncertaintyDeg",
+                            "rollUncertaintyDeg"}) {
         ASSERT_TRUE(plain.contains(QLatin1String(key))) << key;
         EXPECT_GT(plain.value(QLatin1String(key)).toDouble(), 0) << key;
         EXPECT_NEAR(scaled.value(QLatin1String(key)).toDouble(), plain.value(QLatin1String(key)).toDouble(), 1e-6)

@@ -119,6 +119,7 @@ TEST(PlatePose, RandomPlansGiveThePlanBack)
         // The lengths and the tilt that rest on the same pose.
         int height = 0, tilt = 0, along = 0, offset = 0;
         int heightMarked = 0, tiltMarked = 0, alongMarked = 0, offsetMarked = 0;
+        int roll = 0, rollMarked = 0;
         double worstHeightM = 0, worstAlongM = 0, worstOffsetM = 0;
         double worstUnmarkedHeightM = 0, worstUnmarkedTiltDeg = 0;
         double leastHeightUncertainty = 1e9, worstHeightUncertainty = 0;
@@ -246,6 +247,15 @@ TEST(PlatePose, RandomPlansGiveThePlanBack)
         } else {
             EXPECT_LE(tiltErr, 2 * q.tiltUncertaintyDeg) << where;
         }
+        // The roll: the plate's edges are level on the road, so the truth is 0.
+        const double rollErr = std::fabs(n.rollDeg);
+        noisyWithin.roll += rollErr <= 1.0;
+        noisyWithin.rollMarked += q.rollImprecise;
+        if (!q.rollImprecise) {
+            EXPECT_LE(rollErr, 1.0) << where << " (roll not marked imprecise)";
+        } else {
+            EXPECT_LE(rollErr, 2 * q.rollUncertaintyDeg) << where;
+        }
         if (!q.alongImprecise) {
             EXPECT_LE(alongErr, lengthTolerance) << where << " (along not marked imprecise)";
         } else {
@@ -283,7 +293,7 @@ TEST(PlatePose, RandomPlansGiveThePlanBack)
               << "°), along within 2 % of R " << noisyWithin.along << " (marked " << noisyWithin.alongMarked
               << ", worst " << noisyWithin.worstAlongM << " m), offset within 2 % of R " << noisyWithin.offset
               << " (marked ambiguous or imprecise " << noisyWithin.offsetMarked << ", worst " << noisyWithin.worstOffsetM
-              << " m)\n";
+              << " m), roll within 1° " << noisyWithin.roll << " (marked " << noisyWithin.rollMarked << ")\n";
 }
 
 // ---- a frame taken at another size ----
@@ -352,6 +362,10 @@ TEST(PlatePose, RulesRateTheMeasuredValuesBesideThePlan)
     EXPECT_TRUE(v.pose.heightImprecise);
     EXPECT_TRUE(v.pose.tiltImprecise);
     EXPECT_NEAR(v.pose.tiltUncertaintyDeg, v.pose.verticalUncertaintyDeg, 0.1 * v.pose.verticalUncertaintyDeg);
+    // The roll is read against the plate's own vertical edges, which share that foreshortening.
+    EXPECT_EQ(rows[9].label, "Завал горизонта");
+    EXPECT_EQ(rows[9].measured.rfind("0.0 (±", 0), 0u) << rows[9].measured;
+    EXPECT_TRUE(v.pose.rollImprecise);
     // The offset is mirrored by the other pose: "неоднозначно" stands in place of any uncertainty.
     EXPECT_EQ(rows[5].measured, "3.00 (неоднозначно)");
     EXPECT_EQ(rows.back().label, "Правило «Угол по горизонтали» ≤ 30");
@@ -363,6 +377,7 @@ TEST(PlatePose, RulesRateTheMeasuredValuesBesideThePlan)
     // A roll a hair below zero reads as none, not "-0.0".
     FrameVerification level = v;
     level.pose.measured.rollDeg = -0.01;
+    level.pose.rollImprecise = false;
     for (const VerifyRow& row : verifyRows(level))
         if (row.label == "Завал горизонта") {
             EXPECT_EQ(row.measured, "0.0");
