@@ -195,7 +195,7 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
     if (!options.reportDir.isEmpty()) {
         batch.onRow = [&](const kadrion::cli::BatchRow& row) {
             const kadrion::ReportContent content{QString::fromStdString(row.name), now, row.input, row.result,
-                                                 row.checks, row.checkSettings, row.lanes};
+                                                 row.checks, row.checkSettings, row.lanes, {}};
             QString reportError;
             if (!kadrion::writeReportPdf(content, QDir(options.reportDir).filePath(rowReportName(row)), &reportError)) {
                 ++reportsFailed;
@@ -384,7 +384,7 @@ int main(int argc, char** argv)
     }
     if (!options.reportFile.isEmpty()) {
         kadrion::ReportContent content{options.siteName, QDateTime::currentDateTime(), options.recalc, result,
-                                       checks, checkSettings, lanes};
+                                       checks, checkSettings, lanes, {}};
         if (verify)
             content.frameCheck =
                 kadrion::reportFrameCheck(result.record, result.dialogRecord, checkSettings, options.verify.imageFile,
