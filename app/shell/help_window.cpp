@@ -57,6 +57,8 @@ HelpWindow::HelpWindow(QWidget* owner)
     browser_->setPalette(page);
     browser_->setFrameShape(QFrame::NoFrame);
     browser_->setOpenExternalLinks(false);
+    // The page names its figures by bare file name, as the installed copy beside them does.
+    browser_->setSearchPaths({QStringLiteral(":/kadrion")});
     browser_->setHtml(helpPageHtml());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
