@@ -5,10 +5,16 @@
 #include "dialog_templates.h"
 
 #include <QDialog>
+#include <QImage>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 
 namespace kadrion {
@@ -58,6 +64,50 @@ TEST(HelpWindowSize, TheHintIsTheTemplatesSizeAndAdjustingKeepsIt)
     EXPECT_EQ(help.size(), natural);
     // Smaller by hand still shows a few lines of the page.
     EXPECT_GE(help.minimumSizeHint().height(), 120);
+}
+
+// Every picture the page names is found and decodes (an SVG needs Qt's SVG image plugin), and is
+// drawn at twice the size the page gives it, so it stays sharp on a screen scaled by 2.
+std::map<QString, QSize> helpPagePictures(QTextBrowser& browser)
+{
+    std::map<QString, QSize> pictures;
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat()) {
+                const QTextImageFormat image = format.toImageFormat();
+                pictures[image.name()] = QSize(qRound(image.width()), qRound(image.height()));
+            }
+        }
+    return pictures;
+}
+
+TEST(HelpPage, EveryPictureLoadsSharpAtItsPlace)
+{
+    HelpWindow help;
+    auto* browser = help.findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    const std::map<QString, QSize> pictures = helpPagePictures(*browser);
+    for (const auto& [name, size] : pictures) {
+        SCOPED_TRACE(name.toStdString());
+        const QVariant data = browser->loadResource(QTextDocument::ImageResource, QUrl(name));
+        QImage image;
+        image.loadFromData(data.toByteArray());
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), size * 2);
+    }
+
+    // The lanes section's two figures, at the sizes their drawings are made for.
+    struct Figure {
+        const char* name;
+        QSize onPage;
+    };
+    for (const Figure& f : {Figure{"help_gap.svg", {400, 160}}, Figure{"help_blocking.svg", {400, 168}}}) {
+        SCOPED_TRACE(f.name);
+        const auto found = pictures.find(QString::fromLatin1(f.name));
+        ASSERT_NE(found, pictures.end());
+        EXPECT_EQ(found->second, f.onPage);
+    }
 }
 
 class HelpToggle : public ::testing::Test {
