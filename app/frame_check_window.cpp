@@ -1,5 +1,6 @@
 #include "frame_check_window.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <cmath>
 
 #include "check_texts.h"
+#include "input_file.h"
 
 namespace kadrion {
 
@@ -297,7 +299,14 @@ void FrameCheckWindow::chooseAndOpen()
 
 bool FrameCheckWindow::openFrame(const QString& path)
 {
-    QImageReader reader(path);
+    // Through the program's own opener: a FIFO or a device named here would hang the window.
+    QFile file;
+    QString why;
+    if (!data::openInputFile(file, path, why)) {
+        message_->setText(tr("Кадр «%1» не открыть: %2").arg(path, why));
+        return false;
+    }
+    QImageReader reader(&file);
     const QImage image = reader.read();
     if (image.isNull()) {
         message_->setText(tr("Кадр «%1» не открыть: %2").arg(path, reader.errorString()));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -15,6 +16,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <cmath>
 #include <optional>
@@ -214,6 +217,14 @@ TEST(FrameCheckWindow, FrameOfAnotherSizeIsScaledAndAMissingFileNamed)
 
     EXPECT_FALSE(window.openFrame(dir.filePath("none.png")));
     EXPECT_TRUE(window.message()->text().startsWith("Кадр «"));
+
+    // A FIFO with no writer is refused at once and named, rather than waited on for ever.
+    const QString fifo = dir.filePath("frame.png");
+    QFile::remove(fifo);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(window.openFrame(fifo));
+    EXPECT_TRUE(window.message()->text().startsWith(QStringLiteral("Кадр «%1» не открыть: ").arg(fifo)))
+        << window.message()->text().toStdString();
 }
 
 }  // namespace
