@@ -14,6 +14,7 @@ inline constexpr const char* kLogoSvg = ":/kadrion/logo.svg";      // maker's lo
 inline constexpr const char* kSketchPng = ":/kadrion/sketch.png";
 inline constexpr const char* kLogoPng = ":/kadrion/logo.png";
 inline constexpr const char* kHelpHtml = ":/kadrion/help.html";    // help page, UTF-8
+inline constexpr const char* kHelpHtmlEnglish = ":/kadrion/help_en.html";  // the same in English
 // The installer checks' data (JSON, UTF-8): recognizer profiles and plate standards.
 inline constexpr const char* kProfilesJson = ":/kadrion/checks/profiles.json";
 inline constexpr const char* kPlatesJson = ":/kadrion/checks/plates.json";

@@ -14,6 +14,7 @@ packages=(
     desktop-file-utils appstream shared-mime-info man-db groff-base dpkg-dev file lintian x11-utils
     devscripts ccache
     libeigen3-dev
+    qt6-l10n-tools qt6-tools-dev
 )
 
 SUDO=""
