@@ -5,6 +5,7 @@
 #
 #   translations/update.sh [LUPDATE]            update translations/*.ts in place
 #   translations/update.sh LUPDATE --into DIR   write the updated files into DIR (the tests' check)
+# KADRION_TS_AREA=core (window, output) limits the run to one area.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
@@ -24,6 +25,7 @@ areas=(
 for entry in "${areas[@]}"; do
     area="${entry%%:*}"
     read -r -a folders <<< "${entry#*:}"
+    [ -z "${KADRION_TS_AREA:-}" ] || [ "$KADRION_TS_AREA" = "$area" ] || continue
     ts="kadrion_${area}_en.ts"
     [ "$into" = "$here" ] || cp "$here/$ts" "$into/$ts" 2>/dev/null || true
     (cd "$root" && "$lupdate" -silent -source-language ru_RU -target-language en -locations none -no-obsolete \
