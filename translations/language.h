@@ -37,7 +37,8 @@ QString setLanguage(Language language);
 Language currentLanguage();
 
 // The text in the current language: its translation, or `source` (UTF-8) itself. `count` >= 0
-// picks a plural form and replaces "%n". Marks the text for the extraction tool by its name.
+// picks the translation's plural form and replaces "%n"; Russian counts, with their three forms,
+// go through kadrion::text::countText. Marks the text for the extraction tool by its name.
 QString translate(const char* context, const char* source, int count = -1);
 
 // The file names of the built translation and where it is looked for: the data folders first
