@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "text.h"
 #include "text_rules.h"
 
 namespace kadrion {
@@ -16,26 +17,24 @@ std::string fixedOrDash(const std::optional<double>& value, int decimals)
     return value && std::isfinite(*value) ? formatFixed(*value, decimals) : checkNotApplicable;
 }
 
-// Russian count of rules: "1 правило", "3 правила", "7 правил", "11 правил".
+// A count of rules: "1 правило", "3 правила", "7 правил", "11 правил".
 std::string rulesText(std::size_t n)
 {
-    const std::size_t tens = n % 100;
-    const std::size_t ones = n % 10;
-    const char* word = "правил";
-    if (tens < 11 || tens > 14) {
-        if (ones == 1)
-            word = "правило";
-        else if (ones >= 2 && ones <= 4)
-            word = "правила";
-    }
-    return formatInt(static_cast<long long>(n)) + " " + word;
+    return text::countText("CheckRows", static_cast<long long>(n), "%n правило", "%n правила",
+                           KADRION_TR_N_NOOP("CheckRows", "%n правил"));
+}
+
+// A "CheckRows" text kept in a variable, in the shown language.
+std::string shown(const char* source)
+{
+    return text::translate("CheckRows", source);
 }
 
 std::string labelsOf(const std::vector<const RuleResult*>& rules)
 {
     std::string text;
     for (const RuleResult* r : rules)
-        text += (text.empty() ? "" : ", ") + std::string(ruleInfo(r->id).label);
+        text += (text.empty() ? "" : ", ") + shownCheckText(ruleInfo(r->id).label);
     return text;
 }
 
@@ -47,36 +46,38 @@ std::string hintFor(const RuleResult& r, const CheckResult& result)
     case RuleId::minStrokePx:
     case RuleId::minPlatePx:
     case RuleId::minPpm:
-        return "больше пикселей на номере — длиннее фокусное расстояние или выше разрешение";
+        return text::translate("CheckRows", "больше пикселей на номере — длиннее фокусное расстояние или выше разрешение");
     case RuleId::maxVerticalDeg:
-        return "ниже камера или дальше зона";
+        return text::translate("CheckRows", "ниже камера или дальше зона");
     case RuleId::maxHorizontalDeg:
-        return "опора ближе к полосе или дальше зона";
+        return text::translate("CheckRows", "опора ближе к полосе или дальше зона");
     case RuleId::maxAngleSumDeg:
-        return "ниже камера, опора ближе к полосе или дальше зона";
+        return text::translate("CheckRows", "ниже камера, опора ближе к полосе или дальше зона");
     case RuleId::maxBlurPx:
-        return result.longestShutterS ? "выдержка не длиннее " + formatShutter(*result.longestShutterS) + " с"
-                                      : "короче выдержка";
+        return result.longestShutterS
+                   ? text::arg(text::translate("CheckRows", "выдержка не длиннее %1 с"), {formatShutter(*result.longestShutterS)})
+                   : text::translate("CheckRows", "короче выдержка");
     case RuleId::maxObservationDeg:
-        return "подсветка ближе к объективу";
+        return text::translate("CheckRows", "подсветка ближе к объективу");
     case RuleId::minFrames:
-        return result.readable.why ? "нет читаемого участка — " + unreadableText(*result.readable.why)
-                                   : "выше частота кадров или длиннее читаемый участок";
+        return result.readable.why ? text::arg(text::translate("CheckRows", "нет читаемого участка — %1"), {unreadableText(*result.readable.why)})
+                                   : text::translate("CheckRows", "выше частота кадров или длиннее читаемый участок");
     case RuleId::depthOfField: {
         const std::optional<DepthOfField>& d = result.depthOfField;
         if (!d)
             return {};
-        std::string focus = "фокусировка на " + formatFixed(d->bestFocus, 2) + " м";
+        const std::string focus = formatFixed(d->bestFocus, 2);
         if (d->apertureMin && d->apertureMax && *d->apertureMin < widestLensAperture)
-            return focus + ", диафрагма до " + formatFixed(*d->apertureMax, 1);
+            return text::arg(text::translate("CheckRows", "фокусировка на %1 м, диафрагма до %2"), {focus, formatFixed(*d->apertureMax, 1)});
         if (d->apertureMin && d->apertureMax)
-            return focus + ", диафрагма от " + formatFixed(*d->apertureMin, 1) + " до "
-                   + formatFixed(*d->apertureMax, 1);
-        return focus + ", но и при ней зона резкой не будет ни с какой диафрагмой";
+            return text::arg(text::translate("CheckRows", "фокусировка на %1 м, диафрагма от %2 до %3"),
+                             {focus, formatFixed(*d->apertureMin, 1), formatFixed(*d->apertureMax, 1)});
+        return text::arg(text::translate("CheckRows", "фокусировка на %1 м, но и при ней зона резкой не будет ни с какой диафрагмой"), {focus});
     }
     case RuleId::illuminatorRange:
-        return result.light.farSlant ? "подсветка дальностью от " + formatFixed(*result.light.farSlant, 1) + " м"
-                                     : std::string();
+        return result.light.farSlant
+                   ? text::arg(text::translate("CheckRows", "подсветка дальностью от %1 м"), {formatFixed(*result.light.farSlant, 1)})
+                   : std::string();
     }
     return {};
 }
@@ -85,44 +86,50 @@ std::string hintFor(const RuleResult& r, const CheckResult& result)
 
 std::string CheckRow::statusText() const
 {
-    return worstPoint.empty() ? statusWord : statusWord + " (" + worstPoint + ")";
+    return worstPoint.empty() ? statusWord : text::arg(text::translate("CheckRows", "%1 (%2)"), {statusWord, worstPoint});
 }
 
 CheckRows checkRows(const CheckResult& result)
 {
     CheckRows out;
-    constexpr std::array<const char*, checkPointCount> names{"Ближняя", "Оптимальная", "Дальняя"};
+    constexpr std::array<const char*, checkPointCount> names{KADRION_TR_NOOP("CheckRows", "Ближняя"),
+                                                             KADRION_TR_NOOP("CheckRows", "Оптимальная"),
+                                                             KADRION_TR_NOOP("CheckRows", "Дальняя")};
     for (std::size_t i = 0; i < checkPointCount; ++i) {
         const std::optional<CheckPoint>& p = result.points[i];
-        out.points[i] = CheckPointColumn{names[i], p ? formatFixed(p->d, 2) + " м" : checkNotApplicable,
+        out.points[i] = CheckPointColumn{shown(names[i]),
+                                         p ? text::arg(text::translate("CheckRows", "%1 м"), {formatFixed(p->d, 2)}) : checkNotApplicable,
                                          p && p->inFrame};
     }
     for (const RuleResult& r : result.rules) {
         const RuleInfo& info = ruleInfo(r.id);
         CheckRow row;
         row.rule = r.id;
-        row.label = info.label;
-        if (*info.unit)
-            row.label += std::string(", ") + info.unit;
+        row.label = *info.unit ? text::arg(text::translate("CheckRows", "%1, %2"), {shownCheckText(info.label), shownCheckText(info.unit)})
+                               : shownCheckText(info.label);
         // The frames are one count for the whole readable stretch; every other rule is rated per point.
         row.zone = r.id == RuleId::minFrames;
         if (row.zone) {
-            row.zoneValue = formatFixed(r.value, info.decimals) + " (читаемый участок)";
+            row.zoneValue = text::arg(text::translate("CheckRows", "%1 (читаемый участок)"), {formatFixed(r.value, info.decimals)});
         } else {
             for (std::size_t i = 0; i < checkPointCount; ++i) {
                 const std::optional<CheckPoint>& p = result.points[i];
                 // A plate the camera does not see has no size in its image: never rated.
-                row.values[i] = p && !p->inFrame ? checkOutOfFrame : fixedOrDash(r.values[i], info.decimals);
+                row.outOfFrame[i] = p && !p->inFrame;
+                row.values[i] = row.outOfFrame[i] ? shown(checkOutOfFrame) : fixedOrDash(r.values[i], info.decimals);
             }
         }
-        row.limit = (info.sense == RuleSense::atLeast ? "не менее " : "не более ") + formatTrimmed(r.limit, info.decimals);
+        const std::string limit = formatTrimmed(r.limit, info.decimals);
         if (r.ideal)
-            row.limit += " (лучше " + formatTrimmed(*r.ideal, info.decimals) + ")";
+            row.limit = text::arg(info.sense == RuleSense::atLeast ? text::translate("CheckRows", "не менее %1 (лучше %2)") : text::translate("CheckRows", "не более %1 (лучше %2)"),
+                                  {limit, formatTrimmed(*r.ideal, info.decimals)});
+        else
+            row.limit = text::arg(info.sense == RuleSense::atLeast ? text::translate("CheckRows", "не менее %1") : text::translate("CheckRows", "не более %1"), {limit});
         row.status = r.status;
-        row.statusWord = kadrion::statusText(r.status);
+        row.statusWord = shownCheckText(kadrion::statusText(r.status));
         if (r.status != CheckStatus::pass) {
             if (r.worst) {
-                row.worstPoint = pointLabel(*r.worst);
+                row.worstPoint = shownCheckText(pointLabel(*r.worst));
                 row.bold = r.worst;
             }
             row.hint = hintFor(r, result);
@@ -142,19 +149,19 @@ std::string checksVerdictText(const CheckResult& result)
         else if (r.status == CheckStatus::marginal)
             marginal.push_back(&r);
     }
-    const std::size_t all = result.rules.size();
-    const std::string of = " из " + formatInt(static_cast<long long>(all));
-    std::string text = "Проверка установки: ";
+    const std::string all = formatInt(static_cast<long long>(result.rules.size()));
     if (failed.empty() && marginal.empty())
-        return text + "все правила в норме (" + formatInt(static_cast<long long>(all)) + of + ").";
+        return text::arg(text::translate("CheckRows", "Проверка установки: все правила в норме (%1 из %1)."), {all});
     if (!failed.empty()) {
-        text += "не выполнено " + rulesText(failed.size()) + of + " (" + labelsOf(failed) + ")";
-        if (!marginal.empty())
-            text += "; на пределе " + formatInt(static_cast<long long>(marginal.size())) + " (" + labelsOf(marginal) + ")";
-        return text + ".";
+        if (marginal.empty())
+            return text::arg(text::translate("CheckRows", "Проверка установки: не выполнено %1 из %2 (%3)."),
+                             {rulesText(failed.size()), all, labelsOf(failed)});
+        return text::arg(text::translate("CheckRows", "Проверка установки: не выполнено %1 из %2 (%3); на пределе %4 (%5)."),
+                         {rulesText(failed.size()), all, labelsOf(failed),
+                          formatInt(static_cast<long long>(marginal.size())), labelsOf(marginal)});
     }
-    return text + "на пределе " + rulesText(marginal.size()) + of + " (" + labelsOf(marginal)
-           + "), остальные в норме.";
+    return text::arg(text::translate("CheckRows", "Проверка установки: на пределе %1 из %2 (%3), остальные в норме."),
+                     {rulesText(marginal.size()), all, labelsOf(marginal)});
 }
 
 }  // namespace kadrion

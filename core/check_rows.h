@@ -1,4 +1,4 @@
-// A check result as rows of text: what the checks window, the PDF report and kadrion-calc's plain
+// A check result as rows of text in the shown language: what the checks window, the PDF report and kadrion-calc's plain
 // output show, in one number format. Values carry their rule's decimals, limits drop trailing
 // zeros, distances to the points two decimals; a point the camera does not see is "вне кадра",
 // one that does not exist "—". The front ends only lay these texts out (and colour the status).
@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "checks.h"
+#include "text.h"
 
 namespace kadrion {
 
-inline constexpr const char* checkOutOfFrame = "вне кадра";
+// A point's value where the camera does not see the plate: a "CheckRows" source text, shown translated.
+inline constexpr const char* checkOutOfFrame = KADRION_TR_NOOP("CheckRows", "вне кадра");
 inline constexpr const char* checkNotApplicable = "—";
 
 // One rule's line.
@@ -25,6 +27,7 @@ struct CheckRow {
     bool zone = false;
     std::string zoneValue;
     std::array<std::string, checkPointCount> values;   // near, optimum, far: "10.2", "вне кадра", "—"
+    std::array<bool, checkPointCount> outOfFrame{};     // the value is the out-of-frame text
     std::optional<CheckPointId> bold;   // the point where a rule that does not pass is worst
     std::string limit;      // "не менее 10 (лучше 12)", "не более 35"
     CheckStatus status = CheckStatus::pass;
@@ -51,8 +54,8 @@ struct CheckRows {
 CheckRows checkRows(const CheckResult& result);
 
 // The checks' verdict in one sentence, for a summary above the details:
-// "Проверка установки: не выполнено 2 правила из 7 (Ширина номера, Высота символа), на пределе 1
-// (Смаз)." or "Проверка установки: все 7 правил в норме."
+// "Проверка установки: не выполнено 2 правила из 7 (Ширина номера, Высота символа); на пределе 1
+// (Смаз при движении)." or "Проверка установки: все правила в норме (7 из 7)."
 std::string checksVerdictText(const CheckResult& result);
 
 }  // namespace kadrion

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "compute.h"
+#include "text.h"
 #include "text_rules.h"
 #include "units.h"
 
@@ -27,18 +28,30 @@ constexpr double mmPerM = 1000.0;
 constexpr int lensTextDecimals = 6;
 
 constexpr std::array<RuleInfo, ruleCount> rules{{
-    {RuleId::minCharPx, "minCharPx", RuleSense::atLeast, "Высота символа", "пикс", 1},
-    {RuleId::minStrokePx, "minStrokePx", RuleSense::atLeast, "Толщина штриха", "пикс", 1},
-    {RuleId::minPlatePx, "minPlatePx", RuleSense::atLeast, "Ширина номера", "пикс", 0},
-    {RuleId::minPpm, "minPpm", RuleSense::atLeast, "Плотность пикселей", "пикс/м", 0},
-    {RuleId::maxVerticalDeg, "maxVerticalDeg", RuleSense::atMost, "Угол по вертикали", "°", 1},
-    {RuleId::maxHorizontalDeg, "maxHorizontalDeg", RuleSense::atMost, "Угол по горизонтали", "°", 1},
-    {RuleId::maxAngleSumDeg, "maxAngleSumDeg", RuleSense::atMost, "Сумма углов", "°", 1},
-    {RuleId::maxBlurPx, "maxBlurPx", RuleSense::atMost, "Смаз при движении", "пикс", 1},
-    {RuleId::maxObservationDeg, "maxObservationDeg", RuleSense::atMost, "Угол наблюдения", "°", 2},
-    {RuleId::minFrames, "minFrames", RuleSense::atLeast, "Кадров на читаемом участке", "", 0},
-    {RuleId::depthOfField, "depthOfField", RuleSense::atMost, "Пятно нерезкости", "пикс", 2},
-    {RuleId::illuminatorRange, "illuminatorRange", RuleSense::atMost, "Расстояние до номера", "м", 2},
+    {RuleId::minCharPx, "minCharPx", RuleSense::atLeast,
+     KADRION_TR_NOOP("Checks", "Высота символа"), KADRION_TR_NOOP("Checks", "пикс"), 1},
+    {RuleId::minStrokePx, "minStrokePx", RuleSense::atLeast,
+     KADRION_TR_NOOP("Checks", "Толщина штриха"), KADRION_TR_NOOP("Checks", "пикс"), 1},
+    {RuleId::minPlatePx, "minPlatePx", RuleSense::atLeast,
+     KADRION_TR_NOOP("Checks", "Ширина номера"), KADRION_TR_NOOP("Checks", "пикс"), 0},
+    {RuleId::minPpm, "minPpm", RuleSense::atLeast,
+     KADRION_TR_NOOP("Checks", "Плотность пикселей"), KADRION_TR_NOOP("Checks", "пикс/м"), 0},
+    {RuleId::maxVerticalDeg, "maxVerticalDeg", RuleSense::atMost,
+     KADRION_TR_NOOP("Checks", "Угол по вертикали"), KADRION_TR_NOOP("Checks", "°"), 1},
+    {RuleId::maxHorizontalDeg, "maxHorizontalDeg", RuleSense::atMost,
+     KADRION_TR_NOOP("Checks", "Угол по горизонтали"), KADRION_TR_NOOP("Checks", "°"), 1},
+    {RuleId::maxAngleSumDeg, "maxAngleSumDeg", RuleSense::atMost,
+     KADRION_TR_NOOP("Checks", "Сумма углов"), KADRION_TR_NOOP("Checks", "°"), 1},
+    {RuleId::maxBlurPx, "maxBlurPx", RuleSense::atMost,
+     KADRION_TR_NOOP("Checks", "Смаз при движении"), KADRION_TR_NOOP("Checks", "пикс"), 1},
+    {RuleId::maxObservationDeg, "maxObservationDeg", RuleSense::atMost,
+     KADRION_TR_NOOP("Checks", "Угол наблюдения"), KADRION_TR_NOOP("Checks", "°"), 2},
+    {RuleId::minFrames, "minFrames", RuleSense::atLeast,
+     KADRION_TR_NOOP("Checks", "Кадров на читаемом участке"), "", 0},
+    {RuleId::depthOfField, "depthOfField", RuleSense::atMost,
+     KADRION_TR_NOOP("Checks", "Пятно нерезкости"), KADRION_TR_NOOP("Checks", "пикс"), 2},
+    {RuleId::illuminatorRange, "illuminatorRange", RuleSense::atMost,
+     KADRION_TR_NOOP("Checks", "Расстояние до номера"), KADRION_TR_NOOP("Checks", "м"), 2},
 }};
 
 std::size_t index(CheckPointId p)
@@ -911,40 +924,35 @@ std::optional<CheckPoint> planPointAt(const CalcRecord& computed, const CalcReco
 std::string unreadableText(const Unreadable& why)
 {
     switch (why.cause) {
-    case UnreadableCause::noPoint: return "нет такой точки на траектории";
-    case UnreadableCause::outOfFrame: return "номер вне кадра";
-    case UnreadableCause::notSharp: return "номер нерезкий";
-    case UnreadableCause::outOfRange: return "номер дальше, чем светит подсветка";
+    case UnreadableCause::noPoint: return text::translate("Checks", "нет такой точки на траектории");
+    case UnreadableCause::outOfFrame: return text::translate("Checks", "номер вне кадра");
+    case UnreadableCause::notSharp: return text::translate("Checks", "номер нерезкий");
+    case UnreadableCause::outOfRange: return text::translate("Checks", "номер дальше, чем светит подсветка");
     case UnreadableCause::rule: break;
     }
-    return std::string("нарушено правило «") + (why.rule ? ruleInfo(*why.rule).label : "") + "»";
+    return text::arg(text::translate("Checks", "нарушено правило «%1»"),
+                     {why.rule ? shownCheckText(ruleInfo(*why.rule).label) : std::string()});
 }
 
 std::string framesText(double frames)
 {
     const long long n = frames >= 0 && frames < 1e15 ? static_cast<long long>(frames) : 0;
-    const long long lastTwo = n % 100;
-    const long long last = n % 10;
-    const char* word = "кадров";
-    if (lastTwo < 11 || lastTwo > 14) {
-        if (last == 1)
-            word = "кадр";
-        else if (last >= 2 && last <= 4)
-            word = "кадра";
-    }
-    return formatFixed(static_cast<double>(n), 0) + " " + word;
+    return text::countText("Checks", n, "%n кадр", "%n кадра", KADRION_TR_N_NOOP("Checks", "%n кадров"));
 }
 
 std::string readableText(const ReadableStretch& stretch)
 {
     if (!stretch.from || !stretch.to) {
         const Unreadable why = stretch.why.value_or(Unreadable{});
-        return std::string("Читаемого участка нет: ") + (why.cause == UnreadableCause::noPoint ? "" : "в оптимальной точке ")
-               + unreadableText(why);
+        return text::arg(why.cause == UnreadableCause::noPoint
+                             ? text::translate("Checks", "Читаемого участка нет: %1")
+                             : text::translate("Checks", "Читаемого участка нет: в оптимальной точке %1"),
+                         {unreadableText(why)});
     }
     // The ends are distances from the pole; the path between them is measured along the road.
-    return "Читаемый участок " + formatFixed(*stretch.from, 1) + "–" + formatFixed(*stretch.to, 1) + " м (путь "
-           + formatFixed(stretch.length, 1) + " м): " + framesText(stretch.frames);
+    return text::arg(text::translate("Checks", "Читаемый участок %1–%2 м (путь %3 м): %4"),
+                     {formatFixed(*stretch.from, 1), formatFixed(*stretch.to, 1), formatFixed(stretch.length, 1),
+                      framesText(stretch.frames)});
 }
 
 std::optional<CameraAim> cameraAim(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings)
@@ -1006,12 +1014,17 @@ const char* statusKey(CheckStatus s)
     return "";
 }
 
+std::string shownCheckText(const char* checksText)
+{
+    return text::translate("Checks", checksText);
+}
+
 const char* statusText(CheckStatus s)
 {
     switch (s) {
-    case CheckStatus::pass: return "норма";
-    case CheckStatus::marginal: return "на пределе";
-    case CheckStatus::fail: return "не выполнено";
+    case CheckStatus::pass: return KADRION_TR_NOOP("Checks", "норма");
+    case CheckStatus::marginal: return KADRION_TR_NOOP("Checks", "на пределе");
+    case CheckStatus::fail: return KADRION_TR_NOOP("Checks", "не выполнено");
     }
     return "";
 }
@@ -1029,9 +1042,9 @@ const char* pointKey(CheckPointId p)
 const char* pointLabel(CheckPointId p)
 {
     switch (p) {
-    case CheckPointId::near: return "ближняя";
-    case CheckPointId::optimum: return "оптимальная";
-    case CheckPointId::far: return "дальняя";
+    case CheckPointId::near: return KADRION_TR_NOOP("Checks", "ближняя");
+    case CheckPointId::optimum: return KADRION_TR_NOOP("Checks", "оптимальная");
+    case CheckPointId::far: return KADRION_TR_NOOP("Checks", "дальняя");
     }
     return "";
 }
@@ -1078,7 +1091,8 @@ std::optional<LensChoice> parseLens(std::string_view text)
     if (from == std::string_view::npos)
         return LensChoice{};
     text = text.substr(from, text.find_last_not_of(' ') - from + 1);
-    if (text == "по расчёту" || text == "plan")
+    // The shown word for the pass's own lens reads back in either language.
+    if (text == "по расчёту" || text == "plan" || text == text::translate("Checks", "по расчёту"))
         return LensChoice{};
     // A range's dash: hyphen, en dash or minus sign.
     std::size_t dash = std::string_view::npos;
@@ -1122,10 +1136,11 @@ std::string lensText(const LensChoice& lens)
 std::string formatLens(const LensChoice& lens)
 {
     switch (lens.kind) {
-    case LensKind::plan: return "по расчёту";
-    case LensKind::fixed: return formatTrimmed(lens.minM * mmPerM, 2) + " мм";
+    case LensKind::plan: return text::translate("Checks", "по расчёту");
+    case LensKind::fixed: return text::arg(text::translate("Checks", "%1 мм"), {formatTrimmed(lens.minM * mmPerM, 2)});
     case LensKind::varifocal:
-        return formatTrimmed(lens.minM * mmPerM, 2) + "–" + formatTrimmed(lens.maxM * mmPerM, 2) + " мм";
+        return text::arg(text::translate("Checks", "%1–%2 мм"),
+                         {formatTrimmed(lens.minM * mmPerM, 2), formatTrimmed(lens.maxM * mmPerM, 2)});
     }
     return {};
 }
@@ -1137,7 +1152,8 @@ const char* scanKey(ScanMode s)
 
 const char* scanText(ScanMode s)
 {
-    return s == ScanMode::interlaced ? "чересстрочная" : "прогрессивная";
+    return s == ScanMode::interlaced ? KADRION_TR_NOOP("Checks", "чересстрочная")
+                                     : KADRION_TR_NOOP("Checks", "прогрессивная");
 }
 
 std::optional<ScanMode> parseScan(std::string_view key)

@@ -45,8 +45,8 @@ struct RuleInfo {
     RuleId id;
     const char* key;        // in profile files and JSON, e.g. "minCharPx"
     RuleSense sense;
-    const char* label;      // Russian, UTF-8, e.g. "Высота символа"
-    const char* unit;       // Russian, UTF-8, e.g. "пикс"; empty for a count
+    const char* label;      // Russian source, UTF-8, e.g. "Высота символа"; shown through shownCheckText
+    const char* unit;       // Russian source, e.g. "пикс"; empty for a count; shown through shownCheckText
     int decimals;           // shown with this many
 };
 
@@ -298,7 +298,7 @@ std::optional<FramePixel> planFramePixel(const CalcRecord& computed, const Insta
 std::optional<CheckPoint> planPointAt(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings,
                                       double along);
 
-// A Russian phrase for why a place cannot be read: "номер вне кадра", "номер нерезкий", "номер
+// A phrase (shown language) for why a place cannot be read: "номер вне кадра", "номер нерезкий", "номер
 // дальше, чем светит подсветка", "нарушено правило «Высота символа»", "нет такой точки на траектории".
 std::string unreadableText(const Unreadable& why);
 // The line under the checks table: "Читаемый участок 13.2–15.5 м (путь 2.3 м): 3 кадра", or
@@ -340,10 +340,15 @@ std::optional<TrackReading> readTrackAt(const CalcRecord& computed, const CalcRe
 
 // ---- names and texts ----
 
+// The texts below that are returned as const char* (statusText, pointLabel, scanText) and a rule's
+// label and unit are Russian source texts of the "Checks" context, the same in every language;
+// this gives one in the shown language.
+std::string shownCheckText(const char* checksText);
+
 const char* statusKey(CheckStatus s);     // "pass", "marginal", "fail"
-const char* statusText(CheckStatus s);    // Russian: "норма", "на пределе", "не выполнено"
+const char* statusText(CheckStatus s);    // Russian source: "норма", "на пределе", "не выполнено"
 const char* pointKey(CheckPointId p);     // "near", "optimum", "far"
-const char* pointLabel(CheckPointId p);   // Russian: "ближняя", "оптимальная", "дальняя"
+const char* pointLabel(CheckPointId p);   // Russian source: "ближняя", "оптимальная", "дальняя"
 
 // A shutter time typed as "1/1000" or as seconds ("0.002", "0,002"); blanks around are fine.
 // nullopt unless it is a positive, finite time.
@@ -353,19 +358,19 @@ std::optional<double> parseCheckNumber(std::string_view text);
 // "1/1000" for times under 0.1 s (the reciprocal rounded), else seconds as "0.25" (3 decimals at most).
 std::string formatShutter(double seconds);
 
-// A lens typed in millimetres: empty or "по расчёту" the pass's own, "12" a fixed lens, "2.8-12"
+// A lens typed in millimetres: empty, "по расчёту", "plan" or the shown word for it the pass's own, "12" a fixed lens, "2.8-12"
 // (a hyphen, en dash or minus; point or comma) a varifocal one. Nullopt unless each focal
 // length is positive and finite and the range is not reversed.
 std::optional<LensChoice> parseLens(std::string_view text);
-// "по расчёту", "12 мм", "2.8–12 мм" (up to two decimals, trailing zeros dropped).
+// Shown: "по расчёту", "12 мм", "2.8–12 мм" (up to two decimals, trailing zeros dropped).
 std::string formatLens(const LensChoice& lens);
 // What the command line and files take: "" for plan, "12", "2.8-12"; read back as the same lens.
 std::string lensText(const LensChoice& lens);
 
 const char* scanKey(ScanMode s);      // "progressive", "interlaced"
-const char* scanText(ScanMode s);     // Russian: "прогрессивная", "чересстрочная"
+const char* scanText(ScanMode s);     // Russian source: "прогрессивная", "чересстрочная"
 std::optional<ScanMode> parseScan(std::string_view key);  // the keys above
-// Russian, with its count: "1 кадр", "3 кадра", "5 кадров".
+// Shown, with its count: "1 кадр", "3 кадра", "5 кадров".
 std::string framesText(double frames);
 
 }  // namespace kadrion

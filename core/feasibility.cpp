@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "text.h"
 #include "text_rules.h"
 
 namespace kadrion {
@@ -25,7 +26,7 @@ std::string failureMessage(const RecalcResult& result)
         for (const std::string& text : entry.texts)
             if (!text.empty())
                 message += (message.empty() ? "" : " ") + text;
-    return message.empty() ? std::string("Расчёт невозможен при этих значениях") : message;
+    return message.empty() ? text::translate("Feasibility", "Расчёт невозможен при этих значениях") : message;
 }
 }  // namespace
 
@@ -40,15 +41,15 @@ const char* cellStatusKey(CellStatus s)
     return "invalid";
 }
 
-const char* cellStatusText(CellStatus s)
+std::string cellStatusText(CellStatus s)
 {
     switch (s) {
-    case CellStatus::pass: return statusText(CheckStatus::pass);
-    case CellStatus::marginal: return statusText(CheckStatus::marginal);
-    case CellStatus::fail: return statusText(CheckStatus::fail);
+    case CellStatus::pass: return shownCheckText(statusText(CheckStatus::pass));
+    case CellStatus::marginal: return shownCheckText(statusText(CheckStatus::marginal));
+    case CellStatus::fail: return shownCheckText(statusText(CheckStatus::fail));
     case CellStatus::invalid: break;
     }
-    return "расчёт невозможен";
+    return text::translate("Feasibility", "расчёт невозможен");
 }
 
 double MapGrid::defaultLFrom(double hFrom)
@@ -72,14 +73,15 @@ std::string MapGrid::problem() const
     const double lFromValue = lStart();
     for (double v : {hFrom, hTo, lFromValue, lTo})
         if (!std::isfinite(v) || v < 0)
-            return "Границы карты должны быть конечными неотрицательными числами";
+            return text::translate("Feasibility", "Границы карты должны быть конечными неотрицательными числами");
     if (!(hFrom < hTo))
-        return "Диапазон высоты H пуст: начало должно быть меньше конца";
+        return text::translate("Feasibility", "Диапазон высоты H пуст: начало должно быть меньше конца");
     if (!(lFromValue < lTo))
-        return "Диапазон расстояния L пуст: начало должно быть меньше конца";
+        return text::translate("Feasibility", "Диапазон расстояния L пуст: начало должно быть меньше конца");
     if (columns < 1 || rows < 1 || static_cast<long long>(columns) * rows > maxMapCells)
-        return "Сетка карты должна быть от 1 до " + formatInt(maxMapCells) + " клеток (столбцы x строки), задано "
-               + formatInt(columns) + "x" + formatInt(rows);
+        return text::arg(
+            text::translate("Feasibility", "Сетка карты должна быть от 1 до %1 клеток (столбцы x строки), задано %2x%3"),
+            {formatInt(maxMapCells), formatInt(columns), formatInt(rows)});
     return {};
 }
 

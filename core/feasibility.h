@@ -20,7 +20,7 @@ namespace kadrion {
 enum class CellStatus : std::uint8_t { pass, marginal, fail, invalid };
 
 const char* cellStatusKey(CellStatus s);   // "pass", "marginal", "fail", "invalid"
-const char* cellStatusText(CellStatus s);  // Russian: the check statuses and "расчёт невозможен"
+std::string cellStatusText(CellStatus s);  // shown: the check statuses and "расчёт невозможен"
 
 inline constexpr double defaultMapHFrom = 1.0;
 inline constexpr double defaultMapHTo = 15.0;

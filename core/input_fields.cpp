@@ -1,5 +1,6 @@
 #include "input_fields.h"
 
+#include "text.h"
 #include "text_rules.h"
 
 #include <algorithm>
@@ -20,40 +21,51 @@ constexpr InputField text(std::string In::*member, const char* key, const char* 
 }
 
 const InputField inputTable[] = {
-    text(&In::hStandText, "H", "высота камеры над уровнем номера, м", "Высота камеры над уровнем номера (H), м", 7,
-         "HStand", &CalcRecord::HStand, 0),
-    text(&In::lText, "L", "расстояние от опоры до номера по земле, м", "Расстояние от опоры до номера по земле (L), м",
-         8, "L", &CalcRecord::L, 1),
-    text(&In::hText, "h", "смещение траектории номера от опоры, м", "Смещение траектории номера от опоры (h), м", 9,
-         "h", &CalcRecord::h, 2),
-    text(&In::roadWidthText, "B", "ширина полосы, м", "Ширина полосы (B), м", 6, "roadWidth", &CalcRecord::roadWidth, 3),
-    text(&In::vText, "V", "максимальная скорость, км/ч", "Максимальная скорость (V), км/ч", 13, "V", &CalcRecord::V, 4),
-    text(&In::nText, "N", "число кадров", "Число кадров (N)", 14, "N", &CalcRecord::N, 5),
-    text(&In::cameraWText, "width", "ширина изображения, пикс", "Разрешение изображения, пикс", 11, "cameraW",
-         &CalcRecord::cameraW, 7, 1.0, true),
-    text(&In::cameraHText, "height", "высота изображения, пикс", "", 12, "cameraH", &CalcRecord::cameraH, 8),
-    text(&In::f0Text, "fo", "желаемое фокусное расстояние Fo, мм", "Желаемое фокусное расстояние (Fo), мм", 18, "F0",
-         &CalcRecord::F0, 9, 1000.0),
+    text(&In::hStandText, "H", KADRION_TR_NOOP("InputFields", "высота камеры над уровнем номера, м"),
+     KADRION_TR_NOOP("InputFields", "Высота камеры над уровнем номера (H), м"), 7, "HStand", &CalcRecord::HStand, 0),
+    text(&In::lText, "L", KADRION_TR_NOOP("InputFields", "расстояние от опоры до номера по земле, м"),
+     KADRION_TR_NOOP("InputFields", "Расстояние от опоры до номера по земле (L), м"), 8, "L", &CalcRecord::L, 1),
+    text(&In::hText, "h", KADRION_TR_NOOP("InputFields", "смещение траектории номера от опоры, м"),
+     KADRION_TR_NOOP("InputFields", "Смещение траектории номера от опоры (h), м"), 9, "h", &CalcRecord::h, 2),
+    text(&In::roadWidthText, "B", KADRION_TR_NOOP("InputFields", "ширина полосы, м"),
+     KADRION_TR_NOOP("InputFields", "Ширина полосы (B), м"), 6, "roadWidth", &CalcRecord::roadWidth, 3),
+    text(&In::vText, "V", KADRION_TR_NOOP("InputFields", "максимальная скорость, км/ч"),
+     KADRION_TR_NOOP("InputFields", "Максимальная скорость (V), км/ч"), 13, "V", &CalcRecord::V, 4),
+    text(&In::nText, "N", KADRION_TR_NOOP("InputFields", "число кадров"),
+     KADRION_TR_NOOP("InputFields", "Число кадров (N)"), 14, "N", &CalcRecord::N, 5),
+    text(&In::cameraWText, "width", KADRION_TR_NOOP("InputFields", "ширина изображения, пикс"),
+     KADRION_TR_NOOP("InputFields", "Разрешение изображения, пикс"), 11, "cameraW", &CalcRecord::cameraW, 7, 1.0, true),
+    text(&In::cameraHText, "height", KADRION_TR_NOOP("InputFields", "высота изображения, пикс"), "", 12, "cameraH",
+     &CalcRecord::cameraH, 8),
+    text(&In::f0Text, "fo", KADRION_TR_NOOP("InputFields", "желаемое фокусное расстояние Fo, мм"),
+     KADRION_TR_NOOP("InputFields", "Желаемое фокусное расстояние (Fo), мм"), 18, "F0", &CalcRecord::F0, 9, 1000.0),
     {InputKind::choice, nullptr, &In::cameraTypeIndex, "cameraType", 0, 1, "ip", OptionForm::setsOne, true,
-     "IP-камера (иначе аналоговая)", "Тип камеры", false, 10, "isIP", &CalcRecord::isIP, 1.0, 10},
+     KADRION_TR_NOOP("InputFields", "IP-камера (иначе аналоговая)"), KADRION_TR_NOOP("InputFields", "Тип камеры"),
+     false, 10, "isIP", &CalcRecord::isIP, 1.0, 10},
     {InputKind::choice, nullptr, &In::matrixIndex, "sensor", -1, 5, "sensor", OptionForm::sensor, true,
-     "формат матрицы", "Формат матрицы", false, 15, "matrixType", &CalcRecord::matrixType, 1.0, 6},
+     KADRION_TR_NOOP("InputFields", "формат матрицы"), KADRION_TR_NOOP("InputFields", "Формат матрицы"), false, 15,
+     "matrixType", &CalcRecord::matrixType, 1.0, 6},
     {InputKind::choice, nullptr, &In::pictureIndex, "picture", 0, 1, nullptr, OptionForm::none, false, "", nullptr,
      false, 4, "frontView", &ViewFlags::frontView, 1.0, -1},
     {InputKind::flag, nullptr, &In::enlargedZoneCheck, "enlarged", 0, 1, "enlarged", OptionForm::setsOne, true,
-     "увеличенная зона распознавания", "Увеличенная зона распознавания", false, 16, "cameraRange",
+     KADRION_TR_NOOP("InputFields", "увеличенная зона распознавания"),
+     KADRION_TR_NOOP("InputFields", "Увеличенная зона распознавания"), false, 16, "cameraRange",
      &CalcRecord::cameraRange, 1.0, 11},
     {InputKind::flag, nullptr, &In::optimiseFoCheck, "optimiseFo", 0, 1, "optimise-fo", OptionForm::setsOne, true,
-     "оптимизация для Fo", "Оптимизация для Fo", false, 17, "enableScaleCalc", &CalcRecord::enableScaleCalc, 1.0, 12},
+     KADRION_TR_NOOP("InputFields", "оптимизация для Fo"), KADRION_TR_NOOP("InputFields", "Оптимизация для Fo"), false,
+     17, "enableScaleCalc", &CalcRecord::enableScaleCalc, 1.0, 12},
     {InputKind::flag, nullptr, &In::showCarCheck, "showCar", 0, 1, "no-car", OptionForm::setsZero, false,
-     "не показывать на схеме машину", nullptr, false, 0, "showCar", &ViewFlags::showCar, 1.0, 14},
+     KADRION_TR_NOOP("InputFields", "не показывать на схеме машину"), nullptr, false, 0, "showCar", &ViewFlags::showCar,
+     1.0, 14},
     {InputKind::flag, nullptr, &In::showPathCheck, "showPath", 0, 1, "no-path", OptionForm::setsZero, false,
-     "не показывать на схеме путь распознавания", nullptr, false, 1, "showPath", &ViewFlags::showPath, 1.0, 15},
+     KADRION_TR_NOOP("InputFields", "не показывать на схеме путь распознавания"), nullptr, false, 1, "showPath",
+     &ViewFlags::showPath, 1.0, 15},
     {InputKind::flag, nullptr, &In::showInfoCheck, "showInfo", 0, 1, "no-info", OptionForm::setsZero, false,
-     "не показывать на схеме дополнительную информацию", nullptr, false, 2, "showInfo", &ViewFlags::showInfo, 1.0, 16},
+     KADRION_TR_NOOP("InputFields", "не показывать на схеме дополнительную информацию"), nullptr, false, 2, "showInfo",
+     &ViewFlags::showInfo, 1.0, 16},
     {InputKind::flag, nullptr, &In::cameraLeftCheck, "cameraLeft", 0, 1, "camera-left", OptionForm::setsOne, true,
-     "камера слева от машины", "Камера слева от машины", false, 3, "cameraLeftFromCar", &ViewFlags::cameraLeftFromCar,
-     1.0, 13},
+     KADRION_TR_NOOP("InputFields", "камера слева от машины"), KADRION_TR_NOOP("InputFields", "Камера слева от машины"),
+     false, 3, "cameraLeftFromCar", &ViewFlags::cameraLeftFromCar, 1.0, 13},
 };
 
 using Cam = CheckCameraSettings;
@@ -61,30 +73,45 @@ using Set = CheckSettings;
 
 const CheckField checkTable[] = {
     {CheckKind::profile, "profile", "profile", "profile",
-     "профиль программы распознавания: код или название (первый: basic)", "имя", false, 0, 0, nullptr, nullptr, 0},
-    {CheckKind::plate, "plate", "plate", "plate", "стандарт номера: ru, eu (ru)", "стандарт", false, 0, 0, nullptr,
-     nullptr, 1},
-    {CheckKind::lens, "lens", "lens", "lens", "объектив, мм: 12 или вариофокальный 2.8-12 (по расчёту - F расчёта)",
-     "мм", false, 0, 2.0, nullptr, nullptr, 3},
+     KADRION_TR_NOOP("InputFields", "профиль программы распознавания: код или название (первый: basic)"),
+     KADRION_TR_NOOP("InputFields", "имя"), false, 0, 0, nullptr, nullptr, 0},
+    {CheckKind::plate, "plate", "plate", "plate",
+     KADRION_TR_NOOP("InputFields", "стандарт номера: ru, eu (ru)"),
+     KADRION_TR_NOOP("InputFields", "стандарт"), false, 0, 0, nullptr, nullptr, 1},
+    {CheckKind::lens, "lens", "lens", "lens",
+     KADRION_TR_NOOP("InputFields", "объектив, мм: 12 или вариофокальный 2.8-12 (по расчёту - F расчёта)"),
+     KADRION_TR_NOOP("InputFields", "мм"), false, 0, 2.0, nullptr, nullptr, 3},
     {CheckKind::scan, "scan", "scan", "scan",
-     "развёртка: progressive или interlaced (interlaced для высоты 576, 288, 512, 256)", "вид", false, 0, 0, nullptr,
-     nullptr, 4},
+     KADRION_TR_NOOP("InputFields", "развёртка: progressive или interlaced (interlaced для высоты 576, 288, 512, 256)"),
+     KADRION_TR_NOOP("InputFields", "вид"), false, 0, 0, nullptr, nullptr, 4},
     // A second is already a hundred times any plate camera's exposure; a microsecond the shortest.
-    {CheckKind::shutter, "shutter", "shutter", "shutter", "выдержка камеры: 1/1000 или секунды (расчётная dt)",
-     "выдержка", false, 1e-6, 1.0, &Cam::shutterS, &Set::shutterS, 2},
-    {CheckKind::number, "fps", "fps", "fps", "частота кадров камеры, кадр/с (25)", "число", false, 0, 1000, &Cam::fps,
-     &Set::fps, 5},
-    {CheckKind::number, "aperture", "aperture", "aperture", "диафрагменное число (1.6)", "число", false, 0, 64,
-     &Cam::aperture, &Set::aperture, 6},
-    {CheckKind::number, "cocPx", "coc-px", "cocPx", "допустимый кружок нерезкости, пикс (2)", "число", false, 0, 100,
-     &Cam::cocPx, &Set::cocPx, 7},
-    {CheckKind::number, "focus", "focus", "focus", "глубина фокусировки по оптической оси, м (до оптимальной точки)",
-     "число", false, 0, 10000, &Cam::focusM, &Set::focusM, 8},
-    {CheckKind::number, "irRange", "ir-range", "illuminatorRange", "дальность подсветки, м (0 - не проверять)",
-     "число", true, 0, 10000, &Cam::illuminatorRangeM, &Set::illuminatorRangeM, 9},
+    {CheckKind::shutter, "shutter", "shutter", "shutter",
+     KADRION_TR_NOOP("InputFields", "выдержка камеры: 1/1000 или секунды (расчётная dt)"),
+     KADRION_TR_NOOP("InputFields", "выдержка"), false, 1e-6, 1.0, &Cam::shutterS,
+     &Set::shutterS, 2},
+    {CheckKind::number, "fps", "fps", "fps",
+     KADRION_TR_NOOP("InputFields", "частота кадров камеры, кадр/с (25)"),
+     KADRION_TR_NOOP("InputFields", "число"), false, 0, 1000, &Cam::fps, &Set::fps, 5},
+    {CheckKind::number, "aperture", "aperture", "aperture",
+     KADRION_TR_NOOP("InputFields", "диафрагменное число (1.6)"),
+     KADRION_TR_NOOP("InputFields", "число"), false, 0, 64, &Cam::aperture,
+     &Set::aperture, 6},
+    {CheckKind::number, "cocPx", "coc-px", "cocPx",
+     KADRION_TR_NOOP("InputFields", "допустимый кружок нерезкости, пикс (2)"),
+     KADRION_TR_NOOP("InputFields", "число"), false, 0, 100, &Cam::cocPx, &Set::cocPx,
+     7},
+    {CheckKind::number, "focus", "focus", "focus",
+     KADRION_TR_NOOP("InputFields", "глубина фокусировки по оптической оси, м (до оптимальной точки)"),
+     KADRION_TR_NOOP("InputFields", "число"), false, 0, 10000, &Cam::focusM,
+     &Set::focusM, 8},
+    {CheckKind::number, "irRange", "ir-range", "illuminatorRange",
+     KADRION_TR_NOOP("InputFields", "дальность подсветки, м (0 - не проверять)"),
+     KADRION_TR_NOOP("InputFields", "число"), true, 0, 10000, &Cam::illuminatorRangeM,
+     &Set::illuminatorRangeM, 9},
     {CheckKind::number, "irOffset", "ir-offset", "illuminatorOffset",
-     "расстояние от подсветки до объектива, м (не задано - угол наблюдения не проверяется)", "число", true, 0, 100,
-     &Cam::illuminatorOffsetM, &Set::illuminatorOffsetM, 10},
+     KADRION_TR_NOOP("InputFields", "расстояние от подсветки до объектива, м (не задано - угол наблюдения не проверяется)"),
+     KADRION_TR_NOOP("InputFields", "число"), true, 0, 100, &Cam::illuminatorOffsetM,
+     &Set::illuminatorOffsetM, 10},
 };
 
 }  // namespace
@@ -104,6 +131,11 @@ std::string sensorNameList()
     for (const char* name : sensorFormatNames)
         list += (list.empty() ? "" : ", ") + std::string(name);
     return list;
+}
+
+std::string shownInputText(const char* inputFieldsText)
+{
+    return text::translate("InputFields", inputFieldsText);
 }
 
 std::span<const InputField> inputFields()
@@ -152,13 +184,13 @@ std::string reportValue(const InputField& field, const DialogInputs& inputs)
     case OptionForm::sensor:
         return value >= 0 && value < std::int32_t(sensorFormatNames.size())
                    ? std::string(sensorFormatNames[std::size_t(value)]) + "\""
-                   : std::string("не выбран");
+                   : text::translate("InputFields", "не выбран");
     default:
         break;
     }
     if (field.index == &DialogInputs::cameraTypeIndex)
-        return value ? "IP" : "аналоговая";
-    return value ? "да" : "нет";
+        return value ? "IP" : text::translate("InputFields", "аналоговая");
+    return value ? text::translate("InputFields", "да") : text::translate("InputFields", "нет");
 }
 
 std::optional<std::int32_t> parseFlag(std::string_view text)
@@ -209,8 +241,9 @@ std::optional<double> parseCheckValue(const CheckField& field, std::string_view 
 std::string checkValueNeed(const CheckField& field)
 {
     if (field.kind == CheckKind::shutter)
-        return "нужно 1/1000 или секунды, например 0.002";
-    return field.zeroAllowed ? "нужно неотрицательное число" : "нужно положительное число";
+        return text::translate("InputFields", "нужно 1/1000 или секунды, например 0.002");
+    return field.zeroAllowed ? text::translate("InputFields", "нужно неотрицательное число")
+                             : text::translate("InputFields", "нужно положительное число");
 }
 
 std::string checkValueText(const CheckField& field, const CheckCameraSettings& settings)

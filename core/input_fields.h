@@ -61,8 +61,8 @@ struct InputField {
     const char* option;                     // kadrion-calc's option; nullptr: none
     OptionForm form;
     bool batchColumn;                       // the option is also a column of --batch
-    const char* help;                       // --help: what it sets, Russian
-    const char* reportLabel;                // the report's row; nullptr: not in the report
+    const char* help;                       // --help: what it sets, a Russian source (shownInputText)
+    const char* reportLabel;                // the report's row, a source too; nullptr: not in the report
     bool reportJoinsNext;                   // the report shows this and the next value as "A × B"
     int storedSlot;                         // place among the 19 stored settings; -1: not stored
     const char* storedKey;                  // its name there
@@ -71,6 +71,10 @@ struct InputField {
     int optionPlace;                        // place among kadrion-calc's input options and the batch's
                                             // columns, which keep their published order
 };
+
+// The tables' texts (help, reportLabel, valueName) are Russian source texts of the "InputFields"
+// context; this gives one in the shown language. Keys and option names are never translated.
+std::string shownInputText(const char* inputFieldsText);
 
 // In the site file's order (its texts, then its choices, then its options).
 std::span<const InputField> inputFields();
@@ -90,7 +94,7 @@ struct StoredValue {
 inline constexpr int storedValueCount = 19;
 std::array<StoredValue, storedValueCount> storedValues();
 
-// An input's value in the report's words: the text as typed, the sensor's name with its inch
+// An input's value in the report's words (shown language): the text as typed, the sensor's name with its inch
 // mark ("не выбран" for none), "IP" / "аналоговая", "да" / "нет".
 std::string reportValue(const InputField& field, const DialogInputs& inputs);
 
@@ -129,8 +133,8 @@ struct CheckField {
     const char* siteKey;        // in the site file's "checks"
     const char* option;         // kadrion-calc's option and the batch's column
     const char* storedKey;      // in the checks window's settings group
-    const char* help;           // --help, with the default in brackets
-    const char* valueName;      // --help: what the value is
+    const char* help;           // --help, with the default in brackets (a source: shownInputText)
+    const char* valueName;      // --help: what the value is (a source too)
     bool zeroAllowed;           // numbers: 0 is a value (else only positive ones)
     double least;               // kadrion-calc's limits: beyond them a typing slip
     double greatest;
@@ -147,7 +151,7 @@ const CheckField* findCheckField(CheckKind kind);
 
 // A shutter or number setting's text: nullopt unless it is one (positive, or 0 where allowed).
 std::optional<double> parseCheckValue(const CheckField& field, std::string_view text);
-// What a wrong text needed, Russian: "нужно положительное число", "нужно 1/1000 или секунды, ...".
+// What a wrong text needed, shown language: "нужно положительное число", "нужно 1/1000 или секунды, ...".
 std::string checkValueNeed(const CheckField& field);
 // The value as the command line and the files take it: "1/1000", "2.8", "12", "interlaced"; empty
 // when the setting is left to its default.

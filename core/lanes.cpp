@@ -1,5 +1,7 @@
 #include "lanes.h"
 
+#include "text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -125,18 +127,20 @@ const char* laneStatusKey(const LaneReading& lane)
 std::string laneStatusText(const LaneReading& lane)
 {
     if (lane.readable.fromAlong)
-        return "читается";
+        return text::translate("Lanes", "читается");
     return unreadableText(lane.readable.why.value_or(Unreadable{}));
 }
 
 std::string flowVerdict(const FollowingGap& gap, CheckPointId p)
 {
-    return gap.inFlow[static_cast<std::size_t>(p)] ? "в потоке виден" : "в потоке закрыт";
+    return gap.inFlow[static_cast<std::size_t>(p)] ? text::translate("Lanes", "в потоке виден")
+                                                   : text::translate("Lanes", "в потоке закрыт");
 }
 
 std::string queueVerdict(const FollowingGap& gap, CheckPointId p)
 {
-    return gap.inQueue[static_cast<std::size_t>(p)] ? "в пробке виден" : "в пробке закрыт";
+    return gap.inQueue[static_cast<std::size_t>(p)] ? text::translate("Lanes", "в пробке виден")
+                                                    : text::translate("Lanes", "в пробке закрыт");
 }
 
 std::vector<Point2> frameFootprint(const CameraAim& aim, double x0, double x1, double y0, double y1)

@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "text.h"
 #include "text_rules.h"
 #include "units.h"
 
@@ -23,9 +24,28 @@ constexpr int refineIterations = 50;
 // A size mismatch between the image's and the camera's shapes beyond this is worth a note.
 constexpr double aspectNoteFraction = 0.01;
 
-constexpr std::array<const char*, plateCornerCount> cornerTexts{"левый верхний", "правый верхний", "правый нижний",
-                                                                "левый нижний"};
-constexpr const char* cornerOrderText = "левый верхний, правый верхний, правый нижний, левый нижний";
+constexpr std::array<const char*, plateCornerCount> cornerTexts{
+    KADRION_TR_NOOP("PlatePose", "левый верхний"), KADRION_TR_NOOP("PlatePose", "правый верхний"),
+    KADRION_TR_NOOP("PlatePose", "правый нижний"), KADRION_TR_NOOP("PlatePose", "левый нижний")};
+
+std::string shown(const char* source)
+{
+    return text::translate("PlatePose", source);
+}
+
+std::string corner(std::size_t i)
+{
+    return shown(cornerTexts[i]);
+}
+
+// "левый верхний, правый верхний, правый нижний, левый нижний" in the shown language.
+std::string cornerOrderText()
+{
+    std::string list;
+    for (const char* c : cornerTexts)
+        list += (list.empty() ? "" : ", ") + shown(c);
+    return list;
+}
 
 bool finite(double x)
 {
@@ -279,11 +299,11 @@ std::optional<std::string> cornerFault(const std::array<Vector2d, plateCornerCou
 {
     for (std::size_t i = 0; i < plateCornerCount; ++i)
         if (!finite(q[i].x()) || !finite(q[i].y()))
-            return std::string("Угол «") + cornerTexts[i] + "» задан не числом";
+            return text::arg(text::translate("PlatePose", "Угол «%1» задан не числом"), {corner(i)});
     for (std::size_t i = 0; i < plateCornerCount; ++i)
         for (std::size_t j = i + 1; j < plateCornerCount; ++j)
             if ((q[i] - q[j]).norm() < plateCornerSeparationPx)
-                return std::string("Углы «") + cornerTexts[i] + "» и «" + cornerTexts[j] + "» совпадают";
+                return text::arg(text::translate("PlatePose", "Углы «%1» и «%2» совпадают"), {corner(i), corner(j)});
     // Any three of the four: the height of the triangle over its longest side.
     for (std::size_t skip = 0; skip < plateCornerCount; ++skip) {
         std::array<std::size_t, 3> idx{};
@@ -295,8 +315,8 @@ std::optional<std::string> cornerFault(const std::array<Vector2d, plateCornerCou
         const double area2 = std::fabs(cross2(b - a, c - a));
         const double longest = std::max({(b - a).norm(), (c - a).norm(), (c - b).norm()});
         if (area2 / longest < plateCornerSeparationPx)
-            return std::string("Три угла («") + cornerTexts[idx[0]] + "», «" + cornerTexts[idx[1]] + "», «"
-                   + cornerTexts[idx[2]] + "») лежат на одной прямой";
+            return text::arg(text::translate("PlatePose", "Три угла («%1», «%2», «%3») лежат на одной прямой"),
+                             {corner(idx[0]), corner(idx[1]), corner(idx[2])});
     }
     // Opposite sides that cross: a bow tie.
     const auto crosses = [&](std::size_t a0, std::size_t a1, std::size_t b0, std::size_t b1) {
@@ -309,7 +329,9 @@ std::optional<std::string> cornerFault(const std::array<Vector2d, plateCornerCou
         return t > 0 && t < 1 && w > 0 && w < 1;
     };
     if (crosses(0, 1, 2, 3) || crosses(1, 2, 3, 0))
-        return std::string("Стороны номера пересекаются: углы отмечены не по порядку (нужно: ") + cornerOrderText + ")";
+        return text::arg(
+            text::translate("PlatePose", "Стороны номера пересекаются: углы отмечены не по порядку (нужно: %1)"),
+            {cornerOrderText()});
     int positive = 0, negative = 0;
     for (std::size_t i = 0; i < plateCornerCount; ++i) {
         const Vector2d e0 = q[(i + 1) % plateCornerCount] - q[i];
@@ -317,16 +339,20 @@ std::optional<std::string> cornerFault(const std::array<Vector2d, plateCornerCou
         (cross2(e0, e1) > 0 ? positive : negative) += 1;
     }
     if (positive != 0 && negative != 0)
-        return std::string("Четырёхугольник невыпуклый: так номер в кадре выглядеть не может");
+        return text::translate("PlatePose", "Четырёхугольник невыпуклый: так номер в кадре выглядеть не может");
     // Screen y runs down, so the order as seen turns clockwise with a positive cross product; the
     // other turn is the plate's back, which only a plate behind the lens shows the right way round.
     if (negative == static_cast<int>(plateCornerCount))
-        return std::string("При таком порядке углов номер оказывается за камерой: отметьте углы по часовой стрелке (")
-               + cornerOrderText + ")";
+        return text::arg(text::translate("PlatePose", "При таком порядке углов номер оказывается за камерой: "
+                                                      "отметьте углы по часовой стрелке (%1)"),
+                         {cornerOrderText()});
     return std::nullopt;
 }
 
-const std::string behindText = "Номер оказывается за камерой: проверьте отмеченные углы";
+std::string behindText()
+{
+    return text::translate("PlatePose", "Номер оказывается за камерой: проверьте отмеченные углы");
+}
 
 bool allFinite(const PlateGeometry& g)
 {
@@ -381,9 +407,9 @@ PlateGeometry geometryOf(const Pose& pose, const Intrinsics& K, const InstalledC
 
 }  // namespace
 
-const char* plateCornerText(PlateCorner c)
+std::string plateCornerText(PlateCorner c)
 {
-    return cornerTexts[static_cast<std::size_t>(c)];
+    return corner(static_cast<std::size_t>(c));
 }
 
 CornerParse parseCorners(std::string_view text)
@@ -402,8 +428,8 @@ CornerParse parseCorners(std::string_view text)
     if (parts.size() > 1 && parts.back().find_first_not_of(" \t") == std::string_view::npos)
         parts.pop_back();
     if (parts.size() != plateCornerCount) {
-        out.error = "нужно четыре угла «x,y» через «;» (" + std::string(cornerOrderText) + "), задано "
-                    + std::to_string(parts.size());
+        out.error = text::arg(text::translate("PlatePose", "нужно четыре угла «x,y» через «;» (%1), задано %2"),
+                              {cornerOrderText(), std::to_string(parts.size())});
         return out;
     }
     const auto number = [](std::string_view t) -> std::optional<double> {
@@ -423,16 +449,18 @@ CornerParse parseCorners(std::string_view text)
     for (std::size_t i = 0; i < plateCornerCount; ++i) {
         const std::string_view part = parts[i];
         const std::size_t comma = part.find(',');
-        const std::string where = "угол " + std::to_string(i + 1) + " (" + cornerTexts[i] + ")";
+        const std::string number1 = std::to_string(i + 1);
         if (comma == std::string_view::npos || part.find(',', comma + 1) != std::string_view::npos) {
-            out.error = where + ": нужно «x,y» с десятичной точкой, получено «" + std::string(part) + "»";
+            out.error = text::arg(
+                text::translate("PlatePose", "угол %1 (%2): нужно «x,y» с десятичной точкой, получено «%3»"),
+                {number1, corner(i), part});
             return out;
         }
         const std::optional<double> x = number(part.substr(0, comma));
         const std::optional<double> y = number(part.substr(comma + 1));
         if (!x || !y) {
-            out.error = where + ": «" + std::string(!x ? part.substr(0, comma) : part.substr(comma + 1))
-                        + "» не число (нужна десятичная точка)";
+            out.error = text::arg(text::translate("PlatePose", "угол %1 (%2): «%3» не число (нужна десятичная точка)"),
+                                  {number1, corner(i), !x ? part.substr(0, comma) : part.substr(comma + 1)});
             return out;
         }
         corners.push_back({*x, *y});
@@ -457,18 +485,18 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
     PlatePose out;
     const InstalledCamera& cam = in.camera;
     if (in.corners.size() != plateCornerCount) {
-        out.error = "Нужно четыре угла номера (" + std::string(cornerOrderText) + "), отмечено "
-                    + std::to_string(in.corners.size());
+        out.error = text::arg(text::translate("PlatePose", "Нужно четыре угла номера (%1), отмечено %2"),
+                              {cornerOrderText(), std::to_string(in.corners.size())});
         return out;
     }
     if (!(cam.width > 0) || !(cam.rows > 0) || !(cam.focalLength > 0) || !(cam.pitchH > 0) || !(cam.pitchV > 0)
         || !(cam.readPitchV > 0) || !finite(cam.focalLength) || !finite(cam.pitchH) || !finite(cam.pitchV)) {
-        out.error = "Камера не задана: нет разрешения, матрицы или фокусного расстояния";
+        out.error = text::translate("PlatePose", "Камера не задана: нет разрешения, матрицы или фокусного расстояния");
         return out;
     }
     const PlateStandard& plate = in.plate;
     if (!(plate.widthM > 0) || !(plate.heightM > 0) || !finite(plate.widthM) || !finite(plate.heightM)) {
-        out.error = "У стандарта номера нет размеров";
+        out.error = text::translate("PlatePose", "У стандарта номера нет размеров");
         return out;
     }
 
@@ -476,13 +504,19 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
     if (in.imageWidth > 0 && in.imageRows > 0 && (in.imageWidth != cam.width || in.imageRows != cam.rows)) {
         out.scaleX = static_cast<double>(cam.width) / in.imageWidth;
         out.scaleY = static_cast<double>(cam.rows) / in.imageRows;
-        out.notes.push_back("Кадр " + std::to_string(in.imageWidth) + "×" + std::to_string(in.imageRows)
-                            + " пересчитан к разрешению камеры " + std::to_string(cam.width) + "×"
-                            + std::to_string(cam.rows) + " (×" + formatTrimmed(out.scaleX, 4)
-                            + (std::fabs(out.scaleX - out.scaleY) > 1e-12 ? " по ширине, ×" + formatTrimmed(out.scaleY, 4) + " по высоте" : "")
-                            + ")");
+        const std::string frame = std::to_string(in.imageWidth) + "×" + std::to_string(in.imageRows);
+        const std::string camera = std::to_string(cam.width) + "×" + std::to_string(cam.rows);
+        if (std::fabs(out.scaleX - out.scaleY) > 1e-12)
+            out.notes.push_back(text::arg(
+                text::translate("PlatePose",
+                                "Кадр %1 пересчитан к разрешению камеры %2 (×%3 по ширине, ×%4 по высоте)"),
+                {frame, camera, formatTrimmed(out.scaleX, 4), formatTrimmed(out.scaleY, 4)}));
+        else
+            out.notes.push_back(text::arg(text::translate("PlatePose", "Кадр %1 пересчитан к разрешению камеры %2 (×%3)"),
+                                          {frame, camera, formatTrimmed(out.scaleX, 4)}));
         if (std::fabs(out.scaleX / out.scaleY - 1) > aspectNoteFraction)
-            out.notes.push_back("Соотношение сторон кадра не совпадает с камерой: проверьте разрешение");
+            out.notes.push_back(
+                text::translate("PlatePose", "Соотношение сторон кадра не совпадает с камерой: проверьте разрешение"));
     }
     std::array<FramePixel, plateCornerCount> seen{};
     std::array<Vector2d, plateCornerCount> seenVec{};
@@ -508,7 +542,7 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
     const std::optional<Matrix3d> H = homography(plane, image);
     const std::optional<std::array<Matrix3d, 2>> rotations = H ? ippeRotations(*H) : std::nullopt;
     if (!rotations) {
-        out.error = behindText;
+        out.error = behindText();
         return out;
     }
     std::vector<Fit> fits;
@@ -520,7 +554,7 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
             fits.push_back(*fit);
     }
     if (fits.empty()) {
-        out.error = behindText;
+        out.error = behindText();
         return out;
     }
     std::sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.rmsPx < b.rmsPx; });
@@ -608,17 +642,17 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
     for (std::size_t i = 0; i < plateCornerCount; ++i) {
         const Vector3d X = pose.R * Vector3d(plane[i].x(), plane[i].y(), 0) + pose.t;
         if (!(X.z() > 0)) {
-            out.error = behindText;
+            out.error = behindText();
             return out;
         }
         out.fitted[i] = K.pixel(Vector2d(X.x() / X.z(), X.y() / X.z()));
         if (!finite(out.fitted[i].x) || !finite(out.fitted[i].y)) {
-            out.error = behindText;
+            out.error = behindText();
             return out;
         }
     }
     if (!allFinite(g) || !finite(out.reprojectionPx) || !finite(out.otherReprojectionPx)) {
-        out.error = "Положение номера по этим углам не находится: проверьте отмеченные углы";
+        out.error = text::translate("PlatePose", "Положение номера по этим углам не находится: проверьте отмеченные углы");
         return out;
     }
     out.ok = true;
@@ -703,7 +737,7 @@ FrameVerification verifyFrame(const CalcRecord& computed, const CalcRecord& type
     FrameVerification v;
     const std::optional<InstalledCamera> cam = installedCamera(computed, typed, settings);
     if (!cam) {
-        v.pose.error = "Камера не задана: нет разрешения, матрицы или фокусного расстояния";
+        v.pose.error = text::translate("PlatePose", "Камера не задана: нет разрешения, матрицы или фокусного расстояния");
         return v;
     }
     PlatePoseInput in;
@@ -762,14 +796,15 @@ std::vector<VerifyRow> verifyRows(const FrameVerification& v)
     const PlateGeometry& m = v.pose.measured;
     const std::optional<PlateGeometry>& p = v.plan;
     // An ambiguous value says so; an imprecise one gives its uncertainty.
+    // `label` and `unit` are "PlatePose" source texts.
     const auto add = [&](const char* label, const char* unit, int decimals, double PlateGeometry::*field,
                          bool ambiguous = false, std::optional<double> uncertainty = std::nullopt) {
         VerifyRow row;
-        row.label = label;
-        row.unit = unit;
+        row.label = shown(label);
+        row.unit = shown(unit);
         row.measured = valueText(m.*field, decimals);
         if (ambiguous)
-            row.measured += std::string(" (") + ambiguousText + ")";
+            row.measured += " (" + shown(ambiguousText) + ")";
         else if (uncertainty)
             row.measured += " (±" + formatFixed(*uncertainty, decimals) + ")";
         if (p) {
@@ -778,39 +813,43 @@ std::vector<VerifyRow> verifyRows(const FrameVerification& v)
         }
         rows.push_back(row);
     };
-    add("Ширина номера", "пикс", 1, &PlateGeometry::platePx);
-    add("Высота символа", "пикс", 1, &PlateGeometry::charPx);
+    const char* const px = KADRION_TR_NOOP("PlatePose", "пикс");
+    const char* const metres = KADRION_TR_NOOP("PlatePose", "м");
+    const char* const deg = KADRION_TR_NOOP("PlatePose", "°");
+    add(KADRION_TR_NOOP("PlatePose", "Ширина номера"), px, 1, &PlateGeometry::platePx);
+    add(KADRION_TR_NOOP("PlatePose", "Высота символа"), px, 1, &PlateGeometry::charPx);
     const PlatePose& pose = v.pose;
-    add("Расстояние до номера", "м", 2, &PlateGeometry::slant, false,
+    add(KADRION_TR_NOOP("PlatePose", "Расстояние до номера"), metres, 2, &PlateGeometry::slant, false,
         pose.slantImprecise ? std::optional<double>(pose.slantUncertainty) : std::nullopt);
-    add("Высота камеры над номером", "м", 2, &PlateGeometry::heightAbovePlate, false,
+    add(KADRION_TR_NOOP("PlatePose", "Высота камеры над номером"), metres, 2, &PlateGeometry::heightAbovePlate, false,
         pose.heightImprecise ? std::optional<double>(pose.heightUncertainty) : std::nullopt);
-    add("Расстояние вдоль дороги", "м", 2, &PlateGeometry::along, false,
+    add(KADRION_TR_NOOP("PlatePose", "Расстояние вдоль дороги"), metres, 2, &PlateGeometry::along, false,
         pose.alongImprecise ? std::optional<double>(pose.alongUncertainty) : std::nullopt);
-    add("Смещение поперёк дороги", "м", 2, &PlateGeometry::offset, v.pose.ambiguous,
+    add(KADRION_TR_NOOP("PlatePose", "Смещение поперёк дороги"), metres, 2, &PlateGeometry::offset, v.pose.ambiguous,
         pose.offsetImprecise ? std::optional<double>(pose.offsetUncertainty) : std::nullopt);
-    add("Угол по вертикали", "°", 1, &PlateGeometry::verticalDeg, false,
+    add(KADRION_TR_NOOP("PlatePose", "Угол по вертикали"), deg, 1, &PlateGeometry::verticalDeg, false,
         pose.verticalImprecise ? std::optional<double>(pose.verticalUncertaintyDeg) : std::nullopt);
-    add("Угол по горизонтали", "°", 1, &PlateGeometry::horizontalDeg, pose.ambiguous,
+    add(KADRION_TR_NOOP("PlatePose", "Угол по горизонтали"), deg, 1, &PlateGeometry::horizontalDeg, pose.ambiguous,
         pose.horizontalImprecise ? std::optional<double>(pose.horizontalUncertaintyDeg) : std::nullopt);
-    add("Наклон камеры", "°", 1, &PlateGeometry::tiltDeg, false,
+    add(KADRION_TR_NOOP("PlatePose", "Наклон камеры"), deg, 1, &PlateGeometry::tiltDeg, false,
         pose.tiltImprecise ? std::optional<double>(pose.tiltUncertaintyDeg) : std::nullopt);
-    add("Завал горизонта", "°", 1, &PlateGeometry::rollDeg, false,
+    add(KADRION_TR_NOOP("PlatePose", "Завал горизонта"), deg, 1, &PlateGeometry::rollDeg, false,
         pose.rollImprecise ? std::optional<double>(pose.rollUncertaintyDeg) : std::nullopt);
     VerifyRow err;
-    err.label = "Ошибка по углам";
-    err.unit = "пикс";
+    err.label = text::translate("PlatePose", "Ошибка по углам");
+    err.unit = text::translate("PlatePose", "пикс");
     err.measured = formatFixed(v.pose.reprojectionPx, 2);
     rows.push_back(err);
     for (const VerifyRule& r : v.rules) {
         const RuleInfo& info = ruleInfo(r.id);
         VerifyRow row;
-        row.label = std::string("Правило «") + info.label + "» " + (info.sense == RuleSense::atLeast ? "≥ " : "≤ ")
-                    + formatTrimmed(r.limit, info.decimals + 1);
-        row.unit = info.unit;
+        row.label = text::arg(info.sense == RuleSense::atLeast ? text::translate("PlatePose", "Правило «%1» ≥ %2")
+                                                               : text::translate("PlatePose", "Правило «%1» ≤ %2"),
+                              {shownCheckText(info.label), formatTrimmed(r.limit, info.decimals + 1)});
+        row.unit = shownCheckText(info.unit);
         row.measured = valueText(r.value, info.decimals);
         if (r.ambiguous)
-            row.measured += std::string(" (") + ambiguousText + ")";
+            row.measured += " (" + shown(ambiguousText) + ")";
         if (r.planValue) {
             row.plan = valueText(*r.planValue, info.decimals);
             row.difference = differenceText(r.value - *r.planValue, info.decimals);

@@ -12,14 +12,15 @@
 
 #include "calc_record.h"
 #include "checks.h"
+#include "text.h"
 
 namespace kadrion {
 
 // The corners in the order they are clicked: as seen in the frame.
 enum class PlateCorner { topLeft, topRight, bottomRight, bottomLeft };
 inline constexpr std::size_t plateCornerCount = 4;
-// Russian: "левый верхний", "правый верхний", "правый нижний", "левый нижний".
-const char* plateCornerText(PlateCorner c);
+// Shown: "левый верхний", "правый верхний", "правый нижний", "левый нижний".
+std::string plateCornerText(PlateCorner c);
 
 // Two poses explain the corners equally well when their reprojection errors are within this
 // factor of each other, or both within the clicks' own error.
@@ -147,8 +148,8 @@ FrameVerification verifyFrame(const CalcRecord& computed, const CalcRecord& type
 
 // The table every front end shows: one row per quantity, then one per rule.
 struct VerifyRow {
-    std::string label;      // Russian
-    std::string unit;       // Russian; empty for none
+    std::string label;      // shown language
+    std::string unit;       // shown language; empty for none
     std::string measured;   // decimals fixed per row; "неоднозначно" appended where it is
     std::string plan;       // empty without the plan
     std::string difference; // measured - plan, signed; empty without the plan
@@ -156,7 +157,7 @@ struct VerifyRow {
 };
 std::vector<VerifyRow> verifyRows(const FrameVerification& v);
 
-// Russian word for the ambiguous horizontal angle.
-inline constexpr const char* ambiguousText = "неоднозначно";
+// The word for the ambiguous horizontal angle: a "PlatePose" source text, shown translated.
+inline constexpr const char* ambiguousText = KADRION_TR_NOOP("PlatePose", "неоднозначно");
 
 }  // namespace kadrion

@@ -1,6 +1,7 @@
 #include "recalc.h"
 
 #include "compute.h"
+#include "text.h"
 #include "text_rules.h"
 
 namespace kadrion {
@@ -12,7 +13,7 @@ constexpr double maxRescaledSide = 2147483648.0;   // 2^31: the first size int32
 
 std::string rangeLabel(double from, double to)
 {
-    return formatFixed(from, 2) + " - " + formatFixed(to, 2) + " м";
+    return text::arg(text::translate("Recalc", "%1 - %2 м"), {formatFixed(from, 2), formatFixed(to, 2)});
 }
 
 RecalcResult failed(RecalcResult result)
@@ -65,7 +66,8 @@ RecalcResult recalculate(const RecalcInput& input)
     result.rangeLabels.range12 = rangeLabel(z[0][0], z[0][1]);
     result.rangeLabels.range23 = rangeLabel(z[1][0], z[1][1]);
     result.rangeLabels.range123 =
-        formatFixed(z[3][0], 2) + " - " + formatFixed(z[0][1], 2) + " - " + formatFixed(z[3][1], 2) + " м";
+        text::arg(text::translate("Recalc", "%1 - %2 - %3 м"),
+                  {formatFixed(z[3][0], 2), formatFixed(z[0][1], 2), formatFixed(z[3][1], 2)});
     result.rangeLabels.range13 = rangeLabel(z[3][0], z[3][1]);
     result.ok = true;
     return result;

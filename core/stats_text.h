@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc_record.h"
+#include "text.h"
 
 namespace kadrion {
 
@@ -16,7 +17,7 @@ struct StatsRow {
 };
 
 inline constexpr int statsRowCount = 8;
-inline constexpr const char* statsHeading = "Вычисленные параметры:";
+inline constexpr const char* statsHeading = KADRION_TR_NOOP("Stats", "Вычисленные параметры:");
 
 std::array<StatsRow, statsRowCount> statsRows(const CalcRecord& record);
 

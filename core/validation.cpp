@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "text.h"
 #include "text_rules.h"
 
 namespace kadrion {
@@ -13,9 +14,10 @@ double readReal(std::string_view text)
     return parseReal(commasToPoints(text));
 }
 
-bool fail(WarningList& warnings, std::string text1, std::string text2 = {})
+// Both texts are marked sources in the "Validation" context; the second may be empty.
+bool fail(WarningList& warnings, const char* text1, const char* text2 = "")
 {
-    warnings.addWarning(std::move(text1), std::move(text2), {});
+    warnings.addWarning(text::translate("Validation", text1), *text2 ? text::translate("Validation", text2) : "", {});
     return false;
 }
 }  // namespace
@@ -28,7 +30,7 @@ bool validateInputs(const DialogInputs& in, CalcRecord& record, ViewFlags& viewF
 
     if (in.hStandText.empty() || in.lText.empty() || in.hText.empty() || in.roadWidthText.empty()
         || in.vText.empty() || in.nText.empty())
-        return fail(warnings, "Пожалуйста, введите все параметры.");
+        return fail(warnings, KADRION_TR_NOOP("Validation", "Пожалуйста, введите все параметры."));
 
     const bool hStandDecimal = isDecimalText(in.hStandText);
     const bool lDecimal = isDecimalText(in.lText);
@@ -48,22 +50,24 @@ bool validateInputs(const DialogInputs& in, CalcRecord& record, ViewFlags& viewF
     const double Fo = readReal(in.f0Text);
 
     if (H < 0 || H > 100 || !hStandDecimal || H >= L)
-        return fail(warnings, "Параметр H введен некорректно.", H >= L ? "Параметр L должен быть больше H." : "");
+        return fail(warnings, KADRION_TR_NOOP("Validation", "Параметр H введен некорректно."),
+                    H >= L ? KADRION_TR_NOOP("Validation", "Параметр L должен быть больше H.") : "");
     if (L <= 0 || L > 150 || !lDecimal)
-        return fail(warnings, "Параметр L введен некорректно.");
+        return fail(warnings, KADRION_TR_NOOP("Validation", "Параметр L введен некорректно."));
     if (h < 0 || h > 100 || !hDecimal || h >= L)
-        return fail(warnings, "Параметр h введен некорректно.", h >= L ? "Параметр L должен быть больше h." : "");
+        return fail(warnings, KADRION_TR_NOOP("Validation", "Параметр h введен некорректно."),
+                    h >= L ? KADRION_TR_NOOP("Validation", "Параметр L должен быть больше h.") : "");
     if ((width <= 0 || height <= 0) && in.cameraTypeIndex == 1)
-        return fail(warnings, "Разрешение введено некорректно.");
+        return fail(warnings, KADRION_TR_NOOP("Validation", "Разрешение введено некорректно."));
     if (B <= 0 || B > 20 || !bDecimal)
-        return fail(warnings, "Параметр B введен некорректно.");
+        return fail(warnings, KADRION_TR_NOOP("Validation", "Параметр B введен некорректно."));
     if (V <= 0 || V > 300 || !vDecimal)
-        return fail(warnings, "Параметр V введен некорректно.");
+        return fail(warnings, KADRION_TR_NOOP("Validation", "Параметр V введен некорректно."));
     if (N < 1 || N > 100)
-        return fail(warnings, "Параметр N введен некорректно.");
+        return fail(warnings, KADRION_TR_NOOP("Validation", "Параметр N введен некорректно."));
     if (in.optimiseFoCheck != 0) {
         if (!foDecimal || Fo <= 0 || Fo >= 250)
-            return fail(warnings, "Параметр Fo введен некорректно.");
+            return fail(warnings, KADRION_TR_NOOP("Validation", "Параметр Fo введен некорректно."));
         wantScale = true;
     }
 
