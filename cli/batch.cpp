@@ -10,6 +10,7 @@
 #include "csv_reader.h"
 #include "input_fields.h"
 #include "stats_text.h"
+#include "text.h"
 #include "text_rules.h"
 #include "units.h"
 #include "validation.h"
@@ -231,7 +232,7 @@ public:
             flush();
         if (!stopped() && !headerSeen_) {
             summary_.usageError = true;
-            summary_.error = "во входных данных нет строки заголовка";
+            summary_.error = text::translate("CliBatch", "во входных данных нет строки заголовка");
         }
         summary_.error = shownText(summary_.error);
         return summary_;
@@ -294,15 +295,13 @@ private:
                     found = k;
             if (found == inputColumns().size()) {
                 summary_.usageError = true;
-                summary_.error = "неизвестный столбец «" + name + "» в заголовке (столбец " + formatInt(long(i + 1))
-                                 + "); допустимы: " + columnList();
+                summary_.error = text::arg(text::translate("CliBatch", "неизвестный столбец «%1» в заголовке (столбец %2); допустимы: %3"), {name, formatInt(long(i + 1)), columnList()});
                 return;
             }
             for (std::size_t seen : columnOf_)
                 if (seen == found) {
                     summary_.usageError = true;
-                    summary_.error = "столбец «" + name + "» повторяется в заголовке (столбец "
-                                     + formatInt(long(i + 1)) + ")";
+                    summary_.error = text::arg(text::translate("CliBatch", "столбец «%1» повторяется в заголовке (столбец %2)"), {name, formatInt(long(i + 1))});
                     return;
                 }
             columnOf_.push_back(found);
@@ -337,8 +336,7 @@ private:
             const std::string& cell = cells[i];
             if (i >= columnOf_.size()) {
                 if (!cell.empty() && problem.empty())
-                    problem = "лишнее значение «" + cell + "» в столбце " + formatInt(long(i + 1))
-                              + " без заголовка";
+                    problem = text::arg(text::translate("CliBatch", "лишнее значение «%1» в столбце %2 без заголовка"), {cell, formatInt(long(i + 1))});
                 continue;
             }
             if (cell.empty())
@@ -358,7 +356,7 @@ private:
                 // A decimal comma as in the number cells: a spreadsheet writes 1/2.7 as "1/2,7".
                 const std::optional<int> index = sensorIndex(cell);
                 if (!index && problem.empty())
-                    problem = "неизвестный формат матрицы «" + cell + "» (допустимы " + sensorNameList() + ")";
+                    problem = text::arg(text::translate("CliBatch", "неизвестный формат матрицы «%1» (допустимы %2)"), {cell, sensorNameList()});
                 if (index)
                     r.input.inputs.*c.flag = *index;
                 break;
@@ -366,8 +364,7 @@ private:
             case ColumnKind::Flag: {
                 const std::optional<std::int32_t> flag = parseFlag(cell);
                 if (!flag && problem.empty())
-                    problem = std::string("столбец «") + c.name + "»: ожидается 1 или 0 (да или нет), а не «" + cell
-                              + "»";
+                    problem = text::arg(text::translate("CliBatch", "столбец «%1»: ожидается 1 или 0 (да или нет), а не «%2»"), {c.name, cell});
                 if (flag)
                     r.input.inputs.*c.flag = *flag;
                 break;
@@ -375,7 +372,7 @@ private:
             case ColumnKind::Profile: {
                 const RecognizerProfile* p = findByIdOrName(options_.profiles, cell);
                 if (!p && problem.empty())
-                    problem = "нет профиля «" + cell + "» (есть: " + idList(options_.profiles) + ")";
+                    problem = text::arg(text::translate("CliBatch", "нет профиля «%1» (есть: %2)"), {cell, idList(options_.profiles)});
                 if (p)
                     r.checkSettings.profile = *p;
                 break;
@@ -383,7 +380,7 @@ private:
             case ColumnKind::Plate: {
                 const PlateStandard* p = findByIdOrName(options_.plates, cell);
                 if (!p && problem.empty())
-                    problem = "нет стандарта номера «" + cell + "» (есть: " + idList(options_.plates) + ")";
+                    problem = text::arg(text::translate("CliBatch", "нет стандарта номера «%1» (есть: %2)"), {cell, idList(options_.plates)});
                 if (p)
                     r.checkSettings.plate = *p;
                 break;
@@ -391,7 +388,7 @@ private:
             case ColumnKind::Shutter: {
                 const std::optional<double> v = parseShutter(cell);
                 if (!v && problem.empty())
-                    problem = "неверная выдержка «" + cell + "» (нужно 1/1000 или секунды, например 0.002)";
+                    problem = text::arg(text::translate("CliBatch", "неверная выдержка «%1» (нужно 1/1000 или секунды, например 0.002)"), {cell});
                 if (v)
                     r.checkSettings.shutterS = v;
                 break;
@@ -399,8 +396,8 @@ private:
             case ColumnKind::Lens: {
                 const std::optional<LensChoice> lens = parseLens(cell);
                 if (!lens && problem.empty())
-                    problem = "неверный объектив «" + cell + "» (нужно фокусное расстояние в мм, например 12, "
-                              "или диапазон 2.8-12)";
+                    problem = text::arg(text::translate("CliBatch", "неверный объектив «%1» (нужно фокусное расстояние в мм, например 12, "
+                                                                   "или диапазон 2.8-12)"), {cell});
                 if (lens)
                     r.checkSettings.lens = *lens;
                 break;
@@ -408,7 +405,7 @@ private:
             case ColumnKind::Scan: {
                 const std::optional<ScanMode> scan = parseScan(cell);
                 if (!scan && problem.empty())
-                    problem = "неверная развёртка «" + cell + "» (нужно progressive или interlaced)";
+                    problem = text::arg(text::translate("CliBatch", "неверная развёртка «%1» (нужно progressive или interlaced)"), {cell});
                 if (scan)
                     r.checkSettings.scan = scan;
                 break;
@@ -418,8 +415,9 @@ private:
                 const std::optional<double> v = parseCheckNumber(cell);
                 const bool zeroAllowed = c.kind == ColumnKind::CheckRange;
                 if ((!v || (!zeroAllowed && !(*v > 0))) && problem.empty())
-                    problem = std::string("столбец «") + c.name + "»: нужно " + (zeroAllowed ? "неотрицательное" : "положительное")
-                              + " число, а не «" + cell + "»";
+                    problem = text::arg(zeroAllowed ? text::translate("CliBatch", "столбец «%1»: нужно неотрицательное число, а не «%2»")
+                                                      : text::translate("CliBatch", "столбец «%1»: нужно положительное число, а не «%2»"),
+                                        {c.name, cell});
                 else if (v)
                     r.checkSettings.*c.check = v;
                 break;
@@ -427,8 +425,8 @@ private:
             case ColumnKind::SchemeSize: {
                 const auto size = parseSchemeSize(cell);
                 if (!size && problem.empty())
-                    problem = "неверный размер схемы «" + cell
-                              + "» (нужно ШИРИНАxВЫСОТА в пикселях, от 1 до 8192, например 621x368)";
+                    problem = text::arg(text::translate("CliBatch", "неверный размер схемы «%1» (нужно ШИРИНАxВЫСОТА в пикселях, от 1 до 8192, "
+                                                                   "например 621x368)"), {cell});
                 if (size) {
                     r.input.scheme.width = size->first;
                     r.input.scheme.height = size->second;
@@ -442,22 +440,23 @@ private:
         if (problem.empty()) {
             r.result = recalculate(r.input);
             r.ok = r.result.ok;
-            if (r.ok)
+            if (r.ok) {
                 r.checks = runInstallerChecks(r.result.record, r.result.dialogRecord, r.checkSettings);
                 if (options_.lanes)
                     r.lanes = analyseLanes(r.result.record, r.result.dialogRecord, r.checkSettings, *r.checks,
                                            *options_.lanes, options_.vehicles);
+            }
             if (!r.ok) {
                 for (const WarningEntry& e : r.result.warnings.entries())
                     for (const std::string& t : e.texts)
                         if (!t.empty())
                             problem += (problem.empty() ? "" : " ") + t;
                 if (problem.empty())
-                    problem = "Неверно заданы параметры";
+                    problem = text::translate("CliBatch", "Неверно заданы параметры");
             }
         }
         if (!r.ok)
-            r.message = shownText("строка " + formatInt(r.line) + ": " + problem);
+            r.message = shownText(text::arg(text::translate("CliBatch", "строка %1: %2"), {formatInt(r.line), problem}));
 
         ++summary_.rows;
         if (!r.ok)
@@ -478,7 +477,7 @@ private:
     {
         if (options_.write && !options_.write(out_)) {
             summary_.outputFailed = true;
-            summary_.error = "не удалось записать результат";
+            summary_.error = text::translate("CliBatch", "не удалось записать результат");
         }
         out_.clear();
     }
@@ -487,22 +486,20 @@ private:
     // most likely written with it. (After ';' a comma is a decimal comma, not a hint.)
     std::string shortRowProblem(const std::vector<std::string>& cells, std::size_t count) const
     {
-        const std::string problem = "значений в строке: " + formatInt(long(count)) + ", а столбцов в заголовке: "
-                                    + formatInt(long(columnOf_.size()));
+        const std::string problem = text::arg(text::translate("CliBatch", "значений в строке: %1, а столбцов в заголовке: %2"), {formatInt(long(count)), formatInt(long(columnOf_.size()))});
         for (char other : {';', '\t', ','}) {
             if (other == delimiter_ || (other == ',' && delimiter_ == ';'))
                 continue;
             for (std::size_t i = 0; i < count; ++i)
                 if (cells[i].find(other) != std::string::npos)
-                    return problem + " (похоже, строка разделена знаком " + delimiterName(other)
-                           + ", а заголовок — знаком " + delimiterName(delimiter_) + ")";
+                    return text::arg(text::translate("CliBatch", "%1 (похоже, строка разделена знаком %2, а заголовок — знаком %3)"), {problem, delimiterName(other), delimiterName(delimiter_)});
         }
         return problem;
     }
 
     static std::string delimiterName(char delimiter)
     {
-        return delimiter == '\t' ? std::string("табуляции") : "«" + std::string(1, delimiter) + "»";
+        return delimiter == '\t' ? text::translate("CliBatch", "табуляции") : "«" + std::string(1, delimiter) + "»";
     }
 
     // A cell taken from the input: no control characters for the terminal that shows the output,
@@ -626,7 +623,7 @@ private:
                     frames += (frames.empty() ? "" : "/") + formatFixed(lane.readable.frames, 0);
                 for (const auto& [id, gap] : optimumGaps(*r.lanes))
                     gaps += (gaps.empty() ? "" : " ") + id + " "
-                            + (gap ? localNumber(formatFixed(*gap, 1)) : std::string("никогда"));
+                            + (gap ? localNumber(formatFixed(*gap, 1)) : text::translate("CliBatch", "никогда"));
             }
             csvCell(frames);
             out_ += delimiter_;
@@ -802,8 +799,8 @@ std::vector<std::string> batchOutputColumns(bool withLanes)
 
 std::string batchInputTooLarge()
 {
-    return "входные данные больше " + formatInt(long(batchInputLimitBytes >> 20))
-           + " МиБ: разделите файл на части";
+    return text::arg(text::translate("CliBatch", "входные данные больше %1 МиБ: разделите файл на части"),
+                     {formatInt(long(batchInputLimitBytes >> 20))});
 }
 
 BatchSummary runBatch(std::string_view input, const BatchOptions& options)
@@ -819,9 +816,10 @@ BatchSummary runBatch(std::string_view input, const BatchOptions& options)
     const char delimiter = detectDelimiter(text);
     std::string note;
     if (decoded.encoding == TextEncoding::Windows1251)
-        note = "входные данные не в UTF-8: прочитаны как Windows-1251";
+        note = text::translate("CliBatch", "входные данные не в UTF-8: прочитаны как Windows-1251");
     else if (decoded.replaced)
-        note = "во входных данных с меткой UTF-8 есть байты не UTF-8: они заменены знаком «\xEF\xBF\xBD»";
+        note = text::arg(text::translate("CliBatch", "во входных данных с меткой UTF-8 есть байты не UTF-8: они заменены знаком «%1»"),
+                         {"\xEF\xBF\xBD"});
 
     // A quote that never closes would take the rest of the file as one cell: nothing is planned
     // from a file read that way.
@@ -830,8 +828,9 @@ BatchSummary runBatch(std::string_view input, const BatchOptions& options)
         refused.usageError = true;
         refused.delimiter = delimiter;
         refused.note = note;
-        refused.error = "строка " + formatInt(*line)
-                        + ": кавычка открыта и не закрыта до конца файла; ни одна строка не рассчитана";
+        refused.error = text::arg(text::translate("CliBatch", "строка %1: кавычка открыта и не закрыта до конца файла; ни одна строка не "
+                                                      "рассчитана"),
+                                  {formatInt(*line)});
         return refused;
     }
 

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "language.h"
+
 namespace kadrion::cli {
 
 namespace {
@@ -37,7 +39,7 @@ bool readOne(const CheckField& f, const QString& text, CheckOptions& options, QS
         // Two metres of focal length: no lens on a pole comes near.
         const std::optional<LensChoice> lens = parseLens(utf8);
         if (!lens || lens->maxM > f.greatest) {
-            error = QStringLiteral("неверный объектив --lens %1 (нужно фокусное расстояние в мм, например 12, "
+            error = i18n::translate("CliCheckOptions", "неверный объектив --lens %1 (нужно фокусное расстояние в мм, например 12, "
                                    "или диапазон 2.8-12; не больше %2 мм)")
                         .arg(text)
                         .arg(f.greatest * 1000);
@@ -49,14 +51,14 @@ bool readOne(const CheckField& f, const QString& text, CheckOptions& options, QS
     case CheckKind::scan:
         options.scan = parseScan(utf8);
         if (!options.scan) {
-            error = QStringLiteral("неверная развёртка --scan %1 (нужно progressive или interlaced)").arg(text);
+            error = i18n::translate("CliCheckOptions", "неверная развёртка --scan %1 (нужно progressive или interlaced)").arg(text);
             return false;
         }
         return true;
     case CheckKind::shutter: {
         const std::optional<double> value = parseShutter(utf8);
         if (!value || *value > f.greatest || *value < f.least) {
-            error = QStringLiteral("неверная выдержка --shutter %1 (нужно 1/1000 или секунды, например 0.002; "
+            error = i18n::translate("CliCheckOptions", "неверная выдержка --shutter %1 (нужно 1/1000 или секунды, например 0.002; "
                                    "от 1/1000000 до %2 с)")
                         .arg(text)
                         .arg(f.greatest);
@@ -68,9 +70,11 @@ bool readOne(const CheckField& f, const QString& text, CheckOptions& options, QS
     case CheckKind::number: {
         const std::optional<double> value = parseCheckValue(f, utf8);
         if (!value || *value > f.greatest) {
-            error = QStringLiteral("неверное значение --%1 %2 (нужно %3 число не больше %4, например 2.8)")
-                        .arg(optionName(f), text,
-                             f.zeroAllowed ? QStringLiteral("неотрицательное") : QStringLiteral("положительное"))
+            error = (f.zeroAllowed ? i18n::translate("CliCheckOptions", "неверное значение --%1 %2 (нужно неотрицательное "
+                                                                        "число не больше %3, например 2.8)")
+                                   : i18n::translate("CliCheckOptions", "неверное значение --%1 %2 (нужно положительное "
+                                                                        "число не больше %3, например 2.8)"))
+                        .arg(optionName(f), text)
                         .arg(f.greatest);
             return false;
         }
@@ -96,9 +100,10 @@ std::vector<QCommandLineOption> checkOptionList()
     std::vector<QCommandLineOption> list;
     for (const CheckField* field : checkOptionFields()) {
         const CheckField& f = *field;
-        list.emplace_back(optionName(f), QString::fromUtf8(f.help), QString::fromUtf8(f.valueName));
+        list.emplace_back(optionName(f), i18n::translate("InputFields", f.help),
+                          i18n::translate("InputFields", f.valueName));
     }
-    list.emplace_back(QStringLiteral("list-profiles"), QStringLiteral("профили и стандарты номеров, затем выход"));
+    list.emplace_back(QStringLiteral("list-profiles"), i18n::translate("CliCheckOptions", "профили и стандарты номеров, затем выход"));
     return list;
 }
 
@@ -123,7 +128,7 @@ bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& da
     if (!notice.isEmpty())
         notices << notice;
     if (!profile) {
-        error = QStringLiteral("нет профиля %1 (есть: %2)")
+        error = i18n::translate("CliCheckOptions", "нет профиля %1 (есть: %2)")
                     .arg(options.profile, idsOf(data.profiles).join(QStringLiteral(", ")));
         return false;
     }
@@ -132,7 +137,7 @@ bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& da
     if (!notice.isEmpty())
         notices << notice;
     if (!plate) {
-        error = QStringLiteral("нет стандарта номера %1 (есть: %2)")
+        error = i18n::translate("CliCheckOptions", "нет стандарта номера %1 (есть: %2)")
                     .arg(options.plate, idsOf(data.plates).join(QStringLiteral(", ")));
         return false;
     }

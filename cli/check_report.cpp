@@ -146,7 +146,7 @@ std::string ruleLine(const CheckRow& r)
     line += r.zone ? r.zoneValue : r.values[0] + " / " + r.values[1] + " / " + r.values[2];
     line += "; " + r.limit + "; " + r.statusText();
     if (!r.hint.empty())
-        line += "; что изменить: " + r.hint;
+        line += text::arg(text::translate("CliChecks", "; что изменить: %1"), {r.hint});
     return line + '\n';
 }
 
@@ -187,21 +187,22 @@ QJsonObject checksToJson(const CheckResult& result, const CheckSettings& setting
 std::string plainChecks(const CheckResult& result, const CheckSettings& settings)
 {
     const CheckRows rows = checkRows(result);
-    std::string out = std::string(checksHeading) + '\n';
-    out += "Профиль: " + settings.profile.name + "; номер: " + settings.plate.name + '\n';
-    out += "Точки (от опоры по земле):";
+    std::string out = text::translate("CliChecks", checksHeading) + '\n';
+    out += text::arg(text::translate("CliChecks", "Профиль: %1; номер: %2"), {settings.profile.name, settings.plate.name})
+           + '\n';
+    out += text::translate("CliChecks", "Точки (от опоры по земле):");
     for (std::size_t i = 0; i < checkPointCount; ++i) {
         const CheckPointColumn& p = rows.points[i];
-        out += std::string(" ") + pointLabel(static_cast<CheckPointId>(i)) + " " + p.distance;
+        out += " " + text::translate("Checks", pointLabel(static_cast<CheckPointId>(i))) + " " + p.distance;
         if (result.points[i] && !p.inFrame)
-            out += std::string(" (") + checkOutOfFrame + ")";
+            out += " (" + text::translate("CheckRows", checkOutOfFrame) + ")";
         out += i + 1 == checkPointCount ? "\n" : ",";
     }
     // The camera and the notes below the table read as the checks window and the report say them.
     out += installedCameraText(result.camera, settings.lens).toStdString() + '\n';
-    out += "Выдержка " + formatShutter(result.shutterS) + " с\n";
+    out += text::arg(text::translate("CliChecks", "Выдержка %1 с"), {formatShutter(result.shutterS)}) + '\n';
     out += readableText(result.readable) + '\n';
-    out += "Правило: ближняя / оптимальная / дальняя; предел; итог\n";
+    out += text::translate("CliChecks", "Правило: ближняя / оптимальная / дальняя; предел; итог") + '\n';
     for (const CheckRow& r : rows.rows)
         out += ruleLine(r);
 

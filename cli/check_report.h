@@ -7,10 +7,11 @@
 #include <string>
 
 #include "checks.h"
+#include "text.h"
 
 namespace kadrion::cli {
 
-inline constexpr const char* checksHeading = "Проверка установки:";
+inline constexpr const char* checksHeading = KADRION_TR_NOOP("CliChecks", "Проверка установки:");
 
 // camera (the installed one: resolution, scan, images a second, lens, sensor in metres), points
 // (near, optimum, far; quantities null where a point does not apply), shutter, fps, readable

@@ -14,6 +14,8 @@
 #include "batch.h"
 #include "input_fields.h"
 #include "kadrion_version.h"
+#include "language.h"
+#include "text.h"
 
 namespace kadrion::cli {
 
@@ -30,101 +32,116 @@ QString sizeText(QSize size)
 }
 
 // "description (first-run value)"
-QString withDefault(const char* description, const QString& value)
+QString withDefault(const QString& description, const QString& value)
 {
-    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(description), value);
+    return QStringLiteral("%1 (%2)").arg(description, value);
 }
+
+QString translated(const char* source) { return i18n::translate("CliOptions", source); }
+
+// The values' names in the help, as the help's language writes them.
+constexpr const char* fileValue = KADRION_TR_NOOP("CliOptions", "файл");
+constexpr const char* textValue = KADRION_TR_NOOP("CliOptions", "текст");
+constexpr const char* folderValue = KADRION_TR_NOOP("CliOptions", "папка");
+constexpr const char* sensorValue = KADRION_TR_NOOP("CliOptions", "формат");
+constexpr const char* rangeValue = KADRION_TR_NOOP("CliOptions", "ОТ:ДО");
 
 QCommandLineOption valueOption(const char* name, const QString& description, const char* valueName)
 {
-    return QCommandLineOption(QString::fromLatin1(name), description, QString::fromUtf8(valueName));
+    return QCommandLineOption(QString::fromLatin1(name), description, translated(valueName));
 }
 
-QCommandLineOption switchOption(const char* name, const char* description)
+QCommandLineOption switchOption(const char* name, const QString& description)
 {
-    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description));
+    return QCommandLineOption(QString::fromLatin1(name), description);
 }
 
 // Every option of the tool with its own help text; the parser and --help both read these.
 struct ToolOptions {
     explicit ToolOptions(const DialogInputs& defaults)
-        : details(switchOption("details", "строка с коэффициентом масштабирования в оценке"))
+        : details(switchOption("details", i18n::translate("CliOptions", "строка с коэффициентом масштабирования в оценке")))
         , schemeSize(valueOption("scheme-size",
-                                 withDefault("размер схемы дороги, по которой измеряется dL",
+                                 withDefault(i18n::translate("CliOptions", "размер схемы дороги, по которой измеряется dL"),
                                              sizeText(defaultSchemeSize)),
                                  "WxH"))
-        , json(switchOption("json", "результат одним объектом JSON (с --batch: по строке JSON на площадку)"))
+        , json(switchOption("json", i18n::translate("CliOptions", "результат одним объектом JSON (с --batch: по строке JSON на площадку)")))
         , renderCamera(valueOption("render-camera",
-                                   QStringLiteral("изображение с камеры в PNG (размер --camera-size)"), "файл"))
+                                   i18n::translate("CliOptions", "изображение с камеры в PNG (размер --camera-size)"), fileValue))
         , renderTable(valueOption("render-table",
-                                  QStringLiteral("таблица вычисленных параметров в PNG (размер --table-size)"),
-                                  "файл"))
+                                  i18n::translate("CliOptions", "таблица вычисленных параметров в PNG (размер --table-size)"),
+                                  fileValue))
         , renderScheme(
-              valueOption("render-scheme", QStringLiteral("схема дороги в PNG (размер --scheme-size)"), "файл"))
+              valueOption("render-scheme", i18n::translate("CliOptions", "схема дороги в PNG (размер --scheme-size)"), fileValue))
         , textBoxes(valueOption("text-boxes",
-                                QStringLiteral("в JSON: для каждого нарисованного вида каждая надпись и её "
+                                i18n::translate("CliOptions", "в JSON: для каждого нарисованного вида каждая надпись и её "
                                                "прямоугольник в пикселях (left, top, right, bottom) в порядке "
                                                "рисования"),
-                                "файл"))
-        , cameraSize(valueOption("camera-size", withDefault("размер изображения с камеры", sizeText(defaultCameraSize)),
+                                fileValue))
+        , cameraSize(valueOption("camera-size", withDefault(i18n::translate("CliOptions", "размер изображения с камеры"), sizeText(defaultCameraSize)),
                                  "WxH"))
-        , tableSize(valueOption("table-size", withDefault("размер таблицы", sizeText(defaultTableSize)), "WxH"))
-        , map(valueOption("map", QStringLiteral("карта выполнимости H x L в PNG (размер --map-size)"), "файл"))
-        , mapSize(valueOption("map-size", withDefault("размер карты", sizeText(defaultMapSize)), "WxH"))
+        , tableSize(valueOption("table-size", withDefault(i18n::translate("CliOptions", "размер таблицы"), sizeText(defaultTableSize)), "WxH"))
+        , map(valueOption("map", i18n::translate("CliOptions", "карта выполнимости H x L в PNG (размер --map-size)"), fileValue))
+        , mapSize(valueOption("map-size", withDefault(i18n::translate("CliOptions", "размер карты"), sizeText(defaultMapSize)), "WxH"))
         , mapH(valueOption("map-h",
-                           QStringLiteral("диапазон высоты H на карте, м (%1:%2)")
+                           i18n::translate("CliOptions", "диапазон высоты H на карте, м (%1:%2)")
                                .arg(defaultMapHFrom)
                                .arg(defaultMapHTo),
-                           "ОТ:ДО"))
+                           rangeValue))
         , mapL(valueOption("map-l",
-                           QStringLiteral("диапазон расстояния L на карте, м (от max(начало H, %1) до %2)")
+                           i18n::translate("CliOptions", "диапазон расстояния L на карте, м (от max(начало H, %1) до %2)")
                                .arg(smallestMapLFrom)
                                .arg(defaultMapLTo),
-                           "ОТ:ДО"))
+                           rangeValue))
         , mapGrid(valueOption("map-grid",
-                              QStringLiteral("число клеток карты: по L x по H (%1x%2)")
+                              i18n::translate("CliOptions", "число клеток карты: по L x по H (%1x%2)")
                                   .arg(defaultMapColumns)
                                   .arg(defaultMapRows),
                               "CxR"))
         // Our own help and version options: addHelpOption would claim -h, which is also the offset's --h;
         // parseCommandLine reads the single-dash letters itself.
-        , help(switchOption("help", "эта справка (также -h, -?)"))
-        , version(switchOption("version", "версия программы и Qt (также -v, -V)"))
+        , help(switchOption("help", i18n::translate("CliOptions", "эта справка (также -h, -?)")))
+        , lang(valueOption("lang",
+                           i18n::translate("CliOptions",
+                                           "язык вывода, справки и сообщений: ru (русский, по умолчанию) или en "
+                                           "(английский)"),
+                           "ru|en"))
+        , version(switchOption("version", i18n::translate("CliOptions", "версия программы и Qt (также -v, -V)")))
         , report(valueOption("report",
-                             QStringLiteral("отчёт PDF: исходные данные, результаты, предупреждения, изображение "
+                             i18n::translate("CliOptions", "отчёт PDF: исходные данные, результаты, предупреждения, изображение "
                                             "с камеры и схема дороги"),
-                             "файл"))
-        , name(valueOption("name", QStringLiteral("название площадки в отчёте"), "текст"))
+                             fileValue))
+        , name(valueOption("name", i18n::translate("CliOptions", "название площадки в отчёте"), textValue))
         , batch(valueOption("batch",
-                            QStringLiteral("рассчитать каждую строку файла CSV (- стандартный ввод); заголовок "
+                            i18n::translate("CliOptions", "рассчитать каждую строку файла CSV (- стандартный ввод); заголовок "
                                            "называет столбцы именами параметров и name"),
-                            "файл"))
-        , out(valueOption("out", QStringLiteral("результаты --batch в файл (иначе в стандартный вывод)"), "файл"))
-        , reportDir(valueOption("report-dir", QStringLiteral("отчёт PDF для каждой строки --batch"), "папка"))
+                            fileValue))
+        , out(valueOption("out", i18n::translate("CliOptions", "результаты --batch в файл (иначе в стандартный вывод)"), fileValue))
+        , reportDir(valueOption("report-dir", i18n::translate("CliOptions", "отчёт PDF для каждой строки --batch"), folderValue))
         , site(valueOption("site",
-                           QStringLiteral("взять параметры из файла площадки (*.kadrion); заданные здесь "
+                           i18n::translate("CliOptions", "взять параметры из файла площадки (*.kadrion); заданные здесь "
                                           "параметры важнее"),
-                           "файл"))
+                           fileValue))
         , saveSite(valueOption("save-site",
-                               QStringLiteral("записать площадку с итоговыми параметрами в файл"), "файл"))
+                               i18n::translate("CliOptions", "записать площадку с итоговыми параметрами в файл"), fileValue))
     {
         // The window's inputs, as the field table lists them.
         for (const InputField* field : inputOptionFields()) {
             const InputField& f = *field;
             switch (f.form) {
             case OptionForm::text:
-                inputs << valueOption(f.option, withDefault(f.help, QString::fromStdString(defaults.*f.text)), "текст");
+                inputs << valueOption(f.option, withDefault(i18n::translate("InputFields", f.help), QString::fromStdString(defaults.*f.text)),
+                                      textValue);
                 break;
             case OptionForm::sensor:
                 inputs << valueOption(f.option,
                                       QStringLiteral("%1: %2 (%3)")
-                                          .arg(QString::fromUtf8(f.help), sensorList(),
+                                          .arg(i18n::translate("InputFields", f.help), sensorList(),
                                                QString::fromStdString(reportValue(f, defaults)).remove(u'"')),
-                                      "формат");
+                                      sensorValue);
                 break;
             case OptionForm::setsOne:
             case OptionForm::setsZero:
-                inputs << switchOption(f.option, f.help);
+                inputs << switchOption(f.option, i18n::translate("InputFields", f.help));
                 break;
             case OptionForm::none:
                 continue;
@@ -151,7 +168,7 @@ struct ToolOptions {
     QList<QCommandLineOption> outputSection() const
     {
         return QList<QCommandLineOption>{json, renderCamera, renderTable, renderScheme, textBoxes, cameraSize, tableSize}
-               + inputOptions(true) + QList<QCommandLineOption>{report, name, saveSite, help, version};
+               + inputOptions(true) + QList<QCommandLineOption>{report, name, saveSite, lang, help, version};
     }
     QList<QCommandLineOption> batchSection() const { return {batch, out, reportDir}; }
 
@@ -182,6 +199,7 @@ struct ToolOptions {
     QCommandLineOption mapL;
     QCommandLineOption mapGrid;
     QCommandLineOption help;
+    QCommandLineOption lang;
     QCommandLineOption version;
     QCommandLineOption report;
     QCommandLineOption name;
@@ -249,14 +267,14 @@ QString parserErrorText(const QCommandLineParser& parser)
 {
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
-        return QStringLiteral("неизвестный параметр: --%1").arg(unknown.first());
+        return i18n::translate("CliOptions", "неизвестный параметр: --%1").arg(unknown.first());
     static const QRegularExpression missing(QStringLiteral("^Missing value after '-*([^']*)'\\.?$"));
     static const QRegularExpression unexpected(QStringLiteral("^Unexpected value after '-*([^']*)'\\.?$"));
     const QString text = parser.errorText();
     if (const QRegularExpressionMatch m = missing.match(text); m.hasMatch())
-        return QStringLiteral("нет значения у параметра --%1").arg(m.captured(1));
+        return i18n::translate("CliOptions", "нет значения у параметра --%1").arg(m.captured(1));
     if (const QRegularExpressionMatch m = unexpected.match(text); m.hasMatch())
-        return QStringLiteral("параметр --%1 не принимает значения").arg(m.captured(1));
+        return i18n::translate("CliOptions", "параметр --%1 не принимает значения").arg(m.captured(1));
     return text;
 }
 
@@ -302,14 +320,11 @@ std::optional<std::pair<int, int>> parseGrid(const QString& text)
     return cells;
 }
 
-ParseOutcome parseCommandLine(const QStringList& arguments)
-{
-    QCommandLineParser parser;
-    // "-H 2" and "-help" read as "--H 2" and "--help": single letters are never bundled.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+namespace {
 
-    const ToolOptions options(firstRunInputs());
+// Every option the parser knows, in one list.
+QList<QCommandLineOption> allOptions(const ToolOptions& options)
+{
     QList<QCommandLineOption> all = options.setupSection() + options.outputSection() + options.batchSection()
                                     + options.mapSection();
     for (const QCommandLineOption& o : checkOptionList())
@@ -318,6 +333,63 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         all << o;
     for (const QCommandLineOption& o : verifyOptionList())
         all << o;
+    return all;
+}
+
+QString badLanguage(const QString& value)
+{
+    return i18n::translate("CliOptions", "неизвестный язык --lang %1 (допустимы ru, en)").arg(value);
+}
+
+}  // namespace
+
+LanguageRequest findLanguage(const QStringList& arguments)
+{
+    // The same walk as the parser's: an option's value is skipped, "--" ends the options.
+    const QList<QCommandLineOption> all = allOptions(ToolOptions(firstRunInputs()));
+    const QStringList words = withShortForms(arguments, all);
+    QSet<QString> takesValue;
+    for (const QCommandLineOption& o : all)
+        if (!o.valueName().isEmpty())
+            for (const QString& name : o.names())
+                takesValue.insert(name);
+    std::optional<QString> value;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString& word = words.at(i);
+        if (word == QLatin1String("--"))
+            break;
+        if (!word.startsWith(QLatin1Char('-')))
+            continue;
+        const QString body = word.mid(word.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = body.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? body : body.left(equals);
+        if (name == QLatin1String("lang")) {
+            if (equals >= 0)
+                value = body.mid(equals + 1);
+            else if (i + 1 < words.size())
+                value = words.at(++i);
+        } else if (equals < 0 && takesValue.contains(name)) {
+            ++i;
+        }
+    }
+    LanguageRequest request;
+    if (!value)
+        return request;
+    request.language = i18n::languageFromCode(*value);
+    if (!request.language)
+        request.error = badLanguage(*value);
+    return request;
+}
+
+ParseOutcome parseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    // "-H 2" and "-help" read as "--H 2" and "--help": single letters are never bundled.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+
+    const ToolOptions options(firstRunInputs());
+    const QList<QCommandLineOption> all = allOptions(options);
     parser.addOptions(all);
 
     ParseOutcome outcome;
@@ -326,11 +398,18 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         return outcome;
     }
     if (!parser.positionalArguments().isEmpty()) {
-        outcome.error = QStringLiteral("лишний аргумент: %1").arg(parser.positionalArguments().first());
+        outcome.error = i18n::translate("CliOptions", "лишний аргумент: %1").arg(parser.positionalArguments().first());
         return outcome;
     }
 
     CalcOptions opts;
+    if (parser.isSet(options.lang)) {
+        opts.language = i18n::languageFromCode(parser.value(options.lang));
+        if (!opts.language) {
+            outcome.error = badLanguage(parser.value(options.lang));
+            return outcome;
+        }
+    }
     opts.help = parser.isSet(options.help);
     opts.version = parser.isSet(options.version);
     // Help and version answer whatever else the line holds, as the usual tools do.
@@ -347,13 +426,13 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     if (parser.isSet(options.site)) {
         const data::SiteReadResult read = data::readSiteFile(parser.value(options.site));
         if (!read.site) {
-            outcome.error = QStringLiteral("площадка не прочитана: ") + read.error->text();
+            outcome.error = i18n::translate("CliOptions", "площадка не прочитана: %1").arg(read.error->text());
             outcome.fileError = true;
             return outcome;
         }
         opts.siteFile = parser.value(options.site);
         for (const QString& item : read.ignored)
-            outcome.warnings << QStringLiteral("файл площадки «%1»: пропущено %2")
+            outcome.warnings << i18n::translate("CliOptions", "файл площадки «%1»: пропущено %2")
                                     .arg(QDir::toNativeSeparators(parser.value(options.site)), item);
         in = read.site->inputs;
         opts.siteName = read.site->name;
@@ -374,7 +453,7 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
             // A decimal comma as in the number options: 1/2,7 is 1/2.7.
             const std::optional<int> index = sensorIndex(text.toStdString());
             if (!index) {
-                outcome.error = QStringLiteral("неизвестный формат матрицы: %1 (допустимы %2)").arg(text, sensorList());
+                outcome.error = i18n::translate("CliOptions", "неизвестный формат матрицы: %1 (допустимы %2)").arg(text, sensorList());
                 return outcome;
             }
             in.*f.index = *index;
@@ -407,7 +486,7 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         const QString text = parser.value(s.option);
         const std::optional<QSize> size = parseSize(text);
         if (!size) {
-            outcome.error = QStringLiteral("неверный размер --%1 %2 (нужно ШИРИНАxВЫСОТА в пикселях, "
+            outcome.error = i18n::translate("CliOptions", "неверный размер --%1 %2 (нужно ШИРИНАxВЫСОТА в пикселях, "
                                            "от 1 до %3, например 621x368)")
                                 .arg(s.option.names().first(), text)
                                 .arg(maxViewEdge);
@@ -423,7 +502,7 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     opts.render.schemeFile = parser.value(options.renderScheme);
     opts.render.textBoxesFile = parser.value(options.textBoxes);
     if (parser.isSet(options.textBoxes) && (opts.render.textBoxesFile.isEmpty() || !opts.render.any())) {
-        outcome.error = QStringLiteral("--text-boxes нужен файл и хотя бы один --render-*");
+        outcome.error = i18n::translate("CliOptions", "--text-boxes нужен файл и хотя бы один --render-*");
         return outcome;
     }
     opts.reportFile = parser.value(options.report);
@@ -437,29 +516,29 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         // Every row brings its own parameters: one given here would silently not apply.
         for (const QCommandLineOption& option : options.singlePassOptions())
             if (parser.isSet(option)) {
-                outcome.error = QStringLiteral("--%1 не действует вместе с --batch: параметры каждой строки "
+                outcome.error = i18n::translate("CliOptions", "--%1 не действует вместе с --batch: параметры каждой строки "
                                                "берутся из её столбцов")
                                     .arg(option.names().first());
                 return outcome;
             }
         // One frame is one installed camera's: the rows plan many.
         if (parser.isSet(QStringLiteral("verify-corners"))) {
-            outcome.error = QStringLiteral("--verify-corners не действует вместе с --batch: кадр снят одной камерой");
+            outcome.error = i18n::translate("CliOptions", "--verify-corners не действует вместе с --batch: кадр снят одной камерой");
             return outcome;
         }
         if (opts.batchFile.isEmpty()) {
-            outcome.error = QStringLiteral("--batch: нужен файл CSV или - для стандартного ввода");
+            outcome.error = i18n::translate("CliOptions", "--batch: нужен файл CSV или - для стандартного ввода");
             return outcome;
         }
     } else {
         for (const QCommandLineOption* option : {&options.out, &options.reportDir})
             if (parser.isSet(*option)) {
-                outcome.error = QStringLiteral("--%1 действует только вместе с --batch").arg(option->names().first());
+                outcome.error = i18n::translate("CliOptions", "--%1 действует только вместе с --batch").arg(option->names().first());
                 return outcome;
             }
     }
     if (parser.isSet(options.report) && opts.reportFile.isEmpty()) {
-        outcome.error = QStringLiteral("--report: нужно имя файла PDF");
+        outcome.error = i18n::translate("CliOptions", "--report: нужно имя файла PDF");
         return outcome;
     }
 
@@ -488,7 +567,7 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     if (parser.isSet(options.mapSize)) {
         const std::optional<QSize> size = parseSize(parser.value(options.mapSize));
         if (!size) {
-            outcome.error = QStringLiteral("неверный размер --map-size %1 (нужно ШИРИНАxВЫСОТА в пикселях, "
+            outcome.error = i18n::translate("CliOptions", "неверный размер --map-size %1 (нужно ШИРИНАxВЫСОТА в пикселях, "
                                            "от 1 до %2, например 640x440)")
                                 .arg(parser.value(options.mapSize))
                                 .arg(maxViewEdge);
@@ -502,7 +581,7 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         const double greatest = isH ? greatestMapH : greatestMapL;
         const std::optional<std::pair<double, double>> range = parseRange(parser.value(*option));
         if (!range || range->second > greatest) {
-            outcome.error = QStringLiteral("неверный диапазон --%1 %2 (нужно ОТ:ДО в метрах, ОТ меньше ДО, "
+            outcome.error = i18n::translate("CliOptions", "неверный диапазон --%1 %2 (нужно ОТ:ДО в метрах, ОТ меньше ДО, "
                                            "ДО не больше %3, например %4)")
                                 .arg(option->names().first(), parser.value(*option))
                                 .arg(greatest)
@@ -520,7 +599,7 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     if (parser.isSet(options.mapGrid)) {
         const std::optional<std::pair<int, int>> cells = parseGrid(parser.value(options.mapGrid));
         if (!cells) {
-            outcome.error = QStringLiteral("неверная сетка --map-grid %1 (нужно СТОЛБЦЫxСТРОКИ, всего от 1 до %2 "
+            outcome.error = i18n::translate("CliOptions", "неверная сетка --map-grid %1 (нужно СТОЛБЦЫxСТРОКИ, всего от 1 до %2 "
                                            "клеток, например 120x80)")
                                 .arg(parser.value(options.mapGrid))
                                 .arg(maxMapCells);
@@ -532,7 +611,7 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     // Without --map-l the map's L starts at its H: an H range beyond the default L's end leaves
     // no L at all, and it is --map-h that did it.
     if (!parser.isSet(options.mapL) && !(opts.map.grid.lStart() < opts.map.grid.lTo)) {
-        outcome.error = QStringLiteral("неверный диапазон --map-h %1: без --map-l расстояние L на карте "
+        outcome.error = i18n::translate("CliOptions", "неверный диапазон --map-h %1: без --map-l расстояние L на карте "
                                        "начинается от начала H (%2 м) и кончается на %3 м; задайте и --map-l")
                             .arg(parser.value(options.mapH))
                             .arg(opts.map.grid.lStart())
@@ -543,13 +622,13 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         // The map would be computed, which takes a while, and then shown nowhere.
         for (const QCommandLineOption& o : options.mapSection())
             if (parser.isSet(o)) {
-                outcome.error = QStringLiteral("--%1: карта выводится только в --map ФАЙЛ или в --json")
+                outcome.error = i18n::translate("CliOptions", "--%1: карта выводится только в --map ФАЙЛ или в --json")
                                     .arg(o.names().first());
                 return outcome;
             }
     }
     if (const std::string problem = opts.map.grid.problem(); !problem.empty()) {
-        outcome.error = QStringLiteral("карта: %1").arg(QString::fromStdString(problem));
+        outcome.error = i18n::translate("CliOptions", "карта: %1").arg(QString::fromStdString(problem));
         return outcome;
     }
 
@@ -619,8 +698,7 @@ QString usageText()
     const std::vector<QCommandLineOption> checks = checkOptionList();
     const std::vector<QCommandLineOption> lanes = laneOptionList();
     const std::vector<QCommandLineOption> verify = verifyOptionList();
-    return QStringLiteral(
-               "Использование: kadrion-calc [параметры]\n"
+    return i18n::translate("CliOptions", "Использование: kadrion-calc [параметры]\n"
                "\n"
                "Один расчёт установки камеры распознавания номеров, как его выполняет главное окно\n"
                "Kadrion. Без параметров - значения первого запуска программы.\n"
@@ -629,35 +707,35 @@ QString usageText()
                "\n"
                "Параметры установки:\n")
            + helpLines(options.setupSection())
-           + QStringLiteral("\n"
+           + i18n::translate("CliOptions", "\n"
                             "Вывод:\n")
            + helpLines(options.outputSection())
-           + QStringLiteral("\n"
+           + i18n::translate("CliOptions", "\n"
                             "Карта выполнимости (любой из этих параметров; в JSON - член map):\n")
            + helpLines(options.mapSection())
-           + QStringLiteral("\n"
+           + i18n::translate("CliOptions", "\n"
                             "Проверка установки (в JSON всегда, в тексте - если задан любой из этих параметров):\n")
            + helpLines(QList<QCommandLineOption>(checks.begin(), checks.end()))
-           + QStringLiteral("Свои профили - файлы *.json в папке profiles рядом с файлом настроек.\n"
+           + i18n::translate("CliOptions", "Свои профили - файлы *.json в папке profiles рядом с файлом настроек.\n"
                             "\n"
                             "Полосы и помехи (в JSON - члены lanes и occlusion, в тексте - таблица; если задан любой\n"
                             "из этих параметров):\n")
            + helpLines(QList<QCommandLineOption>(lanes.begin(), lanes.end()))
-           + QStringLiteral("Свои классы машин - файлы *.json в папке vehicles рядом с файлом настроек.\n"
+           + i18n::translate("CliOptions", "Свои классы машин - файлы *.json в папке vehicles рядом с файлом настроек.\n"
                             "\n"
                             "Проверка по кадру (в JSON - член verify, в тексте - таблица; если заданы углы):\n")
            + helpLines(QList<QCommandLineOption>(verify.begin(), verify.end()))
-           + QStringLiteral("Углы номера в пикселях кадра определяют, где был номер относительно камеры; рядом -\n"
+           + i18n::translate("CliOptions", "Углы номера в пикселях кадра определяют, где был номер относительно камеры; рядом -\n"
                             "значения плана на том же расстоянии по земле.\n"
                             "\n"
                             "Расчёт многих площадок:\n")
            + helpLines(options.batchSection())
-           + wrapped(QStringLiteral("Столбцы --batch: %1; пропущенный столбец или пустая ячейка - значение первого "
+           + wrapped(i18n::translate("CliOptions", "Столбцы --batch: %1; пропущенный столбец или пустая ячейка - значение первого "
                                     "запуска (для проверки установки - параметры командной строки); разделитель - "
                                     "запятая, точка с запятой или табуляция.")
                          .arg(batchColumnList()),
                      95)
-           + QStringLiteral("\n"
+           + i18n::translate("CliOptions", "\n"
                             "Код возврата: 0 - расчёт выполнен, 1 - параметры неверны (сообщение выведено;\n"
                             "с --batch - хотя бы в одной строке), 2 - ошибка в командной строке,\n"
                             "3 - не удалось записать результат.\n");

@@ -12,6 +12,7 @@
 #include "lane_options.h"
 #include "verify_options.h"
 #include "feasibility.h"
+#include "language.h"
 #include "recalc.h"
 #include "site_file.h"
 
@@ -64,9 +65,10 @@ struct CalcOptions {
     QString reportDir;      // --report-dir: one PDF report per batch row
     MapRequest map;
     QString saveSitePath;   // --save-site: write the options as a site file there
+    std::optional<i18n::Language> language;  // --lang; unset: Russian
 };
 
-// Either options or a usage error (a one-line message, Russian where ours).
+// Either options or a usage error (a one-line message, in the chosen language where ours).
 struct ParseOutcome {
     std::optional<CalcOptions> options;
     QString error;
@@ -82,6 +84,17 @@ DialogInputs firstRunInputs();
 
 // arguments[0] is the program name, as QCoreApplication::arguments() gives it.
 ParseOutcome parseCommandLine(const QStringList& arguments);
+
+// The language --lang asks for (ru or en; --lang en, --lang=en, -lang en; the last one given),
+// found before the options are parsed, so that the parser's messages and the help speak it.
+// The value of another option ("--name --lang") is not taken for it, nor anything after "--".
+// Unset when there is none or it has no value (the parser names that); error names a bad value.
+// The environment's language is not followed: a script's output must not change with it.
+struct LanguageRequest {
+    std::optional<i18n::Language> language;
+    QString error;
+};
+LanguageRequest findLanguage(const QStringList& arguments);
 
 // Greatest end of --map-h and --map-l, metres: far beyond any pole or road a camera reads.
 inline constexpr double greatestMapH = 1000;

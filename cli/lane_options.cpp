@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "checks.h"
+#include "language.h"
+#include "text.h"
 #include "text_rules.h"
 
 namespace kadrion::cli {
@@ -34,18 +36,18 @@ std::vector<QCommandLineOption> laneOptionList()
 {
     return {
         QCommandLineOption(QStringLiteral("lanes"),
-                           QStringLiteral("Число полос (1–6), нумерация от опоры; по умолчанию 1."), QStringLiteral("N")),
+                           i18n::translate("CliLaneOptions", "Число полос (1–6), нумерация от опоры; по умолчанию 1."), QStringLiteral("N")),
         QCommandLineOption(QStringLiteral("road-edge"),
-                           QStringLiteral("Ближний к опоре край дороги от опоры, м; по умолчанию h − B/2 (траектория "
+                           i18n::translate("CliLaneOptions", "Ближний к опоре край дороги от опоры, м; по умолчанию h − B/2 (траектория "
                                           "по центру полосы 1)."),
                            QStringLiteral("M")),
         QCommandLineOption(QStringLiteral("plate-height"),
-                           QStringLiteral("Высота центра номера над дорогой, м; по умолчанию 0.5."), QStringLiteral("M")),
+                           i18n::translate("CliLaneOptions", "Высота центра номера над дорогой, м; по умолчанию 0.5."), QStringLiteral("M")),
         QCommandLineOption(QStringLiteral("vehicle"),
-                           QStringLiteral("Класс машины, которая может закрыть номер (см. --list-vehicles); по "
+                           i18n::translate("CliLaneOptions", "Класс машины, которая может закрыть номер (см. --list-vehicles); по "
                                           "умолчанию все."),
                            QStringLiteral("CLASS")),
-        QCommandLineOption(QStringLiteral("list-vehicles"), QStringLiteral("Показать классы машин и выйти.")),
+        QCommandLineOption(QStringLiteral("list-vehicles"), i18n::translate("CliLaneOptions", "Показать классы машин и выйти.")),
     };
 }
 
@@ -56,7 +58,7 @@ bool readLaneOptions(const QCommandLineParser& parser, LaneOptions& options, QSt
         bool ok = false;
         const int n = text.trimmed().toInt(&ok);
         if (!ok || n < minLanes || n > maxLanes) {
-            error = QStringLiteral("неверное число полос --lanes %1 (нужно целое от %2 до %3)")
+            error = i18n::translate("CliLaneOptions", "неверное число полос --lanes %1 (нужно целое от %2 до %3)")
                         .arg(text)
                         .arg(minLanes)
                         .arg(maxLanes);
@@ -69,7 +71,7 @@ bool readLaneOptions(const QCommandLineParser& parser, LaneOptions& options, QSt
         const QString text = parser.value(QStringLiteral("road-edge"));
         const std::optional<double> e = parseNumber(text, true);
         if (!e || std::fabs(*e) > greatestRoadEdgeM) {
-            error = QStringLiteral("неверный край дороги --road-edge %1 (нужно число метров от −%2 до %2, "
+            error = i18n::translate("CliLaneOptions", "неверный край дороги --road-edge %1 (нужно число метров от −%2 до %2, "
                                    "например 0.5)")
                         .arg(text)
                         .arg(greatestRoadEdgeM);
@@ -82,7 +84,7 @@ bool readLaneOptions(const QCommandLineParser& parser, LaneOptions& options, QSt
         const QString text = parser.value(QStringLiteral("plate-height"));
         const std::optional<double> hp = parseNumber(text, false);
         if (!hp || *hp > greatestPlateHeightM) {
-            error = QStringLiteral("неверная высота номера --plate-height %1 (нужно число метров от 0 до %2, "
+            error = i18n::translate("CliLaneOptions", "неверная высота номера --plate-height %1 (нужно число метров от 0 до %2, "
                                    "например 0.5)")
                         .arg(text)
                         .arg(greatestPlateHeightM);
@@ -94,7 +96,7 @@ bool readLaneOptions(const QCommandLineParser& parser, LaneOptions& options, QSt
     if (parser.isSet(QStringLiteral("vehicle"))) {
         options.vehicle = parser.value(QStringLiteral("vehicle")).trimmed();
         if (options.vehicle.isEmpty()) {
-            error = QStringLiteral("пустой класс машины --vehicle (см. --list-vehicles)");
+            error = i18n::translate("CliLaneOptions", "пустой класс машины --vehicle (см. --list-vehicles)");
             return false;
         }
         options.given = true;
@@ -118,7 +120,7 @@ bool chooseVehicles(const LaneOptions& options, const data::VehicleData& data, s
     QStringList ids;
     for (const VehicleClass& k : data.classes)
         ids << QString::fromStdString(k.id);
-    error = data::escapedText(QStringLiteral("класс машины --vehicle %1 не найден (есть: %2)")
+    error = data::escapedText(i18n::translate("CliLaneOptions", "класс машины --vehicle %1 не найден (есть: %2)")
                                   .arg(options.vehicle, ids.join(QStringLiteral(", "))));
     return false;
 }
@@ -127,10 +129,12 @@ std::string vehicleListText(const data::VehicleData& data)
 {
     // Names and ids come from files: a control character in one must not reach the terminal.
     const auto safe = [](const std::string& t) { return data::escapedText(QString::fromStdString(t)).toStdString(); };
-    std::string out = "Классы машин (высота × ширина × длина):\n";
+    std::string out = text::translate("CliLaneOptions", "Классы машин (высота × ширина × длина):") + std::string("\n");
     for (const VehicleClass& k : data.classes)
-        out += "  " + safe(k.id) + "  " + safe(k.name) + "  " + formatTrimmed(k.heightM, 2) + " × "
-               + formatTrimmed(k.widthM, 2) + " × " + formatTrimmed(k.lengthM, 2) + " м\n";
+        out += "  " + safe(k.id) + "  " + safe(k.name) + "  "
+               + text::arg(text::translate("CliLaneOptions", "%1 × %2 × %3 м"),
+                           {formatTrimmed(k.heightM, 2), formatTrimmed(k.widthM, 2), formatTrimmed(k.lengthM, 2)})
+               + '\n';
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "text.h"
 #include "text_rules.h"
 
 namespace kadrion::cli {
@@ -87,30 +88,35 @@ QJsonObject occlusionToJson(const LanesResult& result)
 
 std::string plainLanes(const LanesResult& result)
 {
-    std::string out = "Полосы (край дороги " + formatFixed(result.edge, 2) + " м от опоры, номер на высоте "
-                      + formatFixed(result.plateHeight, 2) + " м):\n";
+    std::string out = text::arg(text::translate("CliLanes", "Полосы (край дороги %1 м от опоры, номер на высоте %2 м):"),
+                                {formatFixed(result.edge, 2), formatFixed(result.plateHeight, 2)})
+                      + '\n';
     for (const LaneReading& lane : result.lanes) {
-        out += "  полоса " + std::to_string(lane.index) + " (" + formatFixed(lane.offset, 2) + " м"
-               + (lane.planned ? ", расчётная" : "") + "): ";
+        const std::string index = std::to_string(lane.index);
+        const std::string offset = formatFixed(lane.offset, 2);
+        out += "  "
+               + (lane.planned ? text::arg(text::translate("CliLanes", "полоса %1 (%2 м, расчётная): "), {index, offset})
+                               : text::arg(text::translate("CliLanes", "полоса %1 (%2 м): "), {index, offset}));
         if (lane.readable.from && lane.readable.to)
-            out += formatFixed(*lane.readable.from, 1) + "–" + formatFixed(*lane.readable.to, 1) + " м (путь "
-                   + formatFixed(lane.readable.length, 1) + " м), " + framesText(lane.readable.frames);
+            out += text::arg(text::translate("CliLanes", "%1–%2 м (путь %3 м), %4"),
+                             {formatFixed(*lane.readable.from, 1), formatFixed(*lane.readable.to, 1),
+                              formatFixed(lane.readable.length, 1), framesText(lane.readable.frames)});
         else
             out += laneStatusText(lane);
         out += '\n';
     }
     if (!result.following.empty()) {
-        out += "Дистанция до машины впереди (ближняя / оптимальная / дальняя точка):\n";
+        out += text::translate("CliLanes", "Дистанция до машины впереди (ближняя / оптимальная / дальняя точка):") + '\n';
         for (const FollowingGap& g : result.following) {
-            out += "  " + g.className + ": ";
+            std::string gaps;
             for (std::size_t p = 0; p < checkPointCount; ++p) {
                 if (p > 0)
-                    out += " / ";
-                out += !g.along[p] ? "—" : g.gapM[p] ? formatFixed(*g.gapM[p], 1) : "никогда";
+                    gaps += " / ";
+                gaps += !g.along[p] ? "—" : g.gapM[p] ? formatFixed(*g.gapM[p], 1) : text::translate("CliLanes", "никогда");
             }
-            out += " м";
+            out += "  " + g.className + ": " + text::arg(text::translate("CliLanes", "%1 м"), {gaps});
             if (g.seconds[optimum])
-                out += " (" + formatFixed(*g.seconds[optimum], 2) + " с)";
+                out += text::arg(text::translate("CliLanes", " (%1 с)"), {formatFixed(*g.seconds[optimum], 2)});
             if (g.along[optimum])
                 out += "; " + flowVerdict(g, CheckPointId::optimum) + ", " + queueVerdict(g, CheckPointId::optimum);
             out += '\n';
@@ -121,21 +127,24 @@ std::string plainLanes(const LanesResult& result)
         if (!b.from)
             continue;
         if (!heading) {
-            out += "Закрывают номер в оптимальной точке (положение переднего бампера):\n";
+            out += text::translate("CliLanes", "Закрывают номер в оптимальной точке (положение переднего бампера):") + '\n';
             heading = true;
         }
         std::string name = b.classId;
         for (const FollowingGap& g : result.following)
             if (g.classId == b.classId)
                 name = g.className;
-        out += "  " + name + " в полосе " + std::to_string(b.lane) + ": " + metres(b.from) + "–" + metres(b.to)
-               + " м (" + formatFixed(b.length, 1) + " м";
-        if (b.seconds)
-            out += ", " + formatFixed(*b.seconds, 2) + " с";
-        out += ")\n";
+        const std::string lane = std::to_string(b.lane);
+        const std::string length = formatFixed(b.length, 1);
+        out += "  "
+               + (b.seconds ? text::arg(text::translate("CliLanes", "%1 в полосе %2: %3–%4 м (%5 м, %6 с)"),
+                                        {name, lane, metres(b.from), metres(b.to), length, formatFixed(*b.seconds, 2)})
+                            : text::arg(text::translate("CliLanes", "%1 в полосе %2: %3–%4 м (%5 м)"),
+                                        {name, lane, metres(b.from), metres(b.to), length}))
+               + '\n';
     }
     if (!result.blocking.empty() && !heading)
-        out += "Машины в других полосах номер в оптимальной точке не закрывают.\n";
+        out += text::translate("CliLanes", "Машины в других полосах номер в оптимальной точке не закрывают.") + '\n';
     return out;
 }
 
@@ -158,7 +167,7 @@ std::string optimumGapsText(const LanesResult& result)
             continue;
         if (!out.empty())
             out += ", ";
-        out += g.classId + " " + (g.gapM[optimum] ? formatFixed(*g.gapM[optimum], 1) : std::string("никогда"));
+        out += g.classId + " " + (g.gapM[optimum] ? formatFixed(*g.gapM[optimum], 1) : text::translate("CliLanes", "никогда"));
     }
     return out;
 }

@@ -26,6 +26,7 @@
 #include "cli_options.h"
 #include "feasibility.h"
 #include "input_file.h"
+#include "language.h"
 #include "lanes.h"
 #include "lanes_report.h"
 #include "map_report.h"
@@ -60,11 +61,11 @@ void write(std::FILE* stream, const std::string& bytes)
 // The profiles and plate standards, one "id  name" line each.
 QByteArray profileList(const kadrion::data::CheckData& data)
 {
-    QString out = QStringLiteral("Профили проверки установки:\n");
+    QString out = kadrion::i18n::translate("Calc", "Профили проверки установки:\n");
     for (const kadrion::RecognizerProfile& p : data.profiles)
         out += QStringLiteral("  %1  %2\n").arg(kadrion::data::escapedText(QString::fromStdString(p.id)),
                                                 kadrion::data::escapedText(QString::fromStdString(p.name)));
-    out += QStringLiteral("Стандарты номеров:\n");
+    out += kadrion::i18n::translate("Calc", "Стандарты номеров:\n");
     for (const kadrion::PlateStandard& p : data.plates)
         out += QStringLiteral("  %1  %2\n").arg(QString::fromStdString(p.id), QString::fromStdString(p.name));
     return out.toUtf8();
@@ -75,8 +76,10 @@ QByteArray profileList(const kadrion::data::CheckData& data)
 // file or an option held: shown escaped.
 int usageError(const QString& message)
 {
-    write(stderr, (QStringLiteral("kadrion-calc: ") + kadrion::data::escapedText(message)
-                   + QStringLiteral(" (см. kadrion-calc --help)\n"))
+    write(stderr, (QStringLiteral("kadrion-calc: ")
+                   + kadrion::i18n::translate("Calc", "%1 (см. kadrion-calc --help)")
+                         .arg(kadrion::data::escapedText(message))
+                   + QLatin1Char('\n'))
                       .toUtf8());
     return exitUsage;
 }
@@ -105,12 +108,13 @@ std::optional<QByteArray> readBatchInput(const QString& name, QString& error)
         while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
             bytes.append(buffer, qsizetype(n));
             if (std::size_t(bytes.size()) > kadrion::cli::batchInputLimitBytes) {
-                error = QStringLiteral("стандартный ввод: ") + QString::fromStdString(kadrion::cli::batchInputTooLarge());
+                error = kadrion::i18n::translate("Calc", "стандартный ввод: %1")
+                            .arg(QString::fromStdString(kadrion::cli::batchInputTooLarge()));
                 return std::nullopt;
             }
         }
         if (std::ferror(stdin)) {
-            error = QStringLiteral("не удалось прочитать стандартный ввод");
+            error = kadrion::i18n::translate("Calc", "не удалось прочитать стандартный ввод");
             return std::nullopt;
         }
         return bytes;
@@ -118,7 +122,7 @@ std::optional<QByteArray> readBatchInput(const QString& name, QString& error)
     QFile file;
     QString reason;
     if (!kadrion::data::openInputFile(file, name, reason)) {
-        error = QStringLiteral("не удалось прочитать %1: %2").arg(name, reason);
+        error = kadrion::i18n::translate("Calc", "не удалось прочитать %1: %2").arg(name, reason);
         return std::nullopt;
     }
     QByteArray bytes;
@@ -130,7 +134,7 @@ std::optional<QByteArray> readBatchInput(const QString& name, QString& error)
         }
     }
     if (file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("не удалось прочитать %1: %2").arg(name, file.errorString());
+        error = kadrion::i18n::translate("Calc", "не удалось прочитать %1: %2").arg(name, file.errorString());
         return std::nullopt;
     }
     return bytes;
@@ -158,7 +162,7 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
     if (!input)
         return usageError(error);
     if (!options.reportDir.isEmpty() && !QDir().mkpath(options.reportDir)) {
-        writeError(QStringLiteral("не удалось создать папку %1").arg(options.reportDir));
+        writeError(kadrion::i18n::translate("Calc", "не удалось создать папку %1").arg(options.reportDir));
         return exitOutputFailed;
     }
 
@@ -185,7 +189,9 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
             if (now < 1000 || (lastShown >= 0 && now - lastShown < 200))
                 return;
             lastShown = now;
-            std::fprintf(stderr, "\rkadrion-calc: рассчитано строк: %zu", rows);
+            write(stderr, (QStringLiteral("\rkadrion-calc: ")
+                           + kadrion::i18n::translate("Calc", "рассчитано строк: %1").arg(qulonglong(rows)))
+                              .toUtf8());
             std::fflush(stderr);
         };
     }
@@ -231,13 +237,16 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
             writeError(writeFailure);
     }
     if (lastShown >= 0)
-        std::fprintf(stderr, "\rkadrion-calc: рассчитано строк: %zu\n", summary.rows);
+        write(stderr, (QStringLiteral("\rkadrion-calc: ")
+                       + kadrion::i18n::translate("Calc", "рассчитано строк: %1").arg(qulonglong(summary.rows))
+                       + QLatin1Char('\n'))
+                          .toUtf8());
     if (!summary.note.empty())
         writeError(QString::fromStdString(summary.note));
     if (summary.usageError)
         return usageError(QString::fromStdString(summary.error));
     if (options.outFile.isEmpty() && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
-        writeError(QStringLiteral("не удалось вывести результат"));
+        writeError(kadrion::i18n::translate("Calc", "не удалось вывести результат"));
         outputFailed = true;
     }
     if (outputFailed || reportsFailed > 0)
@@ -252,6 +261,15 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+
+    // The language first: the parser's messages and the help are then in it.
+    const kadrion::cli::LanguageRequest language = kadrion::cli::findLanguage(arguments);
+    if (!language.error.isEmpty())
+        return usageError(language.error);
+    if (language.language) {
+        if (const QString why = kadrion::i18n::setLanguage(*language.language); !why.isEmpty())
+            writeError(why);
+    }
 
     const kadrion::cli::ParseOutcome parsed = kadrion::cli::parseCommandLine(arguments);
     if (!parsed.options)
@@ -304,7 +322,7 @@ int main(int argc, char** argv)
         kadrion::cli::resolveCheckSettings(options.checks, checkData, checkSettings, checkError, checkNotices);
     // As the window says it when it opens the site.
     for (const QString& notice : checkNotices)
-        writeError(QStringLiteral("файл площадки «%1»: %2").arg(QDir::toNativeSeparators(options.siteFile), notice));
+        writeError(kadrion::i18n::translate("Calc", "файл площадки «%1»: %2").arg(QDir::toNativeSeparators(options.siteFile), notice));
     if (!resolved)
         return usageError(checkError);
 
@@ -371,7 +389,7 @@ int main(int argc, char** argv)
             write(stdout, "\n" + kadrion::cli::plainVerify(*verify));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("kadrion-calc: не удалось вывести результат\n", stderr);
+        writeError(kadrion::i18n::translate("Calc", "не удалось вывести результат"));
         return exitOutputFailed;
     }
 

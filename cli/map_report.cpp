@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "feasibility_view.h"
+#include "language.h"
 #include "render.h"
 #include "text_rules.h"
 
@@ -81,7 +82,7 @@ bool writeMapPng(const MapRequest& request, const FeasibilityMap& map, const Rec
     picture.current = QPointF(L, H);
     const QImage image = renderFeasibilityMap(picture, request.size);
     if (image.isNull()) {
-        error = QStringLiteral("Файл «%1» не записан: картинка %2 x %3 не помещается в память")
+        error = i18n::translate("CliRender", "Файл «%1» не записан: картинка %2 x %3 не помещается в память")
                     .arg(request.file)
                     .arg(request.size.width())
                     .arg(request.size.height());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "language.h"
 #include "safe_write.h"
 
 #include "pass_hand_over.h"
@@ -27,7 +28,7 @@ bool savePng(CViewBase& view, QSize size, const QString& file, QString& error)
 {
     const QImage image = renderView(view, size);
     if (image.isNull()) {
-        error = QStringLiteral("Файл «%1» не записан: картинка %2 x %3 не помещается в память")
+        error = i18n::translate("CliRender", "Файл «%1» не записан: картинка %2 x %3 не помещается в память")
                     .arg(file)
                     .arg(size.width())
                     .arg(size.height());
@@ -108,7 +109,7 @@ bool writePng(const QImage& image, const QString& file, QString& error)
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !QImageWriter(&buffer, "png").write(image)) {
-        error = QStringLiteral("Файл «%1» не записан: не удалось закодировать PNG").arg(file);
+        error = i18n::translate("CliRender", "Файл «%1» не записан: не удалось закодировать PNG").arg(file);
         return false;
     }
     return data::writeFileSafely(file, png, error);

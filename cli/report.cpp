@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "stats_text.h"
+#include "text.h"
 
 namespace kadrion::cli {
 
@@ -58,15 +59,15 @@ std::string plainReport(const RecalcResult& result)
 {
     std::string out;
     if (result.ok) {
-        out += statsHeading;
+        out += text::translate("Stats", statsHeading);
         out += '\n';
         for (const StatsRow& row : statsRows(result.record))
             out += row.label + ": " + row.value + '\n';
     } else {
-        out += invalidParamsText;
+        out += text::translate("CliReport", invalidParamsText);
         out += '\n';
     }
-    out += warningsHeading;
+    out += text::translate("CliReport", warningsHeading);
     out += '\n';
     for (const WarningEntry& entry : result.warnings.entries())
         for (const std::string& line : entry.texts)

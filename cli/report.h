@@ -8,12 +8,13 @@
 #include <string>
 
 #include "recalc.h"
+#include "text.h"
 
 namespace kadrion::cli {
 
 // Printed instead of the table rows when the pass failed (the camera image's failure text).
-inline constexpr const char* invalidParamsText = "Неверно заданы параметры";
-inline constexpr const char* warningsHeading = "Предупреждения и рекомендации:";
+inline constexpr const char* invalidParamsText = KADRION_TR_NOOP("CliReport", "Неверно заданы параметры");
+inline constexpr const char* warningsHeading = KADRION_TR_NOOP("CliReport", "Предупреждения и рекомендации:");
 
 // UTF-8 text, one "label: value" line per table row (or the failure line), then the heading of
 // the message list and each of its non-empty lines. Numbers always with a point.

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "input_file.h"
+#include "language.h"
 #include "plate_pose.h"
 
 namespace kadrion::cli {
@@ -13,15 +14,15 @@ std::vector<QCommandLineOption> verifyOptionList()
 {
     return {
         QCommandLineOption(QStringLiteral("verify-corners"),
-                           QStringLiteral("Проверка по кадру: углы номера в пикселях кадра «x1,y1;x2,y2;x3,y3;x4,y4» "
+                           i18n::translate("CliVerifyOptions", "Проверка по кадру: углы номера в пикселях кадра «x1,y1;x2,y2;x3,y3;x4,y4» "
                                           "(левый верхний, правый верхний, правый нижний, левый нижний)."),
                            QStringLiteral("CORNERS")),
         QCommandLineOption(QStringLiteral("verify-image"),
-                           QStringLiteral("Кадр (PNG или JPEG), на котором отмечены углы: его размер пересчитывается к "
+                           i18n::translate("CliVerifyOptions", "Кадр (PNG или JPEG), на котором отмечены углы: его размер пересчитывается к "
                                           "разрешению камеры."),
-                           QStringLiteral("файл")),
+                           i18n::translate("CliVerifyOptions", "файл")),
         QCommandLineOption(QStringLiteral("image-size"),
-                           QStringLiteral("Размер кадра с углами, «ШxВ», если он не равен разрешению камеры."),
+                           i18n::translate("CliVerifyOptions", "Размер кадра с углами, «ШxВ», если он не равен разрешению камеры."),
                            QStringLiteral("WxH")),
     };
 }
@@ -32,12 +33,12 @@ bool readVerifyOptions(const QCommandLineParser& parser, VerifyOptions& options,
     const bool image = parser.isSet(QStringLiteral("verify-image"));
     const bool size = parser.isSet(QStringLiteral("image-size"));
     if (!corners && (image || size)) {
-        error = QStringLiteral("%1 задаётся только вместе с --verify-corners")
+        error = i18n::translate("CliVerifyOptions", "%1 задаётся только вместе с --verify-corners")
                     .arg(image ? QStringLiteral("--verify-image") : QStringLiteral("--image-size"));
         return false;
     }
     if (image && size) {
-        error = QStringLiteral("--verify-image и --image-size вместе не задаются: размер берётся из кадра");
+        error = i18n::translate("CliVerifyOptions", "--verify-image и --image-size вместе не задаются: размер берётся из кадра");
         return false;
     }
     if (!corners)
@@ -45,7 +46,7 @@ bool readVerifyOptions(const QCommandLineParser& parser, VerifyOptions& options,
     const QString text = parser.value(QStringLiteral("verify-corners"));
     const CornerParse parsed = parseCorners(text.toStdString());
     if (!parsed.corners) {
-        error = QStringLiteral("неверные углы --verify-corners «%1»: %2").arg(text, QString::fromStdString(parsed.error));
+        error = i18n::translate("CliVerifyOptions", "неверные углы --verify-corners «%1»: %2").arg(text, QString::fromStdString(parsed.error));
         return false;
     }
     options.corners = *parsed.corners;
@@ -57,7 +58,7 @@ bool readVerifyOptions(const QCommandLineParser& parser, VerifyOptions& options,
         const int w = m.hasMatch() ? m.captured(1).toInt() : 0;
         const int h = m.hasMatch() ? m.captured(2).toInt() : 0;
         if (w < 1 || h < 1 || w > greatestImageSide || h > greatestImageSide) {
-            error = QStringLiteral("неверный размер кадра --image-size %1 (нужно «ШxВ» в пикселях, например 1920x1080)")
+            error = i18n::translate("CliVerifyOptions", "неверный размер кадра --image-size %1 (нужно «ШxВ» в пикселях, например 1920x1080)")
                         .arg(t);
             return false;
         }
@@ -69,13 +70,13 @@ bool readVerifyOptions(const QCommandLineParser& parser, VerifyOptions& options,
         QString why;
         QFile file;
         if (!data::openInputFile(file, options.imageFile, why)) {
-            error = QStringLiteral("кадр --verify-image «%1» не открыть: %2").arg(options.imageFile, why);
+            error = i18n::translate("CliVerifyOptions", "кадр --verify-image «%1» не открыть: %2").arg(options.imageFile, why);
             return false;
         }
         QImageReader reader(&file);
         const QSize s = reader.size();
         if (!s.isValid() || s.width() < 1 || s.height() < 1) {
-            error = QStringLiteral("кадр --verify-image «%1» не читается как PNG или JPEG").arg(options.imageFile);
+            error = i18n::translate("CliVerifyOptions", "кадр --verify-image «%1» не читается как PNG или JPEG").arg(options.imageFile);
             return false;
         }
         options.imageWidth = s.width();

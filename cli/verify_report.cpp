@@ -104,7 +104,7 @@ QJsonObject verifyToJson(const FrameVerification& v)
 
 std::string plainVerify(const FrameVerification& v)
 {
-    std::string out = std::string(verifyHeading) + "\n";
+    std::string out = text::translate("CliVerify", verifyHeading) + "\n";
     if (!v.pose.ok)
         return out + "  " + v.pose.error + "\n";
     for (const std::string& n : v.pose.notes)
@@ -116,21 +116,23 @@ std::string plainVerify(const FrameVerification& v)
         measuredWidth = std::max(measuredWidth, width(r.measured));
         planWidth = std::max(planWidth, width(r.plan));
     }
-    measuredWidth = std::max(measuredWidth, width("по кадру"));
-    planWidth = std::max(planWidth, width("по плану"));
-    out += "  " + padded("", labelWidth) + "  " + padded("по кадру", measuredWidth) + "  "
-           + padded("по плану", planWidth) + "  разница\n";
+    const std::string measuredHeading = text::translate("CliVerify", "по кадру");
+    const std::string planHeading = text::translate("CliVerify", "по плану");
+    measuredWidth = std::max(measuredWidth, width(measuredHeading));
+    planWidth = std::max(planWidth, width(planHeading));
+    out += "  " + padded("", labelWidth) + "  " + padded(measuredHeading, measuredWidth) + "  "
+           + padded(planHeading, planWidth) + "  " + text::translate("CliVerify", "разница") + "\n";
     for (const VerifyRow& r : rows) {
         const std::string label = r.unit.empty() ? r.label : r.label + ", " + r.unit;
         std::string line = "  " + padded(label, labelWidth) + "  " + padded(r.measured, measuredWidth) + "  "
                            + padded(r.plan.empty() ? "—" : r.plan, planWidth) + "  "
                            + (r.difference.empty() ? "—" : r.difference);
         if (r.status)
-            line += "  " + std::string(statusText(*r.status));
+            line += "  " + text::translate("Checks", statusText(*r.status));
         out += line + "\n";
     }
     if (!v.plan)
-        out += "  План не доходит до этого расстояния: сравнивать не с чем\n";
+        out += "  " + text::translate("CliVerify", "План не доходит до этого расстояния: сравнивать не с чем") + "\n";
     return out;
 }
 

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "plate_pose.h"
+#include "text.h"
 
 namespace kadrion::cli {
 
-inline constexpr const char* verifyHeading = "Проверка по кадру:";
+inline constexpr const char* verifyHeading = KADRION_TR_NOOP("CliVerify", "Проверка по кадру:");
 
 // platePx, charPx, slant, heightAbovePlate, along, offset, verticalDeg, horizontalDeg,
 // ambiguous, tiltDeg, rollDeg, reprojectionPx, the uncertainties at half a pixel of clicking,

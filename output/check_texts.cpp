@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "language.h"
 #include "text_rules.h"
 
 namespace kadrion {
@@ -25,29 +26,35 @@ QString fixedOrDash(const std::optional<double>& value, int decimals)
 
 QString sharpnessLine(const DepthOfField& d)
 {
-    const QString at = QStringLiteral("Резкость при диафрагме %1 и фокусировке на %2 м")
-                           .arg(real(d.aperture), toQ(formatFixed(d.focus, 2)));
+    const QString aperture = real(d.aperture);
+    const QString focus = toQ(formatFixed(d.focus, 2));
     if (!d.nearM)
-        return at + QStringLiteral(": дифракция одна размывает больше кружка нерезкости, резко нигде.");
-    return at + QStringLiteral(": от %1 м до %2 по оси камеры, зона %3.")
-                    .arg(toQ(formatFixed(*d.nearM, 2)),
-                         d.farM ? toQ(formatFixed(*d.farM, 2)) + QStringLiteral(" м") : QStringLiteral("бесконечности"),
-                         d.sharp ? QStringLiteral("резкая") : QStringLiteral("не резкая"));
+        return i18n::translate("CheckTexts", "Резкость при диафрагме %1 и фокусировке на %2 м: дифракция одна размывает "
+                                             "больше кружка нерезкости, резко нигде.")
+            .arg(aperture, focus);
+    const QString farEnd = d.farM ? i18n::translate("CheckTexts", "%1 м").arg(toQ(formatFixed(*d.farM, 2)))
+                                  : i18n::translate("CheckTexts", "бесконечности");
+    return (d.sharp ? i18n::translate("CheckTexts", "Резкость при диафрагме %1 и фокусировке на %2 м: от %3 м до %4 по "
+                                                    "оси камеры, зона резкая.")
+                    : i18n::translate("CheckTexts", "Резкость при диафрагме %1 и фокусировке на %2 м: от %3 м до %4 по "
+                                                    "оси камеры, зона не резкая."))
+        .arg(aperture, focus, toQ(formatFixed(*d.nearM, 2)), farEnd);
 }
 
 QString lightLine(const LightCheck& l)
 {
-    QString light = QStringLiteral("Свет: до дальней точки %1 м, разница яркости %2 ступени")
+    QString light = i18n::translate("CheckTexts", "Свет: до дальней точки %1 м, разница яркости %2 ступени")
                         .arg(fixedOrDash(l.farSlant, 2), fixedOrDash(l.brightnessStops, 1));
     if (l.withinRange)
-        light += QStringLiteral(", подсветка %1 м %2")
-                     .arg(real(l.rangeM), *l.withinRange ? QStringLiteral("достаёт") : QStringLiteral("не достаёт"));
+        light += (*l.withinRange ? i18n::translate("CheckTexts", ", подсветка %1 м достаёт")
+                                 : i18n::translate("CheckTexts", ", подсветка %1 м не достаёт"))
+                     .arg(real(l.rangeM));
     if (l.observationDeg)
-        light += QStringLiteral(", угол наблюдения до %1°").arg(toQ(formatFixed(*l.observationDeg, 2)));
+        light += i18n::translate("CheckTexts", ", угол наблюдения до %1°").arg(toQ(formatFixed(*l.observationDeg, 2)));
     if (l.entranceDeg) {
-        light += QStringLiteral(", угол входа до %1°").arg(toQ(formatFixed(*l.entranceDeg, 1)));
+        light += i18n::translate("CheckTexts", ", угол входа до %1°").arg(toQ(formatFixed(*l.entranceDeg, 1)));
         if (l.entranceLimitDeg)
-            light += QStringLiteral(" (стандарт испытывает плёнку номера при %1°)").arg(real(*l.entranceLimitDeg));
+            light += i18n::translate("CheckTexts", " (стандарт испытывает плёнку номера при %1°)").arg(real(*l.entranceLimitDeg));
     }
     return light + QLatin1Char('.');
 }
@@ -56,22 +63,22 @@ QString lightLine(const LightCheck& l)
 
 QString installedCameraText(const InstalledCamera& c, const LensChoice& lens)
 {
-    QString text = QStringLiteral("Камера: %1 × %2, %3, %4 кадр/с")
+    QString text = i18n::translate("CheckTexts", "Камера: %1 × %2, %3, %4 кадр/с")
                        .arg(c.width)
                        .arg(c.rows)
-                       .arg(QString::fromUtf8(scanText(c.scan)), real(c.fps));
+                       .arg(i18n::translate("Checks", scanText(c.scan)), real(c.fps));
     if (c.scan == ScanMode::interlaced)
-        text += QStringLiteral(" (%1 полей/с)").arg(real(c.imagesPerSecond));
+        text += i18n::translate("CheckTexts", " (%1 полей/с)").arg(real(c.imagesPerSecond));
     switch (lens.kind) {
     case LensKind::plan:
-        text += QStringLiteral("; объектив по расчёту, F = %1 мм").arg(mm(c.focalLength));
+        text += i18n::translate("CheckTexts", "; объектив по расчёту, F = %1 мм").arg(mm(c.focalLength));
         break;
     case LensKind::fixed:
-        text += QStringLiteral("; объектив %1 (по расчёту %2 мм)")
+        text += i18n::translate("CheckTexts", "; объектив %1 (по расчёту %2 мм)")
                     .arg(QString::fromStdString(formatLens(lens)), mm(c.focalPlan));
         break;
     case LensKind::varifocal:
-        text += QStringLiteral("; объектив %1, выставлен на %2 мм (по расчёту %3 мм)")
+        text += i18n::translate("CheckTexts", "; объектив %1, выставлен на %2 мм (по расчёту %3 мм)")
                     .arg(QString::fromStdString(formatLens(lens)), mm(c.focalLength), mm(c.focalPlan));
         break;
     }
@@ -87,19 +94,22 @@ QStringList checkNotes(const CheckResult& r)
 
     QStringList hints;
     if (r.longestShutterS)
-        hints << QStringLiteral("выдержка не длиннее %1 с").arg(toQ(formatShutter(*r.longestShutterS)));
+        hints << i18n::translate("CheckTexts", "выдержка не длиннее %1 с").arg(toQ(formatShutter(*r.longestShutterS)));
     if (const std::optional<DepthOfField>& d = r.depthOfField) {
-        QString focus = QStringLiteral("лучшая фокусировка на %1 м").arg(toQ(formatFixed(d->bestFocus, 2)));
+        const QString best = toQ(formatFixed(d->bestFocus, 2));
         if (d->apertureMin && d->apertureMax && *d->apertureMin < widestLensAperture)
-            focus += QStringLiteral(", при ней зона резкая с диафрагмой до %1").arg(toQ(formatFixed(*d->apertureMax, 1)));
+            hints << i18n::translate("CheckTexts", "лучшая фокусировка на %1 м, при ней зона резкая с диафрагмой до %2")
+                         .arg(best, toQ(formatFixed(*d->apertureMax, 1)));
         else if (d->apertureMin && d->apertureMax)
-            focus += QStringLiteral(", при ней зона резкая с диафрагмой от %1 до %2")
-                         .arg(toQ(formatFixed(*d->apertureMin, 1)), toQ(formatFixed(*d->apertureMax, 1)));
+            hints << i18n::translate("CheckTexts",
+                                     "лучшая фокусировка на %1 м, при ней зона резкая с диафрагмой от %2 до %3")
+                         .arg(best, toQ(formatFixed(*d->apertureMin, 1)), toQ(formatFixed(*d->apertureMax, 1)));
         else
-            focus += QStringLiteral(", но и при ней зона резкой не будет ни с какой диафрагмой");
-        hints << focus;
+            hints << i18n::translate("CheckTexts", "лучшая фокусировка на %1 м, но и при ней зона резкой не будет ни с "
+                                                   "какой диафрагмой")
+                         .arg(best);
     }
-    lines << QStringLiteral("Подсказки: %1.").arg(hints.isEmpty() ? QStringLiteral("—") : hints.join(QStringLiteral("; ")));
+    lines << i18n::translate("CheckTexts", "Подсказки: %1.").arg(hints.isEmpty() ? QStringLiteral("—") : hints.join(QStringLiteral("; ")));
     return lines;
 }
 

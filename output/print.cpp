@@ -8,6 +8,8 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include "language.h"
+
 namespace kadrion {
 
 void setUpPrintDialog(QPrintDialog& dialog, QPrinter& printer)
@@ -17,7 +19,7 @@ void setUpPrintDialog(QPrintDialog& dialog, QPrinter& printer)
         QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (folder.isEmpty() || !QDir(folder).exists())
             folder = QDir::homePath();
-        printer.setOutputFileName(QDir(folder).filePath(kSnapshotPdfName));
+        printer.setOutputFileName(QDir(folder).filePath(i18n::translate("Print", "Lumvero-Кадрион.pdf")));
     }
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -40,7 +42,7 @@ bool printSnapshot(const QImage& image, PrinterChooser& chooser, QWidget* owner,
         return false;
 
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(kSnapshotPrintJobName);
+    printer.setDocName(i18n::translate("Print", "Lumvero Кадрион - Снимок программы "));
     printer.setFullPage(false);  // the page's origin is the top left of the printable area
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPrintRange(QPrinter::AllPages);
@@ -49,7 +51,7 @@ bool printSnapshot(const QImage& image, PrinterChooser& chooser, QWidget* owner,
 
     const auto failed = [&] {
         if (notice)
-            notice(kSnapshotNotPrintedNotice);
+            notice(i18n::translate("Print", "Снимок не распечатан!"));
         return false;
     };
     QPainter painter;

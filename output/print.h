@@ -31,6 +31,7 @@ public:
 void setUpPrintDialog(QPrintDialog& dialog, QPrinter& printer);
 
 using NoticeSink = std::function<void(const QString&)>;
+// The Russian texts; they are used in the program's language.
 inline const QString kSnapshotNotPrintedNotice = QStringLiteral("Снимок не распечатан!");
 // The PDF file proposed when printing to a file, in the documents folder.
 inline const QString kSnapshotPdfName = QStringLiteral("Lumvero-Кадрион.pdf");

@@ -24,6 +24,7 @@
 #include "check_texts.h"
 #include "input_fields.h"
 #include "input_file.h"
+#include "language.h"
 #include "pass_hand_over.h"
 #include "resource_paths.h"
 #include "safe_write.h"
@@ -232,7 +233,7 @@ private:
         painter_.setFont(font(8));
         painter_.setPen(QColor(110, 110, 110));
         painter_.drawText(QRectF(0, bottom_ + mm(3), width_, mm(5)), Qt::AlignRight | Qt::AlignTop,
-                          QStringLiteral("Lumvero Кадрион · страница %1").arg(page_));
+                          i18n::translate("ReportPdf", "Lumvero Кадрион · страница %1").arg(page_));
     }
 
     QPdfWriter& writer_;
@@ -269,17 +270,17 @@ std::vector<std::pair<QStringList, QColor>> inputRows(const DialogInputs& in, co
         QString value = qs(reportValue(f, in));
         if (f.reportJoinsNext && i + 1 < fields.size())
             value += QStringLiteral(" × ") + qs(reportValue(fields[i + 1], in));
-        out.push_back({{QString::fromUtf8(f.reportLabel), value}, Qt::black});
+        out.push_back({{i18n::translate("InputFields", f.reportLabel), value}, Qt::black});
     }
-    out.push_back({{QStringLiteral("Схема дороги, пикс"), QStringLiteral("%1 × %2").arg(scheme.width).arg(scheme.height)},
+    out.push_back({{i18n::translate("ReportPdf", "Схема дороги, пикс"), QStringLiteral("%1 × %2").arg(scheme.width).arg(scheme.height)},
                    Qt::black});
     return out;
 }
 
 void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings& settings)
 {
-    r.heading(QStringLiteral("Проверка установки"), mm(40));
-    r.paragraph(QStringLiteral("Профиль распознавания: «%1» (%2); стандарт номера: «%3»; выдержка %4.")
+    r.heading(i18n::translate("ReportPdf", "Проверка установки"), mm(40));
+    r.paragraph(i18n::translate("ReportPdf", "Профиль распознавания: «%1» (%2); стандарт номера: «%3»; выдержка %4.")
                     .arg(qs(settings.profile.name), qs(settings.profile.id), qs(settings.plate.name),
                          qs(formatShutter(checks.shutterS))),
                 r.font(9.5));
@@ -301,17 +302,17 @@ void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings
         if (!row.hint.empty())
             remedies << QStringLiteral("%1: %2.").arg(qs(row.label), qs(row.hint));
     }
-    QStringList header{QStringLiteral("Правило")};
+    QStringList header{i18n::translate("ReportPdf", "Правило")};
     for (std::size_t i = 0; i < checkPointCount; ++i)
         header << qs(table.points[i].name) + (checks.points[i] ? QStringLiteral(", ") + qs(table.points[i].distance)
                                                                 : QString());
-    header << QStringLiteral("Предел") << QStringLiteral("Оценка");
+    header << i18n::translate("ReportPdf", "Предел") << i18n::translate("ReportPdf", "Оценка");
     r.table({0.28, 0.12, 0.14, 0.12, 0.16, 0.18}, header, rows);
     r.skip(mm(1.5));
     r.paragraph(qs(readableText(checks.readable)), r.font(10, true));
     r.skip(mm(1));
     if (!remedies.isEmpty()) {
-        r.paragraph(QStringLiteral("Что изменить:"), r.font(9.5, true));
+        r.paragraph(i18n::translate("ReportPdf", "Что изменить:"), r.font(9.5, true));
         for (const QString& line : remedies)
             r.paragraph(line, r.font(9.5), Qt::black, mm(4));
         r.skip(mm(1));
@@ -323,21 +324,22 @@ void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings
 // Each lane's frames and the least following gap at the optimum point per class.
 void drawLanes(ReportPainter& r, const LanesResult& lanes)
 {
-    r.heading(QStringLiteral("Полосы и помехи"), mm(30));
-    r.paragraph(QStringLiteral("Край дороги %1 м от опоры, номер на высоте %2 м над дорогой.")
+    r.heading(i18n::translate("ReportPdf", "Полосы и помехи"), mm(30));
+    r.paragraph(i18n::translate("ReportPdf", "Край дороги %1 м от опоры, номер на высоте %2 м над дорогой.")
                     .arg(qs(formatFixed(lanes.edge, 2)), qs(formatFixed(lanes.plateHeight, 2))),
                 r.font(9.5));
     std::vector<std::pair<QStringList, QColor>> rows;
     for (const LaneReading& lane : lanes.lanes) {
         const QString stretch = lane.readable.from && lane.readable.to
-                                    ? qs(formatFixed(*lane.readable.from, 1) + "–" + formatFixed(*lane.readable.to, 1) + " м")
+                                    ? i18n::translate("ReportPdf", "%1–%2 м")
+                                          .arg(qs(formatFixed(*lane.readable.from, 1)), qs(formatFixed(*lane.readable.to, 1)))
                                     : QStringLiteral("—");
-        rows.push_back({{QString::number(lane.index) + (lane.planned ? QStringLiteral(" (расчётная)") : QString()),
+        rows.push_back({{lane.planned ? i18n::translate("ReportPdf", "%1 (расчётная)").arg(lane.index) : QString::number(lane.index),
                          stretch, qs(formatFixed(lane.readable.frames, 0)), qs(laneStatusText(lane))},
                         Qt::black});
     }
-    r.table({0.18, 0.24, 0.12, 0.46}, {QStringLiteral("Полоса"), QStringLiteral("Читаемый участок"),
-                                       QStringLiteral("Кадров"), QStringLiteral("Состояние")},
+    r.table({0.18, 0.24, 0.12, 0.46}, {i18n::translate("ReportPdf", "Полоса"), i18n::translate("ReportPdf", "Читаемый участок"),
+                                       i18n::translate("ReportPdf", "Кадров"), i18n::translate("ReportPdf", "Состояние")},
             rows);
     constexpr std::size_t opt = static_cast<std::size_t>(CheckPointId::optimum);
     std::vector<std::pair<QStringList, QColor>> gaps;
@@ -345,14 +347,14 @@ void drawLanes(ReportPainter& r, const LanesResult& lanes)
         if (!g.along[opt])
             continue;
         gaps.push_back({{qs(g.className),
-                         g.gapM[opt] ? qs(formatFixed(*g.gapM[opt], 1)) : QStringLiteral("никогда"),
+                         g.gapM[opt] ? qs(formatFixed(*g.gapM[opt], 1)) : i18n::translate("ReportPdf", "никогда"),
                          qs(flowVerdict(g, CheckPointId::optimum)), qs(queueVerdict(g, CheckPointId::optimum))},
                         Qt::black});
     }
     if (!gaps.empty()) {
         r.skip(mm(1.5));
-        r.table({0.3, 0.24, 0.23, 0.23}, {QStringLiteral("Машина впереди"), QStringLiteral("Просвет в оптимальной, м"),
-                                          QStringLiteral("В потоке"), QStringLiteral("В пробке")},
+        r.table({0.3, 0.24, 0.23, 0.23}, {i18n::translate("ReportPdf", "Машина впереди"), i18n::translate("ReportPdf", "Просвет в оптимальной, м"),
+                                          i18n::translate("ReportPdf", "В потоке"), i18n::translate("ReportPdf", "В пробке")},
                 gaps);
     }
 }
@@ -360,7 +362,7 @@ void drawLanes(ReportPainter& r, const LanesResult& lanes)
 // The frame with the plate's outline as clicked, then the measured-against-planned table.
 void drawFrameCheck(ReportPainter& r, const ReportFrameCheck& f)
 {
-    r.heading(QStringLiteral("Проверка по кадру"), mm(60));
+    r.heading(i18n::translate("ReportPdf", "Проверка по кадру"), mm(60));
     const FrameVerification& v = f.result;
     if (!f.frame.isNull()) {
         // A screen's worth of pixels is plenty on paper and keeps the file small.
@@ -375,7 +377,7 @@ void drawFrameCheck(ReportPainter& r, const ReportFrameCheck& f)
             width = height * f.frame.width() / f.frame.height();
         }
         const double top = r.place(height + mm(6));
-        r.caption(QStringLiteral("Кадр: %1").arg(QFileInfo(f.file).fileName()), 0, top, r.width());
+        r.caption(i18n::translate("ReportPdf", "Кадр: %1").arg(QFileInfo(f.file).fileName()), 0, top, r.width());
         const QRectF target(0, top + mm(5), width, height);
         QPainter& p = r.painter();
         p.drawImage(target, shown);
@@ -392,7 +394,7 @@ void drawFrameCheck(ReportPainter& r, const ReportFrameCheck& f)
             p.restore();
         }
     } else if (!f.file.isEmpty()) {
-        r.paragraph(QStringLiteral("Кадр «%1» не прочитан: показана только таблица.").arg(f.file), r.font(9.5));
+        r.paragraph(i18n::translate("ReportPdf", "Кадр «%1» не прочитан: показана только таблица.").arg(f.file), r.font(9.5));
     }
     r.skip(mm(1.5));
     if (!v.ok()) {
@@ -402,21 +404,21 @@ void drawFrameCheck(ReportPainter& r, const ReportFrameCheck& f)
     for (const std::string& note : v.pose.notes)
         r.paragraph(qs(note), r.font(9.5));
     if (!v.plan)
-        r.paragraph(QStringLiteral("План не доходит до этого расстояния: сравнивать не с чем."), r.font(9.5));
+        r.paragraph(i18n::translate("ReportPdf", "План не доходит до этого расстояния: сравнивать не с чем."), r.font(9.5));
     std::vector<std::pair<QStringList, QColor>> rows;
     for (const VerifyRow& row : verifyRows(v)) {
         const QString dash = QStringLiteral("—");
         rows.push_back({{qs(row.unit.empty() ? row.label : row.label + ", " + row.unit), qs(row.measured),
                          row.plan.empty() ? dash : qs(row.plan), row.difference.empty() ? dash : qs(row.difference),
-                         row.status ? QString::fromUtf8(statusText(*row.status)) : QString()},
+                         row.status ? i18n::translate("Checks", statusText(*row.status)) : QString()},
                         row.status ? statusColours(*row.status).ink : QColor(Qt::black)});
     }
     r.table({0.38, 0.17, 0.13, 0.12, 0.20},
-            {QStringLiteral("Величина"), QStringLiteral("По кадру"), QStringLiteral("По плану"),
-             QStringLiteral("Разница"), QStringLiteral("Оценка")},
+            {i18n::translate("ReportPdf", "Величина"), i18n::translate("ReportPdf", "По кадру"), i18n::translate("ReportPdf", "По плану"),
+             i18n::translate("ReportPdf", "Разница"), i18n::translate("ReportPdf", "Оценка")},
             rows);
     r.skip(mm(1.5));
-    r.paragraph(QStringLiteral("Итог по кадру: %1.").arg(QString::fromUtf8(statusText(v.worstStatus()))),
+    r.paragraph(i18n::translate("ReportPdf", "Итог по кадру: %1.").arg(i18n::translate("Checks", statusText(v.worstStatus()))),
                 r.font(10, v.worstStatus() != CheckStatus::pass),
                 v.worstStatus() == CheckStatus::pass ? QColor(Qt::black) : statusColours(v.worstStatus()).ink);
 }
@@ -427,36 +429,37 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
     const double w = r.width();
     const DialogInputs& in = c.input.inputs;
 
-    r.paragraph(QStringLiteral("Расчёт установки камеры распознавания номеров"), r.font(16, true),
+    r.paragraph(i18n::translate("ReportPdf", "Расчёт установки камеры распознавания номеров"), r.font(16, true),
                 QColor(30, 60, 110));
     r.skip(mm(2));
     // A few lines at most: a name of a whole page would push the report off its first page.
     constexpr int siteNameLines = 3;
     const QFont nameFont = r.font(11, true);
-    r.paragraph(r.elidedToLines(QStringLiteral("Площадка: ")
-                                    + (c.siteName.trimmed().isEmpty() ? QStringLiteral("без названия") : c.siteName),
+    r.paragraph(r.elidedToLines(i18n::translate("ReportPdf", "Площадка: %1")
+                                    .arg(c.siteName.trimmed().isEmpty() ? i18n::translate("ReportPdf", "без названия")
+                                                                        : c.siteName),
                                 nameFont, siteNameLines),
                 nameFont);
-    r.paragraph(QStringLiteral("Дата: ") + c.time.toString(QStringLiteral("dd.MM.yyyy HH:mm")), r.font(10));
+    r.paragraph(i18n::translate("ReportPdf", "Дата: %1").arg(c.time.toString(QStringLiteral("dd.MM.yyyy HH:mm"))), r.font(10));
 
-    r.heading(QStringLiteral("Исходные данные"));
-    r.table({0.62, 0.38}, {QStringLiteral("Параметр"), QStringLiteral("Значение")}, inputRows(in, c.input.scheme));
+    r.heading(i18n::translate("ReportPdf", "Исходные данные"));
+    r.table({0.62, 0.38}, {i18n::translate("ReportPdf", "Параметр"), i18n::translate("ReportPdf", "Значение")}, inputRows(in, c.input.scheme));
 
-    r.heading(QString::fromUtf8(statsHeading).chopped(1));
+    r.heading(i18n::translate("Stats", statsHeading).chopped(1));
     if (c.result.ok) {
         std::vector<std::pair<QStringList, QColor>> rows;
         for (const StatsRow& row : statsRows(c.result.record))
             rows.push_back({{qs(row.label), qs(row.value)}, Qt::black});
         r.table({0.62, 0.38}, {}, rows);
     } else {
-        r.paragraph(QStringLiteral("Неверно заданы параметры"), r.font(10, true), QColor(200, 0, 0));
+        r.paragraph(i18n::translate("ReportPdf", "Неверно заданы параметры"), r.font(10, true), QColor(200, 0, 0));
     }
 
     // The first page names both verdicts: the calculation's warnings and, below them, the checks'
     // (whose details follow in their own section).
-    r.heading(QStringLiteral("Предупреждения и рекомендации"));
+    r.heading(i18n::translate("ReportPdf", "Предупреждения и рекомендации"));
     if (c.result.warnings.empty())
-        r.paragraph(c.checks ? QStringLiteral("Предупреждений расчёта нет.") : QStringLiteral("Нет."), r.font(10));
+        r.paragraph(c.checks ? i18n::translate("ReportPdf", "Предупреждений расчёта нет.") : i18n::translate("ReportPdf", "Нет."), r.font(10));
     for (const WarningEntry& e : c.result.warnings.entries()) {
         for (std::size_t i = 0; i < e.texts.size(); ++i) {
             if (e.texts[i].empty())
@@ -467,7 +470,7 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
         r.skip(mm(1.5));
     }
     if (c.checks)
-        r.paragraph(qs(checksVerdictText(*c.checks)) + QStringLiteral(" Подробности — в разделе «Проверка установки»."),
+        r.paragraph(i18n::translate("ReportPdf", "%1 Подробности — в разделе «Проверка установки».").arg(qs(checksVerdictText(*c.checks))),
                     r.font(10, c.checks->worstStatus() != CheckStatus::pass),
                     c.checks->worstStatus() == CheckStatus::pass ? QColor(Qt::black)
                                                                  : statusColours(c.checks->worstStatus()).ink);
@@ -485,11 +488,11 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
     const double gap = mm(6);
     const double half = (w - gap) / 2;
     const double cameraHeight = half * cameraH / cameraW;
-    r.heading(QStringLiteral("Изображение с камеры и схема установки"), cameraHeight + mm(6));
+    r.heading(i18n::translate("ReportPdf", "Изображение с камеры и схема установки"), cameraHeight + mm(6));
     const double top = r.place(cameraHeight + mm(6));
-    r.caption(QStringLiteral("Изображение с камеры"), 0, top, half);
+    r.caption(i18n::translate("ReportPdf", "Изображение с камеры"), 0, top, half);
     r.view(camera, cameraW, cameraH, QRectF(0, top + mm(5), half, cameraHeight));
-    r.caption(QStringLiteral("Схема установки"), half + gap, top, half);
+    r.caption(i18n::translate("ReportPdf", "Схема установки"), half + gap, top, half);
     QSvgRenderer sketch(sketchForPdf());
     if (sketch.isValid())
         sketch.render(&r.painter(), QRectF(half + gap, top + mm(5), half, half * sketchH / sketchW));
@@ -501,7 +504,7 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
         schemeHeight = mm(200);
         schemeWidth = schemeHeight * schemeW / schemeH;
     }
-    r.heading(QStringLiteral("Схема дороги"), schemeHeight);
+    r.heading(i18n::translate("ReportPdf", "Схема дороги"), schemeHeight);
     const double schemeTop = r.place(schemeHeight);
     r.view(scheme, schemeW, schemeH, QRectF(0, schemeTop, schemeWidth, schemeHeight));
 
@@ -513,12 +516,12 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
         drawFrameCheck(r, *c.frameCheck);
 
     r.skip(mm(5));
-    r.paragraph(QStringLiteral("Расчёт предполагает ровную дорогу, движение номера по прямой со смещением h от опоры "
+    r.paragraph(i18n::translate("ReportPdf", "Расчёт предполагает ровную дорогу, движение номера по прямой со смещением h от опоры "
                                "и высоту камеры H над уровнем номера; путь dL измерен по схеме дороги %1 × %2 пикс, "
                                "как в окне программы.")
                         .arg(schemeW)
                         .arg(schemeH)
-                    + (c.checks ? QStringLiteral(" Проверка установки - по правилам профиля «%1» для номеров "
+                    + (c.checks ? i18n::translate("ReportPdf", " Проверка установки - по правилам профиля «%1» для номеров "
                                                  "стандарта «%2»; пиксели на метр - поперёк изображения.")
                                       .arg(qs(c.checkSettings.profile.name), qs(c.checkSettings.plate.name))
                                 : QString()),
@@ -560,14 +563,14 @@ QString proposedSiteReportName(const QString& siteName, const QDateTime& localTi
     const QString tail = QStringLiteral(" — ") + localTime.toString(QStringLiteral("dd.MM.yyyy")) + u'.'
                          + kReportDefaultSuffix;
     const QString site = fileNamePart(siteName.trimmed(), kFileNameMaxBytes - tail.toUtf8().size());
-    return (site.isEmpty() ? QStringLiteral("Площадка") : site) + tail;
+    return (site.isEmpty() ? i18n::translate("ReportPdf", "Площадка") : site) + tail;
 }
 
 bool writeReportPdf(const ReportContent& content, const QString& path, QString* error)
 {
     auto fail = [&](const QString& why) {
         if (error)
-            *error = QStringLiteral("Файл «%1» не записан: %2").arg(QDir::toNativeSeparators(path), why);
+            *error = i18n::translate("ReportPdf", "Файл «%1» не записан: %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     };
     // Drawn in memory first: the PDF writer does not look at what a write returns, and a short
@@ -581,12 +584,12 @@ bool writeReportPdf(const ReportContent& content, const QString& path, QString* 
         writer.setPageOrientation(QPageLayout::Portrait);
         writer.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
         writer.setResolution(kDpi);
-        writer.setCreator(QStringLiteral("Lumvero Кадрион"));
-        writer.setTitle(content.siteName.isEmpty() ? QStringLiteral("Расчёт установки камеры")
-                                                   : QStringLiteral("Расчёт установки камеры: ") + content.siteName);
+        writer.setCreator(i18n::translate("ReportPdf", "Lumvero Кадрион"));
+        writer.setTitle(content.siteName.isEmpty() ? i18n::translate("ReportPdf", "Расчёт установки камеры")
+                                                   : i18n::translate("ReportPdf", "Расчёт установки камеры: %1").arg(content.siteName));
         QPainter painter;
         if (!painter.begin(&writer))
-            return fail(QStringLiteral("PDF не создан"));
+            return fail(i18n::translate("ReportPdf", "PDF не создан"));
         drawReport(content, writer, painter);
         painter.end();
     }

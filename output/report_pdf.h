@@ -1,4 +1,4 @@
-// The site report: an A4 PDF in Russian with the inputs, the computed parameters, the messages,
+// The site report: an A4 PDF in the program's language with the inputs, the computed parameters, the messages,
 // the camera image and the road scheme drawn as vector pictures by the views' own paint, the
 // sketch, the installer checks with their profile and plate standard, and what the figures assume. Real text, fonts embedded, written atomically.
 #pragma once
@@ -52,6 +52,7 @@ struct ReportContent {
 
 inline const QString kReportFileFilter = QStringLiteral("PDF (*.pdf)");
 inline const QString kReportDefaultSuffix = QStringLiteral("pdf");
+// The notices' Russian texts; they are shown in the program's language.
 inline const QString kReportSavedNotice = QStringLiteral("Отчёт сохранен: ");
 inline const QString kReportNotSavedNotice = QStringLiteral("Отчёт не сохранен!");
 
@@ -61,7 +62,7 @@ QString proposedReportName(const QString& comment, const QDateTime& localTime);
 QString proposedSiteReportName(const QString& siteName, const QDateTime& localTime);
 
 // Draws the report and replaces path with it only when the whole file has been written; a
-// failure leaves an existing file as it was and sets *error (Russian, names the file and why).
+// failure leaves an existing file as it was and sets *error (names the file and why).
 // Needs a QApplication (the views are widgets).
 bool writeReportPdf(const ReportContent& content, const QString& path, QString* error = nullptr);
 
@@ -70,7 +71,7 @@ bool writeReportPdf(const ReportContent& content, const QString& path, QString* 
 class DialogReportFileChooser final : public DialogFileChooser {
 public:
     DialogReportFileChooser()
-        : DialogFileChooser({QStringLiteral("Отчёт PDF"), kReportFileFilter, kReportDefaultSuffix}) {}
+        : DialogFileChooser({QString::fromUtf8(QT_TRANSLATE_NOOP("SaveFlow", "Отчёт PDF")), kReportFileFilter, kReportDefaultSuffix}) {}
 };
 
 // The save flow with writeReportPdf, as the snapshot's: proposes a name (the site's, when

@@ -4,11 +4,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "language.h"
+
 namespace kadrion {
 
 std::optional<QString> DialogFileChooser::choose(QWidget* owner, const QString& proposedName)
 {
-    QFileDialog dialog(owner, kind_.title);
+    // The title is kept as its source text and translated here, so that it follows a language chosen
+    // after the chooser was made.
+    QFileDialog dialog(owner, kind_.title.isEmpty() ? QString()
+                                                    : i18n::translate("SaveFlow", kind_.title.toUtf8().constData()));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(kind_.filter);

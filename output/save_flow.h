@@ -25,7 +25,7 @@ public:
 
 // The kind of file a save dialog offers.
 struct SaveFileKind {
-    QString title;    // the dialog's title; empty: the system's own
+    QString title;    // the dialog's title (its source text, context "SaveFlow"); empty: the system's own
     QString filter;   // e.g. "Jpeg (*.jpg)"
     QString suffix;   // added to a name typed without one
 };

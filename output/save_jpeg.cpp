@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QTextBoundaryFinder>
 
+#include "language.h"
 #include "safe_write.h"
 
 namespace kadrion {
@@ -76,12 +77,12 @@ WriteOutcome writeSnapshotJpeg(const QImage& image, const QString& path)
 {
     WriteOutcome outcome;
     if (image.isNull()) {
-        outcome.error = QStringLiteral("Файл «%1» не записан: Нет изображения").arg(QDir::toNativeSeparators(path));
+        outcome.error = i18n::translate("Snapshot", "Файл «%1» не записан: Нет изображения").arg(QDir::toNativeSeparators(path));
         return outcome;
     }
     // The JPEG writer's own complaint is English; a failure with no device error gets this.
     data::WriteOptions options;
-    options.failedWhy = [] { return QStringLiteral("Изображение не закодировано в JPEG"); };
+    options.failedWhy = [] { return i18n::translate("Snapshot", "Изображение не закодировано в JPEG"); };
     outcome.ok = data::writeFileSafely(
         path, [&image](QIODevice& device) { return QImageWriter(&device, QByteArrayLiteral("jpg")).write(image); },
         outcome.error, options);
@@ -95,7 +96,7 @@ QString fileNamePart(const QString& text, qsizetype maxBytes)
 
 QString proposedSnapshotName(const QString& comment, const QDateTime& localTime)
 {
-    const QString prefix = QStringLiteral("Lumvero-Кадрион[");
+    const QString prefix = i18n::translate("Snapshot", "Lumvero-Кадрион[");
     const QString suffix = QStringLiteral("].") + kSnapshotDefaultSuffix;
     const qsizetype commentBytes = kFileNameMaxBytes - prefix.toUtf8().size() - suffix.toUtf8().size();
     const QString inBrackets = comment.isEmpty() ? timeForName(localTime) : commentForName(comment, commentBytes);
@@ -108,7 +109,8 @@ SaveResult saveSnapshotJpeg(const QImage& image, QWidget* owner, const QString& 
     const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
     return saveThroughChooser(chooser, owner, proposedSnapshotName(comment, now),
                               [&image](const QString& path) { return writeSnapshotJpeg(image, path); },
-                              noticeTelling(kSnapshotSavedNotice, kSnapshotNotSavedNotice, notice));
+                              noticeTelling(i18n::translate("Snapshot", "Снимок сохранен: "),
+                                            i18n::translate("Snapshot", "Снимок не сохранен!"), notice));
 }
 
 }  // namespace kadrion

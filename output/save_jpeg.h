@@ -22,6 +22,7 @@ public:
     DialogSaveFileChooser() : DialogFileChooser({QString(), kSnapshotFileFilter, kSnapshotDefaultSuffix}) {}
 };
 inline constexpr int kSnapshotCommentMaxLength = 128;  // UTF-16 units, as the comment field counts
+// The notices' Russian texts; they are shown in the program's language.
 inline const QString kSnapshotSavedNotice = QStringLiteral("Снимок сохранен: ");
 inline constexpr qsizetype kFileNameMaxBytes = 255;  // UTF-8 bytes of one file name
 inline const QString kSnapshotNotSavedNotice = QStringLiteral("Снимок не сохранен!");
