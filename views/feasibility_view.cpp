@@ -15,6 +15,7 @@
 #include <exception>
 #include <new>
 
+#include "language.h"
 #include "text_rules.h"
 
 namespace kadrion {
@@ -52,7 +53,15 @@ const StatusLook& look(CellStatus s)
     return looks()[static_cast<std::size_t>(s)];
 }
 
-QString computingText() { return QStringLiteral("Карта строится..."); }
+// The profile's name in the language spoken (its English one where it has one).
+QString profileName(const RecognizerProfile& profile)
+{
+    const bool english = i18n::currentLanguage() == i18n::Language::english && !profile.nameEn.empty();
+    return QString::fromStdString(english ? profile.nameEn : profile.name);
+}
+
+// The map's texts are drawn and told in the language shown (context "FeasibilityMap").
+QString computingText() { return i18n::translate("FeasibilityMap", "Карта строится..."); }
 
 QString number(double value, int decimals)
 {
@@ -142,12 +151,12 @@ void paintAxes(QPainter& p, const QRect& plot, const MapGrid& g)
                    text);
     }
     p.drawText(QRect(plot.left(), plot.bottom() + 6 + fm.height(), plot.width(), fm.height()), Qt::AlignHCenter,
-               QStringLiteral("L, м - расстояние от опоры до номера"));
+               i18n::translate("FeasibilityMap", "L, м - расстояние от опоры до номера"));
     p.save();
     p.translate(plot.left() - 50 + fm.height() / 2, plot.center().y());
     p.rotate(-90);
     p.drawText(QRect(-plot.height() / 2, -fm.height() / 2, plot.height(), fm.height()), Qt::AlignCenter,
-               QStringLiteral("H, м - высота камеры"));
+               i18n::translate("FeasibilityMap", "H, м - высота камеры"));
     p.restore();
 }
 
@@ -197,7 +206,7 @@ void paintLegend(QPainter& p, const QRect& legend, bool withCurrent)
         p.drawEllipse(at, 6, 6);
         p.restore();
         p.drawText(QRect(x + 20, legend.top(), 200, legend.height()), Qt::AlignVCenter,
-                   QStringLiteral("текущие H, L"));
+                   i18n::translate("FeasibilityMap", "текущие H, L"));
     }
 }
 
@@ -218,27 +227,30 @@ MapLayout mapLayout(const QRect& area)
 QString lensModeText(const RecalcInput& input)
 {
     if (input.inputs.optimiseFoCheck != 0)
-        return QStringLiteral("Объектив: Fo = %1 мм во всех клетках (оптимизация для Fo)")
+        return i18n::translate("FeasibilityMap", "Объектив: Fo = %1 мм во всех клетках (оптимизация для Fo)")
             .arg(QString::fromStdString(input.inputs.f0Text));
-    return QStringLiteral("Объектив: фокусное расстояние подбирается в каждой клетке, как в расчёте");
+    return i18n::translate("FeasibilityMap", 
+                           "Объектив: фокусное расстояние подбирается в каждой клетке, как в расчёте");
 }
 
 QString mapTitleText(const RecalcInput& input, const CheckSettings& settings)
 {
     QString lens;
     if (settings.lens.kind != LensKind::plan)
-        lens = QStringLiteral("Объектив %1").arg(QString::fromStdString(formatLens(settings.lens)));
+        lens = i18n::translate("FeasibilityMap", "Объектив %1").arg(QString::fromStdString(formatLens(settings.lens)));
     else if (input.inputs.optimiseFoCheck != 0)
-        lens = QStringLiteral("Объектив Fo = %1 мм").arg(QString::fromStdString(input.inputs.f0Text));
+        lens = i18n::translate("FeasibilityMap", "Объектив Fo = %1 мм")
+                   .arg(QString::fromStdString(input.inputs.f0Text));
     else
-        lens = QStringLiteral("Объектив по расчёту в каждой клетке");
+        lens = i18n::translate("FeasibilityMap", "Объектив по расчёту в каждой клетке");
     const QString shutter = settings.shutterS
-                                ? QString::fromStdString(formatShutter(*settings.shutterS)) + QStringLiteral(" с")
-                                : QStringLiteral("расчётная");
+                                ? i18n::translate("FeasibilityMap", "%1 с")
+                                      .arg(QString::fromStdString(formatShutter(*settings.shutterS)))
+                                : i18n::translate("FeasibilityMap", "расчётная");
     const double fps = settings.fps.value_or(defaultCameraFps);
     // The profile's name is the longest part: last, where the title is cut when narrow.
-    return QStringLiteral("%1; выдержка %2; %3 кадр/с; профиль «%4»")
-        .arg(lens, shutter, QString::fromStdString(formatReal(fps)), QString::fromStdString(settings.profile.name));
+    return i18n::translate("FeasibilityMap", "%1; выдержка %2; %3 кадр/с; профиль «%4»")
+        .arg(lens, shutter, QString::fromStdString(formatReal(fps)), profileName(settings.profile));
 }
 
 std::optional<std::pair<int, int>> cellAt(const MapLayout& layout, const MapGrid& grid, QPoint point)
@@ -256,22 +268,24 @@ std::optional<std::pair<int, int>> cellAt(const MapLayout& layout, const MapGrid
 QString cellToolTip(const FeasibilityMap& map, int row, int column)
 {
     const MapCell& cell = map.at(row, column);
-    QString text = QStringLiteral("H = %1 м, L = %2 м")
+    QString text = i18n::translate("FeasibilityMap", "H = %1 м, L = %2 м")
                        .arg(QString::fromStdString(map.grid.hText(row)), QString::fromStdString(map.grid.lText(column)));
     if (cell.status == CellStatus::invalid)
         return text + QLatin1Char('\n') + QString::fromStdString(cell.message);
-    text += QStringLiteral("\nF = %1 мм").arg(number(cell.focalM * 1000, 1));
-    text += cell.readableM > 0 ? QStringLiteral("\nЧитаемый участок %1 м: %2")
-                                     .arg(number(cell.readableM, 1), QString::fromStdString(framesText(cell.frames)))
-                               : QStringLiteral("\nЧитаемого участка нет");
+    text += QLatin1Char('\n') + i18n::translate("FeasibilityMap", "F = %1 мм").arg(number(cell.focalM * 1000, 1));
+    text += QLatin1Char('\n')
+            + (cell.readableM > 0 ? i18n::translate("FeasibilityMap", "Читаемый участок %1 м: %2")
+                                        .arg(number(cell.readableM, 1), QString::fromStdString(framesText(cell.frames)))
+                                  : i18n::translate("FeasibilityMap", "Читаемого участка нет"));
     text += QLatin1Char('\n') + QString::fromUtf8(cellStatusText(cell.status));
     if (cell.worstRule) {
         const RuleInfo& info = ruleInfo(*cell.worstRule);
         const QString unit = *info.unit ? QLatin1Char(' ') + QString::fromUtf8(info.unit) : QString();
-        text += QStringLiteral(": %1 %2%3 (%4 %5%3)")
-                    .arg(QString::fromUtf8(info.label), number(cell.worstValue, info.decimals), unit,
-                         info.sense == RuleSense::atLeast ? QStringLiteral("не менее") : QStringLiteral("не более"),
-                         number(cell.worstLimit, info.decimals));
+        const QString pattern = info.sense == RuleSense::atLeast
+                                    ? i18n::translate("FeasibilityMap", ": %1 %2%3 (не менее %4%3)")
+                                    : i18n::translate("FeasibilityMap", ": %1 %2%3 (не более %4%3)");
+        text += pattern.arg(QString::fromUtf8(info.label), number(cell.worstValue, info.decimals), unit,
+                            number(cell.worstLimit, info.decimals));
     }
     return text;
 }
@@ -308,7 +322,7 @@ FeasibilityMapView::FeasibilityMapView(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setAccessibleName(QStringLiteral("Карта выполнимости"));
+    setAccessibleName(i18n::translate("FeasibilityMap", "Карта выполнимости"));
     picture_.placeholder = computingText();
     computer_ = [](const RecalcInput& input, const CheckSettings& settings, const MapGrid& grid,
                    std::stop_token stop) { return computeFeasibilityMap(input, settings, grid, std::move(stop)); };
@@ -375,20 +389,21 @@ void FeasibilityMapView::setPass(const RecalcInput& input, const CheckSettings& 
                     return;
                 if (!map) {
                     const std::string problem = fine.problem();
-                    failure = QStringLiteral("Карта не построена: %1.")
-                                  .arg(problem.empty() ? QStringLiteral("расчёт прерван")
-                                                       : QString::fromStdString(problem));
+                    failure = problem.empty() ? i18n::translate("FeasibilityMap", "Карта не построена: расчёт прерван.")
+                                              : i18n::translate("FeasibilityMap", "Карта не построена: %1.")
+                                                    .arg(QString::fromStdString(problem));
                     break;
                 }
                 auto shared = std::make_shared<const FeasibilityMap>(std::move(*map));
                 post([this, generation, shared, refined] { deliver(generation, shared, refined); });
             }
         } catch (const std::bad_alloc&) {
-            failure = QStringLiteral("Карта не построена: не хватило памяти.");
+            failure = i18n::translate("FeasibilityMap", "Карта не построена: не хватило памяти.");
         } catch (const std::exception& e) {
-            failure = QStringLiteral("Карта не построена: ошибка расчёта (%1).").arg(QString::fromLocal8Bit(e.what()));
+            failure = i18n::translate("FeasibilityMap", "Карта не построена: ошибка расчёта (%1).")
+                          .arg(QString::fromLocal8Bit(e.what()));
         } catch (...) {
-            failure = QStringLiteral("Карта не построена: ошибка расчёта.");
+            failure = i18n::translate("FeasibilityMap", "Карта не построена: ошибка расчёта.");
         }
         post([this, generation, failure] { jobEnded(generation, failure); });
     });

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "label_place.h"
+#include "language.h"
 #include "text_rules.h"
 
 namespace kadrion {
@@ -235,17 +236,17 @@ void drawLabels(Canvas& canvas, const LanesLayout& L, const LanesPicture& p, Lab
     const LanesResult& r = p.lanes;
     // The lane names down the left margin, each against its lane.
     for (const LaneReading& lane : r.lanes) {
-        const QString name = QStringLiteral("полоса %1").arg(lane.index);
+        const QString name = i18n::translate("LanesView", "полоса %1").arg(lane.index);
         labels.put(marginLeft - 6, L.py(lane.offset) - canvas.textExtent(name).height() / 2, name, TextHAlign::Right,
                    TextVAlign::Top, LabelFreedom::Vertical);
     }
-    labels.put(L.px(0) + 6, L.py(0), QStringLiteral("камера"), TextHAlign::Left, TextVAlign::Bottom);
+    labels.put(L.px(0) + 6, L.py(0), i18n::translate("LanesView", "камера"), TextHAlign::Left, TextVAlign::Bottom);
     // Each lane's stretch or why it has none, inside the lane after the band.
     for (const LaneReading& lane : r.lanes) {
         QString text;
         int x = L.plot.left() + 4;
         if (lane.readable.from && lane.readable.to) {
-            text = metres(*lane.readable.from) + QStringLiteral("–") + metres(*lane.readable.to) + QStringLiteral(" м");
+            text = i18n::translate("LanesView", "%1–%2 м").arg(metres(*lane.readable.from), metres(*lane.readable.to));
             x = L.px(*lane.readable.toAlong) + 4;
         } else {
             text = QString::fromStdString(laneStatusText(lane));
@@ -259,13 +260,13 @@ void drawLabels(Canvas& canvas, const LanesLayout& L, const LanesPicture& p, Lab
         for (const auto& q : r.footprint)
             if (q[0] > far[0])
                 far = q;
-        labels.put(L.px(far[0]) - 4, std::clamp(L.py(far[1]), L.plot.top(), L.plot.bottom()), QStringLiteral("кадр"),
-                   TextHAlign::Right, TextVAlign::Top);
+        labels.put(L.px(far[0]) - 4, std::clamp(L.py(far[1]), L.plot.top(), L.plot.bottom()),
+                   i18n::translate("LanesView", "кадр"), TextHAlign::Right, TextVAlign::Top);
     }
     if (p.shadow && *p.shadow < r.blocking.size()) {
         const Blocking& b = r.blocking[*p.shadow];
         if (b.from && b.lane >= 1 && b.lane <= int(r.lanes.size())) {
-            const QString text = QStringLiteral("закрывает: %1 в полосе %2, %3–%4 м")
+            const QString text = i18n::translate("LanesView", "закрывает: %1 в полосе %2, %3–%4 м")
                                      .arg(p.shadowName)
                                      .arg(b.lane)
                                      .arg(metres(*b.from), metres(*b.to));

@@ -35,7 +35,8 @@ struct LanesLayout {
 };
 LanesLayout lanesLayout(const LanesPicture& picture, QSize size);
 
-// Draws the picture into a w x h canvas; every text it draws goes through the canvas.
+// Draws the picture into a w x h canvas; every text it draws goes through the canvas, in the
+// language shown at the time (a language change only repaints).
 void paintLanes(Canvas& canvas, const LanesPicture& picture);
 // The picture as an image; the text cells drawn are appended to `texts` when given.
 QImage renderLanes(const LanesPicture& picture, QSize size, std::vector<TextBox>* texts = nullptr);
