@@ -115,15 +115,18 @@ void FrameCheckOpener::keepInSite()
     window_->setCorners(frame->corners);
     frame = siteFrame(*window_);
     document_.setFrame(frame);
+    // The notes are made again when the language changes.
     if (!save_) {
-        window_->showNote(tr("Проверка по кадру внесена в площадку; сохраните площадку (Ctrl+S)."));
+        window_->showNote([] { return tr("Проверка по кадру внесена в площадку; сохраните площадку (Ctrl+S)."); });
         return;
     }
-    if (save_())
-        window_->showNote(tr("Проверка по кадру сохранена в площадке «%1».")
-                              .arg(QDir::toNativeSeparators(document_.path())));
-    else
-        window_->showNote(tr("Площадка не сохранена: проверка по кадру внесена в неё, но не записана в файл."));
+    if (save_()) {
+        const QString path = QDir::toNativeSeparators(document_.path());
+        window_->showNote([path] { return tr("Проверка по кадру сохранена в площадке «%1».").arg(path); });
+    } else {
+        window_->showNote(
+            [] { return tr("Площадка не сохранена: проверка по кадру внесена в неё, но не записана в файл."); });
+    }
 }
 
 }  // namespace kadrion

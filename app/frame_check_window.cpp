@@ -1,6 +1,7 @@
 #include "frame_check_window.h"
 
 #include <QFile>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -46,10 +47,22 @@ FrameView::FrameView(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
     setMinimumSize(320, 240);
+    retranslate();
+}
+
+void FrameView::retranslate()
+{
     setAccessibleName(tr("Кадр"));
     setToolTip(tr("Щёлкните углы номера по часовой стрелке, начиная с левого верхнего; перетащите угол, чтобы "
                   "поправить; колесо — масштаб, перетаскивание кадра — сдвиг; Backspace — отменить угол, Esc — "
                   "очистить"));
+}
+
+void FrameView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
 }
 
 void FrameView::setFrame(const QImage& frame)
@@ -226,14 +239,12 @@ FrameCheckWindow::FrameCheckWindow(const CalcRecord& computed, const CalcRecord&
                                    QWidget* parent)
     : QWidget(parent, Qt::Window), computed_(computed), typed_(typed), settings_(settings)
 {
-    setWindowTitle(tr("Проверка по кадру"));
     chooseFrame_ = [](QWidget* owner) {
         return QFileDialog::getOpenFileName(owner, tr("Кадр с камеры"), QString(),
                                             tr("Изображения (*.png *.jpg *.jpeg);;Все файлы (*)"));
     };
     view_ = new FrameView(this);
     table_ = new QTableWidget(0, 5, this);
-    table_->setHorizontalHeaderLabels({tr("Величина"), tr("По кадру"), tr("По плану"), tr("Разница"), tr("Оценка")});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -242,10 +253,10 @@ FrameCheckWindow::FrameCheckWindow(const CalcRecord& computed, const CalcRecord&
     message_ = new QLabel(this);
     message_->setWordWrap(true);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    open_ = new QPushButton(tr("Открыть кадр…"), this);
-    clear_ = new QPushButton(tr("Очистить углы"), this);
-    save_ = new QPushButton(tr("Сохранить в площадку"), this);
-    save_->setToolTip(tr("Кадр, углы и результат сохраняются в файле площадки"));
+    // The texts are set by retranslate().
+    open_ = new QPushButton(this);
+    clear_ = new QPushButton(this);
+    save_ = new QPushButton(this);
     note_ = new QLabel(this);
     note_->setWordWrap(true);
     note_->hide();
@@ -277,7 +288,32 @@ FrameCheckWindow::FrameCheckWindow(const CalcRecord& computed, const CalcRecord&
     connect(view_, &FrameView::cornersChanged, this, &FrameCheckWindow::recompute);
     const double plateH = settings_.plate.heightM;
     view_->setCharFraction(plateH > 0 ? settings_.plate.charHeightM / plateH : 0);
+    retranslate();
     recompute();
+}
+
+void FrameCheckWindow::retranslate()
+{
+    setWindowTitle(tr("Проверка по кадру"));
+    table_->setHorizontalHeaderLabels({tr("Величина"), tr("По кадру"), tr("По плану"), tr("Разница"), tr("Оценка")});
+    open_->setText(tr("Открыть кадр…"));
+    clear_->setText(tr("Очистить углы"));
+    save_->setText(tr("Сохранить в площадку"));
+    save_->setToolTip(tr("Кадр, углы и результат сохраняются в файле площадки"));
+}
+
+void FrameCheckWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !view_)
+        return;
+    retranslate();
+    // The pose's notes, the rows and their statuses are the core's: made again from the corners.
+    showResult();
+    if (openFailure_)
+        message_->setText(tr("Кадр «%1» не открыть: %2").arg(openFailure_->first, openFailure_->second));
+    if (noteText_)
+        note_->setText(noteText_());
 }
 
 void FrameCheckWindow::setPlan(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings)
@@ -303,12 +339,14 @@ bool FrameCheckWindow::openFrame(const QString& path)
     QFile file;
     QString why;
     if (!data::openInputFile(file, path, why)) {
+        openFailure_ = std::pair(path, why);
         message_->setText(tr("Кадр «%1» не открыть: %2").arg(path, why));
         return false;
     }
     QImageReader reader(&file);
     const QImage image = reader.read();
     if (image.isNull()) {
+        openFailure_ = std::pair(path, reader.errorString());
         message_->setText(tr("Кадр «%1» не открыть: %2").arg(path, reader.errorString()));
         return false;
     }
@@ -334,15 +372,28 @@ std::vector<FramePixel> FrameCheckWindow::corners() const
 
 void FrameCheckWindow::showNote(const QString& text)
 {
+    noteText_ = nullptr;
     note_->setText(text);
     note_->setVisible(!text.isEmpty());
 }
 
+void FrameCheckWindow::showNote(std::function<QString()> text)
+{
+    showNote(text ? text() : QString());
+    noteText_ = std::move(text);
+}
+
 void FrameCheckWindow::recompute()
 {
-    const std::vector<FramePixel>& corners = view_->corners();
     // A note about the last save no longer holds once the corners move.
     showNote(QString());
+    openFailure_.reset();
+    showResult();
+}
+
+void FrameCheckWindow::showResult()
+{
+    const std::vector<FramePixel>& corners = view_->corners();
     save_->setEnabled(false);
     table_->setRowCount(0);
     if (view_->frame().isNull() && corners.empty()) {

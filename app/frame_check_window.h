@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "calc_record.h"
@@ -54,8 +56,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslate();
     int cornerAt(const QPointF& p) const;
 
     QImage frame_;
@@ -97,6 +101,12 @@ public:
     QPushButton* saveButton() const { return save_; }
     // Puts a line under the results (what the save did, or why it did not).
     void showNote(const QString& text);
+    // The same, made again in the new language when the language changes.
+    void showNote(std::function<QString()> text);
+
+protected:
+    // Another language: the fixed texts are set again and the result shown again in it.
+    void changeEvent(QEvent* event) override;
 
 signals:
     void resultChanged();
@@ -104,7 +114,10 @@ signals:
     void saveRequested();
 
 private:
+    void retranslate();
+    // New corners, frame or plan: the note about a save goes, the result is shown again.
     void recompute();
+    void showResult();
     void chooseAndOpen();
 
     CalcRecord computed_;
@@ -119,6 +132,9 @@ private:
     QPushButton* clear_ = nullptr;
     QPushButton* save_ = nullptr;
     QLabel* note_ = nullptr;
+    std::function<QString()> noteText_;
+    // Why the last frame could not be opened (its path and the reason), until the next result.
+    std::optional<std::pair<QString, QString>> openFailure_;
     std::function<QString(QWidget*)> chooseFrame_;
 };
 
