@@ -73,6 +73,8 @@ struct RecognizerProfile {
     const std::optional<RuleLimit>& rule(RuleId r) const;
     // False (and nothing set) for a rule that is no profile's own.
     bool setRule(RuleId r, std::optional<RuleLimit> limit);
+
+    std::string nameEn = {};    // English, shown instead when the program speaks English; may be empty
 };
 
 // A licence-plate standard, lengths in metres.
@@ -85,6 +87,7 @@ struct PlateStandard {
     double strokeM = 0;
     // The standard's test angle for the sheeting; shown beside the entrance angle, never rated.
     std::optional<double> retroreflectionDeg;
+    std::string nameEn = {};    // English, shown instead when the program speaks English; may be empty
 };
 
 // ---- settings ----

@@ -27,6 +27,7 @@ struct VehicleClass {
     double heightM = 0;
     double widthM = 0;
     double lengthM = 0;
+    std::string nameEn = {};    // English, shown instead when the program speaks English; may be empty
 };
 
 inline constexpr int minLanes = 1;
@@ -87,7 +88,7 @@ struct LaneReading {
 };
 // "readable", or the cause's key: "outOfFrame", "notSharp", "outOfRange", "rule", "noPoint".
 const char* laneStatusKey(const LaneReading& lane);
-// Russian: "читается", or why not ("номер вне кадра", "нарушено правило «Высота символа»").
+// Shown language: "читается", or why not ("номер вне кадра", "нарушено правило «Высота символа»").
 std::string laneStatusText(const LaneReading& lane);
 
 // The following gap behind one class at the planned near, optimum and far points.

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "input_file.h"
+#include "language.h"
 #include "resource_paths.h"
 
 namespace kadrion::data {
@@ -29,27 +30,27 @@ QString quoted(const QString& text)
 
 }  // namespace
 
-// Qt's parser speaks English; the program speaks Russian.
+// Qt's parser speaks its own words; the program says them in its own language.
 QString parseErrorText(QJsonParseError::ParseError error)
 {
     switch (error) {
-    case QJsonParseError::UnterminatedObject: return QStringLiteral("не закрыт объект (нет «}»)");
-    case QJsonParseError::MissingNameSeparator: return QStringLiteral("нет двоеточия после имени");
-    case QJsonParseError::UnterminatedArray: return QStringLiteral("не закрыт список (нет «]»)");
-    case QJsonParseError::MissingValueSeparator: return QStringLiteral("нет запятой между значениями");
-    case QJsonParseError::IllegalValue: return QStringLiteral("недопустимое значение");
-    case QJsonParseError::TerminationByNumber: return QStringLiteral("файл обрывается на числе");
-    case QJsonParseError::IllegalNumber: return QStringLiteral("недопустимое число");
-    case QJsonParseError::IllegalEscapeSequence: return QStringLiteral("недопустимая последовательность с «\\»");
-    case QJsonParseError::IllegalUTF8String: return QStringLiteral("текст не в кодировке UTF-8");
-    case QJsonParseError::UnterminatedString: return QStringLiteral("не закрыта строка (нет кавычки)");
-    case QJsonParseError::MissingObject: return QStringLiteral("ожидался объект в фигурных скобках");
-    case QJsonParseError::DeepNesting: return QStringLiteral("слишком глубокая вложенность");
-    case QJsonParseError::DocumentTooLarge: return QStringLiteral("файл слишком велик");
-    case QJsonParseError::GarbageAtEnd: return QStringLiteral("лишний текст после конца данных");
+    case QJsonParseError::UnterminatedObject: return i18n::translate("CheckData", "не закрыт объект (нет «}»)");
+    case QJsonParseError::MissingNameSeparator: return i18n::translate("CheckData", "нет двоеточия после имени");
+    case QJsonParseError::UnterminatedArray: return i18n::translate("CheckData", "не закрыт список (нет «]»)");
+    case QJsonParseError::MissingValueSeparator: return i18n::translate("CheckData", "нет запятой между значениями");
+    case QJsonParseError::IllegalValue: return i18n::translate("CheckData", "недопустимое значение");
+    case QJsonParseError::TerminationByNumber: return i18n::translate("CheckData", "файл обрывается на числе");
+    case QJsonParseError::IllegalNumber: return i18n::translate("CheckData", "недопустимое число");
+    case QJsonParseError::IllegalEscapeSequence: return i18n::translate("CheckData", "недопустимая последовательность с «\\»");
+    case QJsonParseError::IllegalUTF8String: return i18n::translate("CheckData", "текст не в кодировке UTF-8");
+    case QJsonParseError::UnterminatedString: return i18n::translate("CheckData", "не закрыта строка (нет кавычки)");
+    case QJsonParseError::MissingObject: return i18n::translate("CheckData", "ожидался объект в фигурных скобках");
+    case QJsonParseError::DeepNesting: return i18n::translate("CheckData", "слишком глубокая вложенность");
+    case QJsonParseError::DocumentTooLarge: return i18n::translate("CheckData", "файл слишком велик");
+    case QJsonParseError::GarbageAtEnd: return i18n::translate("CheckData", "лишний текст после конца данных");
     case QJsonParseError::NoError: break;
     }
-    return QStringLiteral("ошибка в записи JSON");
+    return i18n::translate("CheckData", "ошибка в записи JSON");
 }
 
 // Line and column (from 1, in characters) of a byte offset into UTF-8 text.
@@ -71,25 +72,25 @@ std::optional<QJsonObject> parseTop(const QByteArray& bytes, const QString& file
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        DataProblem p{file, 0, 0, parseErrorText(error.error) + QStringLiteral("; файл пропущен")};
+        DataProblem p{file, 0, 0, i18n::translate("CheckData", "%1; файл пропущен").arg(parseErrorText(error.error))};
         placeOf(bytes, error.offset, p.line, p.column);
         problems.push_back(p);
         return std::nullopt;
     }
     const auto skip = [&](const QString& what) {
-        problems.push_back(DataProblem{file, 0, 0, what + QStringLiteral("; файл пропущен")});
+        problems.push_back(DataProblem{file, 0, 0, i18n::translate("CheckData", "%1; файл пропущен").arg(what)});
         return std::nullopt;
     };
     if (!doc.isObject())
-        return skip(QStringLiteral("ожидался объект в фигурных скобках"));
+        return skip(i18n::translate("CheckData", "ожидался объект в фигурных скобках"));
     const QJsonObject top = doc.object();
     const QJsonValue formatValue = top.value(QLatin1String("format"));
     if (!formatValue.isUndefined() && formatValue.toString() != QLatin1String(format))
-        return skip(QStringLiteral("формат %1 не тот (нужен %2)")
+        return skip(i18n::translate("CheckData", "формат %1 не тот (нужен %2)")
                         .arg(quoted(formatValue.toVariant().toString()), quoted(QLatin1String(format))));
     const QJsonValue version = top.value(QLatin1String("version"));
     if (!version.isUndefined() && !(version.isDouble() && version.toDouble() == dataFormatVersion))
-        return skip(QStringLiteral("версия %1 не поддерживается (нужна %2)")
+        return skip(i18n::translate("CheckData", "версия %1 не поддерживается (нужна %2)")
                         .arg(quoted(version.toVariant().toString()))
                         .arg(dataFormatVersion));
     return top;
@@ -103,17 +104,18 @@ std::optional<QJsonArray> entryList(const QJsonObject& top, const char* member, 
     if (!list.isArray()) {
         problems.push_back(DataProblem{
             file, 0, 0,
-            QStringLiteral("нет списка %1; файл пропущен").arg(quoted(QLatin1String(member)))});
+            i18n::translate("CheckData", "нет списка %1; файл пропущен").arg(quoted(QLatin1String(member)))});
         return std::nullopt;
     }
     return list.toArray();
 }
 
-// "профиль 2 («Мой»)": the entry's number from 1, and its name when it has one.
+// "профиль 2 («Мой»)": the entry's number from 1, and its name when it has one. `noun` is a
+// "CheckData" source pattern with %1 for the number.
 QString entryLabel(const char* noun, qsizetype index, const QJsonValue& entry)
 {
     const QString name = entry.toObject().value(QLatin1String("name")).toString();
-    QString label = QStringLiteral("%1 %2").arg(QString::fromUtf8(noun)).arg(index + 1);
+    QString label = i18n::translate("CheckData", noun).arg(index + 1);
     if (!name.isEmpty())
         label += QStringLiteral(" (%1)").arg(quoted(name));
     return label;
@@ -141,6 +143,24 @@ QString unknownMember(const QJsonObject& object, std::initializer_list<const cha
     return QString();
 }
 
+}  // namespace
+
+bool readEnglishName(const QJsonObject& entry, std::string& nameEn, QString& error)
+{
+    const QJsonValue value = entry.value(QLatin1String("nameEn"));
+    nameEn.clear();
+    if (value.isUndefined())
+        return true;
+    if (!value.isString()) {
+        error = i18n::translate("CheckData", "английское название («nameEn») должно быть текстом");
+        return false;
+    }
+    nameEn = value.toString().trimmed().toStdString();
+    return true;
+}
+
+namespace {
+
 // One rule's bound: a number, or {"limit": number, "ideal": number}. Empty error: fine.
 std::optional<RuleLimit> readLimit(RuleId id, const QJsonValue& value, QString& error)
 {
@@ -148,27 +168,28 @@ std::optional<RuleLimit> readLimit(RuleId id, const QJsonValue& value, QString& 
     if (value.isObject()) {
         const QJsonObject o = value.toObject();
         if (const QString extra = unknownMember(o, {"limit", "ideal"}); !extra.isEmpty()) {
-            error = QStringLiteral("у правила %1 неизвестный член %2").arg(key, quoted(extra));
+            error = i18n::translate("CheckData", "у правила %1 неизвестный член %2").arg(key, quoted(extra));
             return std::nullopt;
         }
         const std::optional<double> limit = nonNegative(o.value(QLatin1String("limit")));
         const QJsonValue idealValue = o.value(QLatin1String("ideal"));
         const std::optional<double> ideal = nonNegative(idealValue);
         if (!limit || (!idealValue.isUndefined() && !ideal)) {
-            error = QStringLiteral("у правила %1 «limit» и «ideal» должны быть числами от 0").arg(key);
+            error = i18n::translate("CheckData", "у правила %1 «limit» и «ideal» должны быть числами от 0").arg(key);
             return std::nullopt;
         }
         const bool atLeast = ruleInfo(id).sense == RuleSense::atLeast;
         if (ideal && (atLeast ? *ideal < *limit : *ideal > *limit)) {
-            error = QStringLiteral("у правила %1 «ideal» должен быть %2 «limit»")
-                        .arg(key, atLeast ? QStringLiteral("не меньше") : QStringLiteral("не больше"));
+            error = (atLeast ? i18n::translate("CheckData", "у правила %1 «ideal» должен быть не меньше «limit»")
+                             : i18n::translate("CheckData", "у правила %1 «ideal» должен быть не больше «limit»"))
+                        .arg(key);
             return std::nullopt;
         }
         return RuleLimit{*limit, ideal};
     }
     const std::optional<double> limit = nonNegative(value);
     if (!limit) {
-        error = QStringLiteral("значение правила %1 должно быть числом от 0").arg(key);
+        error = i18n::translate("CheckData", "значение правила %1 должно быть числом от 0").arg(key);
         return std::nullopt;
     }
     return RuleLimit{*limit, std::nullopt};
@@ -177,36 +198,38 @@ std::optional<RuleLimit> readLimit(RuleId id, const QJsonValue& value, QString& 
 std::optional<RecognizerProfile> readProfile(const QJsonValue& entry, QString& error)
 {
     if (!entry.isObject()) {
-        error = QStringLiteral("ожидался объект в фигурных скобках");
+        error = i18n::translate("CheckData", "ожидался объект в фигурных скобках");
         return std::nullopt;
     }
     const QJsonObject o = entry.toObject();
-    if (const QString extra = unknownMember(o, {"id", "name", "rules", "comment"}); !extra.isEmpty()) {
-        error = QStringLiteral("неизвестный член %1").arg(quoted(extra));
+    if (const QString extra = unknownMember(o, {"id", "name", "nameEn", "rules", "comment"}); !extra.isEmpty()) {
+        error = i18n::translate("CheckData", "неизвестный член %1").arg(quoted(extra));
         return std::nullopt;
     }
     RecognizerProfile profile;
     profile.name = o.value(QLatin1String("name")).toString().trimmed().toStdString();
     if (profile.name.empty()) {
-        error = QStringLiteral("нет названия («name»)");
+        error = i18n::translate("CheckData", "нет названия («name»)");
         return std::nullopt;
     }
+    if (!readEnglishName(o, profile.nameEn, error))
+        return std::nullopt;
     const QJsonValue id = o.value(QLatin1String("id"));
     if (!id.isUndefined() && (!id.isString() || id.toString().trimmed().isEmpty())) {
-        error = QStringLiteral("код («id») должен быть непустой строкой");
+        error = i18n::translate("CheckData", "код («id») должен быть непустой строкой");
         return std::nullopt;
     }
     profile.id = id.isUndefined() ? profile.name : id.toString().trimmed().toStdString();
     const QJsonValue rules = o.value(QLatin1String("rules"));
     if (!rules.isObject()) {
-        error = QStringLiteral("нет правил («rules» в фигурных скобках)");
+        error = i18n::translate("CheckData", "нет правил («rules» в фигурных скобках)");
         return std::nullopt;
     }
     const QJsonObject ruleObject = rules.toObject();
     for (auto it = ruleObject.begin(); it != ruleObject.end(); ++it) {
         const std::optional<RuleId> rule = profileRuleFromKey(it.key().toStdString());
         if (!rule) {
-            error = QStringLiteral("правило %1 неизвестно").arg(quoted(it.key()));
+            error = i18n::translate("CheckData", "правило %1 неизвестно").arg(quoted(it.key()));
             return std::nullopt;
         }
         const std::optional<RuleLimit> limit = readLimit(*rule, it.value(), error);
@@ -220,23 +243,25 @@ std::optional<RecognizerProfile> readProfile(const QJsonValue& entry, QString& e
 std::optional<PlateStandard> readPlate(const QJsonValue& entry, QString& error)
 {
     if (!entry.isObject()) {
-        error = QStringLiteral("ожидался объект в фигурных скобках");
+        error = i18n::translate("CheckData", "ожидался объект в фигурных скобках");
         return std::nullopt;
     }
     const QJsonObject o = entry.toObject();
-    if (const QString extra = unknownMember(o, {"id", "name", "widthMm", "heightMm", "charHeightMm", "strokeMm",
+    if (const QString extra = unknownMember(o, {"id", "name", "nameEn", "widthMm", "heightMm", "charHeightMm", "strokeMm",
                                                 "retroreflectionDeg", "comment"});
         !extra.isEmpty()) {
-        error = QStringLiteral("неизвестный член %1").arg(quoted(extra));
+        error = i18n::translate("CheckData", "неизвестный член %1").arg(quoted(extra));
         return std::nullopt;
     }
     PlateStandard plate;
     plate.id = o.value(QLatin1String("id")).toString().trimmed().toStdString();
     plate.name = o.value(QLatin1String("name")).toString().trimmed().toStdString();
     if (plate.id.empty() || plate.name.empty()) {
-        error = QStringLiteral("нужны код («id») и название («name»)");
+        error = i18n::translate("CheckData", "нужны код («id») и название («name»)");
         return std::nullopt;
     }
+    if (!readEnglishName(o, plate.nameEn, error))
+        return std::nullopt;
     struct Length {
         const char* key;
         double PlateStandard::*field;
@@ -246,7 +271,7 @@ std::optional<PlateStandard> readPlate(const QJsonValue& entry, QString& error)
                             Length{"strokeMm", &PlateStandard::strokeM}}) {
         const std::optional<double> mm = nonNegative(o.value(QLatin1String(l.key)));
         if (!mm || !(*mm > 0)) {
-            error = QStringLiteral("%1 должно быть положительным числом").arg(quoted(QLatin1String(l.key)));
+            error = i18n::translate("CheckData", "%1 должно быть положительным числом").arg(quoted(QLatin1String(l.key)));
             return std::nullopt;
         }
         plate.*l.field = *mm * metresPerMm;
@@ -255,7 +280,7 @@ std::optional<PlateStandard> readPlate(const QJsonValue& entry, QString& error)
     if (!retro.isUndefined()) {
         const std::optional<double> deg = nonNegative(retro);
         if (!deg || !(*deg > 0) || *deg > greatestAngleDeg) {
-            error = QStringLiteral("«retroreflectionDeg» должно быть числом больше 0 и не больше 90");
+            error = i18n::translate("CheckData", "«retroreflectionDeg» должно быть числом больше 0 и не больше 90");
             return std::nullopt;
         }
         plate.retroreflectionDeg = *deg;
@@ -274,11 +299,11 @@ void readEntries(const QJsonArray& list, const QString& file, const char* noun, 
         if (entry) {
             for (const T& known : out)
                 if (known.id == entry->id)
-                    error = QStringLiteral("код %1 уже занят").arg(quoted(QString::fromStdString(entry->id)));
+                    error = i18n::translate("CheckData", "код %1 уже занят").arg(quoted(QString::fromStdString(entry->id)));
         }
         if (!error.isEmpty()) {
             problems.push_back(DataProblem{
-                file, 0, 0, entryLabel(noun, i, list[i]) + QStringLiteral(": ") + error + QStringLiteral("; пропущен")});
+                file, 0, 0, i18n::translate("CheckData", "%1: %2; пропущен").arg(entryLabel(noun, i, list[i]), error)});
             continue;
         }
         out.push_back(std::move(*entry));
@@ -291,17 +316,17 @@ std::optional<QByteArray> readFile(const QString& path, std::vector<DataProblem>
     QFile file;
     QString reason;
     if (!openInputFile(file, path, reason)) {
-        problems.push_back(DataProblem{path, 0, 0, reason + QStringLiteral("; файл пропущен")});
+        problems.push_back(DataProblem{path, 0, 0, i18n::translate("CheckData", "%1; файл пропущен").arg(reason)});
         return std::nullopt;
     }
     if (file.size() > maxDataFileBytes) {
         problems.push_back(DataProblem{
-            path, 0, 0, QStringLiteral("файл больше %1 байт; файл пропущен").arg(maxDataFileBytes)});
+            path, 0, 0, i18n::translate("CheckData", "файл больше %1 байт; файл пропущен").arg(maxDataFileBytes)});
         return std::nullopt;
     }
     QByteArray bytes = file.read(maxDataFileBytes + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > maxDataFileBytes) {
-        problems.push_back(DataProblem{path, 0, 0, QStringLiteral("не удалось прочитать файл; файл пропущен")});
+        problems.push_back(DataProblem{path, 0, 0, i18n::translate("CheckData", "не удалось прочитать файл; файл пропущен")});
         return std::nullopt;
     }
     return bytes;
@@ -319,7 +344,7 @@ const T* findById(const std::vector<T>& list, const QString& idOrName)
         if (item.id == wanted)
             return &item;
     for (const T& item : list)
-        if (item.name == wanted)
+        if (item.name == wanted || (!item.nameEn.empty() && item.nameEn == wanted))
             return &item;
     return nullptr;
 }
@@ -328,11 +353,12 @@ const T* findById(const std::vector<T>& list, const QString& idOrName)
 
 QString DataProblem::text() const
 {
-    QString place = QStringLiteral("Файл %1").arg(quoted(QDir::toNativeSeparators(file)));
-    if (line > 0)
-        place += QStringLiteral(", строка %1, столбец %2").arg(line).arg(column);
+    const QString name = quoted(QDir::toNativeSeparators(file));
     // Names and keys inside come from the file: an ESC there must not reach the terminal.
-    return escapedText(place + QStringLiteral(": ") + what);
+    if (line > 0)
+        return escapedText(i18n::translate("CheckData", "Файл %1, строка %2, столбец %3: %4")
+                               .arg(name, QString::number(line), QString::number(column), what));
+    return escapedText(i18n::translate("CheckData", "Файл %1: %2").arg(name, what));
 }
 
 QString escapedText(const QString& text)
@@ -359,18 +385,18 @@ QString escapedText(const QString& text)
 
 namespace {
 
-// The wanted entry, or the first with the notice naming both.
+// The wanted entry, or the first with the notice naming both. `pattern` is a "CheckData" source:
+// %1 the wanted, %2 the first's shown name, %3 its id.
 template <typename T>
-const T* forSite(const std::vector<T>& list, const T* found, const char* noun, const QString& wanted,
+const T* forSite(const std::vector<T>& list, const T* found, const char* pattern, const QString& wanted,
                  QString& notice)
 {
     notice.clear();
     if (found || list.empty())
         return found;
     const T& first = list.front();
-    notice = escapedText(QStringLiteral("%1 %2 не найден, взят %3 (%4)")
-                             .arg(QString::fromUtf8(noun), quoted(wanted), quoted(QString::fromStdString(first.name)),
-                                  QString::fromStdString(first.id)));
+    notice = escapedText(i18n::translate("CheckData", pattern)
+                             .arg(quoted(wanted), quoted(shownName(first)), QString::fromStdString(first.id)));
     return &first;
 }
 
@@ -378,12 +404,14 @@ const T* forSite(const std::vector<T>& list, const T* found, const char* noun, c
 
 const RecognizerProfile* siteProfile(const CheckData& data, const QString& wanted, QString& notice)
 {
-    return forSite(data.profiles, data.findProfile(wanted), "профиль", wanted, notice);
+    return forSite(data.profiles, data.findProfile(wanted),
+                   QT_TRANSLATE_NOOP("CheckData", "профиль %1 не найден, взят %2 (%3)"), wanted, notice);
 }
 
 const PlateStandard* sitePlate(const CheckData& data, const QString& wanted, QString& notice)
 {
-    return forSite(data.plates, data.findPlate(wanted), "стандарт номера", wanted, notice);
+    return forSite(data.plates, data.findPlate(wanted),
+                   QT_TRANSLATE_NOOP("CheckData", "стандарт номера %1 не найден, взят %2 (%3)"), wanted, notice);
 }
 
 const RecognizerProfile* CheckData::findProfile(const QString& idOrName) const
@@ -403,7 +431,7 @@ void readProfiles(const QByteArray& bytes, const QString& file, std::vector<Reco
     if (!top)
         return;
     if (const std::optional<QJsonArray> list = entryList(*top, "profiles", file, problems))
-        readEntries(*list, file, "профиль", readProfile, profiles, problems);
+        readEntries(*list, file, QT_TRANSLATE_NOOP("CheckData", "профиль %1"), readProfile, profiles, problems);
 }
 
 void readPlates(const QByteArray& bytes, const QString& file, std::vector<PlateStandard>& plates,
@@ -413,7 +441,7 @@ void readPlates(const QByteArray& bytes, const QString& file, std::vector<PlateS
     if (!top)
         return;
     if (const std::optional<QJsonArray> list = entryList(*top, "plates", file, problems))
-        readEntries(*list, file, "стандарт", readPlate, plates, problems);
+        readEntries(*list, file, QT_TRANSLATE_NOOP("CheckData", "стандарт %1"), readPlate, plates, problems);
 }
 
 CheckData loadCheckData(const QString& userProfilesFolder)

@@ -5,13 +5,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QJsonParseError>
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 #include "checks.h"
+#include "language.h"
 
 namespace kadrion::data {
 
@@ -33,7 +36,7 @@ struct DataProblem {
     QString file;
     int line = 0;
     int column = 0;
-    QString what;       // Russian, e.g. "профиль 2 («Мой»): правило «minCharPix» неизвестно"
+    QString what;       // shown language, e.g. "профиль 2 («Мой»): правило «minCharPix» неизвестно"
 
     // "Файл «FILE», строка L, столбец C: WHAT" (without the place when there is none).
     QString text() const;
@@ -44,7 +47,7 @@ struct CheckData {
     std::vector<PlateStandard> plates;
     std::vector<DataProblem> problems;
 
-    // By id, or else by name; nullptr when there is none. An empty text gives the first.
+    // By id, or else by name (Russian or English); nullptr when there is none. An empty text gives the first.
     const RecognizerProfile* findProfile(const QString& idOrName) const;
     const PlateStandard* findPlate(const QString& idOrName) const;
 };
@@ -56,14 +59,28 @@ const RecognizerProfile* siteProfile(const CheckData& data, const QString& wante
 // The same for the plate standard ("стандарт номера «us» не найден, взят «Россия» (ru)").
 const PlateStandard* sitePlate(const CheckData& data, const QString& wanted, QString& notice);
 
+// The name to show for a profile, plate standard or vehicle class (anything with `name` and
+// `nameEn`): the English name when the program speaks English and the entry has one, else the
+// Russian name. Ids and the names kept in files are never this.
+template <typename Entry>
+QString shownName(const Entry& entry)
+{
+    const bool english = i18n::currentLanguage() == i18n::Language::english && !entry.nameEn.empty();
+    return QString::fromStdString(english ? entry.nameEn : entry.name);
+}
+
 // Text read from a file, fit to be shown on a terminal or in a message: control characters
 // (and the Unicode line breaks) are written as \n, \t, \r or \xHH / \uHHHH.
 QString escapedText(const QString& text);
 
-// Shared by the readers of the program's JSON files: Qt's parse error in Russian, and the line
+// Shared by the readers of the program's JSON files: Qt's parse error in the shown language, and the line
 // and column (from 1, in characters) of a byte offset into UTF-8 text.
 QString parseErrorText(QJsonParseError::ParseError error);
 void placeOf(const QByteArray& bytes, qsizetype offset, int& line, int& column);
+
+// An entry's optional English name ("nameEn"): false, with the error, when it is there but not
+// a text; an empty or missing one leaves `nameEn` empty.
+bool readEnglishName(const QJsonObject& entry, std::string& nameEn, QString& error);
 
 // Reads one profiles file's contents (`file` names it in problems). Good profiles are appended
 // unless their id is taken already; each skipped entry or the whole file adds a problem.

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "language.h"
 #include "safe_write.h"
 
 #ifdef Q_OS_UNIX
@@ -19,15 +20,15 @@ namespace {
 QString typeReason(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("это папка, а не файл");
+        return i18n::translate("InputFile", "это папка, а не файл");
     if (S_ISFIFO(mode))
-        return QStringLiteral("это именованный канал (FIFO), а не файл");
+        return i18n::translate("InputFile", "это именованный канал (FIFO), а не файл");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("это устройство, а не файл");
+        return i18n::translate("InputFile", "это устройство, а не файл");
     if (S_ISSOCK(mode))
-        return QStringLiteral("это сокет, а не файл");
+        return i18n::translate("InputFile", "это сокет, а не файл");
     if (!S_ISREG(mode))
-        return QStringLiteral("это не обычный файл");
+        return i18n::translate("InputFile", "это не обычный файл");
     return QString();
 }
 #endif
@@ -44,11 +45,11 @@ QString notRegularFileReason(const QString& path)
 #else
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("файл не найден");
+        return i18n::translate("InputFile", "файл не найден");
     if (info.isDir())
-        return QStringLiteral("это папка, а не файл");
+        return i18n::translate("InputFile", "это папка, а не файл");
     if (!info.isFile())
-        return QStringLiteral("это не обычный файл");
+        return i18n::translate("InputFile", "это не обычный файл");
     return QString();
 #endif
 }
@@ -60,7 +61,7 @@ bool openInputFile(QFile& file, const QString& path, QString& reason)
         file.setFileName(path);
         if (file.open(QIODevice::ReadOnly))
             return true;
-        reason = QStringLiteral("файл не найден");
+        reason = i18n::translate("InputFile", "файл не найден");
         return false;
     }
     reason = notRegularFileReason(path);

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "language.h"
+
 namespace kadrion::data {
 
 namespace {
@@ -20,31 +22,31 @@ struct OsReason {
 };
 
 constexpr OsReason kOsReasons[] = {
-    {ENOSPC, "Нет места на диске"},
+    {ENOSPC, QT_TRANSLATE_NOOP("SafeWrite", "Нет места на диске")},
 #ifdef EDQUOT
-    {EDQUOT, "Нет места на диске"},
+    {EDQUOT, QT_TRANSLATE_NOOP("SafeWrite", "Нет места на диске")},
 #endif
-    {EACCES, "Нет доступа"},
-    {EPERM, "Нет доступа"},
-    {EROFS, "Файловая система только для чтения"},
-    {ENOENT, "Файл не найден"},
-    {ENOTDIR, "Папка не найдена"},
-    {EISDIR, "Это папка, а не файл"},
-    {EFBIG, "Файл слишком велик"},
-    {EIO, "Ошибка ввода-вывода"},
-    {EMFILE, "Открыто слишком много файлов"},
-    {ENFILE, "Открыто слишком много файлов"},
-    {ENAMETOOLONG, "Слишком длинное имя файла"},
-    {ELOOP, "Слишком много символических ссылок"},
-    {EBUSY, "Файл занят"},
-    {ETXTBSY, "Файл занят"},
-    {EEXIST, "Файл уже существует"},
-    {EPIPE, "Читающая сторона канала закрыта"},
-    {ENXIO, "Устройство недоступно"},
-    {ENODEV, "Устройство недоступно"},
-    {EAGAIN, "Файл временно недоступен"},
-    {EINVAL, "Недопустимая операция с файлом"},
-    {ENOMEM, "Недостаточно памяти"},
+    {EACCES, QT_TRANSLATE_NOOP("SafeWrite", "Нет доступа")},
+    {EPERM, QT_TRANSLATE_NOOP("SafeWrite", "Нет доступа")},
+    {EROFS, QT_TRANSLATE_NOOP("SafeWrite", "Файловая система только для чтения")},
+    {ENOENT, QT_TRANSLATE_NOOP("SafeWrite", "Файл не найден")},
+    {ENOTDIR, QT_TRANSLATE_NOOP("SafeWrite", "Папка не найдена")},
+    {EISDIR, QT_TRANSLATE_NOOP("SafeWrite", "Это папка, а не файл")},
+    {EFBIG, QT_TRANSLATE_NOOP("SafeWrite", "Файл слишком велик")},
+    {EIO, QT_TRANSLATE_NOOP("SafeWrite", "Ошибка ввода-вывода")},
+    {EMFILE, QT_TRANSLATE_NOOP("SafeWrite", "Открыто слишком много файлов")},
+    {ENFILE, QT_TRANSLATE_NOOP("SafeWrite", "Открыто слишком много файлов")},
+    {ENAMETOOLONG, QT_TRANSLATE_NOOP("SafeWrite", "Слишком длинное имя файла")},
+    {ELOOP, QT_TRANSLATE_NOOP("SafeWrite", "Слишком много символических ссылок")},
+    {EBUSY, QT_TRANSLATE_NOOP("SafeWrite", "Файл занят")},
+    {ETXTBSY, QT_TRANSLATE_NOOP("SafeWrite", "Файл занят")},
+    {EEXIST, QT_TRANSLATE_NOOP("SafeWrite", "Файл уже существует")},
+    {EPIPE, QT_TRANSLATE_NOOP("SafeWrite", "Читающая сторона канала закрыта")},
+    {ENXIO, QT_TRANSLATE_NOOP("SafeWrite", "Устройство недоступно")},
+    {ENODEV, QT_TRANSLATE_NOOP("SafeWrite", "Устройство недоступно")},
+    {EAGAIN, QT_TRANSLATE_NOOP("SafeWrite", "Файл временно недоступен")},
+    {EINVAL, QT_TRANSLATE_NOOP("SafeWrite", "Недопустимая операция с файлом")},
+    {ENOMEM, QT_TRANSLATE_NOOP("SafeWrite", "Недостаточно памяти")},
 };
 
 // Qt keeps the OS's text (qt_error_string) of the number that failed: find the number back.
@@ -61,14 +63,14 @@ int errorNumberFromText(const QString& text)
 QString deviceErrorReason(QFileDevice::FileError error)
 {
     switch (error) {
-    case QFileDevice::ReadError: return QStringLiteral("Ошибка чтения");
+    case QFileDevice::ReadError: return i18n::translate("SafeWrite", "Ошибка чтения");
     // Qt reports a full disk on write as a resource error, whatever else it knows.
-    case QFileDevice::ResourceError: return QStringLiteral("Нет места на диске");
-    case QFileDevice::OpenError: return QStringLiteral("Не удалось открыть файл");
-    case QFileDevice::PermissionsError: return QStringLiteral("Нет доступа");
-    case QFileDevice::RenameError: return QStringLiteral("Не удалось заменить старый файл новым");
-    case QFileDevice::TimeOutError: return QStringLiteral("Время ожидания истекло");
-    default: return QStringLiteral("Ошибка записи");
+    case QFileDevice::ResourceError: return i18n::translate("SafeWrite", "Нет места на диске");
+    case QFileDevice::OpenError: return i18n::translate("SafeWrite", "Не удалось открыть файл");
+    case QFileDevice::PermissionsError: return i18n::translate("SafeWrite", "Нет доступа");
+    case QFileDevice::RenameError: return i18n::translate("SafeWrite", "Не удалось заменить старый файл новым");
+    case QFileDevice::TimeOutError: return i18n::translate("SafeWrite", "Время ожидания истекло");
+    default: return i18n::translate("SafeWrite", "Ошибка записи");
     }
 }
 
@@ -85,7 +87,7 @@ QString shownName(const QString& path)
 
 QString failure(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Файл «%1» не записан: %2").arg(shownName(path), reason);
+    return i18n::translate("SafeWrite", "Файл «%1» не записан: %2").arg(shownName(path), reason);
 }
 
 // /dev/stdout, /dev/fd/N and their kin stand for a descriptor already open, maybe on a regular
@@ -146,8 +148,8 @@ QString osErrorReason(int errorNumber)
 {
     for (const OsReason& reason : kOsReasons)
         if (reason.number == errorNumber)
-            return QString::fromUtf8(reason.text);
-    return QStringLiteral("Системная ошибка (код %1)").arg(errorNumber);
+            return i18n::translate("SafeWrite", reason.text);
+    return i18n::translate("SafeWrite", "Системная ошибка (код %1)").arg(errorNumber);
 }
 
 QString fileErrorReason(const QFileDevice& file, int errorNumber)
@@ -158,7 +160,7 @@ QString fileErrorReason(const QFileDevice& file, int errorNumber)
     if (number == 0 && file.error() == QFileDevice::ResourceError)
         number = ENOSPC;
     if ((number == ENOENT || number == ENOTDIR) && folderMissing(file.fileName()))
-        return QStringLiteral("Папка не найдена");
+        return i18n::translate("SafeWrite", "Папка не найдена");
     if (number != 0)
         return osErrorReason(number);
     return deviceErrorReason(file.error());
@@ -170,14 +172,14 @@ bool writeFileSafely(const QString& path, const DeviceWriter& write, QString& er
     errno = 0;
     switch (targetOf(path, options.dashIsStdout)) {
     case Target::Folder:
-        error = failure(path, QStringLiteral("Это папка, а не файл"));
+        error = failure(path, i18n::translate("SafeWrite", "Это папка, а не файл"));
         return false;
     case Target::Standard: {
         // Whatever the program printed before goes out first, in order.
         std::cout.flush();
         std::fflush(stdout);
         QFile out;
-        const QString shown = QStringLiteral("стандартный вывод");
+        const QString shown = i18n::translate("SafeWrite", "стандартный вывод");
         if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
             error = failure(shown, fileErrorReason(out, errno));
             return false;

@@ -15,11 +15,11 @@ class QIODevice;
 
 namespace kadrion::data {
 
-// The Russian reason for an OS error number (errno): "Нет места на диске", "Нет доступа",
+// The reason (in the shown language) for an OS error number (errno): "Нет места на диске", "Нет доступа",
 // "Файловая система только для чтения", ...; a general reason with the number for the rest.
 QString osErrorReason(int errorNumber);
 
-// The Russian reason why an operation on `file` failed, for readers and writers alike. Qt keeps
+// The reason (shown language) why an operation on `file` failed, for readers and writers alike. Qt keeps
 // only the OS's English text; the error number is recovered from it (or taken from
 // `errorNumber`, errno saved right after the failing call, when that text is not an OS one).
 // A missing file whose folder is missing too gives "Папка не найдена".

@@ -16,6 +16,7 @@
 
 #include "calc_record.h"
 #include "input_file.h"
+#include "language.h"
 #include "plate_pose.h"
 
 namespace kadrion::data {
@@ -179,7 +180,7 @@ public:
                 if (it->isString())
                     site.name = storable(it->toString());
                 else
-                    wrong(key, QStringLiteral("не текст"));
+                    wrong(key, i18n::translate("SiteFile", "не текст"));
             } else if (key == QLatin1String(siteSection(InputKind::text))) {
                 readSection(InputKind::text, *it, site.inputs);
             } else if (key == QLatin1String(siteSection(InputKind::choice))) {
@@ -200,7 +201,7 @@ private:
     // Keys come from the file: shown escaped, as every text from a file is.
     void unknown(const QString& path)
     {
-        ignored_ << QStringLiteral("%1: неизвестный элемент").arg(quoted(escapedText(path)));
+        ignored_ << i18n::translate("SiteFile", "%1: неизвестный элемент").arg(quoted(escapedText(path)));
     }
     void wrong(const QString& path, const QString& why)
     {
@@ -212,7 +213,7 @@ private:
     {
         if (value.isObject())
             return value.toObject();
-        wrong(name, QStringLiteral("не объект"));
+        wrong(name, i18n::translate("SiteFile", "не объект"));
         return std::nullopt;
     }
 
@@ -244,19 +245,19 @@ private:
         switch (f.kind) {
         case InputKind::text:
             if (!v.isString())
-                return QStringLiteral("не текст");
+                return i18n::translate("SiteFile", "не текст");
             inputs.*f.text = v.toString().toStdString();
             return {};
         case InputKind::choice: {
             const double d = v.toDouble(std::nan(""));
             if (!v.isDouble() || d != std::floor(d) || d < f.least || d > f.greatest)
-                return QStringLiteral("нужно целое от %1 до %2").arg(f.least).arg(f.greatest);
+                return i18n::translate("SiteFile", "нужно целое от %1 до %2").arg(f.least).arg(f.greatest);
             inputs.*f.index = std::int32_t(d);
             return {};
         }
         case InputKind::flag:
             if (!v.isBool())
-                return QStringLiteral("нужно true или false");
+                return i18n::translate("SiteFile", "нужно true или false");
             inputs.*f.index = v.toBool() ? 1 : 0;
             return {};
         }
@@ -290,21 +291,21 @@ private:
         case CheckKind::profile:
         case CheckKind::plate:
             if (!v.isString())
-                return QStringLiteral("не текст");
+                return i18n::translate("SiteFile", "не текст");
             (f.kind == CheckKind::profile ? checks.profile : checks.plate) = storable(v.toString());
             return {};
         case CheckKind::lens: {
             // The lens as the command line takes it ("12", "2.8-12").
             const std::optional<LensChoice> lens = v.isString() ? storedLens(v.toString()) : std::nullopt;
             if (!lens)
-                return QStringLiteral("нужно фокусное расстояние в мм текстом, например «12» или «2.8-12»");
+                return i18n::translate("SiteFile", "нужно фокусное расстояние в мм текстом, например «12» или «2.8-12»");
             checks.lens = *lens;
             return {};
         }
         case CheckKind::scan: {
             const std::optional<ScanMode> scan = v.isString() ? parseScan(v.toString().toStdString()) : std::nullopt;
             if (!scan)
-                return QStringLiteral("нужно «progressive» или «interlaced»");
+                return i18n::translate("SiteFile", "нужно «progressive» или «interlaced»");
             checks.scan = scan;
             return {};
         }
@@ -313,8 +314,8 @@ private:
             // Seconds for the shutter: the file keeps the number, not the typed "1/1000".
             const double d = v.toDouble(std::nan(""));
             if (!v.isDouble() || !std::isfinite(d) || d < 0 || (!f.zeroAllowed && d == 0))
-                return f.zeroAllowed ? QStringLiteral("нужно неотрицательное число")
-                                     : QStringLiteral("нужно положительное число");
+                return f.zeroAllowed ? i18n::translate("SiteFile", "нужно неотрицательное число")
+                                     : i18n::translate("SiteFile", "нужно положительное число");
             checks.*f.value = d;
             return {};
         }
@@ -332,13 +333,13 @@ private:
             return std::nullopt;
         SiteFrame frame;
         const auto drop = [&](const QString& key, const QString& why) {
-            wrong(name + u'.' + key, why + QStringLiteral("; проверка по кадру не прочитана"));
+            wrong(name + u'.' + key, i18n::translate("SiteFile", "%1; проверка по кадру не прочитана").arg(why));
             return std::nullopt;
         };
         const QJsonValue image = object->value(QLatin1String("image"));
         // Empty: corners given without their file (as kadrion-calc takes them).
         if (!image.isString())
-            return drop(QStringLiteral("image"), QStringLiteral("нужен путь к кадру текстом"));
+            return drop(QStringLiteral("image"), i18n::translate("SiteFile", "нужен путь к кадру текстом"));
         frame.image = storable(image.toString());
         const QJsonValue size = object->value(QLatin1String("imageSize"));
         if (!size.isUndefined()) {
@@ -348,7 +349,7 @@ private:
             const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
             const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
             if (!size.isString() || !okW || !okH || w < 1 || h < 1 || w > maxFrameSide || h > maxFrameSide)
-                return drop(QStringLiteral("imageSize"), QStringLiteral("нужен размер кадра «ШxВ» в пикселях"));
+                return drop(QStringLiteral("imageSize"), i18n::translate("SiteFile", "нужен размер кадра «ШxВ» в пикселях"));
             frame.imageWidth = w;
             frame.imageRows = h;
         }
@@ -358,14 +359,14 @@ private:
         if (!parsed.corners)
             return drop(QStringLiteral("corners"),
                         corners.isString() ? QString::fromStdString(parsed.error)
-                                           : QStringLiteral("нужны четыре угла текстом «x1,y1;x2,y2;x3,y3;x4,y4»"));
+                                           : i18n::translate("SiteFile", "нужны четыре угла текстом «x1,y1;x2,y2;x3,y3;x4,y4»"));
         frame.corners = *parsed.corners;
         const QJsonValue result = object->value(QLatin1String("result"));
         if (!result.isUndefined()) {
             QString key;
             frame.result = readFrameResult(result, key);
             if (!frame.result)
-                return drop(key, QStringLiteral("нужно число"));
+                return drop(key, i18n::translate("SiteFile", "нужно число"));
         }
         for (auto it = object->begin(); it != object->end(); ++it)
             if (!QStringList{"image", "imageSize", "corners", "result"}.contains(it.key()))
@@ -510,7 +511,7 @@ SiteReadResult readSite(const QByteArray& bytes, const QString& file)
         return result;
     };
     if (bytes.trimmed().isEmpty())
-        return refuse(QStringLiteral("файл пуст"));
+        return refuse(i18n::translate("SiteFile", "файл пуст"));
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -520,27 +521,27 @@ SiteReadResult readSite(const QByteArray& bytes, const QString& file)
         return refuse(parseErrorText(error.error), line, column);
     }
     if (!doc.isObject())
-        return refuse(QStringLiteral("ожидался объект в фигурных скобках"));
+        return refuse(i18n::translate("SiteFile", "ожидался объект в фигурных скобках"));
     const QJsonObject top = doc.object();
     const QJsonValue format = top.value(QLatin1String("format"));
     if (format.toString() != QLatin1String(siteFormat))
         return refuse(format.isUndefined()
-                          ? QStringLiteral("это не файл площадки (нет «format»: «%1»)").arg(QLatin1String(siteFormat))
-                          : QStringLiteral("это не файл площадки (формат %1, нужен %2)")
+                          ? i18n::translate("SiteFile", "это не файл площадки (нет «format»: «%1»)").arg(QLatin1String(siteFormat))
+                          : i18n::translate("SiteFile", "это не файл площадки (формат %1, нужен %2)")
                                 .arg(quoted(format.toVariant().toString()), quoted(QLatin1String(siteFormat))));
     const QJsonValue version = top.value(QLatin1String("version"));
     const double v = version.toDouble(std::nan(""));
     if (!version.isDouble() || v != std::floor(v) || v < 1)
-        return refuse(QStringLiteral("версия формата должна быть целым числом от 1"));
+        return refuse(i18n::translate("SiteFile", "версия формата должна быть целым числом от 1"));
 
     Site site = defaultSite();
     if (v > siteFormatVersion)
-        result.ignored << QStringLiteral("файл записан более новой версией программы (формат %1, эта понимает %2): "
-                                         "прочитано то, что понятно")
+        result.ignored << i18n::translate("SiteFile", "файл записан более новой версией программы (формат %1, эта "
+                                                      "понимает %2): прочитано то, что понятно")
                               .arg(QString::number(v, 'g', 17))
                               .arg(siteFormatVersion);
     for (const QString& path : duplicatedKeys(bytes))
-        result.ignored << QStringLiteral("%1: задан больше одного раза, взято последнее значение")
+        result.ignored << i18n::translate("SiteFile", "%1: задан больше одного раза, взято последнее значение")
                               .arg(quoted(escapedText(path)));
     SiteReader(result.ignored).read(top, site);
     result.site = std::move(site);
@@ -555,10 +556,10 @@ SiteReadResult readSiteFile(const QString& path)
     if (!openInputFile(file, path, reason))
         return SiteReadResult{std::nullopt, DataProblem{shown, 0, 0, reason}, {}};
     if (file.size() > maxSiteFileBytes)
-        return SiteReadResult{std::nullopt, DataProblem{shown, 0, 0, QStringLiteral("файл слишком велик")}, {}};
+        return SiteReadResult{std::nullopt, DataProblem{shown, 0, 0, i18n::translate("SiteFile", "файл слишком велик")}, {}};
     const QByteArray bytes = file.read(maxSiteFileBytes + 1);
     if (bytes.size() > maxSiteFileBytes)
-        return SiteReadResult{std::nullopt, DataProblem{shown, 0, 0, QStringLiteral("файл слишком велик")}, {}};
+        return SiteReadResult{std::nullopt, DataProblem{shown, 0, 0, i18n::translate("SiteFile", "файл слишком велик")}, {}};
     return readSite(bytes, shown);
 }
 

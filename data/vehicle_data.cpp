@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "input_file.h"
+#include "language.h"
 
 namespace kadrion::data {
 
@@ -24,7 +25,7 @@ QString quoted(const QString& text)
 
 void skipFile(std::vector<DataProblem>& problems, const QString& file, const QString& what)
 {
-    problems.push_back(DataProblem{file, 0, 0, what + QStringLiteral("; файл пропущен")});
+    problems.push_back(DataProblem{file, 0, 0, i18n::translate("VehicleData", "%1; файл пропущен").arg(what)});
 }
 
 // The file's list of vehicles, or nullopt with the problem added.
@@ -33,34 +34,34 @@ std::optional<QJsonArray> vehicleList(const QByteArray& bytes, const QString& fi
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        DataProblem p{file, 0, 0, parseErrorText(error.error) + QStringLiteral("; файл пропущен")};
+        DataProblem p{file, 0, 0, i18n::translate("VehicleData", "%1; файл пропущен").arg(parseErrorText(error.error))};
         placeOf(bytes, error.offset, p.line, p.column);
         problems.push_back(p);
         return std::nullopt;
     }
     if (!doc.isObject()) {
-        skipFile(problems, file, QStringLiteral("ожидался объект в фигурных скобках"));
+        skipFile(problems, file, i18n::translate("VehicleData", "ожидался объект в фигурных скобках"));
         return std::nullopt;
     }
     const QJsonObject top = doc.object();
     const QJsonValue format = top.value(QLatin1String("format"));
     if (!format.isUndefined() && format.toString() != QLatin1String(vehiclesFormat)) {
         skipFile(problems, file,
-                 QStringLiteral("формат %1 не тот (нужен %2)")
+                 i18n::translate("VehicleData", "формат %1 не тот (нужен %2)")
                      .arg(quoted(format.toVariant().toString()), quoted(QLatin1String(vehiclesFormat))));
         return std::nullopt;
     }
     const QJsonValue version = top.value(QLatin1String("version"));
     if (!version.isUndefined() && !(version.isDouble() && version.toDouble() == dataFormatVersion)) {
         skipFile(problems, file,
-                 QStringLiteral("версия %1 не поддерживается (нужна %2)")
+                 i18n::translate("VehicleData", "версия %1 не поддерживается (нужна %2)")
                      .arg(quoted(version.toVariant().toString()))
                      .arg(dataFormatVersion));
         return std::nullopt;
     }
     const QJsonValue list = top.value(QLatin1String("vehicles"));
     if (!list.isArray()) {
-        skipFile(problems, file, QStringLiteral("нет списка «vehicles»"));
+        skipFile(problems, file, i18n::translate("VehicleData", "нет списка «vehicles»"));
         return std::nullopt;
     }
     return list.toArray();
@@ -69,14 +70,15 @@ std::optional<QJsonArray> vehicleList(const QByteArray& bytes, const QString& fi
 std::optional<VehicleClass> readVehicle(const QJsonValue& entry, QString& error)
 {
     if (!entry.isObject()) {
-        error = QStringLiteral("ожидался объект в фигурных скобках");
+        error = i18n::translate("VehicleData", "ожидался объект в фигурных скобках");
         return std::nullopt;
     }
     const QJsonObject o = entry.toObject();
     for (const QString& key : o.keys()) {
-        if (key != QLatin1String("id") && key != QLatin1String("name") && key != QLatin1String("heightM")
+        if (key != QLatin1String("id") && key != QLatin1String("name") && key != QLatin1String("nameEn")
+            && key != QLatin1String("heightM")
             && key != QLatin1String("widthM") && key != QLatin1String("lengthM") && key != QLatin1String("comment")) {
-            error = QStringLiteral("неизвестный член %1").arg(quoted(key));
+            error = i18n::translate("VehicleData", "неизвестный член %1").arg(quoted(key));
             return std::nullopt;
         }
     }
@@ -84,14 +86,16 @@ std::optional<VehicleClass> readVehicle(const QJsonValue& entry, QString& error)
     k.id = o.value(QLatin1String("id")).toString().trimmed().toStdString();
     k.name = o.value(QLatin1String("name")).toString().trimmed().toStdString();
     if (k.id.empty() || k.name.empty()) {
-        error = QStringLiteral("нужны код («id») и название («name»)");
+        error = i18n::translate("VehicleData", "нужны код («id») и название («name»)");
         return std::nullopt;
     }
+    if (!readEnglishName(o, k.nameEn, error))
+        return std::nullopt;
     // The id is typed on the command line: Latin letters, digits, "-" and "_" only.
     for (const char c : k.id) {
         const bool fine = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!fine) {
-            error = QStringLiteral("код («id») может содержать только латинские буквы, цифры, «-» и «_»");
+            error = i18n::translate("VehicleData", "код («id») может содержать только латинские буквы, цифры, «-» и «_»");
             return std::nullopt;
         }
     }
@@ -104,7 +108,7 @@ std::optional<VehicleClass> readVehicle(const QJsonValue& entry, QString& error)
         const QJsonValue v = o.value(QLatin1String(s.key));
         const double x = v.isDouble() ? v.toDouble() : -1;
         if (!std::isfinite(x) || !(x > 0) || x > largestVehicleM) {
-            error = QStringLiteral("%1 должно быть числом больше 0 и не больше %2 м")
+            error = i18n::translate("VehicleData", "%1 должно быть числом больше 0 и не больше %2 м")
                         .arg(quoted(QLatin1String(s.key)))
                         .arg(largestVehicleM);
             return std::nullopt;
@@ -124,12 +128,12 @@ std::optional<QByteArray> readFile(const QString& path, std::vector<DataProblem>
         return std::nullopt;
     }
     if (file.size() > maxDataFileBytes) {
-        skipFile(problems, path, QStringLiteral("файл больше %1 байт").arg(maxDataFileBytes));
+        skipFile(problems, path, i18n::translate("VehicleData", "файл больше %1 байт").arg(maxDataFileBytes));
         return std::nullopt;
     }
     QByteArray bytes = file.read(maxDataFileBytes + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > maxDataFileBytes) {
-        skipFile(problems, path, QStringLiteral("не удалось прочитать файл"));
+        skipFile(problems, path, i18n::translate("VehicleData", "не удалось прочитать файл"));
         return std::nullopt;
     }
     return bytes;
@@ -150,13 +154,14 @@ void readVehicles(const QByteArray& bytes, const QString& file, std::vector<Vehi
         if (k)
             for (const VehicleClass& known : classes)
                 if (known.id == k->id)
-                    error = QStringLiteral("код %1 уже занят").arg(quoted(QString::fromStdString(k->id)));
+                    error = i18n::translate("VehicleData", "код %1 уже занят").arg(quoted(QString::fromStdString(k->id)));
         if (!error.isEmpty()) {
-            QString label = QStringLiteral("класс %1").arg(i + 1);
+            QString label = i18n::translate("VehicleData", "класс %1").arg(i + 1);
             const QString name = entry.toObject().value(QLatin1String("name")).toString();
             if (!name.isEmpty())
                 label += QStringLiteral(" (%1)").arg(quoted(name));
-            problems.push_back(DataProblem{file, 0, 0, label + QStringLiteral(": ") + error + QStringLiteral("; пропущен")});
+            problems.push_back(
+                DataProblem{file, 0, 0, i18n::translate("VehicleData", "%1: %2; пропущен").arg(label, error)});
             continue;
         }
         classes.push_back(std::move(*k));
@@ -170,7 +175,7 @@ const VehicleClass* VehicleData::find(const QString& idOrName) const
         if (k.id == wanted)
             return &k;
     for (const VehicleClass& k : classes)
-        if (k.name == wanted)
+        if (k.name == wanted || (!k.nameEn.empty() && k.nameEn == wanted))
             return &k;
     return nullptr;
 }

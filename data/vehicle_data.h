@@ -22,7 +22,7 @@ struct VehicleData {
     std::vector<VehicleClass> classes;  // built-in first, then the user's by file name
     std::vector<DataProblem> problems;
 
-    // By id, or else by name; nullptr when there is none.
+    // By id, or else by name (Russian or English); nullptr when there is none.
     const VehicleClass* find(const QString& idOrName) const;
 };
 
