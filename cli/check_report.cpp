@@ -7,6 +7,7 @@
 
 #include "check_rows.h"
 #include "check_texts.h"
+#include "language.h"
 #include "text_rules.h"
 
 namespace kadrion::cli {
@@ -132,8 +133,8 @@ QJsonObject ruleToJson(const RuleResult& r)
         {"ideal", number(r.ideal)},
         {"worst", r.worst ? QJsonValue(QString::fromLatin1(pointKey(*r.worst))) : QJsonValue()},
         {"values", values},
-        {"label", QString::fromUtf8(info.label)},
-        {"unit", QString::fromUtf8(info.unit)},
+        {"label", i18n::translate("Checks", info.label)},
+        {"unit", i18n::translate("Checks", info.unit)},
     };
 }
 

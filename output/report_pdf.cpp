@@ -614,7 +614,8 @@ SaveResult saveReportPdf(ReportContent content, QWidget* owner, SaveFileChooser&
         return outcome;
     };
     return saveThroughChooser(chooser, owner, proposed, write,
-                              noticeTelling(kReportSavedNotice, kReportNotSavedNotice, notice));
+                              noticeTelling(i18n::translate("ReportPdf", "Отчёт сохранен: "),
+                                            i18n::translate("ReportPdf", "Отчёт не сохранен!"), notice));
 }
 
 }  // namespace kadrion

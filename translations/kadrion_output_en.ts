@@ -1020,6 +1020,14 @@ with --batch: in at least one row), 2 - command line error,
         <source>PDF не создан</source>
         <translation>PDF not created</translation>
     </message>
+    <message>
+        <source>Отчёт сохранен: </source>
+        <translation>Report saved: </translation>
+    </message>
+    <message>
+        <source>Отчёт не сохранен!</source>
+        <translation>Report not saved!</translation>
+    </message>
 </context>
 <context>
     <name>SaveFlow</name>
