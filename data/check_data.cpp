@@ -23,9 +23,10 @@ namespace {
 constexpr double metresPerMm = 0.001;
 constexpr double greatestAngleDeg = 90.0;
 
+// A name or key from a file in the shown language's quotation marks.
 QString quoted(const QString& text)
 {
-    return QStringLiteral("«%1»").arg(text);
+    return i18n::translate("CheckData", "«%1»").arg(text);
 }
 
 }  // namespace

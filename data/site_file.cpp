@@ -23,9 +23,10 @@ namespace kadrion::data {
 
 namespace {
 
+// A name or key from a file in the shown language's quotation marks.
 QString quoted(const QString& text)
 {
-    return QStringLiteral("«%1»").arg(text);
+    return i18n::translate("SiteFile", "«%1»").arg(text);
 }
 
 // A text as UTF-8 can carry it: a lone surrogate (written "\\ud800" in JSON) becomes U+FFFD,

@@ -18,9 +18,10 @@ namespace kadrion::data {
 
 namespace {
 
+// A name or key from a file in the shown language's quotation marks.
 QString quoted(const QString& text)
 {
-    return QStringLiteral("«%1»").arg(text);
+    return i18n::translate("VehicleData", "«%1»").arg(text);
 }
 
 void skipFile(std::vector<DataProblem>& problems, const QString& file, const QString& what)
