@@ -51,6 +51,9 @@ expect -rw-r--r-- usr/share/man/man1/kadrion.1.gz
 expect -rw-r--r-- usr/share/man/man1/kadrion-calc.1.gz
 expect -rw-r--r-- usr/share/doc/kadrion/copyright
 expect -rw-r--r-- usr/share/doc/kadrion/changelog.gz
+# The English translation and help page, which the programs look for there by name.
+expect -rw-r--r-- usr/share/kadrion/translations/kadrion_en.qm
+expect -rw-r--r-- usr/share/kadrion/help_en.html
 data_dir=$(sed -n 's/^KADRION_BUILD_DATA_DIR:INTERNAL=//p' "$build_dir/CMakeCache.txt")
 [ -n "$data_dir" ] && [ -f "$data_dir/help.html" ] || fail "no data files in the build folder"
 while IFS= read -r file; do
