@@ -152,6 +152,13 @@ void CViewBase::drawPicture(Canvas& canvas, int w, int h) const
     paintPicture(canvas, w, h);
 }
 
+void CViewBase::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        update();
+}
+
 void CViewBase::paintEvent(QPaintEvent*)
 {
     const int w = width();

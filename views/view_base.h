@@ -68,6 +68,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;   // buffered: whole picture off-screen, one copy
+    // Another language: the texts are worded when drawn, so a repaint shows it.
+    void changeEvent(QEvent* event) override;
     virtual void paintPicture(Canvas& canvas, int w, int h) const = 0;
 
     // Background fill of the client area.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "language.h"
 #include "label_place.h"
 #include "scene_layout.h"
 #include "text_rules.h"
@@ -47,8 +48,14 @@ QString qs(const std::string& text)
 // "(%i пикс) %.1f": plate pixels rounded, field width in plate widths.
 QString pixelLabel(double platePx, double fieldWidthM)
 {
-    return qs("(" + formatInt(truncToInt32(platePx + 0.5)) + " пикс) "
-              + formatFixed(fieldWidthM / plateWidthM, 1));
+    return i18n::translate("FrontView", "(%1 пикс) %2")
+        .arg(qs(formatInt(truncToInt32(platePx + 0.5))), qs(formatFixed(fieldWidthM / plateWidthM, 1)));
+}
+
+// A width in metres, "2.48 м".
+QString metres(double value, int decimals)
+{
+    return i18n::translate("FrontView", "%1 м").arg(qs(formatFixed(value, decimals)));
 }
 
 }  // namespace
@@ -156,16 +163,16 @@ void CViewFront::paintPicture(Canvas& canvas, int w, int h) const
     using H = TextHAlign;
     using V = TextVAlign;
     Label labels[] = {
-        {labelFont(), H::Center, V::Top, w / 2, h / 2 - labelHeight / 2 - 1, QStringLiteral("HOMEP")},
+        {labelFont(), H::Center, V::Top, w / 2, h / 2 - labelHeight / 2 - 1, i18n::translate("FrontView", "HOMEP")},
         {labelFont(), H::Right, V::Top, xRight, yT, pixelLabel(layout.upperPlatePx, layout.upperWidth)},
         {labelFont(), H::Right, V::Top, xRight, h / 2, pixelLabel(r.plateOptPx, r.fieldOpt)},
         {labelFont(), H::Right, V::Bottom, xRight, yB, pixelLabel(layout.lowerPlatePx, layout.lowerWidth)},
-        {labelFont(), H::Left, V::Top, leftLabelX, yT, qs("Dmax = " + formatFixed(layout.upperWidth, 2) + " м")},
-        {labelFont(), H::Left, V::Top, leftLabelX, h / 2, qs("Dopt = " + formatFixed(r.fieldOpt, 2) + " м")},
-        {labelFont(), H::Left, V::Bottom, leftLabelX, yB, qs("Dmin = " + formatFixed(layout.lowerWidth, 2) + " м")},
-        {mediumFont(), H::Center, V::Bottom, w / 2, (3 * h) / 4, QStringLiteral("Зона распознавания")},
-        {mediumFont(), H::Center, V::Top, w / 2, 1, qs(formatFixed(r.frameFarWidth, 2) + " м")},
-        {mediumFont(), H::Center, V::Bottom, w / 2, h - 1, qs(formatFixed(r.frameNearWidth, 2) + " м")},
+        {labelFont(), H::Left, V::Top, leftLabelX, yT, i18n::translate("FrontView", "Dmax = %1 м").arg(qs(formatFixed(layout.upperWidth, 2)))},
+        {labelFont(), H::Left, V::Top, leftLabelX, h / 2, i18n::translate("FrontView", "Dopt = %1 м").arg(qs(formatFixed(r.fieldOpt, 2)))},
+        {labelFont(), H::Left, V::Bottom, leftLabelX, yB, i18n::translate("FrontView", "Dmin = %1 м").arg(qs(formatFixed(layout.lowerWidth, 2)))},
+        {mediumFont(), H::Center, V::Bottom, w / 2, (3 * h) / 4, i18n::translate("FrontView", "Зона распознавания")},
+        {mediumFont(), H::Center, V::Top, w / 2, 1, metres(r.frameFarWidth, 2)},
+        {mediumFont(), H::Center, V::Bottom, w / 2, h - 1, metres(r.frameNearWidth, 2)},
     };
     constexpr int plateLabel = 0;
     constexpr int zoneLabel = 7;
@@ -236,7 +243,7 @@ void CViewFront::paintPicture(Canvas& canvas, int w, int h) const
         Canvas::Scope scope(canvas);
         canvas.selectFont(largeFont());
         canvas.setTextAlign(TextHAlign::Center, TextVAlign::Top);
-        canvas.textOut(w / 2, noticeY, QStringLiteral("Неверно заданы параметры"));
+        canvas.textOut(w / 2, noticeY, i18n::translate("FrontView", "Неверно заданы параметры"));
     }
 }
 

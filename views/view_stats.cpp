@@ -8,6 +8,7 @@
 #include "canvas.h"
 #include "label_place.h"
 #include "stats_text.h"
+#include "text.h"
 
 namespace kadrion {
 
@@ -44,7 +45,8 @@ void CViewStats::paintPicture(Canvas& canvas, int w, int h) const
     {
         Canvas::Scope scope(canvas);
         canvas.selectFont(underlineFont());
-        canvas.textOut(labelX, headingY, QString::fromUtf8(statsHeading));
+        // The core keeps the heading in its "Stats" texts; it is worded when drawn.
+        canvas.textOut(labelX, headingY, QString::fromStdString(text::translate("Stats", statsHeading)));
     }
 
     // A text's height is its font's cell height, whatever the text.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "language.h"
 #include "text_rules.h"
 
 namespace kadrion {
@@ -426,22 +427,22 @@ CViewTop::InfoTexts CViewTop::infoTexts(Canvas& canvas, const SceneLayout& layou
     const int ym = truncToInt((yc + layout.cameraY) / 2);
 
     InfoTexts out;
-    out.offset = {truncToInt(layout.cameraX), ym, qs("h = " + formatFixed(record_.h, 1) + " м"), TextHAlign::Right,
+    out.offset = {truncToInt(layout.cameraX), ym, i18n::translate("TopView", "h = %1 м").arg(qs(formatFixed(record_.h, 1))), TextHAlign::Right,
                   TextVAlign::Top};
-    out.distance = {truncToInt((layout.cameraX + layout.plateX) / 2), ym, qs("L = " + formatFixed(record_.L, 1) + " м"),
+    out.distance = {truncToInt((layout.cameraX + layout.plateX) / 2), ym, i18n::translate("TopView", "L = %1 м").arg(qs(formatFixed(record_.L, 1))),
                     TextHAlign::Center, TextVAlign::Top};
     const int dLx = layout.hasPath ? truncToInt((layout.pathFarX + layout.pathNearX) / 2) : 40;
     const int dLy = mirrored ? truncToInt(yc - halfB * s - 40) : truncToInt(yc + halfB * s + 35);
-    out.path = {dLx, dLy, qs("dL = " + formatFixed(layout.dL, 1) + " м"), TextHAlign::Center, TextVAlign::Bottom};
+    out.path = {dLx, dLy, i18n::translate("TopView", "dL = %1 м").arg(qs(formatFixed(layout.dL, 1))), TextHAlign::Center, TextVAlign::Bottom};
 
     // H and F stand one under the other, the first ending at the camera's column.
-    const QString heightText = qs("H = " + formatFixed(record_.HStand, 1) + " м");
+    const QString heightText = i18n::translate("TopView", "H = %1 м").arg(qs(formatFixed(record_.HStand, 1)));
     const QSize heightExtent = canvas.textExtent(heightText);
     const int x = truncToInt(layout.cameraX - heightExtent.width());
     const double yOffset = mirrored ? -40 : 10;
     out.height = {x, truncToInt(layout.cameraY + yOffset), heightText};
     out.focal = {x, truncToInt(heightExtent.height() + layout.cameraY + yOffset),
-                 qs("F = " + formatFixed(record_.F * 1000, 1) + " мм")};
+                 i18n::translate("TopView", "F = %1 мм").arg(qs(formatFixed(record_.F * 1000, 1)))};
     return out;
 }
 
@@ -620,7 +621,7 @@ std::vector<CViewTop::PanelLine> CViewTop::warningsPanelLines(Canvas& canvas, in
 
     // The panel stands on the side of the picture away from the plate's track.
     const bool mirrored = cameraLeftFromCar_ != 0;
-    const QString header = QStringLiteral("Предупреждения и рекомендации:");
+    const QString header = i18n::translate("TopView", "Предупреждения и рекомендации:");
     int headerHeight = 0;
     {
         Canvas::Scope scope(canvas);

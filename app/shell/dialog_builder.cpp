@@ -1,5 +1,7 @@
 #include "dialog_builder.h"
 
+#include "kadrion_version.h"
+#include "language.h"
 #include "shell_resources.h"
 #include "spin_bar.h"
 
@@ -80,9 +82,46 @@ Qt::Alignment textAlignment(const ControlSpec& row)
     return Qt::AlignLeft;
 }
 
+// The property that ties a built control to its template row (its index in the table), so that
+// the texts can be set again in another language.
+constexpr const char* kRowProperty = "kadrionTemplateRow";
+
+// The row's width in pixels: its rectangle, or its text where a FitText row's text is wider.
+QRect rowRect(const ControlSpec& row, const QFont& font, DialogUnitScale scale)
+{
+    QRect rect = dialogUnitsToPixels(row.x, row.y, row.w, row.h, scale);
+    if (row.has(FitText))
+        rect.setWidth(std::max(rect.width(), QFontMetrics(font).horizontalAdvance(templateText(row.text))));
+    return rect;
+}
+
+// Sets a built control's text from its row, in the language shown now.
+void setControlText(const ControlSpec& row, QWidget* widget)
+{
+    const QString text = templateText(row.text);
+    switch (row.kind) {
+    case ControlKind::StaticText:
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(text);
+        break;
+    case ControlKind::RadioButton:
+    case ControlKind::CheckBox:
+    case ControlKind::PushButton:
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(text);
+        break;
+    case ControlKind::GroupBox:
+        if (auto* box = qobject_cast<QGroupBox*>(widget))
+            box->setTitle(text);
+        break;
+    default: break;  // edits, frames and pictures carry no text of their own
+    }
+}
+
 QWidget* makeControl(const ControlSpec& row, QWidget* parent)
 {
-    const QString text = QString::fromUtf8(row.text);
+    // A picture row's text names the picture: never translated.
+    const QString text = row.kind == ControlKind::Bitmap ? QString::fromUtf8(row.text) : templateText(row.text);
     switch (row.kind) {
     case ControlKind::Edit: {
         auto* edit = new QLineEdit(parent);
@@ -242,7 +281,7 @@ BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent, const QFont&
     const DialogUnitScale scale = dialogUnitScale(font);
     parent->setFont(font);
     if (tpl.caption && *tpl.caption)
-        parent->setWindowTitle(QString::fromUtf8(tpl.caption));
+        parent->setWindowTitle(templateText(tpl.caption));
     parent->resize(dialogPixelSize(tpl, font));
 
     QButtonGroup* openGroup = nullptr;  // the radio group that the rows since the last start belong to
@@ -253,10 +292,8 @@ BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent, const QFont&
             groupStarted = true;
         }
         QWidget* widget = makeControl(row, parent);
-        QRect rect = dialogUnitsToPixels(row.x, row.y, row.w, row.h, scale);
-        if (row.has(FitText))
-            rect.setWidth(std::max(rect.width(), QFontMetrics(font).horizontalAdvance(QString::fromUtf8(row.text))));
-        widget->setGeometry(rect);
+        widget->setGeometry(rowRect(row, font, scale));
+        widget->setProperty(kRowProperty, int(&row - tpl.controls.data()));
         widget->setEnabled(!row.has(Disabled));
         widget->setVisible(!row.has(Hidden));
 
@@ -275,6 +312,31 @@ BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent, const QFont&
         built.all_.emplace_back(&row, widget);
     }
     return built;
+}
+
+QString templateText(const char* source)
+{
+    if (!source || !*source)
+        return {};
+    return i18n::translate("DialogTemplates", source);
+}
+
+void retranslateDialog(const DialogTemplate& tpl, QWidget* parent)
+{
+    if (tpl.caption && *tpl.caption)
+        parent->setWindowTitle(templateText(tpl.caption));
+    const QFont font = parent->font();
+    const DialogUnitScale scale = dialogUnitScale(font);
+    for (QWidget* widget : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        bool ok = false;
+        const int index = widget->property(kRowProperty).toInt(&ok);
+        if (!ok || index < 0 || std::size_t(index) >= tpl.controls.size())
+            continue;
+        const ControlSpec& row = tpl.controls[std::size_t(index)];
+        setControlText(row, widget);
+        if (row.has(FitText))
+            widget->resize(rowRect(row, font, scale).width(), widget->height());
+    }
 }
 
 // The one place where the controls of a built template are found by their ids.
@@ -358,7 +420,12 @@ QPushButton* addFlatButton(QWidget* parent, const char* text, int x, int y, int 
 QPushButton* buildAboutDialog(QWidget* parent)
 {
     QPushButton* ok = nullptr;
-    ControlBinder{buildDialog(aboutDialogTemplate(), parent)}(ok, ctl::Ok);
+    QLabel* version = nullptr;
+    const BuiltDialog built = buildDialog(aboutDialogTemplate(), parent);
+    ControlBinder{built}(ok, ctl::Ok);
+    ControlBinder{built}(version, ctl::AboutVersion);
+    // The table's line joins the version in at compile time; a translation takes it as %1.
+    version->setText(i18n::translate("DialogTemplates", "Lumvero Кадрион, версия %1").arg(QLatin1String(programVersion)));
     return ok;
 }
 

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 #include <vector>
 
@@ -90,6 +91,14 @@ private:
 // nothing else leaves its template rectangle.
 BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent);
 BuiltDialog buildDialog(const DialogTemplate& tpl, QWidget* parent, const QFont& font);
+
+// A template's text (a row's or a caption, UTF-8) in the language shown now: its translation in
+// the "DialogTemplates" context, or the text itself (Russian). Empty for null or empty.
+QString templateText(const char* source);
+
+// Sets the texts of the controls built from `tpl` on `parent` (and its caption) again in the
+// language shown now; a FitText row is fitted to its new text. Positions stay as they are.
+void retranslateDialog(const DialogTemplate& tpl, QWidget* parent);
 
 // The main dialog's controls by their role: the widgets of the template rows.
 struct MainDialogControls {

@@ -75,6 +75,7 @@ inline constexpr int Range12 = 1041, Range23 = 1042, Range13 = 1043, SpinHStand 
 inline constexpr int Talvira = 1045, Range123 = 1046, CameraLeft = 1047, OptimiseFo = 1048;
 inline constexpr int Fo = 1049, SpinL = 1050, Spinh = 1051, SpinRoadWidth = 1052, SpinV = 1053;
 inline constexpr int SpinN = 1054, EnlargedZone = 1055, Comment = 1056, CommentLabel = 1057;
+inline constexpr int AboutVersion = 1058;  // the About box's name and version line
 }  // namespace ctl
 
 // Main dialog, About box, help window, notice popup.

@@ -46,7 +46,7 @@ HelpWindow::HelpWindow(QWidget* owner)
     , browser_(new QTextBrowser(this))
 {
     const DialogTemplate& tpl = helpDialogTemplate();
-    setWindowTitle(QString::fromUtf8(tpl.caption));
+    setWindowTitle(templateText(tpl.caption));
     setFont(dialogFont(tpl));
     setWindowIcon(programIcon());
 
@@ -69,6 +69,16 @@ HelpWindow::HelpWindow(QWidget* owner)
 QSize HelpWindow::sizeHint() const { return dialogPixelSize(helpDialogTemplate()); }
 
 QSize HelpWindow::minimumSizeHint() const { return {kHelpMinWidthPx, kHelpMinHeightPx}; }
+
+void HelpWindow::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Another language: its title and its page, kept where the reader was as far as it goes.
+    if (event->type() == QEvent::LanguageChange) {
+        setWindowTitle(templateText(helpDialogTemplate().caption));
+        browser_->setHtml(helpPageHtml());
+    }
+}
 
 bool HelpWindow::event(QEvent* event)
 {

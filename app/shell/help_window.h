@@ -24,7 +24,7 @@ inline constexpr int kHelpFallbackXPx = 500;
 // Always level with the main window and as high.
 QRect helpWindowGeometry(const QRect& mainFrame, const QRect& desktop);
 
-// A modeless window titled "Помощь" showing the help page in a borderless text browser on the
+// A modeless window titled "Помощь" ("Help" in English) showing the help page (in the language shown) in a borderless text browser on the
 // page's own white, whatever the desktop palette. Its close box and F1 only hide it.
 class HelpWindow : public QDialog {
     Q_OBJECT
@@ -40,6 +40,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Another language: the title and the page in it.
+    void changeEvent(QEvent* event) override;
 
 private:
     QTextBrowser* browser_;

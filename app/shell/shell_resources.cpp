@@ -1,6 +1,7 @@
 #include "shell_resources.h"
 
 #include "dialog_templates.h"
+#include "language.h"
 #include "resource_paths.h"
 
 #include <QFile>
@@ -144,10 +145,14 @@ QPixmap templatePicture(const QString& name)
 
 QString helpPageHtml()
 {
-    QFile file{QString::fromLatin1(res::kHelpHtml)};
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    // The English page when the program speaks English; the Russian one should it be missing.
+    for (const char* path : {i18n::currentLanguage() == i18n::Language::english ? res::kHelpHtmlEnglish : res::kHelpHtml,
+                             res::kHelpHtml}) {
+        QFile file{QString::fromLatin1(path)};
+        if (file.open(QIODevice::ReadOnly))
+            return QString::fromUtf8(file.readAll());
+    }
+    return {};
 }
 
 }  // namespace kadrion

@@ -25,7 +25,7 @@ QPixmap sketchPixmap();
 QPixmap logoPixmap();
 // A picture named by a Bitmap row of a template ("sketch"); a null pixmap for an unknown name.
 QPixmap templatePicture(const QString& name);
-// The help page (UTF-8 HTML in the resources); empty when missing.
+// The help page (UTF-8 HTML in the resources) in the language shown now; empty when missing.
 QString helpPageHtml();
 
 }  // namespace kadrion
