@@ -2,6 +2,7 @@
 // a click or Enter on a cell gives the texts of that cell's H and L, the tooltip names H, L, F,
 // the readable stretch and the rule, the title the lens, shutter, frame rate and profile.
 #include <QDir>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,6 +19,7 @@
 
 #include "default_inputs.h"
 #include "feasibility_view.h"
+#include "language.h"
 
 namespace kadrion {
 namespace {
@@ -338,6 +340,59 @@ TEST(MapToolTip, NamesHLFocalTheReadableStretchAndTheWorstRuleOrTheMessage)
     EXPECT_TRUE(invalid.startsWith(QStringLiteral("H = 14 м, L = 3 м\n"))) << invalid.toStdString();
     EXPECT_FALSE(invalid.contains(QStringLiteral("F = ")));
     EXPECT_FALSE(invalid.contains(QStringLiteral("Читаем")));
+}
+
+class MapEnglish : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(i18n::setLanguage(i18n::Language::english), QString()); }
+    void TearDown() override { i18n::setLanguage(i18n::Language::russian); }
+};
+
+TEST_F(MapEnglish, TitleAndToolTipInEnglishWithTheProfilesEnglishName)
+{
+    CheckSettings s = lenientSettings();
+    s.profile.name = "Мягкий";
+    s.profile.nameEn = "Lenient";
+    EXPECT_EQ(mapTitleText(firstRun(), s).toStdString(),
+              "Lens as calculated in each cell; shutter calculated; 25 fps; profile \"Lenient\"");
+    RecalcInput fo = firstRun();
+    fo.inputs.optimiseFoCheck = 1;
+    fo.inputs.f0Text = "12";
+    s.shutterS = 0.002;
+    s.fps = 12.5;
+    EXPECT_EQ(mapTitleText(fo, s).toStdString(), "Lens Fo = 12 mm; shutter 1/500 s; 12.5 fps; profile \"Lenient\"");
+    // A profile without an English name keeps its own.
+    s.profile.nameEn.clear();
+    EXPECT_EQ(mapTitleText(fo, s).toStdString(), "Lens Fo = 12 mm; shutter 1/500 s; 12.5 fps; profile \"Мягкий\"");
+
+    const auto m = computeFeasibilityMap(hdRun(), fixedLensSettings(), roundGrid(), {}, 1);
+    ASSERT_TRUE(m);
+    // The cell of the Russian tooltip test: H 2, L 33, the character height 6.4 against 10.
+    const QString tip = cellToolTip(*m, 0, 15);
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("H = 2 m, L = 33 m\nF = 12.0 mm\nReadable stretch 12.7 m: ")))
+        << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral(" 6.4 "))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral(" (at least 10.0 "))) << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral(" м"))) << tip.toStdString();
+}
+
+// The map's words fit the panel at the size it asks for (560 x 260) in English: the axis names
+// within the plot, the legend within the panel's width.
+TEST_F(MapEnglish, TheAxisNamesAndTheLegendFitThePanel)
+{
+    const QSize smallest = FeasibilityMapView().sizeHint();
+    const MapLayout layout = mapLayout(QRect(QPoint(0, 0), smallest));
+    QImage image(smallest, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const QFontMetrics fm = painter.fontMetrics();
+    EXPECT_LE(fm.horizontalAdvance(QStringLiteral("L, m - distance from the pole to the plate")), layout.plot.width());
+    EXPECT_LE(fm.horizontalAdvance(QStringLiteral("H, m - camera height")), layout.plot.height());
+    // As the legend lays itself out: swatch, gap, word, gap per status; then the mark and its words.
+    int x = layout.legend.left();
+    for (CellStatus st : {CellStatus::pass, CellStatus::marginal, CellStatus::fail, CellStatus::invalid})
+        x += 22 + fm.horizontalAdvance(QString::fromStdString(cellStatusText(st))) + 10;
+    x += 20 + fm.horizontalAdvance(QStringLiteral("current H, L"));
+    EXPECT_LE(x, smallest.width());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "language.h"
 #include "lanes_view.h"
 
 namespace kadrion {
@@ -147,6 +148,77 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"six_lanes_wide", 6, 3, QSize(900, 300)},
                     SizeCase{"six_lanes_cramped", 6, 2, QSize(320, 150)}),
     [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+// Every text inside the picture and none over another.
+void expectWholeAndApart(const std::vector<TextBox>& texts, QSize size)
+{
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const TextBox& a = texts[i];
+        EXPECT_GE(a.left, 0) << a.text.toStdString();
+        EXPECT_GE(a.top, 0) << a.text.toStdString();
+        EXPECT_LE(a.right, size.width()) << a.text.toStdString();
+        EXPECT_LE(a.bottom, size.height()) << a.text.toStdString();
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const TextBox& b = texts[j];
+            const bool apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+            EXPECT_TRUE(apart) << a.text.toStdString() << " / " << b.text.toStdString();
+        }
+    }
+}
+
+// The picture in English: the class's English name comes from the panel, the rest is drawn so.
+class LanesViewEnglish : public testing::TestWithParam<SizeCase> {
+protected:
+    void SetUp() override { ASSERT_EQ(i18n::setLanguage(i18n::Language::english), QString()); }
+    void TearDown() override { i18n::setLanguage(i18n::Language::russian); }
+    static LanesPicture englishPicture(int count, int plateLane)
+    {
+        LanesPicture p = picture(count, plateLane, true);
+        p.shadowName = QStringLiteral("truck/bus");
+        return p;
+    }
+};
+
+TEST_P(LanesViewEnglish, EveryLabelWholeAndApart)
+{
+    const SizeCase& c = GetParam();
+    std::vector<TextBox> texts;
+    renderLanes(englishPicture(c.count, c.plateLane), c.size, &texts);
+    for (int i = 1; i <= c.count; ++i) {
+        bool found = false;
+        for (const TextBox& t : texts)
+            found = found || t.text == QStringLiteral("lane %1").arg(i);
+        EXPECT_TRUE(found) << i;
+    }
+    expectWholeAndApart(texts, c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lanes, LanesViewEnglish,
+    testing::Values(SizeCase{"two_lanes_window", 2, 2, QSize(560, 200)},
+                    SizeCase{"three_lanes_small", 3, 1, QSize(360, 160)},
+                    SizeCase{"six_lanes_wide", 6, 3, QSize(900, 300)},
+                    SizeCase{"six_lanes_cramped", 6, 2, QSize(320, 150)}),
+    [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LanesViewEnglish, TheLabelsReadInEnglish)
+{
+    std::vector<TextBox> texts;
+    renderLanes(englishPicture(2, 2), QSize(640, 220), &texts);
+    QStringList shown;
+    for (const TextBox& t : texts)
+        shown << t.text;
+    // The truck in lane 1 hides the plate from -2.1 to 12.8 m (as the Russian picture says).
+    for (const char* text : {"lane 1", "lane 2", "camera", "frame", "hidden by: truck/bus in lane 1, -2.1–12.8 m"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << "\n" << shown.join(" | ").toStdString();
+    // Lane 2's readable stretch ends in metres, not in "м".
+    bool stretch = false;
+    for (const QString& t : shown)
+        stretch = stretch || (t.contains(QChar(0x2013)) && t.endsWith(QStringLiteral(" m")) && !t.startsWith("hidden"));
+    EXPECT_TRUE(stretch) << shown.join(" | ").toStdString();
+    for (const QString& t : shown)
+        EXPECT_FALSE(t.contains(QStringLiteral("полос")) || t.contains(QStringLiteral(" м"))) << t.toStdString();
+}
 
 }  // namespace
 }  // namespace kadrion
