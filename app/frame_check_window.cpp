@@ -407,7 +407,7 @@ void FrameCheckWindow::showResult()
         result_ = FrameVerification{};
         message_->setText(tr("Отмечено углов: %1 из 4. Следующий: %2.")
                               .arg(corners.size())
-                              .arg(QString::fromUtf8(plateCornerText(static_cast<PlateCorner>(corners.size())))));
+                              .arg(QString::fromStdString(plateCornerText(static_cast<PlateCorner>(corners.size())))));
         emit resultChanged();
         return;
     }
@@ -424,7 +424,7 @@ void FrameCheckWindow::showResult()
         lines << QString::fromStdString(n);
     if (!result_.plan)
         lines << tr("План не доходит до этого расстояния: сравнивать не с чем.");
-    lines << tr("Итог по кадру: %1").arg(QString::fromUtf8(statusText(result_.worstStatus())));
+    lines << tr("Итог по кадру: %1").arg(QString::fromStdString(shownCheckText(statusText(result_.worstStatus()))));
     message_->setText(lines.join(QLatin1Char('\n')));
     save_->setEnabled(true);
     const std::vector<VerifyRow> rows = verifyRows(result_);
@@ -438,7 +438,7 @@ void FrameCheckWindow::showResult()
         table_->setItem(row, 2, new QTableWidgetItem(r.plan.empty() ? QStringLiteral("—") : QString::fromStdString(r.plan)));
         table_->setItem(row, 3,
                         new QTableWidgetItem(r.difference.empty() ? QStringLiteral("—") : QString::fromStdString(r.difference)));
-        auto* status = new QTableWidgetItem(r.status ? QString::fromUtf8(statusText(*r.status)) : QString());
+        auto* status = new QTableWidgetItem(r.status ? QString::fromStdString(shownCheckText(statusText(*r.status))) : QString());
         if (r.status) {
             status->setBackground(statusColours(*r.status).tint);
             status->setForeground(Qt::black);
