@@ -5,10 +5,12 @@
 #include "check_data.h"
 #include "kadrion_dlg.h"
 #include "shell_resources.h"
+#include "settings_store.h"
 #include "site_controller.h"
 #include "start_options.h"
 
 #include <cstdio>
+#include <optional>
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -25,9 +27,29 @@ CKadrionApp::CKadrionApp(int& argc, char** argv) : QApplication(argc, argv)
     // Ties the window to its menu entry (and icon) on Wayland, where the entry is found by this id.
     setDesktopFileName(QStringLiteral("ru.orbelin.Kadrion"));
     setWindowIcon(programIcon());
-    installQtTranslations(*this);
+    startLanguage();
     // Leaving the last window (the main one) ends the program even with the help window open.
     setQuitOnLastWindowClosed(false);
+}
+
+void CKadrionApp::startLanguage()
+{
+    // "--lang" for this run, else the choice kept from the window's menu (Russian when none). The
+    // Russian start installs Qt's own Russian texts too (file, print and message dialogs).
+    std::optional<i18n::Language> language = languageArgument(arguments());
+    if (!language) {
+        const SettingsStore store;
+        const std::optional<QString> stored = store.readGroupString(kLanguageGroup, kLanguageKey);
+        const std::optional<i18n::LanguageChoice> choice = stored ? i18n::choiceFromCode(*stored) : std::nullopt;
+        language = i18n::resolveChoice(choice.value_or(i18n::LanguageChoice::russian));
+    }
+    if (const QString problem = i18n::setLanguage(*language); !problem.isEmpty()) {
+        const QByteArray line =
+            (QStringLiteral("kadrion: ") + tr("английский перевод не загружен (%1), окно на русском").arg(problem)
+             + QLatin1Char('\n'))
+                .toUtf8();
+        std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+    }
 }
 
 int CKadrionApp::run()
@@ -36,9 +58,10 @@ int CKadrionApp::run()
     // rather than as a file the window cannot open.
     const QStringList args = arguments();
     if (const QString problem = unknownOptionMessage(args); !problem.isEmpty()) {
-        const QByteArray line = (QStringLiteral("kadrion: ") + data::escapedText(problem)
-                                 + QStringLiteral(" (см. kadrion --help)\n"))
-                                    .toUtf8();
+        const QByteArray line =
+            (QStringLiteral("kadrion: ") + tr("%1 (см. kadrion --help)").arg(data::escapedText(problem))
+             + QLatin1Char('\n'))
+                .toUtf8();
         std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
         return exitUsage;
     }

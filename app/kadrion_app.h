@@ -17,10 +17,15 @@ public:
     // argument is opened in it. An option it does not know: one line on stderr and exitUsage,
     // no window.
     int run();
+
+private:
+    // The language the program starts in: --lang, else the choice kept in the settings.
+    void startLanguage();
 };
 
 // Loads Qt's own Russian texts (file, print and message dialogs, the edits' context menu) from
 // Qt's translations folder into `app`. False when they are not installed (Qt then speaks English).
+// The program itself starts through i18n::setLanguage, which does the same for Russian.
 bool installQtTranslations(QCoreApplication& app);
 
 // What the start-up environment says about the desktop session.

@@ -1,6 +1,7 @@
 #include "kadrion_dlg.h"
 
 #include <QAbstractButton>
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,6 +32,7 @@
 #include "check_data.h"
 #include "checks.h"
 #include "help_window.h"
+#include "language.h"
 #include "left_ctrl_tracker.h"
 #include "notice_popup.h"
 #include "pass_hand_over.h"
@@ -154,7 +156,6 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
     help_ = new HelpController(this);
     // In the free place left of "Выход", under "Помощь"; last in the tab order.
     checksButton_ = addFlatButton(this, "Проверка", 548, 54, 54, 18);
-    checksButton_->setToolTip(QStringLiteral("Проверка установки (F2)"));
     sites_ = new SiteController(*this, *document_, *settings_,
                                 {[this] { return currentSite(); }, [this](const data::Site& site) { applySite(site); }});
     report_ = new ReportAction(*this, *document_);
@@ -177,6 +178,7 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
     connect(checks_, &ChecksCompanion::cellChosen, this,
             [this](const QString& hText, const QString& lText) { typeHeightAndDistance(hText, lText); });
     connectHandlers();
+    retranslateOwnTexts();
 
     controls_.hStand->setFocus();
 
@@ -452,6 +454,14 @@ void CKadrionDlg::resizeEvent(QResizeEvent* event)
 void CKadrionDlg::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
+    // Another language: the template's texts and the window's own again, and a pass, whose
+    // figures and warnings are worded in the language at pass time (the diagrams repaint with it).
+    if (event->type() == QEvent::LanguageChange && sites_) {
+        retranslateDialog(mainDialogTemplate(), this);
+        retranslateOwnTexts();
+        recalculate();
+        return;
+    }
     // Coming back from the taskbar counts as a resize even when the size did not change.
     if (event->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
@@ -541,14 +551,65 @@ void CKadrionDlg::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     sites_->fillMenu(menu);
     menu.addSeparator();
-    QAction* frameCheck = menu.addAction(QStringLiteral("Проверка по кадру…"));
+    QAction* frameCheck = menu.addAction(tr("Проверка по кадру…"));
     menu.addSeparator();
+    // In both languages at once, so that a user who cannot read the one shown still finds it.
+    QMenu* languages = menu.addMenu(QStringLiteral("Язык / Language"));
+    auto* group = new QActionGroup(languages);
+    group->setExclusive(true);
+    const i18n::LanguageChoice stored = languageChoice();
+    // A run started with --lang shows that language's item until the user chooses.
+    const i18n::LanguageChoice shown =
+        i18n::resolveChoice(stored) == i18n::currentLanguage() ? stored
+        : i18n::currentLanguage() == i18n::Language::english ? i18n::LanguageChoice::english
+                                                              : i18n::LanguageChoice::russian;
+    struct LanguageItem {
+        i18n::LanguageChoice choice;
+        QString text;
+    };
+    for (const LanguageItem& item : {LanguageItem{i18n::LanguageChoice::russian, QStringLiteral("Русский")},
+                                     LanguageItem{i18n::LanguageChoice::english, QStringLiteral("English")},
+                                     LanguageItem{i18n::LanguageChoice::system, QStringLiteral("Как в системе / System")}}) {
+        QAction* a = languages->addAction(item.text);
+        a->setCheckable(true);
+        a->setChecked(item.choice == shown);
+        group->addAction(a);
+        const i18n::LanguageChoice choice = item.choice;
+        connect(a, &QAction::triggered, this, [this, choice] { chooseLanguage(choice); });
+    }
     QAction* about = menu.addAction(kAboutMenuText);
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == about)
         showAbout();
     else if (chosen && chosen == frameCheck)
         FrameCheckOpener::of(*document_).open(this);
+}
+
+i18n::LanguageChoice CKadrionDlg::languageChoice() const
+{
+    const std::optional<QString> stored = settings_->readGroupString(kLanguageGroup, kLanguageKey);
+    const std::optional<i18n::LanguageChoice> choice = stored ? i18n::choiceFromCode(*stored) : std::nullopt;
+    return choice.value_or(i18n::LanguageChoice::russian);
+}
+
+void CKadrionDlg::chooseLanguage(i18n::LanguageChoice choice)
+{
+    settings_->writeGroupString(kLanguageGroup, kLanguageKey, i18n::choiceCode(choice));
+    const QString problem = i18n::setLanguage(i18n::resolveChoice(choice));
+    // Qt posts the windows their LanguageChange (one each, however many translators changed):
+    // delivered now, the choice shows before the menu has closed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    if (!problem.isEmpty())
+        showNotice(tr("Язык не сменён: %1.").arg(problem));
+}
+
+void CKadrionDlg::retranslateOwnTexts()
+{
+    checksButton_->setText(tr("Проверка"));
+    checksButton_->setToolTip(tr("Проверка установки (F2)"));
+    sites_->retranslate();
+    sites_->setBaseTitle(windowTitle());
+    report_->retranslate();
 }
 
 void CKadrionDlg::showAbout()

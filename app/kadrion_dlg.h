@@ -12,6 +12,7 @@
 
 #include "calc_record.h"
 #include "dialog_builder.h"
+#include "language.h"
 #include "notice_popup.h"
 #include "print.h"
 #include "recalc.h"
@@ -48,6 +49,10 @@ class SpinBar;
 
 // The About item of the background's context menu.
 inline const QString kAboutMenuText = QStringLiteral("&About Kadrion...");
+// Where the language chosen in the background's menu is kept: its own group of the settings
+// file, beside the 19 values ("ru", "en" or "system"; Russian when missing).
+inline const QString kLanguageGroup = QStringLiteral("language");
+inline const QString kLanguageKey = QStringLiteral("choice");
 
 class CKadrionDlg : public QDialog {
     Q_OBJECT
@@ -97,6 +102,12 @@ public:
     void takeSnapshot(SnapshotMode mode);
     void toggleHelp();
     void showAbout();
+    // The language of the background menu's «Язык / Language»: kept in the settings and shown at
+    // once (every window gets QEvent::LanguageChange). A translation that cannot be loaded is told
+    // in the notice popup and the program stays Russian.
+    void chooseLanguage(i18n::LanguageChoice choice);
+    // The choice kept in the settings; Russian when none or an unknown one is kept.
+    i18n::LanguageChoice languageChoice() const;
 
     // ---- forwarded to sites(), report() and checks(), as the window's tests use them ----
     static constexpr int maxRecentSites = SiteController::maxRecent;
@@ -156,6 +167,9 @@ private:
     DialogInputs controlInputs() const;
     void applySite(const data::Site& site);
     void updateSiteState();
+    // The texts the window sets itself (beside the template's): the checks button, the site
+    // commands, the report's action, the title with the open site's name.
+    void retranslateOwnTexts();
 
     std::unique_ptr<SettingsStore> settings_;
     MainDialogControls controls_;

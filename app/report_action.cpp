@@ -12,9 +12,12 @@ namespace kadrion {
 ReportAction::ReportAction(QWidget& owner, SiteDocument& document)
     : QObject(&owner), owner_(owner), document_(document), chooser_(std::make_unique<DialogReportFileChooser>())
 {
-    action_ = new QAction(QStringLiteral("Отчёт PDF…"), &owner_);
+    action_ = new QAction(&owner_);
+    retranslate();
     connect(action_, &QAction::triggered, this, [this] { save(); });
 }
+
+void ReportAction::retranslate() { action_->setText(tr("Отчёт PDF…")); }
 
 ReportAction::~ReportAction() = default;
 

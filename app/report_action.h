@@ -24,6 +24,8 @@ public:
     ~ReportAction() override;
 
     QAction* action() const { return action_; }
+    // The action's text in the language shown now.
+    void retranslate();
     // Seams: the save dialog and the clock that dates the report and its proposed name.
     void setChooser(std::unique_ptr<SaveFileChooser> chooser);
     void setClock(Clock clock) { clock_ = std::move(clock); }

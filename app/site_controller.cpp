@@ -30,7 +30,7 @@ QString siteFileName(const QString& name)
             || ch == u'>' || ch == u'|' || ch.unicode() < 0x20)
             ch = u'_';
     if (base.isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
-        base = QStringLiteral("Площадка");
+        base = SiteController::tr("Площадка");
     return base + u'.' + QLatin1String(data::siteFileSuffix);
 }
 
@@ -66,17 +66,13 @@ SiteController::SiteController(QWidget& window, SiteDocument& document, Settings
         window_.addAction(a);  // the shortcut works wherever the focus is in the window
         return a;
     };
-    openAction_ = action(QStringLiteral("Открыть площадку…"), QKeySequence(Qt::CTRL | Qt::Key_O),
-                         [this] { chooseAndOpen(); });
-    saveAction_ = action(QStringLiteral("Сохранить площадку"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); });
-    saveAsAction_ = action(QStringLiteral("Сохранить площадку как…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-                           [this] { saveAs(); });
+    openAction_ = action(QString(), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { chooseAndOpen(); });
+    saveAction_ = action(QString(), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); });
+    saveAsAction_ = action(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveAs(); });
 
     // A square icon button; the tooltip and the accessible name give its name.
     button_ = new QToolButton(&window_);
     button_->setIcon(window_.style()->standardIcon(QStyle::SP_DirOpenIcon));
-    button_->setToolTip(QStringLiteral("Площадка: открыть, сохранить, последние площадки"));
-    button_->setAccessibleName(QStringLiteral("Площадка"));
     button_->setPopupMode(QToolButton::InstantPopup);
     button_->setFocusPolicy(Qt::StrongFocus);
     menu_ = new QMenu(button_);
@@ -86,7 +82,24 @@ SiteController::SiteController(QWidget& window, SiteDocument& document, Settings
     });
     button_->setMenu(menu_);
 
+    retranslate();
+
     connect(&document_, &SiteDocument::changed, this, [this] { updateTitle(); });
+}
+
+void SiteController::retranslate()
+{
+    openAction_->setText(tr("Открыть площадку…"));
+    saveAction_->setText(tr("Сохранить площадку"));
+    saveAsAction_->setText(tr("Сохранить площадку как…"));
+    button_->setToolTip(tr("Площадка: открыть, сохранить, последние площадки"));
+    button_->setAccessibleName(tr("Площадка"));
+}
+
+void SiteController::setBaseTitle(const QString& title)
+{
+    baseTitle_ = title;
+    updateTitle();
 }
 
 SiteController::~SiteController() = default;
@@ -100,7 +113,7 @@ void SiteController::fillMenu(QMenu& menu)
         if (a)
             menu.addAction(a);
     const QStringList recent = recentSites();
-    QMenu* recentMenu = menu.addMenu(QStringLiteral("Последние площадки"));
+    QMenu* recentMenu = menu.addMenu(tr("Последние площадки"));
     recentMenu->setEnabled(!recent.isEmpty());
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent[i];
@@ -152,7 +165,7 @@ bool SiteController::openSite(const QString& path)
 {
     const data::SiteReadResult read = data::readSiteFile(path);
     if (!read.site) {
-        dialogs_->showMessage(&window_, QStringLiteral("Площадка не открыта.\n") + read.error->text(), true);
+        dialogs_->showMessage(&window_, tr("Площадка не открыта.\n%1").arg(read.error->text()), true);
         return false;
     }
     site_.apply(*read.site);
@@ -175,11 +188,9 @@ bool SiteController::openSite(const QString& path)
     }
     if (!notices.isEmpty())
         dialogs_->showMessage(&window_,
-                              QStringLiteral("Площадка открыта из файла «%1», но %2:\n• %3")
-                                  .arg(QDir::toNativeSeparators(document_.path()),
-                                       read.ignored.isEmpty() ? QStringLiteral("не всё в нём найдено")
-                                                              : QStringLiteral("часть файла пропущена"),
-                                       notices.join(QStringLiteral("\n• "))),
+                              (read.ignored.isEmpty() ? tr("Площадка открыта из файла «%1», но не всё в нём найдено:\n• %2")
+                                                      : tr("Площадка открыта из файла «%1», но часть файла пропущена:\n• %2"))
+                                  .arg(QDir::toNativeSeparators(document_.path()), notices.join(QStringLiteral("\n• "))),
                               false);
     return true;
 }
@@ -242,7 +253,7 @@ SaveTelling SiteController::telling()
     SaveTelling tell;
     tell.failed = [this](const QString& error) {
         dialogs_->showMessage(
-            &window_, QStringLiteral("Площадка не сохранена.\n%1\nПрежний файл, если он был, не изменён.").arg(error),
+            &window_, tr("Площадка не сохранена.\n%1\nПрежний файл, если он был, не изменён.").arg(error),
             true);
     };
     return tell;

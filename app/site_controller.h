@@ -64,6 +64,10 @@ public:
     void addMenuAction(QAction* action) { extraActions_ << action; }
     // The site commands as the button's menu and the background's context menu show them.
     void fillMenu(QMenu& menu);
+    // The commands' texts and the button's tooltip in the language shown now.
+    void retranslate();
+    // The window's own title, which an open site's name goes before (set again in another language).
+    void setBaseTitle(const QString& title);
 
 private:
     bool writeTo(const QString& path);

@@ -4,15 +4,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "language.h"
 #include "save_flow.h"
 
 namespace kadrion {
 
 namespace {
 
-const QString siteFilter = QStringLiteral("Площадка Kadrion (*.kadrion)");
 const QString siteSuffix = QStringLiteral("kadrion");
-const QString messageTitle = QStringLiteral("Lumvero Кадрион");
+
+QString siteFilter() { return i18n::translate("SiteDialogs", "Площадка Kadrion (*.kadrion)"); }
+QString messageTitle() { return i18n::translate("SiteDialogs", "Lumvero Кадрион"); }
 
 std::optional<QString> chosen(QFileDialog& dialog)
 {
@@ -28,7 +30,7 @@ std::optional<QString> chosen(QFileDialog& dialog)
 
 std::optional<QString> QtSiteDialogs::openPath(QWidget* owner, const QString& folder)
 {
-    QFileDialog dialog(owner, QStringLiteral("Открыть площадку"), folder, siteFilter);
+    QFileDialog dialog(owner, i18n::translate("SiteDialogs", "Открыть площадку"), folder, siteFilter());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return chosen(dialog);
@@ -37,18 +39,17 @@ std::optional<QString> QtSiteDialogs::openPath(QWidget* owner, const QString& fo
 std::optional<QString> QtSiteDialogs::savePath(QWidget* owner, const QString& proposedPath)
 {
     // The save dialog every file of the program gets, with the site's title, filter and suffix.
-    DialogFileChooser chooser({QStringLiteral("Сохранить площадку"), siteFilter, siteSuffix});
+    DialogFileChooser chooser({i18n::translate("SiteDialogs", "Сохранить площадку"), siteFilter(), siteSuffix});
     return chooser.choose(owner, proposedPath);
 }
 
 UnsavedAnswer QtSiteDialogs::askUnsaved(QWidget* owner, const QString& siteName)
 {
-    QMessageBox box(QMessageBox::Question, messageTitle,
-                    QStringLiteral("Площадка «%1» изменена. Сохранить изменения?").arg(siteName),
+    QMessageBox box(QMessageBox::Question, messageTitle(), i18n::translate("SiteDialogs", "Площадка «%1» изменена. Сохранить изменения?").arg(siteName),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+    box.button(QMessageBox::Save)->setText(i18n::translate("SiteDialogs", "Сохранить"));
+    box.button(QMessageBox::Discard)->setText(i18n::translate("SiteDialogs", "Не сохранять"));
+    box.button(QMessageBox::Cancel)->setText(i18n::translate("SiteDialogs", "Отмена"));
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
     case QMessageBox::Save: return UnsavedAnswer::save;
@@ -59,7 +60,7 @@ UnsavedAnswer QtSiteDialogs::askUnsaved(QWidget* owner, const QString& siteName)
 
 void QtSiteDialogs::showMessage(QWidget* owner, const QString& text, bool warning)
 {
-    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Information, messageTitle, text,
+    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Information, messageTitle(), text,
                     QMessageBox::Ok, owner);
     box.exec();
 }

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include "kadrion_version.h"
+#include "language.h"
 
 namespace kadrion {
 
@@ -12,6 +13,38 @@ bool isOptionLike(const QString& arg)
 {
     // A lone "-" is no option: it stays a name, as it always was.
     return arg.size() > 1 && arg.startsWith(QLatin1Char('-'));
+}
+
+const QLatin1String langOption("--lang");
+
+// "--lang" takes the next argument as its value; "--lang=xx" carries it.
+bool isLangWithValueNext(const QString& arg) { return arg == langOption; }
+bool isLangWithValue(const QString& arg) { return arg.startsWith(langOption + QLatin1Char('=')); }
+
+// What the arguments say after --lang: not given, or its value (the last one counts), which
+// may be missing.
+struct LangValue {
+    bool given = false;
+    std::optional<QString> value;
+};
+
+LangValue langValue(const QStringList& arguments)
+{
+    LangValue out;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (arg == QLatin1String("--"))
+            break;
+        if (isLangWithValueNext(arg)) {
+            out.given = true;
+            out.value = i + 1 < arguments.size() ? std::optional<QString>(arguments.at(i + 1)) : std::nullopt;
+            ++i;
+        } else if (isLangWithValue(arg)) {
+            out.given = true;
+            out.value = arg.mid(langOption.size() + 1);
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -38,7 +71,7 @@ std::optional<QString> startAnswer(const QStringList& arguments)
 
 QString windowUsageText()
 {
-    return QStringLiteral(
+    return i18n::translate("StartOptions",
         "Использование: kadrion [ФАЙЛ.kadrion]\n"
         "\n"
         "Окно Кадриона: расчёт установки камеры распознавания номеров над дорогой.\n"
@@ -46,8 +79,27 @@ QString windowUsageText()
         "параметры Qt (-platform, -style, -display). Тот же расчёт в командной строке:\n"
         "kadrion-calc --help.\n"
         "\n"
+        "  --lang ru|en       язык окна на этот запуск (иначе выбранный в меню окна)\n"
         "  --help, -h, -?     эта справка\n"
         "  --version, -v, -V  версия программы и Qt\n");
+}
+
+std::optional<i18n::Language> languageArgument(const QStringList& arguments)
+{
+    const LangValue lang = langValue(arguments);
+    return lang.value ? i18n::languageFromCode(*lang.value) : std::nullopt;
+}
+
+QString languageOptionProblem(const QStringList& arguments)
+{
+    const LangValue lang = langValue(arguments);
+    if (!lang.given)
+        return {};
+    if (!lang.value)
+        return i18n::translate("StartOptions", "после --lang нужен язык: ru или en");
+    if (!i18n::languageFromCode(*lang.value))
+        return i18n::translate("StartOptions", "неизвестный язык «%1» после --lang (возможны: ru, en)").arg(*lang.value);
+    return {};
 }
 
 QString windowVersionLine()
@@ -57,12 +109,20 @@ QString windowVersionLine()
 
 QString unknownOptionMessage(const QStringList& arguments)
 {
+    if (const QString problem = languageOptionProblem(arguments); !problem.isEmpty())
+        return problem;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
         if (arg == QLatin1String("--"))
             break;
+        if (isLangWithValueNext(arg)) {
+            ++i;  // its value is no option, whatever it looks like
+            continue;
+        }
+        if (isLangWithValue(arg))
+            continue;
         if (isOptionLike(arg))
-            return QStringLiteral("неизвестный параметр: %1").arg(arg);
+            return i18n::translate("StartOptions", "неизвестный параметр: %1").arg(arg);
     }
     return {};
 }
@@ -73,6 +133,10 @@ QString siteArgument(const QStringList& arguments)
         const QString& arg = arguments.at(i);
         if (arg == QLatin1String("--"))
             return i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
+        if (isLangWithValueNext(arg)) {
+            ++i;  // the language, not a site
+            continue;
+        }
         if (!isOptionLike(arg))
             return arg;
     }

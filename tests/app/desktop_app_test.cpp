@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 #include "dialog_builder.h"
 #include "kadrion_app.h"
 #include "kadrion_dlg.h"
+#include "language.h"
 #include "settings_store.h"
 
 using namespace kadrion;
@@ -93,12 +96,70 @@ TEST_F(WindowTest, TheBackgroundMenuOffersAboutKadrion)
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), dlg->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(dlg.get(), &event);
-    // The site commands first, then the frame check and the About item, each after a separator.
+    // The site commands first, then the frame check, and the language and the About item, each
+    // group after a separator.
     EXPECT_EQ(items, (QStringList{QStringLiteral("Открыть площадку…"), QStringLiteral("Сохранить площадку"),
                                   QStringLiteral("Сохранить площадку как…"), QStringLiteral("Отчёт PDF…"),
                                   QStringLiteral("Последние площадки"), QString(),
                                   QStringLiteral("Проверка по кадру…"), QString(),
-                                  QStringLiteral("&About Kadrion...")}));
+                                  QStringLiteral("Язык / Language"), QStringLiteral("&About Kadrion...")}));
+}
+
+// The language submenu: three exclusive items in both languages, the kept choice checked (Russian
+// when none is kept), and a choice made there is shown and kept.
+TEST_F(WindowTest, TheBackgroundMenuChoosesTheLanguage)
+{
+    struct RussianAfter {
+        ~RussianAfter() { i18n::setLanguage(i18n::Language::russian); }
+    } russianAfter;
+    auto dlg = open();
+    struct Item {
+        QString text;
+        bool checkable;
+        bool checked;
+    };
+    // Opens the background menu, reads the language submenu and triggers its item `pick` (-1: none).
+    auto languageItems = [&](int pick) {
+        std::vector<Item> items;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->text() != QStringLiteral("Язык / Language") || !action->menu())
+                    continue;
+                const QList<QAction*> choices = action->menu()->actions();
+                for (QAction* choice : choices)
+                    items.push_back({choice->text(), choice->isCheckable(), choice->isChecked()});
+                if (pick >= 0 && pick < choices.size())
+                    choices[pick]->trigger();
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), dlg->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(dlg.get(), &event);
+        return items;
+    };
+    std::vector<Item> items = languageItems(1);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].text, QStringLiteral("Русский"));
+    EXPECT_EQ(items[1].text, QStringLiteral("English"));
+    EXPECT_EQ(items[2].text, QStringLiteral("Как в системе / System"));
+    for (const Item& item : items)
+        EXPECT_TRUE(item.checkable) << item.text.toStdString();
+    EXPECT_TRUE(items[0].checked);
+    EXPECT_FALSE(items[1].checked || items[2].checked);
+
+    // "English" was triggered: the window speaks it and the menu shows it checked.
+    EXPECT_EQ(i18n::currentLanguage(), i18n::Language::english);
+    EXPECT_EQ(dlg->controls().exit->text(), QStringLiteral("Exit"));
+    items = languageItems(0);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_TRUE(items[1].checked);
+    EXPECT_FALSE(items[0].checked || items[2].checked);
+    EXPECT_EQ(i18n::currentLanguage(), i18n::Language::russian);
+    EXPECT_EQ(QSettings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat).value(QStringLiteral("language/choice")),
+              QStringLiteral("ru"));
 }
 
 // The whole window, diagrams and all, is drawn the same under a dark desktop palette.

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "feasibility_view.h"
 #include "help_window.h"
 #include "kadrion_dlg.h"
+#include "language.h"
 #include "notice_popup.h"
 #include "view_base.h"
 #include "settings_store.h"
@@ -512,6 +514,144 @@ TEST_F(DialogTest, SaveWritesTheWindowWithoutItsButtonsAndTellsWhere)
     ASSERT_NE(dlg->noticePopup(), nullptr);
     EXPECT_TRUE(dlg->noticePopup()->noticeText().startsWith(QStringLiteral("Снимок сохранен: ")));
     EXPECT_TRUE(dlg->noticePopup()->noticeText().endsWith(QStringLiteral("plan.jpg")));
+}
+
+
+// ---- the window in English ----
+
+// Every visible label and button of the window shows its whole text: a label's text is no wider
+// than the label, a button's wants no more room than it has (box or face included).
+void expectTextsFit(const QWidget& window)
+{
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(w); label && !label->text().isEmpty()
+                                                                && !label->wordWrap()) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->text().toStdString();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && !button->text().isEmpty()) {
+            EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+        }
+    }
+}
+
+// Whether a visible label of the window shows exactly this text.
+bool showsLabel(const QWidget& window, const QString& text)
+{
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == text)
+            return true;
+    return false;
+}
+
+class EnglishWindow : public DialogTest {
+protected:
+    void SetUp() override { ASSERT_EQ(i18n::setLanguage(i18n::Language::english), QString()); }
+    void TearDown() override { i18n::setLanguage(i18n::Language::russian); }
+};
+
+TEST_F(EnglishWindow, LabelsButtonsAndTitleAreEnglishAndFit)
+{
+    auto dlg = open();
+    const MainDialogControls& c = dlg->controls();
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Lumvero Kadrion"));
+    EXPECT_EQ(c.exit->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(c.help->text(), QStringLiteral("Help"));
+    EXPECT_EQ(c.print->text(), QStringLiteral("Print"));
+    EXPECT_EQ(c.commentLabel->text(), QStringLiteral("Comment"));
+    EXPECT_EQ(c.showInfo->text(), QStringLiteral("More information"));
+    EXPECT_EQ(c.picture->button(1)->text(), QStringLiteral("Camera image"));
+    EXPECT_EQ(dlg->checksButton()->text(), QStringLiteral("Checks"));
+    EXPECT_EQ(dlg->checksButton()->toolTip(), QStringLiteral("Installation checks (F2)"));
+    EXPECT_EQ(dlg->openSiteAction()->text(), QStringLiteral("Open site…"));
+    EXPECT_EQ(dlg->reportAction()->text(), QStringLiteral("PDF report…"));
+    EXPECT_TRUE(showsLabel(*dlg, QStringLiteral("H - camera height on the pole (m)")));
+    EXPECT_TRUE(showsLabel(*dlg, QStringLiteral("mm")));
+    expectTextsFit(*dlg);
+    dlg->toggleHelp();
+    ASSERT_NE(dlg->helpController()->helpWindow(), nullptr);
+    EXPECT_EQ(dlg->helpController()->helpWindow()->windowTitle(), QStringLiteral("Help"));
+}
+
+// The language chosen in the window's menu: shown at once (texts, a new pass, the help window),
+// kept in its own settings group, and back to Russian the same way.
+TEST_F(DialogTest, ChoosingALanguageSwitchesAtOnceAndIsKept)
+{
+    struct RussianAfter {
+        ~RussianAfter() { i18n::setLanguage(i18n::Language::russian); }
+    } russianAfter;
+    auto dlg = open();
+    EXPECT_EQ(dlg->languageChoice(), i18n::LanguageChoice::russian);
+    dlg->toggleHelp();
+    const MainDialogControls& c = dlg->controls();
+    QSignalSpy passes(dlg.get(), &CKadrionDlg::recalculated);
+
+    dlg->chooseLanguage(i18n::LanguageChoice::english);
+    EXPECT_EQ(i18n::currentLanguage(), i18n::Language::english);
+    EXPECT_EQ(passes.count(), 1);
+    EXPECT_EQ(c.exit->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Lumvero Kadrion"));
+    EXPECT_TRUE(showsLabel(*dlg, QStringLiteral("B - lane width (m)")));
+    EXPECT_EQ(dlg->saveSiteAsAction()->text(), QStringLiteral("Save site as…"));
+    EXPECT_EQ(dlg->helpController()->helpWindow()->windowTitle(), QStringLiteral("Help"));
+    EXPECT_EQ(stored(QStringLiteral("language/choice")), QStringLiteral("en"));
+    EXPECT_EQ(dlg->languageChoice(), i18n::LanguageChoice::english);
+
+    dlg->chooseLanguage(i18n::LanguageChoice::russian);
+    EXPECT_EQ(i18n::currentLanguage(), i18n::Language::russian);
+    EXPECT_EQ(passes.count(), 2);
+    EXPECT_EQ(c.exit->text(), QStringLiteral("Выход"));
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Lumvero Кадрион"));
+    EXPECT_TRUE(showsLabel(*dlg, QStringLiteral("B - ширина полосы дороги (м)")));
+    EXPECT_TRUE(showsLabel(*dlg, QStringLiteral("мм")));
+    EXPECT_EQ(dlg->checksButton()->text(), QStringLiteral("Проверка"));
+    EXPECT_EQ(dlg->saveSiteAsAction()->text(), QStringLiteral("Сохранить площадку как…"));
+    EXPECT_EQ(dlg->helpController()->helpWindow()->windowTitle(), QStringLiteral("Помощь"));
+    EXPECT_EQ(stored(QStringLiteral("language/choice")), QStringLiteral("ru"));
+}
+
+// The window after a round trip through English is the window that never left Russian.
+TEST_F(DialogTest, BackFromEnglishTheWindowIsDrawnAsBefore)
+{
+    struct RussianAfter {
+        ~RussianAfter() { i18n::setLanguage(i18n::Language::russian); }
+    } russianAfter;
+    auto dlg = open();
+    dlg->grab();  // the first drawing fills the glyph cache
+    const QImage before = dlg->grab().toImage();
+    dlg->chooseLanguage(i18n::LanguageChoice::english);
+    EXPECT_NE(dlg->grab().toImage(), before);
+    dlg->chooseLanguage(i18n::LanguageChoice::russian);
+    EXPECT_EQ(dlg->grab().toImage(), before);
+}
+
+// "system" follows LANGUAGE and LANG; an unknown stored text counts as Russian.
+TEST_F(DialogTest, TheSystemChoiceFollowsTheEnvironment)
+{
+    struct Restore {
+        bool wasSet = qEnvironmentVariableIsSet("LANGUAGE");
+        QByteArray language = qgetenv("LANGUAGE");
+        ~Restore()
+        {
+            if (wasSet)
+                qputenv("LANGUAGE", language);
+            else
+                qunsetenv("LANGUAGE");
+            i18n::setLanguage(i18n::Language::russian);
+        }
+    } restore;
+    auto dlg = open();
+    qputenv("LANGUAGE", "en_GB:en");
+    dlg->chooseLanguage(i18n::LanguageChoice::system);
+    EXPECT_EQ(i18n::currentLanguage(), i18n::Language::english);
+    EXPECT_EQ(stored(QStringLiteral("language/choice")), QStringLiteral("system"));
+    qputenv("LANGUAGE", "ru_RU");
+    dlg->chooseLanguage(i18n::LanguageChoice::system);
+    EXPECT_EQ(i18n::currentLanguage(), i18n::Language::russian);
+    EXPECT_EQ(dlg->controls().exit->text(), QStringLiteral("Выход"));
+    store(QStringLiteral("language/choice"), QStringLiteral("klingon"));
+    EXPECT_EQ(dlg->languageChoice(), i18n::LanguageChoice::russian);
 }
 
 }  // namespace

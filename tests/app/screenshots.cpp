@@ -1,7 +1,8 @@
 // Draws the screenshots the README and the software-centre entry show: the main window with a site
 // open and its checks window with the feasibility map, off-screen, first-run settings, no scaling.
-// Usage: kadrion-screenshots <site.kadrion> <folder> [profile=ID] [shutter=TEXT] [lens=TEXT]
-// (scripts/screenshots.sh runs it). The checks window keeps its own choices apart from the site's,
+// Usage: kadrion-screenshots <site.kadrion> <folder> [profile=ID] [shutter=TEXT] [lens=TEXT] [lang=en]
+// (scripts/screenshots.sh runs it); the site "-" draws the first run without a site, and lang=en
+// draws the windows in English. The checks window keeps its own choices apart from the site's,
 // so the check settings are typed into it as the installer would. Writes main-window.png and
 // checks-window.png into the folder; status 1 when either fails or a setting is not known.
 #include <QApplication>
@@ -16,10 +17,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "checks_window.h"
 #include "feasibility_view.h"
 #include "kadrion_dlg.h"
+#include "language.h"
 #include "settings_store.h"
 
 namespace {
@@ -43,13 +46,24 @@ int main(int argc, char** argv)
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: kadrion-screenshots <site.kadrion> <folder> [profile=ID] [shutter=TEXT] [lens=TEXT]\n");
+        std::fprintf(stderr,
+                     "usage: kadrion-screenshots <site.kadrion> <folder> [profile=ID] [shutter=TEXT] [lens=TEXT] [lang=en]\n");
         return 2;
     }
     const QString site = QString::fromLocal8Bit(argv[1]);
     const QDir out(QString::fromLocal8Bit(argv[2]));
     QDir().mkpath(out.path());
     using namespace kadrion;
+    for (int i = 3; i < argc; ++i) {
+        const QString setting = QString::fromLocal8Bit(argv[i]);
+        if (!setting.startsWith(QLatin1String("lang=")))
+            continue;
+        const std::optional<i18n::Language> language = i18n::languageFromCode(setting.mid(5));
+        if (!language || !i18n::setLanguage(*language).isEmpty()) {
+            std::fprintf(stderr, "kadrion-screenshots: cannot speak %s\n", qPrintable(setting));
+            return 1;
+        }
+    }
 
     // A private settings file: the pictures never depend on this machine's last session.
     QTemporaryDir dir;
@@ -58,7 +72,7 @@ int main(int argc, char** argv)
     dlg.show();
     QSignalSpy pass(&dlg, &CKadrionDlg::recalculated);
     pass.wait(2000);
-    if (!dlg.openSite(site)) {
+    if (site != QLatin1String("-") && !dlg.openSite(site)) {
         std::fprintf(stderr, "kadrion-screenshots: cannot open %s\n", qPrintable(site));
         return 1;
     }
@@ -70,6 +84,8 @@ int main(int argc, char** argv)
         const QString setting = QString::fromLocal8Bit(argv[i]);
         const QString name = setting.section(QLatin1Char('='), 0, 0), text = setting.section(QLatin1Char('='), 1);
         const int profile = checks->profileBox()->findData(text);
+        if (name == QLatin1String("lang"))
+            continue;  // taken before the window was made
         if (name == QLatin1String("profile") && profile >= 0)
             checks->profileBox()->setCurrentIndex(profile);
         else if (name == QLatin1String("shutter"))

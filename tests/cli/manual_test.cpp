@@ -176,15 +176,16 @@ TEST_F(CalcManual, HasTheSectionsOfAManualPage)
         EXPECT_FALSE(section(page, QString::fromLatin1(title)).isEmpty()) << title;
 }
 
-// kadrion's own options (help and version; the rest are Qt's) each have their entry, and back.
+// kadrion's own options (help, version and the language of one run; the rest are Qt's) each have
+// their entry, and back.
 TEST(WindowManual, OptionsOfTheHelpAndTheEntriesAgree)
 {
     const QString help = helpText(windowPath);
     const QString page = manualText(windowManualPath);
     ASSERT_FALSE(help.isEmpty());
     ASSERT_FALSE(page.isEmpty());
-    EXPECT_EQ(sorted(helpOptions(help)), "help, version");
-    EXPECT_EQ(sorted(manualOptions(page)), "help, version");
+    EXPECT_EQ(sorted(helpOptions(help)), "help, lang, version");
+    EXPECT_EQ(sorted(manualOptions(page)), "help, lang, version");
 }
 
 }  // namespace

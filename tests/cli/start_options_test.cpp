@@ -173,6 +173,27 @@ const StartCase startCases[] = {
     // Qt's own options are Qt's: only the one left over is named.
     {"window_unknown_after_qt_options", Program::window, {"-style", "Fusion", "--frames=3"}, 2, Stream::err,
      "kadrion: неизвестный параметр: --frames=3 (см. kadrion --help)", ""},
+
+    // ---- kadrion: the language of one run ----
+    {"window_help_names_the_language_option", Program::window, {"--help"}, 0, Stream::out, windowUsage,
+     "  --lang ru|en       язык окна на этот запуск"},
+    {"window_help_in_english", Program::window, {"--lang", "en", "--help"}, 0, Stream::out,
+     "Usage: kadrion [FILE.kadrion]", "  --help, -h, -?     this help\n"},
+    {"window_help_in_english_joined", Program::window, {"-h", "--lang=EN"}, 0, Stream::out,
+     "Usage: kadrion [FILE.kadrion]", "  --lang ru|en       the window's language for this run"},
+    {"window_help_in_russian_asked", Program::window, {"--lang", "ru", "--help"}, 0, Stream::out, windowUsage, "",
+     Display::none},
+    {"window_unknown_option_in_english", Program::window, {"--lang", "en", "site.kadrion", "--bogus"}, 2, Stream::err,
+     "kadrion: unknown option: --bogus (see kadrion --help)", ""},
+    {"window_unknown_language", Program::window, {"--lang", "de"}, 2, Stream::err,
+     "kadrion: неизвестный язык «de» после --lang (возможны: ru, en) (см. kadrion --help)", ""},
+    {"window_unknown_language_joined", Program::window, {"--lang=", "site.kadrion"}, 2, Stream::err,
+     "kadrion: неизвестный язык «» после --lang (возможны: ru, en) (см. kadrion --help)", ""},
+    {"window_language_missing", Program::window, {"--lang"}, 2, Stream::err,
+     "kadrion: после --lang нужен язык: ru или en (см. kadrion --help)", ""},
+    // The value is the language's, not a site file nor an option: "-x" after it is the slip named.
+    {"window_language_value_is_taken", Program::window, {"--lang", "en", "-x"}, 2, Stream::err,
+     "kadrion: unknown option: -x (see kadrion --help)", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, StartOptions, ::testing::ValuesIn(startCases),
