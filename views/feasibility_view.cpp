@@ -193,7 +193,7 @@ void paintLegend(QPainter& p, const QRect& legend, bool withCurrent)
             p.fillRect(swatch, QBrush(QColor(0, 0, 0, 110), look(s).pattern));
         p.setPen(Qt::black);
         p.drawRect(swatch.adjusted(0, 0, -1, -1));
-        const QString text = QString::fromUtf8(cellStatusText(s));
+        const QString text = QString::fromStdString(cellStatusText(s));
         p.drawText(QRect(x + 22, legend.top(), fm.horizontalAdvance(text) + 2, legend.height()), Qt::AlignVCenter,
                    text);
         x += 22 + fm.horizontalAdvance(text) + 10;
@@ -277,14 +277,14 @@ QString cellToolTip(const FeasibilityMap& map, int row, int column)
             + (cell.readableM > 0 ? i18n::translate("FeasibilityMap", "Читаемый участок %1 м: %2")
                                         .arg(number(cell.readableM, 1), QString::fromStdString(framesText(cell.frames)))
                                   : i18n::translate("FeasibilityMap", "Читаемого участка нет"));
-    text += QLatin1Char('\n') + QString::fromUtf8(cellStatusText(cell.status));
+    text += QLatin1Char('\n') + QString::fromStdString(cellStatusText(cell.status));
     if (cell.worstRule) {
         const RuleInfo& info = ruleInfo(*cell.worstRule);
-        const QString unit = *info.unit ? QLatin1Char(' ') + QString::fromUtf8(info.unit) : QString();
+        const QString unit = *info.unit ? QLatin1Char(' ') + QString::fromStdString(shownCheckText(info.unit)) : QString();
         const QString pattern = info.sense == RuleSense::atLeast
                                     ? i18n::translate("FeasibilityMap", ": %1 %2%3 (не менее %4%3)")
                                     : i18n::translate("FeasibilityMap", ": %1 %2%3 (не более %4%3)");
-        text += pattern.arg(QString::fromUtf8(info.label), number(cell.worstValue, info.decimals), unit,
+        text += pattern.arg(QString::fromStdString(shownCheckText(info.label)), number(cell.worstValue, info.decimals), unit,
                             number(cell.worstLimit, info.decimals));
     }
     return text;
