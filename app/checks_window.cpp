@@ -34,12 +34,12 @@ namespace kadrion {
 namespace {
 
 QString toQ(const std::string& s) { return QString::fromStdString(s); }
-QString utf8(const char* s) { return QString::fromUtf8(s); }
 
 // How a setting's text is read.
 enum class SettingKind { number, shutter, lens };
 
 // One camera setting as the window shows and stores it.
+// The texts are the window's own (context kadrion::ChecksWindow), translated where shown.
 struct SettingInfo {
     CheckSettingId id;
     const char* key;          // in the settings group
@@ -51,24 +51,37 @@ struct SettingInfo {
 };
 
 constexpr std::array<SettingInfo, checkSettingCount> settingInfos{{
-    {CheckSettingId::lens, "lens", "&Объектив, мм", "", "12 или 2.8–12", SettingKind::lens, false},
-    {CheckSettingId::shutter, "shutter", "Выдержка, с", "расчётная dt", "1/1000 или 0.002", SettingKind::shutter, false},
-    {CheckSettingId::fps, "fps", "Частота кадров, кадр/с", "", "25", SettingKind::number, false},
-    {CheckSettingId::aperture, "aperture", "Диафрагменное число", "открыта, как ночью", "2.8",
+    {CheckSettingId::lens, "lens", QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "&Объектив, мм"), "",
+     QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "12 или 2.8–12"), SettingKind::lens, false},
+    {CheckSettingId::shutter, "shutter", QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "Выдержка, с"),
+     QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "расчётная dt"),
+     QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "1/1000 или 0.002"), SettingKind::shutter, false},
+    {CheckSettingId::fps, "fps", QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "Частота кадров, кадр/с"), "", "25",
      SettingKind::number, false},
-    {CheckSettingId::cocPx, "cocPx", "Кружок нерезкости, пикс", "", "2", SettingKind::number, false},
-    {CheckSettingId::focus, "focus", "Расстояние фокусировки, м", "до оптимальной точки", "15", SettingKind::number,
-     false},
-    {CheckSettingId::illuminatorRange, "illuminatorRange", "Дальность подсветки, м", "не проверять", "30",
-     SettingKind::number, true},
-    {CheckSettingId::illuminatorOffset, "illuminatorOffset", "Подсветка от объектива, м",
-     "угол наблюдения не считается", "0.1", SettingKind::number, true},
+    {CheckSettingId::aperture, "aperture", QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "Диафрагменное число"),
+     QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "открыта, как ночью"), "2.8", SettingKind::number, false},
+    {CheckSettingId::cocPx, "cocPx", QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "Кружок нерезкости, пикс"), "", "2",
+     SettingKind::number, false},
+    {CheckSettingId::focus, "focus", QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "Расстояние фокусировки, м"),
+     QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "до оптимальной точки"), "15", SettingKind::number, false},
+    {CheckSettingId::illuminatorRange, "illuminatorRange",
+     QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "Дальность подсветки, м"),
+     QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "не проверять"), "30", SettingKind::number, true},
+    {CheckSettingId::illuminatorOffset, "illuminatorOffset",
+     QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "Подсветка от объектива, м"),
+     QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "угол наблюдения не считается"), "0.1", SettingKind::number, true},
 }};
+
+// A text of the table above in the language shown (the numbers and empty notes as they are).
+QString shown(const char* text)
+{
+    return *text ? ChecksWindow::tr(text) : QString();
+}
 
 // The label without its keyboard mnemonic, for messages.
 QString plainLabel(const SettingInfo& info)
 {
-    return QString::fromUtf8(info.label).remove(QLatin1Char('&'));
+    return shown(info.label).remove(QLatin1Char('&'));
 }
 
 // Two columns of settings, so the table keeps its height: the camera's on the left (the scan,
@@ -193,7 +206,6 @@ ChecksWindow::ChecksWindow(std::unique_ptr<SiteDocument> own, SiteDocument* shar
       document_(ownDocument_ ? *ownDocument_ : *shared),
       data_(document_.checkData())
 {
-    setWindowTitle(QStringLiteral("Проверка установки"));
     setWindowIcon(programIcon());
     setFont(dialogFont(mainDialogTemplate()));
     // The program's own light colours under any desktop palette, as the main window. The light
@@ -209,6 +221,7 @@ ChecksWindow::ChecksWindow(std::unique_ptr<SiteDocument> own, SiteDocument* shar
     setPalette(colours);
     setAutoFillBackground(true);
     buildControls();
+    retranslate();
     loadChoices();
     // A site opened elsewhere brings its choices; a pass of the main window its result.
     connect(&document_, &SiteDocument::choicesReplaced, this, [this] {
@@ -237,24 +250,26 @@ void ChecksWindow::buildControls()
     auto* top = new QVBoxLayout(content);
 
     auto* choices = new QHBoxLayout;
-    auto* profileLabel = new QLabel(QStringLiteral("&Профиль:"), this);
+    // The texts are set by retranslate(), the names in the boxes by fillChoiceNames().
+    profileLabel_ = new QLabel(this);
     profileBox_ = new QComboBox(this);
-    profileLabel->setBuddy(profileBox_);
+    profileLabel_->setBuddy(profileBox_);
     for (const RecognizerProfile& p : data_.profiles)
-        profileBox_->addItem(toQ(p.name), toQ(p.id));
-    auto* plateLabel = new QLabel(QStringLiteral("&Номер:"), this);
+        profileBox_->addItem(QString(), toQ(p.id));
+    plateLabel_ = new QLabel(this);
     plateBox_ = new QComboBox(this);
-    plateLabel->setBuddy(plateBox_);
+    plateLabel_->setBuddy(plateBox_);
     for (const PlateStandard& p : data_.plates)
-        plateBox_->addItem(toQ(p.name), toQ(p.id));
-    choices->addWidget(profileLabel);
+        plateBox_->addItem(QString(), toQ(p.id));
+    fillChoiceNames();
+    choices->addWidget(profileLabel_);
     choices->addWidget(profileBox_, 1);
     choices->addSpacing(12);
-    choices->addWidget(plateLabel);
+    choices->addWidget(plateLabel_);
     choices->addWidget(plateBox_, 1);
     top->addLayout(choices);
 
-    auto* box = new QGroupBox(QStringLiteral("Настройки камеры (пустое поле — значение по умолчанию, указанное справа от него)"), this);
+    auto* box = settingsBox_ = new QGroupBox(this);
     auto* grid = new QGridLayout(box);
     grid->setVerticalSpacing(3);
     for (const SettingInfo& info : settingInfos) {
@@ -264,15 +279,13 @@ void ChecksWindow::buildControls()
         r.edit->setMinimumWidth(64);
         r.edit->setMaximumWidth(80);
         r.edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto* label = new QLabel(utf8(info.label), box);
-        label->setBuddy(r.edit);
+        r.label = new QLabel(box);
+        r.label->setBuddy(r.edit);
         r.reset = new QToolButton(box);
         r.reset->setText(QStringLiteral("×"));
-        r.reset->setToolTip(QStringLiteral("Вернуть значение по умолчанию"));
-        r.reset->setAccessibleName(QStringLiteral("По умолчанию: %1").arg(plainLabel(info)));
         r.reset->setFocusPolicy(Qt::StrongFocus);
         r.defaultLabel = new QLabel(box);
-        grid->addWidget(label, row, column);
+        grid->addWidget(r.label, row, column);
         grid->addWidget(r.edit, row, column + 1);
         grid->addWidget(r.reset, row, column + 2);
         grid->addWidget(r.defaultLabel, row, column + 3);
@@ -292,19 +305,16 @@ void ChecksWindow::buildControls()
         });
 
         if (info.id == CheckSettingId::lens) {
-            r.edit->setToolTip(QStringLiteral("Пусто или «по расчёту» — фокусное расстояние из расчёта; "
-                                              "12 — объектив 12 мм; 2.8–12 — вариофокальный, выставленный "
-                                              "как можно ближе к расчёту"));
             // The scan: a choice of three, its default named after the image height.
-            auto* scanLabel = new QLabel(QStringLiteral("&Развёртка"), box);
+            scanLabel_ = new QLabel(box);
             scanBox_ = new QComboBox(box);
-            scanBox_->addItem(QStringLiteral("по умолчанию"), QString());
-            scanBox_->addItem(utf8(scanText(ScanMode::progressive)), QString::fromLatin1(scanKey(ScanMode::progressive)));
-            scanBox_->addItem(utf8(scanText(ScanMode::interlaced)), QString::fromLatin1(scanKey(ScanMode::interlaced)));
+            scanBox_->addItem(QString(), QString());
+            scanBox_->addItem(QString(), QString::fromLatin1(scanKey(ScanMode::progressive)));
+            scanBox_->addItem(QString(), QString::fromLatin1(scanKey(ScanMode::interlaced)));
             scanBox_->setMaximumWidth(130);
-            scanLabel->setBuddy(scanBox_);
+            scanLabel_->setBuddy(scanBox_);
             scanDefault_ = new QLabel(box);
-            grid->addWidget(scanLabel, scanRow, 0);
+            grid->addWidget(scanLabel_, scanRow, 0);
             grid->addWidget(scanBox_, scanRow, 1, 1, 2);
             grid->addWidget(scanDefault_, scanRow, 3);
         }
@@ -334,11 +344,10 @@ void ChecksWindow::buildControls()
     // The frame check sits in the free end of the summary's line.
     auto* summaryLine = new QHBoxLayout;
     summaryLine->addWidget(summary_, 1);
-    auto* frameCheck = new QPushButton(QStringLiteral("Проверка по кадру…"), this);
-    frameCheck->setObjectName(QStringLiteral("frameCheckButton"));
-    frameCheck->setToolTip(QStringLiteral("Проверить установленную камеру по углам номера на снятом ею кадре"));
-    connect(frameCheck, &QPushButton::clicked, this, [this] { FrameCheckOpener::of(document_).open(this); });
-    summaryLine->addWidget(frameCheck);
+    frameCheck_ = new QPushButton(this);
+    frameCheck_->setObjectName(QStringLiteral("frameCheckButton"));
+    connect(frameCheck_, &QPushButton::clicked, this, [this] { FrameCheckOpener::of(document_).open(this); });
+    summaryLine->addWidget(frameCheck_);
     top->addLayout(summaryLine);
 
     table_ = new QTableWidget(0, columnCount, this);
@@ -348,10 +357,8 @@ void ChecksWindow::buildControls()
     table_->setWordWrap(false);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(columnRule, QHeaderView::Stretch);
-    table_->setHorizontalHeaderLabels({QStringLiteral("Правило"), QStringLiteral("Ближняя"),
-                                       QStringLiteral("Оптимальная"), QStringLiteral("Дальняя"),
-                                       QStringLiteral("Предел"), QStringLiteral("Итог")});
-    table_->setAccessibleName(QStringLiteral("Правила проверки"));
+    for (int c = 0; c < columnCount; ++c)
+        table_->setHorizontalHeaderItem(c, new QTableWidgetItem);
     // Tab leaves the table in one step; the arrow keys still move within it.
     table_->setTabKeyNavigation(false);
     top->addWidget(table_, 1);
@@ -381,7 +388,7 @@ void ChecksWindow::buildControls()
         if (loading_)
             return;
         document_.setChoiceText(profileKey, profileBox_->currentData().toString());
-        choiceProblem_.clear();
+        missingChoices_.clear();
         onChoiceChanged();
     });
     connect(scanBox_, &QComboBox::currentIndexChanged, this, [this] {
@@ -394,41 +401,103 @@ void ChecksWindow::buildControls()
         if (loading_)
             return;
         document_.setChoiceText(plateKey, plateBox_->currentData().toString());
-        choiceProblem_.clear();
+        missingChoices_.clear();
         onChoiceChanged();
     });
+}
+
+void ChecksWindow::fillChoiceNames()
+{
+    // Shown in the language spoken; chosen and stored by id.
+    for (std::size_t i = 0; i < data_.profiles.size(); ++i)
+        profileBox_->setItemText(int(i), data::shownName(data_.profiles[i]));
+    for (std::size_t i = 0; i < data_.plates.size(); ++i)
+        plateBox_->setItemText(int(i), data::shownName(data_.plates[i]));
+}
+
+void ChecksWindow::retranslate()
+{
+    setWindowTitle(tr("Проверка установки"));
+    profileLabel_->setText(tr("&Профиль:"));
+    plateLabel_->setText(tr("&Номер:"));
+    fillChoiceNames();
+    settingsBox_->setTitle(tr("Настройки камеры (пустое поле — значение по умолчанию, указанное справа от него)"));
+    for (const SettingInfo& info : settingInfos) {
+        const SettingRow& r = rows_[index(info.id)];
+        r.label->setText(shown(info.label));
+        r.reset->setToolTip(tr("Вернуть значение по умолчанию"));
+        r.reset->setAccessibleName(tr("По умолчанию: %1").arg(plainLabel(info)));
+    }
+    settingEdit(CheckSettingId::lens)
+        ->setToolTip(tr("Пусто или «по расчёту» — фокусное расстояние из расчёта; 12 — объектив 12 мм; "
+                        "2.8–12 — вариофокальный, выставленный как можно ближе к расчёту"));
+    scanLabel_->setText(tr("&Развёртка"));
+    scanBox_->setItemText(0, tr("по умолчанию"));
+    scanBox_->setItemText(1, toQ(shownCheckText(scanText(ScanMode::progressive))));
+    scanBox_->setItemText(2, toQ(shownCheckText(scanText(ScanMode::interlaced))));
+    frameCheck_->setText(tr("Проверка по кадру…"));
+    frameCheck_->setToolTip(tr("Проверить установленную камеру по углам номера на снятом ею кадре"));
+    table_->horizontalHeaderItem(columnRule)->setText(tr("Правило"));
+    // The points' names (with their distances after a pass: fillTable) come from the core.
+    const CheckRows names = checkRows(CheckResult{});
+    for (std::size_t i = 0; i < checkPointCount; ++i)
+        table_->horizontalHeaderItem(columnNear + int(i))->setText(toQ(names.points[i].name));
+    table_->horizontalHeaderItem(columnLimit)->setText(tr("Предел"));
+    table_->horizontalHeaderItem(columnStatus)->setText(tr("Итог"));
+    table_->setAccessibleName(tr("Правила проверки"));
+}
+
+void ChecksWindow::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !profileBox_)
+        return;
+    retranslate();
+    // The results in the new language: the core's texts are made again from the last result;
+    // the values typed stay as they are.
+    stale_ = true;
+    if (isVisible())
+        refresh();
 }
 
 void ChecksWindow::loadChoices()
 {
     loading_ = true;
-    QStringList missing;
-    auto choose = [&](QComboBox* combo, const char* key, const char* what) {
+    missingChoices_.clear();
+    // A choice is stored by its id, or by its (Russian) name as older settings have it.
+    auto choose = [&](QComboBox* combo, const char* key, const std::vector<std::string>& names,
+                      MissingChoice::Kind kind) {
         const std::optional<QString> stored = document_.choiceText(key);
         if (!stored || stored->isEmpty() || combo->count() == 0) {
             combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
             return;
         }
         int found = combo->findData(*stored);
+        for (std::size_t i = 0; found < 0 && i < names.size(); ++i)
+            if (toQ(names[i]) == *stored)
+                found = int(i);
         if (found < 0)
             found = combo->findText(*stored);
         if (found < 0) {
-            missing << QStringLiteral("%1 «%2» из настроек не найден; выбран «%3».")
-                           .arg(utf8(what), *stored, combo->itemText(0));
+            missingChoices_.push_back({kind, *stored});
             found = 0;
         }
         combo->setCurrentIndex(found);
     };
-    choose(profileBox_, profileKey, "Профиль");
-    choose(plateBox_, plateKey, "Стандарт номера");
+    std::vector<std::string> profileNames, plateNames;
+    for (const RecognizerProfile& p : data_.profiles)
+        profileNames.push_back(p.name);
+    for (const PlateStandard& p : data_.plates)
+        plateNames.push_back(p.name);
+    choose(profileBox_, profileKey, profileNames, MissingChoice::Kind::profile);
+    choose(plateBox_, plateKey, plateNames, MissingChoice::Kind::plate);
     {
         const QString stored = document_.choiceText(scanKeyName).trimmed();
         const int found = stored.isEmpty() ? 0 : scanBox_->findData(stored);
         if (found < 0)
-            missing << QStringLiteral("Развёртка «%1» из настроек не известна; выбрана по умолчанию.").arg(stored);
+            missingChoices_.push_back({MissingChoice::Kind::scan, stored});
         scanBox_->setCurrentIndex(std::max(0, found));
     }
-    choiceProblem_ = missing.join(QLatin1Char('\n'));
     for (const SettingInfo& info : settingInfos) {
         QLineEdit* edit = rows_[index(info.id)].edit;
         edit->setText(document_.choiceText(info.key));
@@ -495,17 +564,15 @@ void ChecksWindow::refresh()
         if (info.kind == SettingKind::lens) {
             if (parseLens(s))
                 continue;
-            need = QStringLiteral("нужно «по расчёту», фокусное расстояние, например 12, или диапазон, например 2.8–12");
+            need = tr("нужно «по расчёту», фокусное расстояние, например 12, или диапазон, например 2.8–12");
         } else {
             if (parseSetting(info, s))
                 continue;
-            need = info.kind == SettingKind::shutter
-                       ? QStringLiteral("нужно %1").arg(utf8(info.example))
-                       : QStringLiteral("нужно %1 число, например %2")
-                             .arg(info.zeroAllowed ? QStringLiteral("неотрицательное") : QStringLiteral("положительное"),
-                                  utf8(info.example));
+            need = info.kind == SettingKind::shutter ? tr("нужно %1").arg(shown(info.example))
+                   : info.zeroAllowed ? tr("нужно неотрицательное число, например %1").arg(shown(info.example))
+                                      : tr("нужно положительное число, например %1").arg(shown(info.example));
         }
-        settingProblems_ << QStringLiteral("%1: «%2» не подходит (%3); пока взято значение по умолчанию.")
+        settingProblems_ << tr("%1: «%2» не подходит (%3); пока взято значение по умолчанию.")
                                 .arg(plainLabel(info), text, need);
     }
         result_ = document_.checkResult();
@@ -522,12 +589,12 @@ void ChecksWindow::fillDefaults()
 {
     for (const SettingInfo& info : settingInfos) {
         QString value;
-        QString note = utf8(info.defaultNote);
+        QString note = shown(info.defaultNote);
         switch (info.id) {
         case CheckSettingId::lens:
             value = toQ(formatLens(LensChoice{}));
             if (result_ && result_->camera.focalPlan > 0)
-                note = QStringLiteral("%1 мм").arg(toQ(formatReal(result_->camera.focalPlan * 1000)));
+                note = tr("%1 мм").arg(toQ(formatReal(result_->camera.focalPlan * 1000)));
             break;
         case CheckSettingId::shutter:
             value = record_ && record_->exposure > 0 ? toQ(formatShutter(record_->exposure)) : QString();
@@ -553,19 +620,19 @@ void ChecksWindow::fillDefaults()
         const SettingRow& r = rows_[index(info.id)];
         r.edit->setPlaceholderText(value);
         QString text = !value.isEmpty() ? value
-                       : info.id == CheckSettingId::illuminatorOffset ? QStringLiteral("нет")
-                                                                      : utf8(checkNotApplicable);
+                       : info.id == CheckSettingId::illuminatorOffset ? tr("нет")
+                                                                      : toQ(checkNotApplicable);
         if (!note.isEmpty())
             text += QStringLiteral(", ") + note;
         r.defaultLabel->setText(text);
-        r.defaultLabel->setToolTip(QStringLiteral("По умолчанию: ") + text);
+        r.defaultLabel->setToolTip(tr("По умолчанию: %1").arg(text));
     }
     // The scan follows the typed image height: the analog heights are interlaced.
-    QString scan = QStringLiteral("по высоте кадра");
+    QString scan = tr("по высоте кадра");
     if (typed_)
-        scan = QStringLiteral("%1 (%2 строк)").arg(utf8(scanText(defaultScan(typed_->cameraH)))).arg(typed_->cameraH);
+        scan = tr("%1 (%2 строк)").arg(toQ(shownCheckText(scanText(defaultScan(typed_->cameraH))))).arg(typed_->cameraH);
     scanDefault_->setText(scan);
-    scanDefault_->setToolTip(QStringLiteral("По умолчанию: ") + scan);
+    scanDefault_->setToolTip(tr("По умолчанию: %1").arg(scan));
 }
 
 void ChecksWindow::fillTable()
@@ -597,7 +664,7 @@ void ChecksWindow::fillTable()
         } else {
             for (std::size_t i = 0; i < checkPointCount; ++i) {
                 QTableWidgetItem* item = nullptr;
-                if (r.values[i] == checkOutOfFrame) {
+                if (r.outOfFrame[i]) {
                     item = cell(toQ(r.values[i]), Qt::AlignCenter);
                     item->setForeground(notValue);
                 } else {
@@ -618,7 +685,7 @@ void ChecksWindow::fillTable()
         statusItem->setForeground(Qt::black);
         statusItem->setData(Qt::UserRole, QString::fromLatin1(statusKey(r.status)));
         if (!r.hint.empty())
-            statusItem->setToolTip(QStringLiteral("Что изменить: %1").arg(toQ(r.hint)));
+            statusItem->setToolTip(tr("Что изменить: %1").arg(toQ(r.hint)));
         table_->setItem(row, columnStatus, statusItem);
         ++row;
     }
@@ -636,8 +703,8 @@ void ChecksWindow::fillTexts()
     }
     const CheckResult& r = *result_;
     camera_->setText(installedCameraText(r.camera, settings().lens));
-    summary_->setText(QStringLiteral("Выдержка %1 с; итог: %2")
-                          .arg(toQ(formatShutter(r.shutterS)), utf8(statusText(r.worstStatus()))));
+    summary_->setText(
+        tr("Выдержка %1 с; итог: %2").arg(toQ(formatShutter(r.shutterS)), toQ(shownCheckText(statusText(r.worstStatus())))));
     readable_->setText(toQ(readableText(r.readable)));
     suggestions_->setText(checkNotes(r).join(QLatin1Char('\n')));
 }
@@ -646,14 +713,26 @@ void ChecksWindow::showMessages()
 {
     QStringList lines;
     if (!record_)
-        lines << QStringLiteral("Нет правильного расчёта: проверьте параметры в главном окне.");
+        lines << tr("Нет правильного расчёта: проверьте параметры в главном окне.");
     else if (!lastPassOk_)
-        lines << QStringLiteral("Параметры в главном окне введены некорректно: показан последний правильный расчёт.");
+        lines << tr("Параметры в главном окне введены некорректно: показан последний правильный расчёт.");
     lines << settingProblems_;
-    if (!choiceProblem_.isEmpty())
-        lines << choiceProblem_;
+    for (const MissingChoice& m : missingChoices_) {
+        switch (m.kind) {
+        case MissingChoice::Kind::profile:
+            lines << tr("Профиль «%1» из настроек не найден; выбран «%2».").arg(m.stored, profileBox_->itemText(0));
+            break;
+        case MissingChoice::Kind::plate:
+            lines << tr("Стандарт номера «%1» из настроек не найден; выбран «%2».")
+                         .arg(m.stored, plateBox_->itemText(0));
+            break;
+        case MissingChoice::Kind::scan:
+            lines << tr("Развёртка «%1» из настроек не известна; выбрана по умолчанию.").arg(m.stored);
+            break;
+        }
+    }
     for (const data::DataProblem& p : data_.problems)
-        lines << QStringLiteral("Пропущено: %1").arg(p.text());
+        lines << tr("Пропущено: %1").arg(p.text());
     message_->setText(lines.join(QLatin1Char('\n')));
     message_->setVisible(!lines.isEmpty());
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "calc_record.h"
 #include "check_data.h"
@@ -16,8 +17,10 @@
 #include "site_document.h"
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QScrollArea;
 class QTableWidget;
 class QToolButton;
@@ -92,9 +95,12 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Another language: the fixed texts are set again and the results shown again in it.
+    void changeEvent(QEvent* event) override;
 
 private:
     struct SettingRow {
+        QLabel* label = nullptr;
         QLineEdit* edit = nullptr;
         QToolButton* reset = nullptr;
         QLabel* defaultLabel = nullptr;
@@ -104,6 +110,8 @@ private:
     ChecksWindow(std::unique_ptr<SiteDocument> own, SiteDocument* shared, QWidget* owner);
 
     void buildControls();
+    void retranslate();
+    void fillChoiceNames();
     void loadChoices();
     void onChoiceChanged();
     void onPassFinished(bool ok);
@@ -123,8 +131,19 @@ private:
     bool stale_ = true;        // a pass or choice came while hidden: refresh when shown
     bool loading_ = false;     // filling the controls from the store: no writes back
     QStringList settingProblems_;
-    QString choiceProblem_;
+    // A stored choice that is not (or no longer) among the window's: which one and its text,
+    // named under the controls in the language shown.
+    struct MissingChoice {
+        enum class Kind { profile, plate, scan } kind;
+        QString stored;
+    };
+    std::vector<MissingChoice> missingChoices_;
 
+    QLabel* profileLabel_ = nullptr;
+    QLabel* plateLabel_ = nullptr;
+    QLabel* scanLabel_ = nullptr;
+    QGroupBox* settingsBox_ = nullptr;
+    QPushButton* frameCheck_ = nullptr;
     QComboBox* profileBox_ = nullptr;
     QComboBox* plateBox_ = nullptr;
     QComboBox* scanBox_ = nullptr;

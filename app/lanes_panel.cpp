@@ -1,6 +1,7 @@
 #include "lanes_panel.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 
 #include <cmath>
 
+#include "check_data.h"
 #include "checks_window.h"
 #include "lanes_view.h"
 #include "text_rules.h"
@@ -50,10 +52,9 @@ std::optional<double> typedNumber(const QString& text, bool signedValue, bool& o
     return negative ? -*v : *v;
 }
 
-QTableWidget* makeTable(const QStringList& headers, QWidget* parent)
+QTableWidget* makeTable(int columns, QWidget* parent)
 {
-    auto* t = new QTableWidget(0, int(headers.size()), parent);
-    t->setHorizontalHeaderLabels(headers);
+    auto* t = new QTableWidget(0, columns, parent);
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionMode(QAbstractItemView::NoSelection);
@@ -83,8 +84,8 @@ LanesPanel::LanesPanel(ChecksWindow& checks, std::vector<VehicleClass> classes, 
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    // The texts are set by retranslate().
     fold_ = new QToolButton(this);
-    fold_->setText(tr("Полосы и помехи"));
     fold_->setCheckable(true);
     fold_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     fold_->setArrowType(Qt::RightArrow);
@@ -99,23 +100,23 @@ LanesPanel::LanesPanel(ChecksWindow& checks, std::vector<VehicleClass> classes, 
     lanes_ = new QSpinBox(content_);
     lanes_->setRange(minLanes, maxLanes);
     lanes_->setValue(minLanes);
-    form->addRow(tr("Число полос:"), lanes_);
+    lanesLabel_ = new QLabel(content_);
+    form->addRow(lanesLabel_, lanes_);
     edge_ = new QLineEdit(content_);
-    edge_->setToolTip(tr("Расстояние от опоры до ближнего края дороги, м; пусто — h − B/2 (траектория по центру "
-                         "полосы 1)"));
-    form->addRow(tr("Край дороги, м:"), edge_);
+    edgeLabel_ = new QLabel(content_);
+    form->addRow(edgeLabel_, edge_);
     row->addLayout(form);
     auto* form2 = new QFormLayout;
     plateHeight_ = new QLineEdit(content_);
     plateHeight_->setPlaceholderText(number(defaultPlateHeightM, 1));
-    plateHeight_->setToolTip(tr("Высота центра номера над дорогой, м"));
-    form2->addRow(tr("Высота номера, м:"), plateHeight_);
+    plateHeightLabel_ = new QLabel(content_);
+    form2->addRow(plateHeightLabel_, plateHeight_);
     class_ = new QComboBox(content_);
-    class_->addItem(tr("не выбран"));
-    for (const VehicleClass& k : classes_)
-        class_->addItem(QString::fromStdString(k.name));
-    class_->setToolTip(tr("Машина, тень которой показана на рисунке"));
-    form2->addRow(tr("Класс машины:"), class_);
+    class_->addItem(QString());
+    for (std::size_t i = 0; i < classes_.size(); ++i)
+        class_->addItem(QString());
+    classLabel_ = new QLabel(content_);
+    form2->addRow(classLabel_, class_);
     row->addLayout(form2);
     row->addStretch(1);
     box->addLayout(row);
@@ -126,15 +127,13 @@ LanesPanel::LanesPanel(ChecksWindow& checks, std::vector<VehicleClass> classes, 
     view_ = new LanesView(content_);
     view_->setFixedHeight(viewHeightPx);
     box->addWidget(view_);
-    laneTable_ = makeTable({tr("Полоса"), tr("Центр, м"), tr("Читаемый участок"), tr("Кадров"), tr("Состояние")},
-                           content_);
+    laneTable_ = makeTable(5, content_);
     box->addWidget(laneTable_);
-    classTable_ = makeTable({tr("Класс"), tr("Просвет: ближн. / опт. / дальн., м"), tr("В оптимальной, с"),
-                             tr("В потоке"), tr("В пробке")},
-                            content_);
+    classTable_ = makeTable(5, content_);
     box->addWidget(classTable_);
     content_->hide();
     outer->addWidget(content_);
+    retranslate();
 
     connect(fold_, &QToolButton::toggled, this, [this](bool open) {
         fold_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
@@ -146,6 +145,44 @@ LanesPanel::LanesPanel(ChecksWindow& checks, std::vector<VehicleClass> classes, 
     connect(plateHeight_, &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(class_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
     connect(&checks_, &ChecksWindow::checked, this, [this] { refresh(); });
+}
+
+QString LanesPanel::className(const std::string& id, const std::string& name) const
+{
+    for (const VehicleClass& k : classes_)
+        if (k.id == id)
+            return data::shownName(k);
+    return QString::fromStdString(name);
+}
+
+void LanesPanel::retranslate()
+{
+    fold_->setText(tr("Полосы и помехи"));
+    lanesLabel_->setText(tr("Число полос:"));
+    edgeLabel_->setText(tr("Край дороги, м:"));
+    edge_->setToolTip(tr("Расстояние от опоры до ближнего края дороги, м; пусто — h − B/2 (траектория по центру "
+                         "полосы 1)"));
+    plateHeightLabel_->setText(tr("Высота номера, м:"));
+    plateHeight_->setToolTip(tr("Высота центра номера над дорогой, м"));
+    classLabel_->setText(tr("Класс машины:"));
+    class_->setItemText(0, tr("не выбран"));
+    for (std::size_t i = 0; i < classes_.size(); ++i)
+        class_->setItemText(int(i) + 1, data::shownName(classes_[i]));
+    class_->setToolTip(tr("Машина, тень которой показана на рисунке"));
+    laneTable_->setHorizontalHeaderLabels(
+        {tr("Полоса"), tr("Центр, м"), tr("Читаемый участок"), tr("Кадров"), tr("Состояние")});
+    classTable_->setHorizontalHeaderLabels({tr("Класс"), tr("Просвет: ближн. / опт. / дальн., м"),
+                                            tr("В оптимальной, с"), tr("В потоке"), tr("В пробке")});
+}
+
+void LanesPanel::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !fold_)
+        return;
+    retranslate();
+    // The lanes' states, verdicts and class names are the core's: made again from the result.
+    refresh();
 }
 
 std::optional<LaneSettings> LanesPanel::laneSettings() const
@@ -198,7 +235,7 @@ void LanesPanel::refresh()
     picture.lanes = r;
     picture.plateY = record->h;
     if (const std::optional<std::size_t> k = chosenClass()) {
-        picture.shadowName = QString::fromStdString(classes_[*k].name);
+        picture.shadowName = data::shownName(classes_[*k]);
         // The blocker that hides the plate longest.
         for (std::size_t i = 0; i < r.blocking.size(); ++i)
             if (r.blocking[i].classId == classes_[*k].id && r.blocking[i].from
@@ -210,12 +247,14 @@ void LanesPanel::refresh()
     laneTable_->setRowCount(int(r.lanes.size()));
     for (int i = 0; i < int(r.lanes.size()); ++i) {
         const LaneReading& lane = r.lanes[std::size_t(i)];
-        setCell(laneTable_, i, 0, QString::number(lane.index) + (lane.planned ? tr(" (расчётная)") : QString()));
+        setCell(laneTable_, i, 0,
+                lane.planned ? tr("%1 (расчётная)").arg(lane.index) : QString::number(lane.index));
         setCell(laneTable_, i, 1, number(lane.offset, 2));
         setCell(laneTable_, i, 2,
                 lane.readable.from && lane.readable.to
-                    ? number(*lane.readable.from, 1) + QStringLiteral("–") + number(*lane.readable.to, 1)
-                          + tr(" м (путь %1 м)").arg(number(lane.readable.length, 1))
+                    ? tr("%1–%2 м (путь %3 м)")
+                          .arg(number(*lane.readable.from, 1), number(*lane.readable.to, 1),
+                               number(lane.readable.length, 1))
                     : QStringLiteral("—"));
         setCell(laneTable_, i, 3, number(lane.readable.frames, 0));
         setCell(laneTable_, i, 4, QString::fromStdString(laneStatusText(lane)));
@@ -229,7 +268,7 @@ void LanesPanel::refresh()
         QStringList gaps;
         for (std::size_t p = 0; p < checkPointCount; ++p)
             gaps << (!g.along[p] ? QStringLiteral("—") : g.gapM[p] ? number(*g.gapM[p], 1) : tr("никогда"));
-        setCell(classTable_, i, 0, QString::fromStdString(g.className));
+        setCell(classTable_, i, 0, className(g.classId, g.className));
         setCell(classTable_, i, 1, gaps.join(QStringLiteral(" / ")));
         setCell(classTable_, i, 2, g.seconds[opt] ? number(*g.seconds[opt], 2) : QStringLiteral("—"));
         setCell(classTable_, i, 3, g.along[opt] ? QString::fromStdString(flowVerdict(g, CheckPointId::optimum)) : QStringLiteral("—"));

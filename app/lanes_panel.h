@@ -48,7 +48,15 @@ public:
 
     void refresh();
 
+protected:
+    // Another language: the fixed texts are set again and the tables made again in it.
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslate();
+    // A class's name in the language spoken (the core's result names it in Russian).
+    QString className(const std::string& id, const std::string& name) const;
+
     ChecksWindow& checks_;
     std::vector<VehicleClass> classes_;
     std::optional<LanesResult> result_;
@@ -59,6 +67,10 @@ private:
     QLineEdit* plateHeight_ = nullptr;
     QComboBox* class_ = nullptr;
     QLabel* message_ = nullptr;
+    QLabel* lanesLabel_ = nullptr;
+    QLabel* edgeLabel_ = nullptr;
+    QLabel* plateHeightLabel_ = nullptr;
+    QLabel* classLabel_ = nullptr;
     LanesView* view_ = nullptr;
     QTableWidget* laneTable_ = nullptr;
     QTableWidget* classTable_ = nullptr;
