@@ -134,6 +134,11 @@ const FileCase fileCases[] = {
     {"wrong_format", R"({"format": "kadrion-plates", "plates": []})", {}, {{0, 0, "формат «kadrion-plates» не тот"}}},
     {"newer_version", R"({"version": 2, "profiles": []})", {}, {{0, 0, "версия «2» не поддерживается"}}},
     {"no_list", R"({"profile": {"name": "A", "rules": {}}})", {}, {{0, 0, "нет списка «profiles»"}}},
+    {"english_name_is_optional",
+     R"({"profiles": [{"id": "a", "name": "А", "nameEn": "A", "rules": {}}, {"id": "b", "name": "Б", "rules": {}}]})",
+     {"a", "b"}, {}},
+    {"english_name_not_a_text", R"({"profiles": [{"id": "a", "name": "А", "nameEn": 5, "rules": {}}]})", {},
+     {{0, 0, "профиль 1 («А»): английское название («nameEn») должно быть текстом; пропущен"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ProfileFile, ::testing::ValuesIn(fileCases),
@@ -266,6 +271,38 @@ TEST(BuiltInData, FindByIdNameOrFirst)
     EXPECT_EQ(data.findPlate(QStringLiteral("eu"))->id, "eu");
     EXPECT_EQ(data.findPlate(QString())->id, "ru");
     EXPECT_EQ(data.findPlate(QStringLiteral("us")), nullptr);
+}
+
+TEST(BuiltInData, EnglishNamesKeptBesideTheRussianAndFound)
+{
+    const CheckData data = loadCheckData(QString());
+    ASSERT_EQ(data.profiles.size(), 4u);
+    ASSERT_EQ(data.plates.size(), 2u);
+    EXPECT_EQ(data.profiles[1].name, "Строгий: номер от 170 пикс, углы до 20°");
+    EXPECT_EQ(data.profiles[1].nameEn, "Strict: plate from 170 px, angles up to 20°");
+    EXPECT_EQ(data.plates[1].nameEn, "European (520 × 110 mm)");
+    for (const RecognizerProfile& p : data.profiles)
+        EXPECT_FALSE(p.nameEn.empty()) << p.id;
+    // A site or an option may name an entry in either language.
+    ASSERT_NE(data.findProfile(QStringLiteral("Strict: plate from 170 px, angles up to 20°")), nullptr);
+    EXPECT_EQ(data.findProfile(QStringLiteral("Strict: plate from 170 px, angles up to 20°"))->id, "strict");
+    ASSERT_NE(data.findPlate(QStringLiteral("European (520 × 110 mm)")), nullptr);
+    EXPECT_EQ(data.findPlate(QStringLiteral("European (520 × 110 mm)"))->id, "eu");
+    // The Russian program shows the Russian name whatever the entry holds.
+    EXPECT_EQ(shownName(data.profiles[1]).toStdString(), "Строгий: номер от 170 пикс, углы до 20°");
+
+    std::vector<PlateStandard> plates;
+    std::vector<DataProblem> problems;
+    readPlates(R"({"plates": [{"id": "x", "name": "Икс", "nameEn": "Ex", "widthMm": 1, "heightMm": 1,
+                               "charHeightMm": 1, "strokeMm": 1},
+                              {"id": "y", "name": "Игрек", "nameEn": [], "widthMm": 1, "heightMm": 1,
+                               "charHeightMm": 1, "strokeMm": 1}]})",
+               fileName, plates, problems);
+    ASSERT_EQ(plates.size(), 1u);
+    EXPECT_EQ(plates[0].nameEn, "Ex");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].what.toStdString(),
+              "стандарт 2 («Игрек»): английское название («nameEn») должно быть текстом; пропущен");
 }
 
 class UserFolder : public ::testing::Test {

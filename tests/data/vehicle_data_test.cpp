@@ -95,7 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"newer_version", R"({"format": "kadrion-vehicles", "version": 2, "vehicles": []})", {},
                  {{0, 0, "версия «2» не поддерживается"}}},
         FileCase{"no_list", R"({"format": "kadrion-vehicles"})", {}, {{0, 0, "нет списка «vehicles»; файл пропущен"}}},
-        FileCase{"not_an_object", "[1, 2]", {}, {{0, 0, "ожидался объект"}}}),
+        FileCase{"not_an_object", "[1, 2]", {}, {{0, 0, "ожидался объект"}}},
+        FileCase{"english_name_optional_and_a_text",
+                 R"({"vehicles": [
+                     {"id": "bus", "name": "автобус", "nameEn": "bus", "heightM": 3, "widthM": 2.5, "lengthM": 10},
+                     {"id": "cab", "name": "такси", "nameEn": false, "heightM": 1.5, "widthM": 1.8, "lengthM": 4.5}]})",
+                 {"bus"}, {{0, 0, "класс 2 («такси»): английское название («nameEn») должно быть текстом; пропущен"}}}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 TEST(VehicleData, BuiltInClasses)
@@ -121,6 +126,9 @@ TEST(VehicleData, BuiltInClasses)
     EXPECT_EQ(data.find(QStringLiteral("truck")), &data.classes[2]);
     EXPECT_EQ(data.find(QStringLiteral("фургон")), &data.classes[1]);
     EXPECT_EQ(data.find(QStringLiteral("bike")), nullptr);
+    // English names beside the Russian, found as well.
+    EXPECT_EQ(data.classes[2].nameEn, "truck/bus");
+    EXPECT_EQ(data.find(QStringLiteral("truck/bus")), &data.classes[2]);
 }
 
 TEST(VehicleData, UserFolderAfterTheBuiltIn)
