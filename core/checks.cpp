@@ -1091,8 +1091,9 @@ std::optional<LensChoice> parseLens(std::string_view text)
     if (from == std::string_view::npos)
         return LensChoice{};
     text = text.substr(from, text.find_last_not_of(' ') - from + 1);
-    // The shown word for the pass's own lens reads back in either language.
-    if (text == "по расчёту" || text == "plan" || text == text::translate("Checks", "по расчёту"))
+    // The word shown for the pass's own lens reads back whatever the language is now.
+    if (text == "по расчёту" || text == "plan" || text == "as calculated"
+        || text == text::translate("Checks", "по расчёту"))
         return LensChoice{};
     // A range's dash: hyphen, en dash or minus sign.
     std::size_t dash = std::string_view::npos;

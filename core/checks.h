@@ -361,9 +361,10 @@ std::optional<double> parseCheckNumber(std::string_view text);
 // "1/1000" for times under 0.1 s (the reciprocal rounded), else seconds as "0.25" (3 decimals at most).
 std::string formatShutter(double seconds);
 
-// A lens typed in millimetres: empty, "по расчёту", "plan" or the shown word for it the pass's own, "12" a fixed lens, "2.8-12"
-// (a hyphen, en dash or minus; point or comma) a varifocal one. Nullopt unless each focal
-// length is positive and finite and the range is not reversed.
+// A lens typed in millimetres: empty, "по расчёту", "plan", "as calculated" (or the shown word)
+// the pass's own, "12" a fixed lens, "2.8-12" (a hyphen, en dash or minus; point or comma) a
+// varifocal one. Nullopt unless each focal length is positive and finite and the range is not
+// reversed.
 std::optional<LensChoice> parseLens(std::string_view text);
 // Shown: "по расчёту", "12 мм", "2.8–12 мм" (up to two decimals, trailing zeros dropped).
 std::string formatLens(const LensChoice& lens);

@@ -621,6 +621,7 @@ TEST(LensText, ParsesFixedRangesAndThePlan)
     const LensCase cases[] = {
         {"", LensChoice{}, "по расчёту"},
         {"по расчёту", LensChoice{}, "по расчёту"},
+        {"as calculated", LensChoice{}, "по расчёту"},  // the English program's word, read back in Russian
         {" 12 ", LensChoice::fixed(0.012), "12 мм"},
         {"2,8", LensChoice::fixed(0.0028), "2.8 мм"},
         {"2.8-12", LensChoice::varifocal(0.0028, 0.012), "2.8–12 мм"},
