@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +23,8 @@
 #include "checks_window.h"
 #include "dialog_builder.h"
 #include "kadrion_dlg.h"
+#include "lanes_panel.h"
+#include "language.h"
 #include "settings_store.h"
 
 using namespace kadrion;
@@ -454,6 +457,117 @@ TEST_F(ChecksWindowTest, AStoredProfileThatIsGoneFallsBackToTheFirstWithAMessage
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->profileBox()->currentIndex(), 0);
     EXPECT_TRUE(w->messageLabel()->text().contains(QStringLiteral("Профиль «removed» из настроек не найден")));
+}
+
+// ---- in English ----
+
+class ChecksWindowEnglish : public ChecksWindowTest {
+protected:
+    void TearDown() override
+    {
+        i18n::setLanguage(i18n::Language::russian);
+        QApplication::processEvents();
+    }
+    static void speak(i18n::Language language)
+    {
+        ASSERT_EQ(i18n::setLanguage(language), QString());
+        QApplication::processEvents();  // the windows hear of it through a posted event
+    }
+    // What the window and its lanes part show, texts only, in their order.
+    static QStringList shownTexts(const ChecksWindow& w)
+    {
+        QStringList texts{w.windowTitle(),       w.messageLabel()->text(), w.cameraLabel()->text(),
+                          w.summaryLabel()->text(), w.readableLabel()->text(), w.suggestionsLabel()->text(),
+                          w.scanDefaultLabel()->text(), w.profileBox()->currentText(), w.plateBox()->currentText()};
+        for (const QLabel* label : w.findChildren<QLabel*>())
+            texts << label->text() << label->toolTip();
+        for (const QTableWidget* t : w.findChildren<QTableWidget*>()) {
+            for (int c = 0; c < t->columnCount(); ++c)
+                texts << t->horizontalHeaderItem(c)->text();
+            for (int r = 0; r < t->rowCount(); ++r)
+                for (int c = 0; c < t->columnCount(); ++c)
+                    texts << (t->item(r, c) ? t->item(r, c)->text() + t->item(r, c)->toolTip() : QString());
+        }
+        return texts;
+    }
+};
+
+// Opened in English: its own words, the profile's and the plate's English names (the id kept),
+// and a wrong setting named in English.
+TEST_F(ChecksWindowEnglish, OpensInEnglish)
+{
+    speak(i18n::Language::english);
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Installation check"));
+    EXPECT_EQ(header(*w, 0), QStringLiteral("Rule"));
+    EXPECT_EQ(header(*w, 4), QStringLiteral("Limit"));
+    EXPECT_EQ(header(*w, 5), QStringLiteral("Result"));
+    EXPECT_EQ(w->profileBox()->currentText(), QStringLiteral("Typical: characters from 15 px, angles up to 30°"));
+    EXPECT_EQ(w->profileBox()->currentData().toString(), QStringLiteral("basic"));
+    EXPECT_EQ(w->plateBox()->currentText(), QStringLiteral("Russian (520 × 112 mm)"));
+    EXPECT_EQ(w->scanBox()->itemText(0), QStringLiteral("default"));
+    EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("frameCheckButton"))->text(), QStringLiteral("Check by frame…"));
+    EXPECT_TRUE(w->summaryLabel()->text().startsWith(QStringLiteral("Shutter "))) << w->summaryLabel()->text().toStdString();
+    EXPECT_EQ(w->resetButton(CheckSettingId::fps)->toolTip(), QStringLiteral("Back to the default"));
+    EXPECT_EQ(w->resetButton(CheckSettingId::fps)->accessibleName(), QStringLiteral("Default: Frame rate, fps"));
+    retype(w->settingEdit(CheckSettingId::illuminatorRange), QStringLiteral("abc"));
+    EXPECT_EQ(w->messageLabel()->text(),
+              QStringLiteral("Illuminator range, m: \"abc\" does not fit (needs a number of 0 or more, such as 30); "
+                             "the default is used for now."));
+    // The choice is stored by id, whatever the language.
+    w->profileBox()->setCurrentIndex(w->profileBox()->findData(QStringLiteral("strict")));
+    EXPECT_EQ(w->profileBox()->currentText(), QStringLiteral("Strict: plate from 170 px, angles up to 20°"));
+    dlg.reset();
+    EXPECT_EQ(QSettings(iniPath(), QSettings::IniFormat).value(QStringLiteral("checks/profile")).toString(),
+              QStringLiteral("strict"));
+}
+
+// Switched while open: the fixed texts, the table and the lanes part follow, the values typed and
+// the choices stay; back in Russian every text is as it was.
+TEST_F(ChecksWindowEnglish, FollowsALanguageChangeAndComesBackTheSame)
+{
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    auto* lanes = w->findChild<LanesPanel*>();
+    ASSERT_NE(lanes, nullptr);
+    lanes->foldButton()->click();
+    lanes->lanesBox()->setValue(2);
+    w->profileBox()->setCurrentIndex(w->profileBox()->findData(QStringLiteral("strict")));
+    retype(w->settingEdit(CheckSettingId::shutter), QStringLiteral("1/250"));
+    retype(w->settingEdit(CheckSettingId::cocPx), QStringLiteral("x"));
+    const QStringList russian = shownTexts(*w);
+    ASSERT_GT(w->table()->rowCount(), 0);
+    ASSERT_EQ(lanes->laneTable()->rowCount(), 2);
+
+    speak(i18n::Language::english);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Installation check"));
+    EXPECT_EQ(header(*w, 0), QStringLiteral("Rule"));
+    EXPECT_TRUE(w->summaryLabel()->text().startsWith(QStringLiteral("Shutter 1/250 s; result: ")))
+        << w->summaryLabel()->text().toStdString();
+    EXPECT_TRUE(w->messageLabel()->text().startsWith(QStringLiteral("Circle of confusion, px: \"x\" does not fit")))
+        << w->messageLabel()->text().toStdString();
+    EXPECT_EQ(w->settingEdit(CheckSettingId::shutter)->text(), QStringLiteral("1/250"));
+    EXPECT_EQ(w->profileBox()->currentData().toString(), QStringLiteral("strict"));
+    EXPECT_EQ(w->profileBox()->currentText(), QStringLiteral("Strict: plate from 170 px, angles up to 20°"));
+    EXPECT_EQ(lanes->foldButton()->text(), QStringLiteral("Lanes and obstructions"));
+    EXPECT_EQ(lanes->laneTable()->horizontalHeaderItem(0)->text(), QStringLiteral("Lane"));
+    EXPECT_EQ(lanes->laneTable()->rowCount(), 2);
+    EXPECT_EQ(lanes->lanesBox()->value(), 2);
+    EXPECT_EQ(lanes->classBox()->itemText(0), QStringLiteral("none"));
+    // The planned lane and a readable stretch in the lanes' table, in English.
+    bool planned = false, stretch = false;
+    for (int r = 0; r < 2; ++r) {
+        planned = planned || lanes->laneTable()->item(r, 0)->text().endsWith(QStringLiteral(" (planned)"));
+        stretch = stretch || lanes->laneTable()->item(r, 2)->text().contains(QStringLiteral(" m (path "));
+    }
+    EXPECT_TRUE(planned);
+    EXPECT_TRUE(stretch);
+
+    speak(i18n::Language::russian);
+    EXPECT_EQ(shownTexts(*w), russian);
 }
 
 TEST_F(ChecksWindowTest, TheButtonSitsLeftOfExitAndFollowsTheLayout)

@@ -4,6 +4,7 @@
 #include "frame_check_window.h"
 
 #include "check_texts.h"
+#include "language.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QWheelEvent>
 #include <QPainter>
 #include <QTableWidget>
@@ -155,6 +157,78 @@ TEST_F(FrameCheck, FourClickedCornersFillTheTable)
     // A picture to look at by eye: KADRION_FRAME_CHECK_PNG=<file>.
     if (const QString out = qEnvironmentVariable("KADRION_FRAME_CHECK_PNG"); !out.isEmpty())
         window.grab().save(out);
+}
+
+// Every text of the table, row by row, and the message: what a language change must make again.
+QStringList shownTexts(const FrameCheckWindow& w)
+{
+    QStringList texts{w.windowTitle(), w.message()->text()};
+    const QTableWidget* t = w.table();
+    for (int c = 0; c < t->columnCount(); ++c)
+        texts << t->horizontalHeaderItem(c)->text();
+    for (int r = 0; r < t->rowCount(); ++r)
+        for (int c = 0; c < t->columnCount(); ++c)
+            texts << (t->item(r, c) ? t->item(r, c)->text() : QString());
+    return texts;
+}
+
+class FrameCheckEnglish : public FrameCheck {
+protected:
+    void TearDown() override
+    {
+        i18n::setLanguage(i18n::Language::russian);
+        QApplication::processEvents();
+    }
+    static void speak(i18n::Language language)
+    {
+        ASSERT_EQ(i18n::setLanguage(language), QString());
+        QApplication::processEvents();  // the windows hear of it through a posted event
+    }
+};
+
+// The window made in English, then its words: the title, the columns, the buttons, the prompt.
+TEST_F(FrameCheckEnglish, MadeInEnglish)
+{
+    speak(i18n::Language::english);
+    FrameCheckWindow w{p.computed, p.typed, p.settings};
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Frame check"));
+    const QTableWidget* t = w.table();
+    EXPECT_EQ(t->horizontalHeaderItem(0)->text(), QStringLiteral("Value"));
+    EXPECT_EQ(t->horizontalHeaderItem(1)->text(), QStringLiteral("Frame"));
+    EXPECT_EQ(t->horizontalHeaderItem(2)->text(), QStringLiteral("Plan"));
+    EXPECT_EQ(t->horizontalHeaderItem(4)->text(), QStringLiteral("Rating"));
+    EXPECT_EQ(w.saveButton()->text(), QStringLiteral("Save to site"));
+    EXPECT_EQ(w.message()->text(), QStringLiteral("Open a frame from the installed camera and click the four corners "
+                                                  "of one plate: top left, top right, bottom right, bottom left."));
+    EXPECT_EQ(w.view()->accessibleName(), QStringLiteral("Frame"));
+    w.setFrame(renderFrame(corners));
+    w.setCorners({corners[0], corners[1]});
+    EXPECT_TRUE(w.message()->text().startsWith(QStringLiteral("Corners set: 2 of 4. Next: ")))
+        << w.message()->text().toStdString();
+}
+
+// A window with a result changes language while open: every fixed text and the result follow,
+// the corners stay, and back in Russian every text is as it was.
+TEST_F(FrameCheckEnglish, FollowsALanguageChangeAndComesBackTheSame)
+{
+    clickAll(corners);
+    ASSERT_TRUE(window.verification().ok());
+    const QStringList russian = shownTexts(window);
+    const std::vector<FramePixel> clicked = window.corners();
+
+    speak(i18n::Language::english);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Frame check"));
+    EXPECT_EQ(window.table()->horizontalHeaderItem(3)->text(), QStringLiteral("Difference"));
+    EXPECT_TRUE(window.message()->text().contains(QStringLiteral("Frame result: ")))
+        << window.message()->text().toStdString();
+    EXPECT_FALSE(window.message()->text().contains(QStringLiteral("Итог по кадру")));
+    EXPECT_EQ(window.table()->rowCount(), int(russian.size() - 2 - 5) / 5);
+    ASSERT_EQ(window.corners().size(), clicked.size());
+    for (std::size_t i = 0; i < clicked.size(); ++i)
+        EXPECT_EQ(window.corners()[i].x, clicked[i].x);
+
+    speak(i18n::Language::russian);
+    EXPECT_EQ(shownTexts(window), russian);
 }
 
 TEST_F(FrameCheck, BackspaceUndoesEscapeClearsDragMoves)
