@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "check_data.h"
 #include "check_rows.h"
 #include "check_texts.h"
 #include "language.h"
@@ -163,8 +164,8 @@ QJsonObject checksToJson(const CheckResult& result, const CheckSettings& setting
         rules.append(ruleToJson(r));
     const LightCheck& l = result.light;
     return QJsonObject{
-        {"profile", QJsonObject{{"id", text(settings.profile.id)}, {"name", text(settings.profile.name)}}},
-        {"plate", QJsonObject{{"id", text(settings.plate.id)}, {"name", text(settings.plate.name)}}},
+        {"profile", QJsonObject{{"id", text(settings.profile.id)}, {"name", data::shownName(settings.profile)}}},
+        {"plate", QJsonObject{{"id", text(settings.plate.id)}, {"name", data::shownName(settings.plate)}}},
         {"camera", cameraToJson(result.camera, settings)},
         {"points", points},
         {"shutter", number(result.shutterS)},
@@ -189,7 +190,7 @@ std::string plainChecks(const CheckResult& result, const CheckSettings& settings
 {
     const CheckRows rows = checkRows(result);
     std::string out = text::translate("CliChecks", checksHeading) + '\n';
-    out += text::arg(text::translate("CliChecks", "Профиль: %1; номер: %2"), {settings.profile.name, settings.plate.name})
+    out += text::arg(text::translate("CliChecks", "Профиль: %1; номер: %2"), {data::shownName(settings.profile).toStdString(), data::shownName(settings.plate).toStdString()})
            + '\n';
     out += text::translate("CliChecks", "Точки (от опоры по земле):");
     for (std::size_t i = 0; i < checkPointCount; ++i) {

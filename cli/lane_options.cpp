@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "check_data.h"
 #include "checks.h"
 #include "language.h"
 #include "text.h"
@@ -125,13 +126,21 @@ bool chooseVehicles(const LaneOptions& options, const data::VehicleData& data, s
     return false;
 }
 
+void showVehicleNames(LanesResult& lanes, const std::vector<VehicleClass>& classes)
+{
+    for (FollowingGap& g : lanes.following)
+        for (const VehicleClass& k : classes)
+            if (k.id == g.classId)
+                g.className = data::shownName(k).toStdString();
+}
+
 std::string vehicleListText(const data::VehicleData& data)
 {
     // Names and ids come from files: a control character in one must not reach the terminal.
     const auto safe = [](const std::string& t) { return data::escapedText(QString::fromStdString(t)).toStdString(); };
     std::string out = text::translate("CliLaneOptions", "Классы машин (высота × ширина × длина):") + std::string("\n");
     for (const VehicleClass& k : data.classes)
-        out += "  " + safe(k.id) + "  " + safe(k.name) + "  "
+        out += "  " + safe(k.id) + "  " + data::escapedText(data::shownName(k)).toStdString() + "  "
                + text::arg(text::translate("CliLaneOptions", "%1 × %2 × %3 м"),
                            {formatTrimmed(k.heightM, 2), formatTrimmed(k.widthM, 2), formatTrimmed(k.lengthM, 2)})
                + '\n';

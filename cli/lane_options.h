@@ -44,4 +44,8 @@ bool chooseVehicles(const LaneOptions& options, const data::VehicleData& data, s
 // UTF-8 lines for --list-vehicles: "car  легковой  1.5 × 1.8 × 4.5 м (высота × ширина × длина)".
 std::string vehicleListText(const data::VehicleData& data);
 
+// The lanes' vehicle classes named as the shown language names them (their ids stay), for what
+// kadrion-calc prints and draws.
+void showVehicleNames(LanesResult& lanes, const std::vector<VehicleClass>& classes);
+
 }  // namespace kadrion::cli

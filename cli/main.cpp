@@ -64,10 +64,10 @@ QByteArray profileList(const kadrion::data::CheckData& data)
     QString out = kadrion::i18n::translate("Calc", "Профили проверки установки:\n");
     for (const kadrion::RecognizerProfile& p : data.profiles)
         out += QStringLiteral("  %1  %2\n").arg(kadrion::data::escapedText(QString::fromStdString(p.id)),
-                                                kadrion::data::escapedText(QString::fromStdString(p.name)));
+                                                kadrion::data::escapedText(kadrion::data::shownName(p)));
     out += kadrion::i18n::translate("Calc", "Стандарты номеров:\n");
     for (const kadrion::PlateStandard& p : data.plates)
-        out += QStringLiteral("  %1  %2\n").arg(QString::fromStdString(p.id), QString::fromStdString(p.name));
+        out += QStringLiteral("  %1  %2\n").arg(QString::fromStdString(p.id), kadrion::data::shownName(p));
     return out.toUtf8();
 }
 
@@ -200,8 +200,10 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
     const QDateTime now = QDateTime::currentDateTime();
     if (!options.reportDir.isEmpty()) {
         batch.onRow = [&](const kadrion::cli::BatchRow& row) {
-            const kadrion::ReportContent content{QString::fromStdString(row.name), now, row.input, row.result,
-                                                 row.checks, row.checkSettings, row.lanes, {}};
+            kadrion::ReportContent content{QString::fromStdString(row.name), now, row.input, row.result,
+                                           row.checks, row.checkSettings, row.lanes, {}};
+            if (content.lanes)
+                kadrion::cli::showVehicleNames(*content.lanes, vehicles);
             QString reportError;
             if (!kadrion::writeReportPdf(content, QDir(options.reportDir).filePath(rowReportName(row)), &reportError)) {
                 ++reportsFailed;
@@ -352,8 +354,11 @@ int main(int argc, char** argv)
         checks = kadrion::runInstallerChecks(result.record, result.dialogRecord, checkSettings);
     std::optional<kadrion::LanesResult> lanes;
     if (checks && options.lanes.given)
+    {
         lanes = kadrion::analyseLanes(result.record, result.dialogRecord, checkSettings, *checks,
                                       options.lanes.settings, vehicles);
+        kadrion::cli::showVehicleNames(*lanes, vehicles);
+    }
     std::optional<kadrion::FrameVerification> verify;
     if (result.ok && options.verify.given)
         verify = kadrion::verifyFrame(result.record, result.dialogRecord, checkSettings, options.verify.corners,

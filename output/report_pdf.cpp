@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "check_data.h"
 #include "check_rows.h"
 #include "check_texts.h"
 #include "input_fields.h"
@@ -287,7 +288,7 @@ void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings
 {
     r.heading(i18n::translate("ReportPdf", "Проверка установки"), mm(40));
     r.paragraph(i18n::translate("ReportPdf", "Профиль распознавания: «%1» (%2); стандарт номера: «%3»; выдержка %4.")
-                    .arg(qs(settings.profile.name), qs(settings.profile.id), qs(settings.plate.name),
+                    .arg(data::shownName(settings.profile), qs(settings.profile.id), data::shownName(settings.plate),
                          qs(formatShutter(checks.shutterS))),
                 r.font(9.5));
     r.paragraph(installedCameraText(checks.camera, settings.lens) + QLatin1Char('.'), r.font(9.5));
@@ -529,7 +530,7 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
                         .arg(schemeH)
                     + (c.checks ? i18n::translate("ReportPdf", " Проверка установки - по правилам профиля «%1» для номеров "
                                                  "стандарта «%2»; пиксели на метр - поперёк изображения.")
-                                      .arg(qs(c.checkSettings.profile.name), qs(c.checkSettings.plate.name))
+                                      .arg(data::shownName(c.checkSettings.profile), data::shownName(c.checkSettings.plate))
                                 : QString()),
                 r.font(8.5, false, true), QColor(80, 80, 80));
 }

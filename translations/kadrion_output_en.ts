@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>файл площадки «%1»: %2</source>
-        <translation>site file “%1”: %2</translation>
+        <translation>site file &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -143,55 +143,55 @@
     </message>
     <message>
         <source>неизвестный столбец «%1» в заголовке (столбец %2); допустимы: %3</source>
-        <translation>unknown column “%1” in the header (column %2); allowed: %3</translation>
+        <translation>unknown column &quot;%1&quot; in the header (column %2); allowed: %3</translation>
     </message>
     <message>
         <source>столбец «%1» повторяется в заголовке (столбец %2)</source>
-        <translation>column “%1” is repeated in the header (column %2)</translation>
+        <translation>column &quot;%1&quot; is repeated in the header (column %2)</translation>
     </message>
     <message>
         <source>лишнее значение «%1» в столбце %2 без заголовка</source>
-        <translation>extra value “%1” in column %2, which has no header</translation>
+        <translation>extra value &quot;%1&quot; in column %2, which has no header</translation>
     </message>
     <message>
         <source>неизвестный формат матрицы «%1» (допустимы %2)</source>
-        <translation>unknown sensor format “%1” (allowed: %2)</translation>
+        <translation>unknown sensor format &quot;%1&quot; (allowed: %2)</translation>
     </message>
     <message>
         <source>столбец «%1»: ожидается 1 или 0 (да или нет), а не «%2»</source>
-        <translation>column “%1”: 1 or 0 (yes or no) expected, not “%2”</translation>
+        <translation>column &quot;%1&quot;: 1 or 0 (yes or no) expected, not &quot;%2&quot;</translation>
     </message>
     <message>
         <source>нет профиля «%1» (есть: %2)</source>
-        <translation>no profile “%1” (there are: %2)</translation>
+        <translation>no profile &quot;%1&quot; (there are: %2)</translation>
     </message>
     <message>
         <source>нет стандарта номера «%1» (есть: %2)</source>
-        <translation>no plate standard “%1” (there are: %2)</translation>
+        <translation>no plate standard &quot;%1&quot; (there are: %2)</translation>
     </message>
     <message>
         <source>неверная выдержка «%1» (нужно 1/1000 или секунды, например 0.002)</source>
-        <translation>bad shutter “%1” (use 1/1000 or seconds, e.g. 0.002)</translation>
+        <translation>bad shutter &quot;%1&quot; (use 1/1000 or seconds, e.g. 0.002)</translation>
     </message>
     <message>
         <source>неверный объектив «%1» (нужно фокусное расстояние в мм, например 12, или диапазон 2.8-12)</source>
-        <translation>bad lens “%1” (use a focal length in mm, e.g. 12, or a range 2.8-12)</translation>
+        <translation>bad lens &quot;%1&quot; (use a focal length in mm, e.g. 12, or a range 2.8-12)</translation>
     </message>
     <message>
         <source>неверная развёртка «%1» (нужно progressive или interlaced)</source>
-        <translation>bad scan “%1” (use progressive or interlaced)</translation>
+        <translation>bad scan &quot;%1&quot; (use progressive or interlaced)</translation>
     </message>
     <message>
         <source>столбец «%1»: нужно неотрицательное число, а не «%2»</source>
-        <translation>column “%1”: a number of 0 or more is needed, not “%2”</translation>
+        <translation>column &quot;%1&quot;: a number of 0 or more is needed, not &quot;%2&quot;</translation>
     </message>
     <message>
         <source>столбец «%1»: нужно положительное число, а не «%2»</source>
-        <translation>column “%1”: a positive number is needed, not “%2”</translation>
+        <translation>column &quot;%1&quot;: a positive number is needed, not &quot;%2&quot;</translation>
     </message>
     <message>
         <source>неверный размер схемы «%1» (нужно ШИРИНАxВЫСОТА в пикселях, от 1 до 8192, например 621x368)</source>
-        <translation>bad scheme size “%1” (use WIDTHxHEIGHT in pixels, 1 to 8192, e.g. 621x368)</translation>
+        <translation>bad scheme size &quot;%1&quot; (use WIDTHxHEIGHT in pixels, 1 to 8192, e.g. 621x368)</translation>
     </message>
     <message>
         <source>Неверно заданы параметры</source>
@@ -231,7 +231,7 @@
     </message>
     <message>
         <source>во входных данных с меткой UTF-8 есть байты не UTF-8: они заменены знаком «%1»</source>
-        <translation>the input is marked UTF-8 but holds bytes that are not: they are replaced by “%1”</translation>
+        <translation>the input is marked UTF-8 but holds bytes that are not: they are replaced by &quot;%1&quot;</translation>
     </message>
     <message>
         <source>строка %1: кавычка открыта и не закрыта до конца файла; ни одна строка не рассчитана</source>
@@ -542,7 +542,7 @@
     </message>
     <message>
         <source>файл площадки «%1»: пропущено %2</source>
-        <translation>site file “%1”: left out %2</translation>
+        <translation>site file &quot;%1&quot;: left out %2</translation>
     </message>
     <message>
         <source>неизвестный формат матрицы: %1 (допустимы %2)</source>
@@ -703,11 +703,11 @@ with --batch: in at least one row), 2 - command line error,
     <name>CliRender</name>
     <message>
         <source>Файл «%1» не записан: картинка %2 x %3 не помещается в память</source>
-        <translation>File “%1” not written: a %2 x %3 picture does not fit in memory</translation>
+        <translation>File &quot;%1&quot; not written: a %2 x %3 picture does not fit in memory</translation>
     </message>
     <message>
         <source>Файл «%1» не записан: не удалось закодировать PNG</source>
-        <translation>File “%1” not written: PNG encoding failed</translation>
+        <translation>File &quot;%1&quot; not written: PNG encoding failed</translation>
     </message>
 </context>
 <context>
@@ -748,7 +748,7 @@ with --batch: in at least one row), 2 - command line error,
     <name>CliVerifyOptions</name>
     <message>
         <source>Проверка по кадру: углы номера в пикселях кадра «x1,y1;x2,y2;x3,y3;x4,y4» (левый верхний, правый верхний, правый нижний, левый нижний).</source>
-        <translation>Frame check: the plate&apos;s corners in the frame&apos;s pixels “x1,y1;x2,y2;x3,y3;x4,y4” (top left, top right, bottom right, bottom left).</translation>
+        <translation>Frame check: the plate&apos;s corners in the frame&apos;s pixels &quot;x1,y1;x2,y2;x3,y3;x4,y4&quot; (top left, top right, bottom right, bottom left).</translation>
     </message>
     <message>
         <source>Кадр (PNG или JPEG), на котором отмечены углы: его размер пересчитывается к разрешению камеры.</source>
@@ -760,7 +760,7 @@ with --batch: in at least one row), 2 - command line error,
     </message>
     <message>
         <source>Размер кадра с углами, «ШxВ», если он не равен разрешению камеры.</source>
-        <translation>Size of the frame with the corners, “WxH”, if it differs from the camera&apos;s resolution.</translation>
+        <translation>Size of the frame with the corners, &quot;WxH&quot;, if it differs from the camera&apos;s resolution.</translation>
     </message>
     <message>
         <source>%1 задаётся только вместе с --verify-corners</source>
@@ -772,19 +772,19 @@ with --batch: in at least one row), 2 - command line error,
     </message>
     <message>
         <source>неверные углы --verify-corners «%1»: %2</source>
-        <translation>bad corners --verify-corners “%1”: %2</translation>
+        <translation>bad corners --verify-corners &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>неверный размер кадра --image-size %1 (нужно «ШxВ» в пикселях, например 1920x1080)</source>
-        <translation>bad frame size --image-size %1 (use “WxH” in pixels, e.g. 1920x1080)</translation>
+        <translation>bad frame size --image-size %1 (use &quot;WxH&quot; in pixels, e.g. 1920x1080)</translation>
     </message>
     <message>
         <source>кадр --verify-image «%1» не открыть: %2</source>
-        <translation>cannot open the frame --verify-image “%1”: %2</translation>
+        <translation>cannot open the frame --verify-image &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>кадр --verify-image «%1» не читается как PNG или JPEG</source>
-        <translation>the frame --verify-image “%1” does not read as PNG or JPEG</translation>
+        <translation>the frame --verify-image &quot;%1&quot; does not read as PNG or JPEG</translation>
     </message>
 </context>
 <context>
@@ -818,7 +818,7 @@ with --batch: in at least one row), 2 - command line error,
     </message>
     <message>
         <source>Профиль распознавания: «%1» (%2); стандарт номера: «%3»; выдержка %4.</source>
-        <translation>Recognition profile: “%1” (%2); plate standard: “%3”; shutter %4.</translation>
+        <translation>Recognition profile: &quot;%1&quot; (%2); plate standard: &quot;%3&quot;; shutter %4.</translation>
     </message>
     <message>
         <source>Правило</source>
@@ -898,7 +898,7 @@ with --batch: in at least one row), 2 - command line error,
     </message>
     <message>
         <source>Кадр «%1» не прочитан: показана только таблица.</source>
-        <translation>Frame “%1” not read: only the table is shown.</translation>
+        <translation>Frame &quot;%1&quot; not read: only the table is shown.</translation>
     </message>
     <message>
         <source>План не доходит до этого расстояния: сравнивать не с чем.</source>
@@ -970,7 +970,7 @@ with --batch: in at least one row), 2 - command line error,
     </message>
     <message>
         <source>%1 Подробности — в разделе «Проверка установки».</source>
-        <translation>%1 Details are in the “Installation check” section.</translation>
+        <translation>%1 Details are in the &quot;Installation check&quot; section.</translation>
     </message>
     <message>
         <source>Изображение с камеры и схема установки</source>
@@ -994,7 +994,7 @@ with --batch: in at least one row), 2 - command line error,
     </message>
     <message>
         <source> Проверка установки - по правилам профиля «%1» для номеров стандарта «%2»; пиксели на метр - поперёк изображения.</source>
-        <translation> The installation check follows the rules of profile “%1” for “%2” plates; pixels per metre are across the image.</translation>
+        <translation> The installation check follows the rules of profile &quot;%1&quot; for &quot;%2&quot; plates; pixels per metre are across the image.</translation>
     </message>
     <message>
         <source>Площадка</source>
@@ -1002,7 +1002,7 @@ with --batch: in at least one row), 2 - command line error,
     </message>
     <message>
         <source>Файл «%1» не записан: %2</source>
-        <translation>File “%1” not written: %2</translation>
+        <translation>File &quot;%1&quot; not written: %2</translation>
     </message>
     <message>
         <source>Lumvero Кадрион</source>
@@ -1048,7 +1048,7 @@ with --batch: in at least one row), 2 - command line error,
     <name>Snapshot</name>
     <message>
         <source>Файл «%1» не записан: Нет изображения</source>
-        <translation>File “%1” not written: No image</translation>
+        <translation>File &quot;%1&quot; not written: No image</translation>
     </message>
     <message>
         <source>Изображение не закодировано в JPEG</source>

@@ -213,6 +213,25 @@ TEST(EnglishCli, JsonKeepsItsMemberNamesAndTranslatesItsTexts)
     EXPECT_TRUE(QString::fromStdString(batchRussian.out).contains(QStringLiteral("\"message\":\"строка 2: ")));
 }
 
+// The lists name profiles, plates and vehicle classes by their English names; the ids stay.
+TEST(EnglishCli, ListsShowEnglishNamesBesideTheIds)
+{
+    const CalcRun profiles = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--list-profiles")});
+    EXPECT_EQ(profiles.exitCode, 0);
+    EXPECT_EQ(profiles.out.rfind("Installation check profiles:\n  basic  Typical: characters from 15 px, angles up to 30°\n", 0),
+              0u)
+        << profiles.out;
+    EXPECT_TRUE(contains(profiles.out, "\nPlate standards:\n  ru  Russian (520 × 112 mm)\n")) << profiles.out;
+    const CalcRun vehicles = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--list-vehicles")});
+    EXPECT_EQ(vehicles.exitCode, 0);
+    EXPECT_TRUE(contains(vehicles.out, "Vehicle classes (height × width × length):\n  car  car  1.5 × 1.8 × 4.5 m\n"))
+        << vehicles.out;
+    EXPECT_TRUE(contains(vehicles.out, "\n  truck  truck/bus  3.5 × 2.5 × 12 m\n")) << vehicles.out;
+    // The lanes' gaps name the classes the same way.
+    const CalcRun lanes = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--lanes"), QStringLiteral("1")});
+    EXPECT_TRUE(contains(lanes.out, "\n  truck/bus: ")) << lanes.out;
+}
+
 // The CSV's column names are read back by the batch itself: they stay, the notes follow.
 TEST(EnglishCli, BatchCsvKeepsItsColumnsAndNotesInEnglish)
 {
@@ -220,7 +239,7 @@ TEST(EnglishCli, BatchCsvKeepsItsColumnsAndNotesInEnglish)
     const CalcRun run = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--batch"), QStringLiteral("-")},
                                 rows);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err.rfind("kadrion-calc: unknown column “bogus” in the header (column 3); allowed: name, H, L, ", 0), 0u)
+    EXPECT_EQ(run.err.rfind("kadrion-calc: unknown column \"bogus\" in the header (column 3); allowed: name, H, L, ", 0), 0u)
         << run.err;
     const CalcRun good = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--batch"), QStringLiteral("-")},
                                  QByteArray("H,L\n2,15\n"));

@@ -78,13 +78,13 @@ TEST_F(EnglishOutput, ReportSpeaksEnglishInItsOwnTexts)
     for (const char* part :
          {"Licence-plate recognition camera installation", "Site: North gate", "Date: 15.03.2026 09:41",
           "Inputs Parameter Value", "Road scheme, px 621 × 368", "Warnings and advice", "No calculation warnings.",
-          "Details are in the “Installation check” section.", "Camera image and installation sketch",
-          "Installation check", "Recognition profile: “Test profile” (test); plate standard: “Test plate”; shutter 1/74.",
+          "Details are in the \"Installation check\" section.", "Camera image and installation sketch",
+          "Installation check", "Recognition profile: \"Test profile\" (test); plate standard: \"Test plate\"; shutter 1/74.",
           "Rule", "Limit Rating", "What to change:", "Lanes and occlusion",
           "Road edge 0.75 m from the pole, plate 0.50 m above the road.", "Lane Readable stretch Frames State",
           "1 (planned)", "Vehicle ahead Gap at the optimum, m In traffic In a queue", "Lumvero Kadrion · page 1",
           "The calculation assumes a level road", "the path dL is measured on a 621 × 368 px road scheme",
-          "The installation check follows the rules of profile “Test profile” for “Test plate” plates"})
+          "The installation check follows the rules of profile \"Test profile\" for \"Test plate\" plates"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << "missing: " << part << "\nin: " << text.toStdString();
     for (const char* russian : {"Площадка", "Исходные данные", "Что изменить", "страница", "Полосы и помехи"})
         EXPECT_FALSE(text.contains(QString::fromUtf8(russian))) << russian;
@@ -121,7 +121,7 @@ TEST_F(EnglishOutput, ProposedNamesAndNoticesAreEnglish)
     EXPECT_EQ(saveSnapshotJpeg(picture, nullptr, QString(), jpegChooser, [] { return kMarch15; }, notices.sink()),
               SaveResult::Saved);
     EXPECT_EQ(notices.texts, QStringList{QStringLiteral("Snapshot saved: ") + QDir::toNativeSeparators(jpeg)});
-    EXPECT_EQ(writeSnapshotJpeg(QImage(), jpeg).error.left(6), QStringLiteral("File “"));
+    EXPECT_EQ(writeSnapshotJpeg(QImage(), jpeg).error.left(6), QStringLiteral("File \""));
 }
 
 // Back in Russian, the same calls give the Russian texts: the language is not left behind.
