@@ -114,7 +114,12 @@ void setControlText(const ControlSpec& row, QWidget* widget)
         if (auto* box = qobject_cast<QGroupBox*>(widget))
             box->setTitle(text);
         break;
-    default: break;  // edits, frames and pictures carry no text of their own
+    case ControlKind::Bitmap:
+        // The picture itself may carry words (the sketch's).
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setPixmap(templatePicture(QString::fromUtf8(row.text)));
+        break;
+    default: break;  // edits, frames and the icon carry no text of their own
     }
 }
 

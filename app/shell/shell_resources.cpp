@@ -17,6 +17,9 @@
 namespace kadrion {
 namespace {
 
+// The sketch with its two words in English.
+constexpr const char* kSketchSvgEnglish = ":/kadrion/sketch_en.svg";
+
 // The density of the densest screen: pictures drawn at it stay sharp on every screen.
 qreal screenPixelRatio()
 {
@@ -132,7 +135,16 @@ QPixmap prerenderedOrSvg(const char* png, const char* svg, QSize size)
 
 }  // namespace
 
-QPixmap sketchPixmap() { return prerenderedOrSvg(res::kSketchPng, res::kSketchSvg, kSketchSize); }
+QPixmap sketchPixmap()
+{
+    // The English sketch is drawn from its SVG: only the Russian one is drawn at build time.
+    if (i18n::currentLanguage() == i18n::Language::english) {
+        const QPixmap english = cachedSvg(kSketchSvgEnglish, kSketchSize);
+        if (!english.isNull())
+            return english;
+    }
+    return prerenderedOrSvg(res::kSketchPng, res::kSketchSvg, kSketchSize);
+}
 
 QPixmap logoPixmap() { return prerenderedOrSvg(res::kLogoPng, res::kLogoSvg, kLogoSize); }
 

@@ -19,7 +19,8 @@ inline constexpr int kProgramIconSizesPx[] = {16, 32, 48, 256};
 QIcon programIcon();
 // The program icon rendered square at `sizePx` pixels (transparent around it).
 QPixmap programIconPixmap(int sizePx);
-// The geometry sketch at kSketchSize. Each picture is drawn once per run and shared.
+// The geometry sketch at kSketchSize, its words in the language shown now. Each picture is drawn
+// once per run and shared.
 QPixmap sketchPixmap();
 // The logo at kLogoSize on the dialog background colour.
 QPixmap logoPixmap();

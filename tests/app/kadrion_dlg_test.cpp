@@ -585,9 +585,12 @@ TEST_F(DialogTest, ChoosingALanguageSwitchesAtOnceAndIsKept)
     EXPECT_EQ(dlg->languageChoice(), i18n::LanguageChoice::russian);
     dlg->toggleHelp();
     const MainDialogControls& c = dlg->controls();
+    const QImage russianSketch = c.sketch->pixmap().toImage();
     QSignalSpy passes(dlg.get(), &CKadrionDlg::recalculated);
 
     dlg->chooseLanguage(i18n::LanguageChoice::english);
+    // The sketch's two words are English too.
+    EXPECT_NE(c.sketch->pixmap().toImage(), russianSketch);
     EXPECT_EQ(i18n::currentLanguage(), i18n::Language::english);
     EXPECT_EQ(passes.count(), 1);
     EXPECT_EQ(c.exit->text(), QStringLiteral("Exit"));
@@ -608,6 +611,7 @@ TEST_F(DialogTest, ChoosingALanguageSwitchesAtOnceAndIsKept)
     EXPECT_EQ(dlg->checksButton()->text(), QStringLiteral("Проверка"));
     EXPECT_EQ(dlg->saveSiteAsAction()->text(), QStringLiteral("Сохранить площадку как…"));
     EXPECT_EQ(dlg->helpController()->helpWindow()->windowTitle(), QStringLiteral("Помощь"));
+    EXPECT_EQ(c.sketch->pixmap().toImage(), russianSketch);
     EXPECT_EQ(stored(QStringLiteral("language/choice")), QStringLiteral("ru"));
 }
 

@@ -1,8 +1,8 @@
 // Draws the screenshots the README and the software-centre entry show: the main window with a site
 // open and its checks window with the feasibility map, off-screen, first-run settings, no scaling.
 // Usage: kadrion-screenshots <site.kadrion> <folder> [profile=ID] [shutter=TEXT] [lens=TEXT] [lang=en]
-// (scripts/screenshots.sh runs it); the site "-" draws the first run without a site, and lang=en
-// draws the windows in English. The checks window keeps its own choices apart from the site's,
+// [palette=dark] (scripts/screenshots.sh runs it); the site "-" draws the first run without a site,
+// lang=en draws the windows in English and palette=dark under a dark desktop palette. The checks window keeps its own choices apart from the site's,
 // so the check settings are typed into it as the installer would. Writes main-window.png and
 // checks-window.png into the folder; status 1 when either fails or a setting is not known.
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,7 +48,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: kadrion-screenshots <site.kadrion> <folder> [profile=ID] [shutter=TEXT] [lens=TEXT] [lang=en]\n");
+                     "usage: kadrion-screenshots <site.kadrion> <folder> [profile=ID] [shutter=TEXT] [lens=TEXT] [lang=en] [palette=dark]\n");
         return 2;
     }
     const QString site = QString::fromLocal8Bit(argv[1]);
@@ -56,6 +57,13 @@ int main(int argc, char** argv)
     using namespace kadrion;
     for (int i = 3; i < argc; ++i) {
         const QString setting = QString::fromLocal8Bit(argv[i]);
+        if (setting == QLatin1String("palette=dark")) {
+            QPalette dark(QColor(239, 240, 241), QColor(49, 54, 59));
+            dark.setColor(QPalette::Base, QColor(35, 38, 41));
+            dark.setColor(QPalette::Text, QColor(239, 240, 241));
+            QApplication::setPalette(dark);
+            continue;
+        }
         if (!setting.startsWith(QLatin1String("lang=")))
             continue;
         const std::optional<i18n::Language> language = i18n::languageFromCode(setting.mid(5));
@@ -84,7 +92,7 @@ int main(int argc, char** argv)
         const QString setting = QString::fromLocal8Bit(argv[i]);
         const QString name = setting.section(QLatin1Char('='), 0, 0), text = setting.section(QLatin1Char('='), 1);
         const int profile = checks->profileBox()->findData(text);
-        if (name == QLatin1String("lang"))
+        if (name == QLatin1String("lang") || name == QLatin1String("palette"))
             continue;  // taken before the window was made
         if (name == QLatin1String("profile") && profile >= 0)
             checks->profileBox()->setCurrentIndex(profile);
