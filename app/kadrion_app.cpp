@@ -27,23 +27,25 @@ CKadrionApp::CKadrionApp(int& argc, char** argv) : QApplication(argc, argv)
     // Ties the window to its menu entry (and icon) on Wayland, where the entry is found by this id.
     setDesktopFileName(QStringLiteral("ru.orbelin.Kadrion"));
     setWindowIcon(programIcon());
-    startLanguage();
+    speakStartLanguage();
     // Leaving the last window (the main one) ends the program even with the help window open.
     setQuitOnLastWindowClosed(false);
 }
 
-void CKadrionApp::startLanguage()
+i18n::Language startLanguage(const QStringList& arguments)
 {
-    // "--lang" for this run, else the choice kept from the window's menu (Russian when none). The
-    // Russian start installs Qt's own Russian texts too (file, print and message dialogs).
-    std::optional<i18n::Language> language = languageArgument(arguments());
-    if (!language) {
-        const SettingsStore store;
-        const std::optional<QString> stored = store.readGroupString(kLanguageGroup, kLanguageKey);
-        const std::optional<i18n::LanguageChoice> choice = stored ? i18n::choiceFromCode(*stored) : std::nullopt;
-        language = i18n::resolveChoice(choice.value_or(i18n::LanguageChoice::russian));
-    }
-    if (const QString problem = i18n::setLanguage(*language); !problem.isEmpty()) {
+    if (const std::optional<i18n::Language> asked = languageArgument(arguments))
+        return *asked;
+    const SettingsStore store;
+    const std::optional<QString> stored = store.readGroupString(kLanguageGroup, kLanguageKey);
+    const std::optional<i18n::LanguageChoice> choice = stored ? i18n::choiceFromCode(*stored) : std::nullopt;
+    return i18n::resolveChoice(choice.value_or(i18n::LanguageChoice::russian));
+}
+
+void CKadrionApp::speakStartLanguage()
+{
+    // The Russian start installs Qt's own Russian texts too (file, print and message dialogs).
+    if (const QString problem = i18n::setLanguage(startLanguage(arguments())); !problem.isEmpty()) {
         const QByteArray line =
             (QStringLiteral("kadrion: ") + tr("английский перевод не загружен (%1), окно на русском").arg(problem)
              + QLatin1Char('\n'))

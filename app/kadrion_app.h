@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QStringList>
+
+#include "language.h"
 
 namespace kadrion {
 
@@ -19,9 +22,14 @@ public:
     int run();
 
 private:
-    // The language the program starts in: --lang, else the choice kept in the settings.
-    void startLanguage();
+    // Speaks startLanguage(); a translation that cannot be loaded is said once on stderr and the
+    // program stays Russian.
+    void speakStartLanguage();
 };
+
+// The language the program starts in: --lang when given, else the choice kept from the window's
+// menu in the user's settings (Russian when none). Needs no application object (--help uses it).
+i18n::Language startLanguage(const QStringList& arguments);
 
 // Loads Qt's own Russian texts (file, print and message dialogs, the edits' context menu) from
 // Qt's translations folder into `app`. False when they are not installed (Qt then speaks English).

@@ -14,9 +14,8 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    // "--lang en --help": the usage in that language.
-    if (const std::optional<kadrion::i18n::Language> language = kadrion::languageArgument(arguments))
-        kadrion::i18n::setLanguage(*language);
+    // The usage in the language the window would speak ("--lang en --help", or English kept).
+    kadrion::i18n::setLanguage(kadrion::startLanguage(arguments));
     if (const std::optional<QString> answer = kadrion::startAnswer(arguments)) {
         const QByteArray text = answer->toUtf8();
         std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);

@@ -2,6 +2,7 @@
 // a slip. The window program must answer help and version at once, with no window (run off-screen,
 // it would otherwise wait for the window to close) and no display; an option it does not know is
 // one line, not a file it cannot open.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -197,6 +198,72 @@ const StartCase startCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, StartOptions, ::testing::ValuesIn(startCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The language kept from the window's menu is the start's, for the window and its help; --lang
+// wins for one run; "system" follows LANGUAGE.
+struct KeptLanguageCase {
+    const char* name;
+    const char* kept;          // the settings file's [language] choice
+    const char* language;      // LANGUAGE, nullptr to leave it out
+    QStringList args;
+    int exitCode;
+    std::string firstLine;     // of stdout for help, of stderr otherwise
+};
+
+void PrintTo(const KeptLanguageCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptLanguage : public ::testing::TestWithParam<KeptLanguageCase> {};
+
+TEST_P(KeptLanguage, StartsInIt)
+{
+    const KeptLanguageCase& c = GetParam();
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    ASSERT_TRUE(QDir(config.path()).mkpath(QStringLiteral("Orbelin")));
+    QFile settings(config.filePath(QStringLiteral("Orbelin/Lumvero_Kadrion1.4.conf")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(QByteArray("[language]\nchoice=") + c.kept + "\n");
+    settings.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch().path());
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    if (c.language)
+        env.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.language));
+    else
+        env.remove(QStringLiteral("LANGUAGE"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(windowPath, c.args);
+    ASSERT_TRUE(process.waitForStarted(30000));
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        FAIL() << "still running after 20 s (a window opened?)";
+    }
+    EXPECT_EQ(process.exitCode(), c.exitCode);
+    const std::string answer =
+        (c.exitCode == 0 ? process.readAllStandardOutput() : process.readAllStandardError()).toStdString();
+    EXPECT_EQ(answer.substr(0, answer.find('\n')), c.firstLine) << answer;
+}
+
+const KeptLanguageCase keptLanguageCases[] = {
+    {"english_kept_help", "en", nullptr, {"--help"}, 0, "Usage: kadrion [FILE.kadrion]"},
+    {"english_kept_window", "en", nullptr, {"--bogus"}, 2, "kadrion: unknown option: --bogus (see kadrion --help)"},
+    {"russian_asked_over_english_kept", "en", nullptr, {"--lang", "ru", "--bogus"}, 2,
+     "kadrion: неизвестный параметр: --bogus (см. kadrion --help)"},
+    {"russian_kept", "ru", "en_GB", {"--bogus"}, 2, "kadrion: неизвестный параметр: --bogus (см. kadrion --help)"},
+    {"system_english", "system", "en_GB:en", {"--bogus"}, 2, "kadrion: unknown option: --bogus (see kadrion --help)"},
+    {"system_russian", "system", "ru_RU", {"--bogus"}, 2, "kadrion: неизвестный параметр: --bogus (см. kadrion --help)"},
+    {"unknown_kept_is_russian", "fr", "en_GB", {"--help"}, 0, windowUsage},
+};
+
+INSTANTIATE_TEST_SUITE_P(Window, KeptLanguage, ::testing::ValuesIn(keptLanguageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The README names the package file by its version: it must be this one.
