@@ -1262,7 +1262,7 @@
     <name>Validation</name>
     <message>
         <source>Пожалуйста, введите все параметры.</source>
-        <translation>Please enter all the values.</translation>
+        <translation>Please enter all the parameters.</translation>
     </message>
     <message>
         <source>Параметр H введен некорректно.</source>

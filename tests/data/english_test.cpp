@@ -82,7 +82,7 @@ TEST_F(EnglishCore, CoreMessagesAndTables)
     const std::array<StatsRow, statsRowCount> stats = statsRows(defaultRecord());
 
     expectAll({
-        {"validation", invalid.entries()[0].texts[0], "Please enter all the values."},
+        {"validation", invalid.entries()[0].texts[0], "Please enter all the parameters."},
         {"assessment", angle.entries()[0].texts[0], "Horizontal angle too large (30.0)."},
         {"assessment limit", angle.entries()[0].texts[1], "The largest allowed angle is 25 degrees."},
         {"verdict", checksVerdictText(checks),
