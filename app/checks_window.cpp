@@ -122,6 +122,25 @@ constexpr int columnStatus = 5;
 constexpr int columnCount = 6;
 
 
+// A setting's field, pixels: at least and at most (wide enough for a number and the Russian
+// defaults).
+constexpr int settingEditLeast = 64;
+constexpr int settingEditWidth = 80;
+
+// Widens a field whose default would be cut when the field is at its narrowest (a longer word in
+// another language), so that the default reads whole; a field it fits keeps its widths. The
+// text's measure is taken with a fifth to spare: at a large scale factor it is drawn wider than
+// measured.
+void fitPlaceholder(QLineEdit* edit)
+{
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    const int inner = 2 * (frame + 2);  // the frame and Qt's own margin on each side of the text
+    const int text = edit->fontMetrics().horizontalAdvance(edit->placeholderText());
+    const int needed = text + inner <= settingEditLeast ? settingEditLeast : text * 6 / 5 + inner;
+    edit->setMinimumWidth(needed);
+    edit->setMaximumWidth(std::max(settingEditWidth, needed));
+}
+
 // Fixed decimals with the trailing zeros dropped: 15, 2.7, 1.6.
 QString trimmed(double value, int decimals)
 {
@@ -276,8 +295,8 @@ void ChecksWindow::buildControls()
         const auto [row, column] = gridPlace(info.id);
         SettingRow& r = rows_[index(info.id)];
         r.edit = new QLineEdit(box);
-        r.edit->setMinimumWidth(64);
-        r.edit->setMaximumWidth(80);
+        r.edit->setMinimumWidth(settingEditLeast);
+        r.edit->setMaximumWidth(settingEditWidth);
         r.edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         r.label = new QLabel(box);
         r.label->setBuddy(r.edit);
@@ -619,6 +638,7 @@ void ChecksWindow::fillDefaults()
         }
         const SettingRow& r = rows_[index(info.id)];
         r.edit->setPlaceholderText(value);
+        fitPlaceholder(r.edit);
         QString text = !value.isEmpty() ? value
                        : info.id == CheckSettingId::illuminatorOffset ? tr("нет")
                                                                       : toQ(checkNotApplicable);

@@ -516,7 +516,7 @@ kadrion-calc --help.
     </message>
     <message>
         <source>Пусто или «по расчёту» — фокусное расстояние из расчёта; 12 — объектив 12 мм; 2.8–12 — вариофокальный, выставленный как можно ближе к расчёту</source>
-        <translation>Empty or &quot;plan&quot;: the calculated focal length; 12: a 12 mm lens; 2.8–12: a varifocal lens set as close to the calculation as it goes</translation>
+        <translation>Empty or &quot;as calculated&quot;: the calculated focal length; 12: a 12 mm lens; 2.8–12: a varifocal lens set as close to the calculation as it goes</translation>
     </message>
     <message>
         <source>&amp;Развёртка</source>
@@ -552,7 +552,7 @@ kadrion-calc --help.
     </message>
     <message>
         <source>нужно «по расчёту», фокусное расстояние, например 12, или диапазон, например 2.8–12</source>
-        <translation>needs &quot;plan&quot;, a focal length such as 12, or a range such as 2.8–12</translation>
+        <translation>needs &quot;as calculated&quot;, a focal length such as 12, or a range such as 2.8–12</translation>
     </message>
     <message>
         <source>нужно %1</source>
