@@ -1,21 +1,34 @@
 // Renders the main window and the checks window to PNG files, for a look by eye, under the
-// desktop's palette and under a dark one.
-// Usage: checks_preview <folder>   (runs off-screen unless QT_QPA_PLATFORM is set)
+// desktop's palette and under a dark one; then the checks window with its lanes part open and
+// the frame check window with a plate's corners set.
+// Usage: checks_preview <folder> [en]   (runs off-screen unless QT_QPA_PLATFORM is set; "en": in
+// English, the files named with "-en")
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "checks_window.h"
 #include "feasibility_view.h"
+#include "frame_check_opener.h"
 #include "kadrion_dlg.h"
+#include "lanes_panel.h"
+#include "language.h"
 #include "settings_store.h"
 
 namespace {
@@ -45,9 +58,15 @@ int main(int argc, char** argv)
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: checks_preview <folder>\n");
+        std::fprintf(stderr, "usage: checks_preview <folder> [en]\n");
         return 2;
     }
+    const bool english = argc > 2 && QByteArray(argv[2]) == "en";
+    if (english && !kadrion::i18n::setLanguage(kadrion::i18n::Language::english).isEmpty()) {
+        std::fprintf(stderr, "checks_preview: no English translation\n");
+        return 1;
+    }
+    const QString lang = english ? QStringLiteral("-en") : QString();
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
     QTemporaryDir dir;
@@ -72,7 +91,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         if (dlg.mapView())
             dlg.mapView()->waitForMap();
-        const QString suffix = dark ? QStringLiteral("-dark") : QString();
+        const QString suffix = (dark ? QStringLiteral("-dark") : QString()) + lang;
         dlg.grab().save(out.filePath(QStringLiteral("main%1.png").arg(suffix)));
         w->grab().save(out.filePath(QStringLiteral("checks%1.png").arg(suffix)));
         dlg.done(QDialog::Rejected);
@@ -94,7 +113,58 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     if (dlg.mapView())
         dlg.mapView()->waitForMap();
-    w->grab().save(out.filePath(QStringLiteral("checks-offset.png")));
+    w->grab().save(out.filePath(QStringLiteral("checks-offset%1.png").arg(lang)));
     dlg.done(QDialog::Rejected);
+
+    // The lanes part open with three lanes and a vehicle's shadow, under both palettes; then the
+    // frame check window with the plate's corners where the plan's camera sees them.
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? darkPalette() : QPalette());
+        CKadrionDlg lanesDlg(std::make_unique<SettingsStore>(std::make_unique<QSettings>(
+            dir.filePath(QStringLiteral("lanes%1.ini").arg(int(dark))), QSettings::IniFormat)));
+        lanesDlg.show();
+        QSignalSpy lanesPass(&lanesDlg, &CKadrionDlg::recalculated);
+        lanesPass.wait(2000);
+        lanesDlg.toggleChecks();
+        ChecksWindow* c = lanesDlg.checksWindow();
+        auto* lanes = c->findChild<LanesPanel*>();
+        lanes->foldButton()->click();
+        lanes->lanesBox()->setValue(3);
+        lanes->classBox()->setCurrentIndex(lanes->classBox()->count() - 1);
+        QApplication::processEvents();
+        if (lanesDlg.mapView())
+            lanesDlg.mapView()->waitForMap();
+        const QString suffix = (dark ? QStringLiteral("-dark") : QString()) + lang;
+        // All of the scrolled body, the lanes part below the map included.
+        c->body()->widget()->grab().save(out.filePath(QStringLiteral("checks-lanes%1.png").arg(suffix)));
+
+        c->findChild<QPushButton*>(QStringLiteral("frameCheckButton"))->click();
+        FrameCheckWindow* f = FrameCheckOpener::of(*lanesDlg.document()).window();
+        const std::optional<InstalledCamera> cam = installedCamera(*c->record(), *c->typedRecord(), c->settings());
+        if (f && cam) {
+            const CalcRecord& r = *c->record();
+            const double a = std::sqrt(std::max(0.0, r.L * r.L - r.h * r.h));
+            const double hw = 0.26, hh = 0.056;
+            std::vector<FramePixel> corners;
+            for (const auto& [y, z] : {std::pair{r.h + hw, hh}, std::pair{r.h - hw, hh}, std::pair{r.h - hw, -hh},
+                                       std::pair{r.h + hw, -hh}})
+                if (const auto px = planFramePixel(r, *cam, a, y, z))
+                    corners.push_back(*px);
+            QImage frame(c->typedRecord()->cameraW, c->typedRecord()->cameraH, QImage::Format_RGB32);
+            frame.fill(QColor(90, 90, 90));
+            QPainter painter(&frame);
+            QPolygonF plate;
+            for (const FramePixel& p : corners)
+                plate << QPointF(p.x, p.y);
+            painter.setBrush(Qt::white);
+            painter.drawPolygon(plate);
+            painter.end();
+            f->setFrame(frame);
+            f->setCorners(corners);
+            QApplication::processEvents();
+            f->grab().save(out.filePath(QStringLiteral("frame-check%1.png").arg(suffix)));
+        }
+        lanesDlg.done(QDialog::Rejected);
+    }
     return 0;
 }
