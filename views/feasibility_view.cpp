@@ -359,6 +359,7 @@ void FeasibilityMapView::setGrid(const MapGrid& grid)
 void FeasibilityMapView::setPass(const RecalcInput& input, const CheckSettings& settings,
                                  std::optional<QPointF> current)
 {
+    pass_ = Pass{input, settings, current, i18n::currentLanguage() == i18n::Language::english};
     // Stopped workers end at their next cell, so this wait is one cell long at most.
     stopJob();
     picture_.map.reset();
@@ -480,6 +481,23 @@ bool FeasibilityMapView::event(QEvent* e)
         return true;
     }
     return QWidget::event(e);
+}
+
+void FeasibilityMapView::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange)
+        return;
+    setAccessibleName(i18n::translate("FeasibilityMap", "Карта выполнимости"));
+    if (!pass_) {
+        picture_.placeholder = computingText();
+        update();
+        return;
+    }
+    if (pass_->english != (i18n::currentLanguage() == i18n::Language::english)) {
+        const Pass again = *pass_;
+        setPass(again.input, again.settings, again.current);
+    }
 }
 
 void FeasibilityMapView::mousePressEvent(QMouseEvent* e)

@@ -104,6 +104,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    // Another language: the pass is started again, so that its title and its cells' messages
+    // (the core's) are made in it; a pass started since the change is already.
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -114,6 +117,13 @@ private:
     void jobEnded(unsigned generation, const QString& failure);
     void choose(int row, int column);
 
+    struct Pass {
+        RecalcInput input;
+        CheckSettings settings;
+        std::optional<QPointF> current;
+        bool english = false;     // the language its texts were made in
+    };
+    std::optional<Pass> pass_;
     MapPicture picture_;
     std::optional<std::pair<int, int>> cursor_;  // keyboard cursor (row, column) on the shown map
     MapComputer computer_;

@@ -279,6 +279,41 @@ INSTANTIATE_TEST_SUITE_P(
                     "0x7."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A language change starts the shown pass again (its title and its cells' messages are made in
+// the language), a failure named in English; a pass started since the change is not started twice.
+TEST_F(MapPanel, ALanguageChangeStartsThePassAgainOnce)
+{
+    struct Russian {
+        ~Russian() { i18n::setLanguage(i18n::Language::russian); }
+    } russianAfter;
+    std::atomic<int> calls{0};
+    view->setMapComputer([&](const RecalcInput&, const CheckSettings&, const MapGrid&, std::stop_token) {
+        ++calls;
+        throw std::bad_alloc();
+        return std::optional<FeasibilityMap>();
+    });
+    view->setGrid(roundGrid());
+    view->setPass(firstRun(), lenientSettings(), std::nullopt);
+    view->waitForMap();
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_EQ(view->failure().toStdString(), "Карта не построена: не хватило памяти.");
+
+    ASSERT_EQ(i18n::setLanguage(i18n::Language::english), QString());
+    QCoreApplication::processEvents();
+    view->waitForMap();
+    EXPECT_EQ(calls.load(), 2);
+    EXPECT_EQ(view->failure().toStdString(), "No map: out of memory.");
+    EXPECT_EQ(view->accessibleName().toStdString(), "Feasibility map");
+
+    // The checks window starts a pass of its own on the change, before the panel hears of it.
+    i18n::setLanguage(i18n::Language::russian);
+    view->setPass(firstRun(), lenientSettings(), std::nullopt);
+    QCoreApplication::processEvents();
+    view->waitForMap();
+    EXPECT_EQ(calls.load(), 3);
+    EXPECT_EQ(view->failure().toStdString(), "Карта не построена: не хватило памяти.");
+}
+
 TEST_F(MapPanel, ANewPassAndClosingStopTheWorkerThroughItsStopToken)
 {
     const int before = threadCount();
