@@ -27,6 +27,7 @@
 #include "frame_check_opener.h"
 #include "frame_check_window.h"
 #include "kadrion_dlg.h"
+#include "language.h"
 #include "settings_store.h"
 #include "site_dialogs.h"
 #include "site_document.h"
@@ -230,6 +231,43 @@ TEST_F(FrameCheckHooks, WithoutASaverTheOpenSiteIsMarkedChanged)
     const data::SiteReadResult read = data::readSite(data::writeSite(document.site()), QStringLiteral("t"));
     ASSERT_TRUE(read.site);
     EXPECT_TRUE(data::sameSite(*read.site, document.site()));
+}
+
+// The note under the results after a save is made again when the language changes.
+TEST_F(FrameCheckHooks, TheSavesNoteFollowsTheLanguage)
+{
+    struct Russian {
+        ~Russian()
+        {
+            i18n::setLanguage(i18n::Language::russian);
+            QApplication::processEvents();
+        }
+    } russianAfter;
+    SettingsStore store(std::make_unique<QSettings>(path("s.ini"), QSettings::IniFormat));
+    SiteDocument document(store, data::loadCheckData(QString()));
+    auto dlg = open("pass.ini");
+    document.setPassRecords(true, dlg->document()->lastGoodRecord(), dlg->document()->lastGoodTyped());
+    FrameCheckOpener::of(document).open(nullptr);
+    FrameCheckWindow* w = FrameCheckOpener::of(document).window();
+    ASSERT_NE(w, nullptr);
+    w->setCorners(plate);
+    ASSERT_TRUE(w->verification().ok());
+    QTest::mouseClick(w->saveButton(), Qt::LeftButton);
+    const auto noteShown = [w](const QString& text) {
+        for (const QLabel* label : w->findChildren<QLabel*>())
+            if (label->text() == text)
+                return true;
+        return false;
+    };
+    const QString russian = QStringLiteral("Проверка по кадру внесена в площадку; сохраните площадку (Ctrl+S).");
+    EXPECT_TRUE(noteShown(russian));
+    ASSERT_EQ(i18n::setLanguage(i18n::Language::english), QString());
+    QApplication::processEvents();
+    EXPECT_TRUE(noteShown(QStringLiteral("The frame check is in the site now; save the site (Ctrl+S).")));
+    EXPECT_EQ(w->saveButton()->text(), QStringLiteral("Save to site"));
+    i18n::setLanguage(i18n::Language::russian);
+    QApplication::processEvents();
+    EXPECT_TRUE(noteShown(russian));
 }
 
 }  // namespace
