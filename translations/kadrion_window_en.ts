@@ -488,7 +488,7 @@ kadrion-calc --help.
     </message>
     <message>
         <source>угол наблюдения не считается</source>
-        <translation>no observation angle</translation>
+        <translation>observation angle not counted</translation>
     </message>
     <message>
         <source>Проверка установки</source>
@@ -528,7 +528,7 @@ kadrion-calc --help.
     </message>
     <message>
         <source>Проверка по кадру…</source>
-        <translation>Check by frame…</translation>
+        <translation>Frame check…</translation>
     </message>
     <message>
         <source>Проверить установленную камеру по углам номера на снятом ею кадре</source>

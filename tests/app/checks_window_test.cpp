@@ -508,7 +508,7 @@ TEST_F(ChecksWindowEnglish, OpensInEnglish)
     EXPECT_EQ(w->profileBox()->currentData().toString(), QStringLiteral("basic"));
     EXPECT_EQ(w->plateBox()->currentText(), QStringLiteral("Russian (520 × 112 mm)"));
     EXPECT_EQ(w->scanBox()->itemText(0), QStringLiteral("default"));
-    EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("frameCheckButton"))->text(), QStringLiteral("Check by frame…"));
+    EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("frameCheckButton"))->text(), QStringLiteral("Frame check…"));
     EXPECT_TRUE(w->summaryLabel()->text().startsWith(QStringLiteral("Shutter "))) << w->summaryLabel()->text().toStdString();
     EXPECT_EQ(w->resetButton(CheckSettingId::fps)->toolTip(), QStringLiteral("Back to the default"));
     EXPECT_EQ(w->resetButton(CheckSettingId::fps)->accessibleName(), QStringLiteral("Default: Frame rate, fps"));
