@@ -457,10 +457,12 @@ void ChecksWindow::retranslate()
     frameCheck_->setText(tr("Проверка по кадру…"));
     frameCheck_->setToolTip(tr("Проверить установленную камеру по углам номера на снятом ею кадре"));
     table_->horizontalHeaderItem(columnRule)->setText(tr("Правило"));
-    // The points' names (with their distances after a pass: fillTable) come from the core.
-    const CheckRows names = checkRows(CheckResult{});
-    for (std::size_t i = 0; i < checkPointCount; ++i)
-        table_->horizontalHeaderItem(columnNear + int(i))->setText(toQ(names.points[i].name));
+    // The points' names come from the core; with a result fillTable names them with their distances.
+    if (!result_) {
+        const CheckRows names = checkRows(CheckResult{});
+        for (std::size_t i = 0; i < checkPointCount; ++i)
+            table_->horizontalHeaderItem(columnNear + int(i))->setText(toQ(names.points[i].name));
+    }
     table_->horizontalHeaderItem(columnLimit)->setText(tr("Предел"));
     table_->horizontalHeaderItem(columnStatus)->setText(tr("Итог"));
     table_->setAccessibleName(tr("Правила проверки"));
@@ -474,6 +476,8 @@ void ChecksWindow::changeEvent(QEvent* event)
     retranslate();
     // The results in the new language: the core's texts are made again from the last result;
     // the values typed stay as they are.
+    if (shownIn_ == i18n::currentLanguage())
+        return;
     stale_ = true;
     if (isVisible())
         refresh();
@@ -573,6 +577,7 @@ void ChecksWindow::keyPressEvent(QKeyEvent* event)
 void ChecksWindow::refresh()
 {
     stale_ = false;
+    shownIn_ = i18n::currentLanguage();
     settingProblems_.clear();
     for (const SettingInfo& info : settingInfos) {
         const QString text = rows_[index(info.id)].edit->text().trimmed();

@@ -14,6 +14,7 @@
 #include "calc_record.h"
 #include "check_data.h"
 #include "checks.h"
+#include "language.h"
 #include "site_document.h"
 
 class QComboBox;
@@ -130,6 +131,9 @@ private:
     bool lastPassOk_ = true;
     bool stale_ = true;        // a pass or choice came while hidden: refresh when shown
     bool loading_ = false;     // filling the controls from the store: no writes back
+    // The language the shown results were made in: a window told twice of one change (as a
+    // window of its own and as the main window's) makes them once.
+    i18n::Language shownIn_ = i18n::Language::russian;
     QStringList settingProblems_;
     // A stored choice that is not (or no longer) among the window's: which one and its text,
     // named under the controls in the language shown.
