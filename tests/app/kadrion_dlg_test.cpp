@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QImageReader>
 #include <QFile>
@@ -598,6 +599,9 @@ TEST_F(DialogTest, ChoosingALanguageSwitchesAtOnceAndIsKept)
     EXPECT_TRUE(showsLabel(*dlg, QStringLiteral("B - lane width (m)")));
     EXPECT_EQ(dlg->saveSiteAsAction()->text(), QStringLiteral("Save site as…"));
     EXPECT_EQ(dlg->helpController()->helpWindow()->windowTitle(), QStringLiteral("Help"));
+    // The open help turns to the English page.
+    EXPECT_TRUE(dlg->helpController()->helpWindow()->browser()->toPlainText().startsWith(
+        QStringLiteral("Lumvero Kadrion — planning a licence-plate recognition camera")));
     EXPECT_EQ(stored(QStringLiteral("language/choice")), QStringLiteral("en"));
     EXPECT_EQ(dlg->languageChoice(), i18n::LanguageChoice::english);
 
@@ -611,6 +615,8 @@ TEST_F(DialogTest, ChoosingALanguageSwitchesAtOnceAndIsKept)
     EXPECT_EQ(dlg->checksButton()->text(), QStringLiteral("Проверка"));
     EXPECT_EQ(dlg->saveSiteAsAction()->text(), QStringLiteral("Сохранить площадку как…"));
     EXPECT_EQ(dlg->helpController()->helpWindow()->windowTitle(), QStringLiteral("Помощь"));
+    EXPECT_TRUE(dlg->helpController()->helpWindow()->browser()->toPlainText().startsWith(
+        QStringLiteral("Lumvero Кадрион — расчёт установки камеры распознавания номеров")));
     EXPECT_EQ(c.sketch->pixmap().toImage(), russianSketch);
     EXPECT_EQ(stored(QStringLiteral("language/choice")), QStringLiteral("ru"));
 }
