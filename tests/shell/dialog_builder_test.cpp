@@ -1,12 +1,14 @@
 // Dialog templates as data and the builder that turns them into widgets.
 #include "dialog_builder.h"
 #include "dialog_templates.h"
+#include "language.h"
 #include "spin_bar.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -384,6 +386,67 @@ TEST(SpinBar, ArrowsEmitLineUpAndLineDownAndRepeatWhileHeld)
     QTest::mouseRelease(bar.upButton(), Qt::LeftButton);
     EXPECT_GE(up.count(), 3);
     EXPECT_EQ(down.count(), 2);
+}
+
+}  // namespace
+// ---- in English ----
+
+namespace {
+
+// The label of the row with this text, among the dialog's direct children.
+QLabel* labelWithText(const QWidget& dialog, const QString& text)
+{
+    for (QLabel* label : dialog.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->text() == text)
+            return label;
+    return nullptr;
+}
+
+// Built in English, the template's texts and caption are English and the unit label is fitted to
+// "mm"; set again in Russian, every text, place and size is the Russian build's.
+TEST(DialogTemplatesInEnglish, AreBuiltAndSetAgainInEitherLanguage)
+{
+    struct RussianAfter {
+        ~RussianAfter() { i18n::setLanguage(i18n::Language::russian); }
+    } russianAfter;
+    QDialog russian;
+    const MainDialogControls r = buildMainDialog(&russian);
+
+    ASSERT_EQ(i18n::setLanguage(i18n::Language::english), QString());
+    QDialog dialog;
+    const MainDialogControls c = buildMainDialog(&dialog);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Lumvero Kadrion"));
+    EXPECT_EQ(c.exit->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(c.picture->button(0)->text(), QStringLiteral("Sketch"));
+    EXPECT_EQ(c.commentLabel->text(), QStringLiteral("Comment"));
+    ASSERT_NE(labelWithText(dialog, QStringLiteral("V - vehicle speed (km/h)")), nullptr);
+    const QLabel* mm = labelWithText(dialog, QStringLiteral("mm"));
+    ASSERT_NE(mm, nullptr);
+    EXPECT_GE(mm->width(), mm->fontMetrics().horizontalAdvance(QStringLiteral("mm")));
+    // The edits and the picture are no texts: the sketch is still there.
+    EXPECT_FALSE(c.sketch->pixmap().isNull());
+    QDialog about;
+    buildAboutDialog(&about);
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Lumvero Kadrion"));
+    EXPECT_NE(labelWithText(about, QStringLiteral("Lumvero Kadrion, version 1.4")),
+              nullptr);
+
+    i18n::setLanguage(i18n::Language::russian);
+    retranslateDialog(mainDialogTemplate(), &dialog);
+    EXPECT_EQ(dialog.windowTitle(), russian.windowTitle());
+    const auto built = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const auto expected = russian.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(built.size(), expected.size());
+    for (qsizetype i = 0; i < built.size(); ++i) {
+        EXPECT_EQ(built[i]->geometry(), expected[i]->geometry()) << i;
+        if (const auto* label = qobject_cast<const QLabel*>(built[i]))
+            EXPECT_EQ(label->text(), qobject_cast<const QLabel*>(expected[i])->text()) << i;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(built[i]))
+            EXPECT_EQ(button->text(), qobject_cast<const QAbstractButton*>(expected[i])->text()) << i;
+        if (const auto* box = qobject_cast<const QGroupBox*>(built[i]))
+            EXPECT_EQ(box->title(), qobject_cast<const QGroupBox*>(expected[i])->title()) << i;
+    }
+    EXPECT_EQ(c.sketch->pixmap().toImage(), r.sketch->pixmap().toImage());
 }
 
 }  // namespace
