@@ -12,9 +12,6 @@
 #include <cstdio>
 #include <optional>
 
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 namespace kadrion {
 
@@ -74,18 +71,6 @@ int CKadrionApp::run()
         QTimer::singleShot(0, &dialog, [&dialog, path] { dialog.sites().openSite(path); });
     dialog.exec();
     return 0;
-}
-
-bool installQtTranslations(QCoreApplication& app)
-{
-    // The program speaks Russian whatever the user's locale, so Qt's dialogs do too.
-    auto* translator = new QTranslator(&app);
-    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
-    }
-    return QCoreApplication::installTranslator(translator);
 }
 
 QByteArray preferredPlatform(const SessionEnvironment& env)

@@ -31,11 +31,6 @@ private:
 // menu in the user's settings (Russian when none). Needs no application object (--help uses it).
 i18n::Language startLanguage(const QStringList& arguments);
 
-// Loads Qt's own Russian texts (file, print and message dialogs, the edits' context menu) from
-// Qt's translations folder into `app`. False when they are not installed (Qt then speaks English).
-// The program itself starts through i18n::setLanguage, which does the same for Russian.
-bool installQtTranslations(QCoreApplication& app);
-
 // What the start-up environment says about the desktop session.
 struct SessionEnvironment {
     QByteArray requestedPlatform;  // QT_QPA_PLATFORM as the user set it, empty when unset

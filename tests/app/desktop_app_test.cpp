@@ -9,7 +9,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -52,18 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
         PlatformCase{"offscreen_is_kept", {"offscreen", "wayland", true, true}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(QtTranslations, QtsOwnDialogsSpeakRussian)
+TEST(QtTranslations, QtsOwnDialogsFollowTheChosenLanguage)
 {
-    // Without the translations Qt's texts stay as written.
-    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Save As"));
-    ASSERT_TRUE(installQtTranslations(*qApp)) << "qt6-translations-l10n is not installed";
-    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Сохранить как"));
+    // Russian: Qt's own dialogs (file, print, the edits' context menu) speak Russian too.
+    ASSERT_EQ(i18n::setLanguage(i18n::Language::russian).toStdString(), "");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Сохранить как"))
+        << "qt6-translations-l10n is not installed";
     EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print"));
     EXPECT_NE(QCoreApplication::translate("QWidgetTextControl", "&Copy"), QStringLiteral("&Copy"));
-    // Back to English for the other tests.
-    for (QTranslator* translator : qApp->findChildren<QTranslator*>())
-        QCoreApplication::removeTranslator(translator);
+    // English is Qt's own untranslated text.
+    ASSERT_EQ(i18n::setLanguage(i18n::Language::english).toStdString(), "");
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Save As"));
+    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Copy"), QStringLiteral("&Copy"));
+    ASSERT_EQ(i18n::setLanguage(i18n::Language::russian).toStdString(), "");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Сохранить как"));
 }
 
 class WindowTest : public ::testing::Test {
