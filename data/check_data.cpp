@@ -1,10 +1,8 @@
 #include "check_data.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QSettings>
@@ -12,7 +10,7 @@
 #include <cmath>
 #include <optional>
 
-#include "input_file.h"
+#include "json_entries.h"
 #include "language.h"
 #include "resource_paths.h"
 
@@ -28,6 +26,38 @@ QString quoted(const QString& text)
 {
     return i18n::translate("CheckData", "«%1»").arg(text);
 }
+
+QString fileSkipped(const QString& what)
+{
+    return i18n::translate("CheckData", "%1; файл пропущен").arg(what);
+}
+
+constexpr detail::Wording wording{
+    .quoted = quoted,
+    .fileSkipped = fileSkipped,
+    .notAnObject = [] { return fileSkipped(i18n::translate("CheckData", "ожидался объект в фигурных скобках")); },
+    .wrongFormat =
+        [](const QString& found, const char* wanted) {
+            return fileSkipped(i18n::translate("CheckData", "формат %1 не тот (нужен %2)")
+                                   .arg(quoted(found), quoted(QLatin1String(wanted))));
+        },
+    .wrongVersion =
+        [](const QString& found, int wanted) {
+            return fileSkipped(
+                i18n::translate("CheckData", "версия %1 не поддерживается (нужна %2)").arg(quoted(found)).arg(wanted));
+        },
+    .noList =
+        [](const char* member) {
+            return i18n::translate("CheckData", "нет списка %1; файл пропущен").arg(quoted(QLatin1String(member)));
+        },
+    .tooLarge = [](qint64 limit) { return i18n::translate("CheckData", "файл больше %1 байт; файл пропущен").arg(limit); },
+    .unreadable = [] { return i18n::translate("CheckData", "не удалось прочитать файл; файл пропущен"); },
+    .idTaken = [](const QString& id) { return i18n::translate("CheckData", "код %1 уже занят").arg(quoted(id)); },
+    .entrySkipped =
+        [](const QString& label, const QString& error) {
+            return i18n::translate("CheckData", "%1: %2; пропущен").arg(label, error);
+        },
+};
 
 }  // namespace
 
@@ -66,62 +96,6 @@ void placeOf(const QByteArray& bytes, qsizetype offset, int& line, int& column)
 
 namespace {
 
-// The document's top object, or nullopt with the problem added.
-std::optional<QJsonObject> parseTop(const QByteArray& bytes, const QString& file, const char* format,
-                                    std::vector<DataProblem>& problems)
-{
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) {
-        DataProblem p{file, 0, 0, i18n::translate("CheckData", "%1; файл пропущен").arg(parseErrorText(error.error))};
-        placeOf(bytes, error.offset, p.line, p.column);
-        problems.push_back(p);
-        return std::nullopt;
-    }
-    const auto skip = [&](const QString& what) {
-        problems.push_back(DataProblem{file, 0, 0, i18n::translate("CheckData", "%1; файл пропущен").arg(what)});
-        return std::nullopt;
-    };
-    if (!doc.isObject())
-        return skip(i18n::translate("CheckData", "ожидался объект в фигурных скобках"));
-    const QJsonObject top = doc.object();
-    const QJsonValue formatValue = top.value(QLatin1String("format"));
-    if (!formatValue.isUndefined() && formatValue.toString() != QLatin1String(format))
-        return skip(i18n::translate("CheckData", "формат %1 не тот (нужен %2)")
-                        .arg(quoted(formatValue.toVariant().toString()), quoted(QLatin1String(format))));
-    const QJsonValue version = top.value(QLatin1String("version"));
-    if (!version.isUndefined() && !(version.isDouble() && version.toDouble() == dataFormatVersion))
-        return skip(i18n::translate("CheckData", "версия %1 не поддерживается (нужна %2)")
-                        .arg(quoted(version.toVariant().toString()))
-                        .arg(dataFormatVersion));
-    return top;
-}
-
-// The list under `member`, or nullopt with the problem added.
-std::optional<QJsonArray> entryList(const QJsonObject& top, const char* member, const QString& file,
-                                    std::vector<DataProblem>& problems)
-{
-    const QJsonValue list = top.value(QLatin1String(member));
-    if (!list.isArray()) {
-        problems.push_back(DataProblem{
-            file, 0, 0,
-            i18n::translate("CheckData", "нет списка %1; файл пропущен").arg(quoted(QLatin1String(member)))});
-        return std::nullopt;
-    }
-    return list.toArray();
-}
-
-// "профиль 2 («Мой»)": the entry's number from 1, and its name when it has one. `noun` is a
-// "CheckData" source pattern with %1 for the number.
-QString entryLabel(const char* noun, qsizetype index, const QJsonValue& entry)
-{
-    const QString name = entry.toObject().value(QLatin1String("name")).toString();
-    QString label = i18n::translate("CheckData", noun).arg(index + 1);
-    if (!name.isEmpty())
-        label += QStringLiteral(" (%1)").arg(quoted(name));
-    return label;
-}
-
 // A finite number of 0 or more.
 std::optional<double> nonNegative(const QJsonValue& v)
 {
@@ -129,19 +103,6 @@ std::optional<double> nonNegative(const QJsonValue& v)
         return std::nullopt;
     const double x = v.toDouble();
     return std::isfinite(x) && x >= 0 ? std::optional<double>(x) : std::nullopt;
-}
-
-// The members an entry may have; the first unknown one, if any.
-QString unknownMember(const QJsonObject& object, std::initializer_list<const char*> known)
-{
-    for (const QString& key : object.keys()) {
-        bool found = false;
-        for (const char* k : known)
-            found = found || key == QLatin1String(k);
-        if (!found)
-            return key;
-    }
-    return QString();
 }
 
 }  // namespace
@@ -168,7 +129,7 @@ std::optional<RuleLimit> readLimit(RuleId id, const QJsonValue& value, QString& 
     const QString key = quoted(QString::fromLatin1(ruleInfo(id).key));
     if (value.isObject()) {
         const QJsonObject o = value.toObject();
-        if (const QString extra = unknownMember(o, {"limit", "ideal"}); !extra.isEmpty()) {
+        if (const QString extra = detail::unknownMember(o, {"limit", "ideal"}); !extra.isEmpty()) {
             error = i18n::translate("CheckData", "у правила %1 неизвестный член %2").arg(key, quoted(extra));
             return std::nullopt;
         }
@@ -203,7 +164,7 @@ std::optional<RecognizerProfile> readProfile(const QJsonValue& entry, QString& e
         return std::nullopt;
     }
     const QJsonObject o = entry.toObject();
-    if (const QString extra = unknownMember(o, {"id", "name", "nameEn", "rules", "comment"}); !extra.isEmpty()) {
+    if (const QString extra = detail::unknownMember(o, {"id", "name", "nameEn", "rules", "comment"}); !extra.isEmpty()) {
         error = i18n::translate("CheckData", "неизвестный член %1").arg(quoted(extra));
         return std::nullopt;
     }
@@ -248,8 +209,8 @@ std::optional<PlateStandard> readPlate(const QJsonValue& entry, QString& error)
         return std::nullopt;
     }
     const QJsonObject o = entry.toObject();
-    if (const QString extra = unknownMember(o, {"id", "name", "nameEn", "widthMm", "heightMm", "charHeightMm", "strokeMm",
-                                                "retroreflectionDeg", "comment"});
+    if (const QString extra = detail::unknownMember(o, {"id", "name", "nameEn", "widthMm", "heightMm", "charHeightMm",
+                                                        "strokeMm", "retroreflectionDeg", "comment"});
         !extra.isEmpty()) {
         error = i18n::translate("CheckData", "неизвестный член %1").arg(quoted(extra));
         return std::nullopt;
@@ -289,65 +250,13 @@ std::optional<PlateStandard> readPlate(const QJsonValue& entry, QString& error)
     return plate;
 }
 
-// Reads each entry of the list with `read`; a bad entry or a taken id adds a problem.
-template <typename T, typename Read>
-void readEntries(const QJsonArray& list, const QString& file, const char* noun, Read read, std::vector<T>& out,
-                 std::vector<DataProblem>& problems)
-{
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        QString error;
-        std::optional<T> entry = read(list[i], error);
-        if (entry) {
-            for (const T& known : out)
-                if (known.id == entry->id)
-                    error = i18n::translate("CheckData", "код %1 уже занят").arg(quoted(QString::fromStdString(entry->id)));
-        }
-        if (!error.isEmpty()) {
-            problems.push_back(DataProblem{
-                file, 0, 0, i18n::translate("CheckData", "%1: %2; пропущен").arg(entryLabel(noun, i, list[i]), error)});
-            continue;
-        }
-        out.push_back(std::move(*entry));
-    }
-}
-
-// The file's bytes, or nullopt with the problem added.
-std::optional<QByteArray> readFile(const QString& path, std::vector<DataProblem>& problems)
-{
-    QFile file;
-    QString reason;
-    if (!openInputFile(file, path, reason)) {
-        problems.push_back(DataProblem{path, 0, 0, i18n::translate("CheckData", "%1; файл пропущен").arg(reason)});
-        return std::nullopt;
-    }
-    if (file.size() > maxDataFileBytes) {
-        problems.push_back(DataProblem{
-            path, 0, 0, i18n::translate("CheckData", "файл больше %1 байт; файл пропущен").arg(maxDataFileBytes)});
-        return std::nullopt;
-    }
-    QByteArray bytes = file.read(maxDataFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > maxDataFileBytes) {
-        problems.push_back(DataProblem{path, 0, 0, i18n::translate("CheckData", "не удалось прочитать файл; файл пропущен")});
-        return std::nullopt;
-    }
-    return bytes;
-}
-
+// An empty text gives the first entry; an id or name is taken as it is (not trimmed).
 template <typename T>
 const T* findById(const std::vector<T>& list, const QString& idOrName)
 {
-    if (list.empty())
-        return nullptr;
     if (idOrName.isEmpty())
-        return &list.front();
-    const std::string wanted = idOrName.toStdString();
-    for (const T& item : list)
-        if (item.id == wanted)
-            return &item;
-    for (const T& item : list)
-        if (item.name == wanted || (!item.nameEn.empty() && item.nameEn == wanted))
-            return &item;
-    return nullptr;
+        return list.empty() ? nullptr : &list.front();
+    return detail::findByIdOrName(list, idOrName.toStdString());
 }
 
 }  // namespace
@@ -428,31 +337,25 @@ const PlateStandard* CheckData::findPlate(const QString& idOrName) const
 void readProfiles(const QByteArray& bytes, const QString& file, std::vector<RecognizerProfile>& profiles,
                   std::vector<DataProblem>& problems)
 {
-    const std::optional<QJsonObject> top = parseTop(bytes, file, profilesFormat, problems);
-    if (!top)
-        return;
-    if (const std::optional<QJsonArray> list = entryList(*top, "profiles", file, problems))
-        readEntries(*list, file, QT_TRANSLATE_NOOP("CheckData", "профиль %1"), readProfile, profiles, problems);
+    if (const std::optional<QJsonArray> list = detail::topList(bytes, file, profilesFormat, "profiles", wording, problems))
+        detail::readEntries(*list, file, i18n::translate("CheckData", "профиль %1"), readProfile, wording, profiles, problems);
 }
 
 void readPlates(const QByteArray& bytes, const QString& file, std::vector<PlateStandard>& plates,
                 std::vector<DataProblem>& problems)
 {
-    const std::optional<QJsonObject> top = parseTop(bytes, file, platesFormat, problems);
-    if (!top)
-        return;
-    if (const std::optional<QJsonArray> list = entryList(*top, "plates", file, problems))
-        readEntries(*list, file, QT_TRANSLATE_NOOP("CheckData", "стандарт %1"), readPlate, plates, problems);
+    if (const std::optional<QJsonArray> list = detail::topList(bytes, file, platesFormat, "plates", wording, problems))
+        detail::readEntries(*list, file, i18n::translate("CheckData", "стандарт %1"), readPlate, wording, plates, problems);
 }
 
 CheckData loadCheckData(const QString& userProfilesFolder)
 {
     CheckData data;
     const QString builtInProfiles = QString::fromLatin1(res::kProfilesJson);
-    if (const std::optional<QByteArray> bytes = readFile(builtInProfiles, data.problems))
+    if (const std::optional<QByteArray> bytes = detail::readDataFile(builtInProfiles, wording, data.problems))
         readProfiles(*bytes, builtInProfiles, data.profiles, data.problems);
     const QString builtInPlates = QString::fromLatin1(res::kPlatesJson);
-    if (const std::optional<QByteArray> bytes = readFile(builtInPlates, data.problems))
+    if (const std::optional<QByteArray> bytes = detail::readDataFile(builtInPlates, wording, data.problems))
         readPlates(*bytes, builtInPlates, data.plates, data.problems);
 
     if (userProfilesFolder.isEmpty())
@@ -462,7 +365,7 @@ CheckData loadCheckData(const QString& userProfilesFolder)
         folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : names) {
         const QString path = folder.filePath(name);
-        if (const std::optional<QByteArray> bytes = readFile(path, data.problems))
+        if (const std::optional<QByteArray> bytes = detail::readDataFile(path, wording, data.problems))
             readProfiles(*bytes, path, data.profiles, data.problems);
     }
     return data;

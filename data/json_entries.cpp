@@ -1,0 +1,84 @@
+#include "json_entries.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include "input_file.h"
+
+namespace kadrion::data::detail {
+
+std::optional<QByteArray> readDataFile(const QString& path, const Wording& wording,
+                                       std::vector<DataProblem>& problems)
+{
+    QFile file;
+    QString reason;
+    if (!openInputFile(file, path, reason)) {
+        problems.push_back(DataProblem{path, 0, 0, wording.fileSkipped(reason)});
+        return std::nullopt;
+    }
+    if (file.size() > maxDataFileBytes) {
+        problems.push_back(DataProblem{path, 0, 0, wording.tooLarge(maxDataFileBytes)});
+        return std::nullopt;
+    }
+    // One byte past the limit, so that a file larger than its reported size is still refused.
+    QByteArray bytes = file.read(maxDataFileBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > maxDataFileBytes) {
+        problems.push_back(DataProblem{path, 0, 0, wording.unreadable()});
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<QJsonArray> topList(const QByteArray& bytes, const QString& file, const char* format,
+                                  const char* member, const Wording& wording, std::vector<DataProblem>& problems)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        DataProblem p{file, 0, 0, wording.fileSkipped(parseErrorText(error.error))};
+        placeOf(bytes, error.offset, p.line, p.column);
+        problems.push_back(p);
+        return std::nullopt;
+    }
+    const auto skip = [&](const QString& problem) {
+        problems.push_back(DataProblem{file, 0, 0, problem});
+        return std::nullopt;
+    };
+    if (!doc.isObject())
+        return skip(wording.notAnObject());
+    const QJsonObject top = doc.object();
+    const QJsonValue formatValue = top.value(QLatin1String("format"));
+    if (!formatValue.isUndefined() && formatValue.toString() != QLatin1String(format))
+        return skip(wording.wrongFormat(formatValue.toVariant().toString(), format));
+    const QJsonValue version = top.value(QLatin1String("version"));
+    if (!version.isUndefined() && !(version.isDouble() && version.toDouble() == dataFormatVersion))
+        return skip(wording.wrongVersion(version.toVariant().toString(), dataFormatVersion));
+    const QJsonValue list = top.value(QLatin1String(member));
+    if (!list.isArray())
+        return skip(wording.noList(member));
+    return list.toArray();
+}
+
+QString unknownMember(const QJsonObject& object, std::initializer_list<const char*> known)
+{
+    for (const QString& key : object.keys()) {
+        bool found = false;
+        for (const char* k : known)
+            found = found || key == QLatin1String(k);
+        if (!found)
+            return key;
+    }
+    return QString();
+}
+
+QString entryLabel(const QString& noun, qsizetype index, const QJsonValue& entry, const Wording& wording)
+{
+    const QString name = entry.toObject().value(QLatin1String("name")).toString();
+    QString label = noun.arg(index + 1);
+    if (!name.isEmpty())
+        label += QStringLiteral(" (%1)").arg(wording.quoted(name));
+    return label;
+}
+
+}  // namespace kadrion::data::detail
