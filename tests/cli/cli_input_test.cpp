@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -21,25 +20,17 @@
 
 #include <sys/stat.h>
 
+#include "calc_process.h"
 #include "cli_options.h"
 
 namespace {
 
 using namespace kadrion;
 
-const QString calcPath = QStringLiteral(KADRION_CALC_PATH);
 constexpr const char* usageStart = "Использование: kadrion-calc";
 
-struct CalcRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+using test::CalcRun;
+using test::contains;
 
 // A private configuration folder (its profiles are the test's) and no display.
 class CalcInput : public ::testing::Test {
@@ -49,26 +40,13 @@ protected:
     // Runs the tool; one still running after 15 s (waiting on a FIFO) fails the test.
     CalcRun run(const QStringList& args) const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(work.path());
-        process.start(calcPath, args);
-        CalcRun result;
-        if (!process.waitForFinished(15000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "kadrion-calc did not finish";
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput().toStdString();
-        result.err = process.readAllStandardError().toStdString();
-        return result;
+        return test::runCalc(args, {.environment = test::calcEnvironment({
+                                        .configHome = config.path(),
+                                        .runtimeDir = runtime.path(),
+                                        .platform = test::CalcEnvironment::Platform::Offscreen,
+                                    }),
+                                    .workingDirectory = work.path(),
+                                    .finishTimeoutMs = 15000});
     }
 
     void write(const QString& path, const QByteArray& bytes) const

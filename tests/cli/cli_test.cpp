@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc_process.h"
 #include "calc_record.h"
 #include "check_data.h"
 #include "checks.h"
@@ -45,11 +46,8 @@ constexpr const char* firstRowLabel = "Фокусное расстояние (F)
 
 // ---- running the tool ----
 
-struct CalcRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using test::CalcRun;
+using test::contains;
 
 QTemporaryDir& runtimeDir()
 {
@@ -68,43 +66,18 @@ QTemporaryDir& configDir()
 // configuration is a private folder, so this machine's own profile files do not count.
 QProcessEnvironment baseEnvironment()
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (configDir().isValid())
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir().path());
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    if (runtimeDir().isValid())
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir().path());
-    return env;
+    return test::calcEnvironment({
+        .configHome = configDir().isValid() ? configDir().path() : QString(),
+        .runtimeDir = runtimeDir().isValid() ? runtimeDir().path() : QString(),
+        .removeDisplay = true,
+        .removeWayland = true,
+        .platform = test::CalcEnvironment::Platform::Unset,
+    });
 }
 
 CalcRun runCalc(const QStringList& args, const QProcessEnvironment& env = baseEnvironment())
 {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(calcPath, args);
-    CalcRun run;
-    if (!process.waitForStarted(30000)) {
-        ADD_FAILURE() << "kadrion-calc did not start: " << calcPath.toStdString();
-        return run;
-    }
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "kadrion-calc did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
+    return test::runCalc(args, {.environment = env});
 }
 
 std::vector<std::string> splitLines(const std::string& text)
@@ -1116,26 +1089,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, UsageError, ::testing::ValuesIn(usageCases),
 
 CalcRun runCalcWithInput(const QStringList& args, const QByteArray& input)
 {
-    QProcess process;
-    process.setProcessEnvironment(baseEnvironment());
-    process.start(calcPath, args);
-    CalcRun run;
-    if (!process.waitForStarted(30000)) {
-        ADD_FAILURE() << "kadrion-calc did not start";
-        return run;
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "kadrion-calc did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    return test::runCalc(args, {.environment = baseEnvironment(), .input = input});
 }
 
 TEST(Batch, StandardInputToStandardOutputWithExitStatusOfTheRows)

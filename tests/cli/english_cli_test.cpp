@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QStringList>
@@ -15,58 +14,30 @@
 
 #include <string>
 
+#include "calc_process.h"
+
 namespace {
 
-const QString calcPath = QStringLiteral(KADRION_CALC_PATH);
-
-struct CalcRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using kadrion::test::CalcRun;
+using kadrion::test::contains;
 
 // No display, the C locale and a private configuration folder, as the other CLI tests run it.
 QProcessEnvironment environment()
 {
     static QTemporaryDir config;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    env.remove(QStringLiteral("LANG"));
-    env.remove(QStringLiteral("LANGUAGE"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    return env;
+    return kadrion::test::calcEnvironment({
+        .configHome = config.path(),
+        .removeDisplay = true,
+        .removeWayland = true,
+        .removeLanguage = true,
+    });
 }
 
+// Standard input always gets `input` (perhaps nothing) and is closed.
 CalcRun runCalc(const QStringList& args, const QByteArray& input = {},
                 const QProcessEnvironment& env = environment())
 {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(calcPath, args);
-    CalcRun run;
-    if (!process.waitForStarted(30000)) {
-        ADD_FAILURE() << "kadrion-calc did not start: " << calcPath.toStdString();
-        return run;
-    }
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "kadrion-calc did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
+    return kadrion::test::runCalc(args, {.environment = env, .input = input});
 }
 
 // Every member name of a JSON value, with its path ("checks.rules[].label").

@@ -6,8 +6,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "calc_process.h"
 #include "check_data.h"
 #include "checks.h"
 #include "default_inputs.h"
@@ -29,35 +28,13 @@ namespace {
 
 using namespace kadrion;
 
-const QString calcPath = QStringLiteral(KADRION_CALC_PATH);
-
-struct CalcRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using test::CalcRun;
 
 // The C locale and a private configuration folder, so this machine's own profiles do not count.
 CalcRun runCalc(const QStringList& args)
 {
     static QTemporaryDir config;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(calcPath, args);
-    CalcRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "kadrion-calc did not finish";
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+    return test::runCalc(args, {.environment = test::calcEnvironment({.configHome = config.path()})});
 }
 
 QJsonObject verifyMember(const CalcRun& run)

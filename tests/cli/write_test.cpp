@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -13,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "calc_process.h"
 #include "full_disk.h"
 
 namespace {
@@ -22,11 +22,7 @@ using kadrion::test::FullDisk;
 
 const QString calcPath = QStringLiteral(KADRION_CALC_PATH);
 
-struct CalcRun {
-    int exitCode = -1;
-    QByteArray out;
-    std::string err;
-};
+using kadrion::test::CalcRun;
 
 QTemporaryDir& scratchDir()
 {
@@ -36,31 +32,18 @@ QTemporaryDir& scratchDir()
 
 QProcessEnvironment environment()
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratchDir().filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratchDir().path());
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    return env;
+    return kadrion::test::calcEnvironment({
+        .configHome = scratchDir().filePath(QStringLiteral("config")),
+        .runtimeDir = scratchDir().path(),
+        .removeDisplay = true,
+        .platform = kadrion::test::CalcEnvironment::Platform::Unset,
+    });
 }
 
+// `command` is kadrion-calc or a wrapper that starts it (see FullDisk::command).
 CalcRun run(const QStringList& command)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment());
-    process.start(command.front(), command.mid(1));
-    CalcRun result;
-    if (!process.waitForStarted(30000) || !process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "kadrion-calc did not run: " << command.join(u' ').toStdString();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError().toStdString();
-    return result;
+    return kadrion::test::runProgram(command.front(), command.mid(1), {.environment = environment()});
 }
 
 CalcRun runCalc(const QStringList& args)
@@ -195,7 +178,7 @@ TEST_P(EveryCalcWriter, DevStdoutIntoAPipeWorks)
 {
     const CalcRun result = runCalc(withTarget(GetParam(), QStringLiteral("/dev/stdout")));
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.out.indexOf(GetParam().begins), -1) << result.out.left(80).toStdString();
+    EXPECT_NE(result.rawOut.indexOf(GetParam().begins), -1) << result.rawOut.left(80).toStdString();
     EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/stdout")).isSymLink() || !QFileInfo(QStringLiteral("/dev/stdout")).isFile());
 }
 
