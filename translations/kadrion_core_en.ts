@@ -654,11 +654,11 @@
     </message>
     <message>
         <source>увеличенная зона распознавания</source>
-        <translation>enlarged recognition zone</translation>
+        <translation>larger recognition zone</translation>
     </message>
     <message>
         <source>Увеличенная зона распознавания</source>
-        <translation>Enlarged recognition zone</translation>
+        <translation>Larger recognition zone</translation>
     </message>
     <message>
         <source>оптимизация для Fo</source>

@@ -104,15 +104,15 @@
     </message>
     <message>
         <source>; объектив по расчёту, F = %1 мм</source>
-        <translation>; lens as planned, F = %1 mm</translation>
+        <translation>; lens as calculated, F = %1 mm</translation>
     </message>
     <message>
         <source>; объектив %1 (по расчёту %2 мм)</source>
-        <translation>; lens %1 (planned %2 mm)</translation>
+        <translation>; lens %1 (calculated %2 mm)</translation>
     </message>
     <message>
         <source>; объектив %1, выставлен на %2 мм (по расчёту %3 мм)</source>
-        <translation>; lens %1, set to %2 mm (planned %3 mm)</translation>
+        <translation>; lens %1, set to %2 mm (calculated %3 mm)</translation>
     </message>
     <message>
         <source>выдержка не длиннее %1 с</source>
@@ -652,7 +652,7 @@ Installation check (always in JSON; in text when any of these options is given):
 </source>
         <translation>Own profiles: *.json files in the profiles folder next to the settings file.
 
-Lanes and occlusion (in JSON: the lanes and occlusion members, in text: a table; when any
+Lanes and obstructions (in JSON: the lanes and occlusion members, in text: a table; when any
 of these options is given):
 </translation>
     </message>
@@ -838,7 +838,7 @@ with --batch: in at least one row), 2 - command line error,
     </message>
     <message>
         <source>Полосы и помехи</source>
-        <translation>Lanes and occlusion</translation>
+        <translation>Lanes and obstructions</translation>
     </message>
     <message>
         <source>Край дороги %1 м от опоры, номер на высоте %2 м над дорогой.</source>

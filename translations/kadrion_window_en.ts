@@ -792,7 +792,7 @@ kadrion-calc --help.
     </message>
     <message>
         <source>В потоке</source>
-        <translation>In flow</translation>
+        <translation>In traffic</translation>
     </message>
     <message>
         <source>В пробке</source>

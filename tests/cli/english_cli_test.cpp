@@ -71,7 +71,7 @@ TEST(EnglishCli, PlainOutputHasTheToolsOwnTextsInEnglish)
     for (const char* part : {"\nWarnings and advice:\n", "\nInstallation check:\nProfile: ",
                              "\nPoints (from the pole along the ground): ", "\nShutter 1/74 s\n",
                              "\nRule: near / optimum / far; limit; result\n",
-                             "\nCamera: 768 × 576, ", " fps (50 fields/s); lens as planned, F = 29.32 mm\n",
+                             "\nCamera: 768 × 576, ", " fps (50 fields/s); lens as calculated, F = 29.32 mm\n",
                              "\nLanes (road edge 0.75 m from the pole, plate at 0.50 m height):\n  lane 1 (2.00 m, planned): ",
                              "\n  lane 2 (4.50 m): ",
                              "\nDistance to the vehicle ahead (near / optimum / far point):\n"})

@@ -80,7 +80,7 @@ TEST_F(EnglishOutput, ReportSpeaksEnglishInItsOwnTexts)
           "Inputs Parameter Value", "Road scheme, px 621 × 368", "Warnings and advice", "No calculation warnings.",
           "Details are in the \"Installation check\" section.", "Camera image and installation sketch",
           "Installation check", "Recognition profile: \"Test profile\" (test); plate standard: \"Test plate\"; shutter 1/74.",
-          "Rule", "Limit Rating", "What to change:", "Lanes and occlusion",
+          "Rule", "Limit Rating", "What to change:", "Lanes and obstructions",
           "Road edge 0.75 m from the pole, plate 0.50 m above the road.", "Lane Readable stretch Frames State",
           "1 (planned)", "Vehicle ahead Gap at the optimum, m In traffic In a queue", "Lumvero Kadrion · page 1",
           "The calculation assumes a level road", "the path dL is measured on a 621 × 368 px road scheme",
