@@ -178,7 +178,8 @@ TEST_P(EveryCalcWriter, DevStdoutIntoAPipeWorks)
 {
     const CalcRun result = runCalc(withTarget(GetParam(), QStringLiteral("/dev/stdout")));
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(result.rawOut.indexOf(GetParam().begins), -1) << result.rawOut.left(80).toStdString();
+    const QByteArray out = QByteArray::fromStdString(result.out);
+    EXPECT_NE(out.indexOf(GetParam().begins), -1) << out.left(80).toStdString();
     EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/stdout")).isSymLink() || !QFileInfo(QStringLiteral("/dev/stdout")).isFile());
 }
 

@@ -6,23 +6,23 @@
 
 namespace kadrion::test {
 
-QProcessEnvironment calcEnvironment(const CalcEnvironment& spec)
+QProcessEnvironment calcEnvironment(const CalcEnvironment& wanted)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!spec.configHome.isEmpty())
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), spec.configHome);
-    if (!spec.runtimeDir.isEmpty())
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), spec.runtimeDir);
+    if (!wanted.configHome.isEmpty())
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), wanted.configHome);
+    if (!wanted.runtimeDir.isEmpty())
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), wanted.runtimeDir);
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    if (spec.removeDisplay)
+    if (wanted.removeDisplay)
         env.remove(QStringLiteral("DISPLAY"));
-    if (spec.removeWayland)
+    if (wanted.removeWayland)
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    if (spec.removeLanguage) {
+    if (wanted.removeLanguage) {
         env.remove(QStringLiteral("LANG"));
         env.remove(QStringLiteral("LANGUAGE"));
     }
-    switch (spec.platform) {
+    switch (wanted.platform) {
     case CalcEnvironment::Platform::Inherit:
         break;
     case CalcEnvironment::Platform::Unset:
@@ -64,8 +64,7 @@ CalcRun runProgram(const QString& program, const QStringList& args, const CalcCa
         return run;
     }
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.rawOut = process.readAllStandardOutput();
-    run.out = run.rawOut.toStdString();
+    run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
     return run;
 }

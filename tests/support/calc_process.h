@@ -15,9 +15,8 @@ namespace kadrion::test {
 
 struct CalcRun {
     int exitCode = -1;  // -1 when it did not start, did not finish or crashed
-    std::string out;
+    std::string out;  // bytes as written: pictures and documents too
     std::string err;
-    QByteArray rawOut;  // the same standard output as bytes, for pictures and documents
 };
 
 // How a suite's tool environment departs from the test's own. LC_ALL is always C, so that
@@ -37,7 +36,7 @@ struct CalcEnvironment {
     Platform platform = Platform::Inherit;
 };
 
-QProcessEnvironment calcEnvironment(const CalcEnvironment& spec);
+QProcessEnvironment calcEnvironment(const CalcEnvironment& wanted);
 
 struct CalcCall {
     QProcessEnvironment environment{};
