@@ -246,21 +246,16 @@ private:
     int page_ = 1;
 };
 
-// The sketch's SVG, its words in the report's language. Qt's PDF output writes a path without a start point for a text run that
-// begins with a space after a <tspan> (strict readers report a syntax error); a no-break space
-// draws the same and avoids it.
+// The sketch's SVG in the report's language. Qt's PDF output writes a path without a start point
+// for a text run that begins with a space after a <tspan> (strict readers report a syntax error);
+// a no-break space draws the same and avoids it.
 QByteArray sketchForPdf()
 {
-    QFile file(QString::fromLatin1(res::kSketchSvg));
+    QFile file(QString::fromLatin1(i18n::currentLanguage() == i18n::Language::english ? res::kSketchSvgEnglish
+                                                                                        : res::kSketchSvg));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QByteArray svg = file.readAll();
-    // The drawing's two words in the report's language.
-    const auto word = [](const QString& shown) {
-        return (QLatin1Char('>') + shown.toHtmlEscaped() + QLatin1Char('<')).toUtf8();
-    };
-    svg.replace(QByteArray(">уровень номера<"), word(i18n::translate("ReportPdf", "уровень номера")));
-    svg.replace(QByteArray("</tspan> опт<"), "</tspan> " + word(i18n::translate("ReportPdf", "опт")).mid(1));
     svg.replace("</tspan> ", "</tspan>&#160;");
     return svg;
 }

@@ -4,8 +4,10 @@
 Oblique view: the road runs to the right, its width goes up and to the right along LATERAL.
 Qt's SVG renderer draws no <marker>, so arrowheads are drawn as small triangles here.
 Usage: res/make_sketch.py > res/sketch.svg
+       res/make_sketch.py en > res/sketch_en.svg   (its two words in English)
 """
 import math
+import sys
 
 POLE_FOOT = (60.0, 168.0)        # the pole at the plate's level
 CAMERA = (76.0, 36.0)            # the lens, F
@@ -52,10 +54,13 @@ def arc(centre, r, a0, a1):
 
 
 def main():
+    english = sys.argv[1:] == ["en"]
+    plate_level, d_opt = ("plate level", "opt") if english else ("уровень номера", "опт")
     out = []
     w = out.append
     w('<?xml version="1.0" encoding="UTF-8"?>')
-    w('<!-- Geometry sketch, 400 x 203, written by make_sketch.py: the camera F on its pole at height H')
+    w('<!-- Geometry sketch' + (' in English' if english else '')
+      + ', 400 x 203, written by make_sketch.py: the camera F on its pole at height H')
     w('     above the plate\'s level, the plate at ground distance L along the road and lateral offset h,')
     w('     the slant range R, the angles alpha and beta and the field width D opt. -->')
     w('<svg xmlns="http://www.w3.org/2000/svg" width="400" height="203" viewBox="0 0 400 203"'
@@ -68,7 +73,7 @@ def main():
 
     # the plate's level, from which H is measured
     w('<path d="M30 168 L390 168" stroke="#8a96a4" stroke-width="1" stroke-dasharray="5 4"/>')
-    w('<text x="316" y="186" font-size="11" fill="#5c6a7a">уровень номера</text>')
+    w('<text x="316" y="186" font-size="11" fill="#5c6a7a">' + plate_level + '</text>')
 
     # field of view at the plate's distance, and the plate's bearing from the pole
     near = add(PLATE, LATERAL, -FIELD_HALF)
@@ -123,7 +128,7 @@ def main():
     w(f'<path d="M{fmt(near)} L{fmt(add(near, normal, 20))} M{fmt(far)} L{fmt(add(far, normal, 20))}"'
       ' stroke="#2f9e44" stroke-width="0.8"/>')
     w(dimension(d0, d1, "#2f9e44"))
-    w(f'<text x="{PLATE[0] + 27:.0f}" y="{PLATE[1] + 26:.0f}" fill="#2f9e44"><tspan font-style="italic">D</tspan> опт</text>')
+    w(f'<text x="{PLATE[0] + 27:.0f}" y="{PLATE[1] + 26:.0f}" fill="#2f9e44"><tspan font-style="italic">D</tspan> ' + d_opt + '</text>')
     w('</svg>')
     print("\n".join(out))
 

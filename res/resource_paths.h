@@ -9,6 +9,7 @@ namespace kadrion::res {
 
 inline constexpr const char* kIconSvg = ":/kadrion/icon.svg";      // program icon, square
 inline constexpr const char* kSketchSvg = ":/kadrion/sketch.svg";  // geometry sketch, 400 x 203
+inline constexpr const char* kSketchSvgEnglish = ":/kadrion/sketch_en.svg";  // the same, its words in English
 inline constexpr const char* kLogoSvg = ":/kadrion/logo.svg";      // maker's logo, 171 x 62
 // The sketch and the logo drawn at build time at those sizes.
 inline constexpr const char* kSketchPng = ":/kadrion/sketch.png";

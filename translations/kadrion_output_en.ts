@@ -1028,14 +1028,6 @@ with --batch: in at least one row), 2 - command line error,
         <source>Отчёт не сохранен!</source>
         <translation>Report not saved!</translation>
     </message>
-    <message>
-        <source>уровень номера</source>
-        <translation>plate level</translation>
-    </message>
-    <message>
-        <source>опт</source>
-        <translation>opt</translation>
-    </message>
 </context>
 <context>
     <name>SaveFlow</name>

@@ -18,7 +18,6 @@ namespace kadrion {
 namespace {
 
 // The sketch with its two words in English.
-constexpr const char* kSketchSvgEnglish = ":/kadrion/sketch_en.svg";
 
 // The density of the densest screen: pictures drawn at it stay sharp on every screen.
 qreal screenPixelRatio()
@@ -139,7 +138,7 @@ QPixmap sketchPixmap()
 {
     // The English sketch is drawn from its SVG: only the Russian one is drawn at build time.
     if (i18n::currentLanguage() == i18n::Language::english) {
-        const QPixmap english = cachedSvg(kSketchSvgEnglish, kSketchSize);
+        const QPixmap english = cachedSvg(res::kSketchSvgEnglish, kSketchSize);
         if (!english.isNull())
             return english;
     }
