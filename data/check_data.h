@@ -59,15 +59,8 @@ const RecognizerProfile* siteProfile(const CheckData& data, const QString& wante
 // The same for the plate standard ("стандарт номера «us» не найден, взят «Россия» (ru)").
 const PlateStandard* sitePlate(const CheckData& data, const QString& wanted, QString& notice);
 
-// The name to show for a profile, plate standard or vehicle class (anything with `name` and
-// `nameEn`): the English name when the program speaks English and the entry has one, else the
-// Russian name. Ids and the names kept in files are never this.
-template <typename Entry>
-QString shownName(const Entry& entry)
-{
-    const bool english = i18n::currentLanguage() == i18n::Language::english && !entry.nameEn.empty();
-    return QString::fromStdString(english ? entry.nameEn : entry.name);
-}
+// The name to show for a profile, plate standard or vehicle class: i18n::shownName.
+using i18n::shownName;
 
 // Text read from a file, fit to be shown on a terminal or in a message: control characters
 // (and the Unicode line breaks) are written as \n, \t, \r or \xHH / \uHHHH.

@@ -41,6 +41,16 @@ Language currentLanguage();
 // go through kadrion::text::countText. Marks the text for the extraction tool by its name.
 QString translate(const char* context, const char* source, int count = -1);
 
+// The name to show for a profile, plate standard or vehicle class (anything with std::string
+// `name` and `nameEn`): the English name when the program speaks English and the entry has one,
+// else the Russian name. Ids and the names kept in files are never this.
+template <typename Entry>
+QString shownName(const Entry& entry)
+{
+    const bool english = currentLanguage() == Language::english && !entry.nameEn.empty();
+    return QString::fromStdString(english ? entry.nameEn : entry.name);
+}
+
 // The file names of the built translation and where it is looked for: the data folders first
 // (build/share/kadrion/translations, /usr/share/kadrion/translations), then the copy linked in.
 inline constexpr const char* kTranslationFile = "translations/kadrion_en.qm";

@@ -53,13 +53,6 @@ const StatusLook& look(CellStatus s)
     return looks()[static_cast<std::size_t>(s)];
 }
 
-// The profile's name in the language spoken (its English one where it has one).
-QString profileName(const RecognizerProfile& profile)
-{
-    const bool english = i18n::currentLanguage() == i18n::Language::english && !profile.nameEn.empty();
-    return QString::fromStdString(english ? profile.nameEn : profile.name);
-}
-
 // The map's texts are drawn and told in the language shown (context "FeasibilityMap").
 QString computingText() { return i18n::translate("FeasibilityMap", "Карта строится..."); }
 
@@ -250,7 +243,7 @@ QString mapTitleText(const RecalcInput& input, const CheckSettings& settings)
     const double fps = settings.fps.value_or(defaultCameraFps);
     // The profile's name is the longest part: last, where the title is cut when narrow.
     return i18n::translate("FeasibilityMap", "%1; выдержка %2; %3 кадр/с; профиль «%4»")
-        .arg(lens, shutter, QString::fromStdString(formatReal(fps)), profileName(settings.profile));
+        .arg(lens, shutter, QString::fromStdString(formatReal(fps)), i18n::shownName(settings.profile));
 }
 
 std::optional<std::pair<int, int>> cellAt(const MapLayout& layout, const MapGrid& grid, QPoint point)
