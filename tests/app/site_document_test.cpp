@@ -249,8 +249,9 @@ TEST(FieldTable, StoredValuesKeepTheirNamesAndOrder)
     std::set<std::string> options;
     for (const InputField& f : inputFields()) {
         EXPECT_TRUE(siteKeys.insert(f.siteKey).second) << f.siteKey;
-        if (f.option)
+        if (f.option) {
             EXPECT_TRUE(options.insert(f.option).second) << f.option;
+        }
     }
     for (const CheckField& f : checkFields()) {
         EXPECT_TRUE(siteKeys.insert(std::string("checks.") + f.siteKey).second) << f.siteKey;

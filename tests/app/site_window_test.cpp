@@ -370,8 +370,9 @@ TEST_F(SiteWindow, CommandsHaveTheirKeysAndAVisibleButton)
     EXPECT_EQ(button->geometry(), QRect(787, 88, 29, 29));
     EXPECT_EQ(button->accessibleName(), QStringLiteral("Площадка"));
     for (QWidget* w : dlg->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w != button && w->isVisible())
+        if (w != button && w->isVisible()) {
             EXPECT_FALSE(button->geometry().intersects(w->geometry())) << w->metaObject()->className();
+        }
     // The stretching layout keeps it left of "Выход".
     dlg->resize(1201, 748);
     QApplication::processEvents();

@@ -439,12 +439,15 @@ TEST(DialogTemplatesInEnglish, AreBuiltAndSetAgainInEitherLanguage)
     ASSERT_EQ(built.size(), expected.size());
     for (qsizetype i = 0; i < built.size(); ++i) {
         EXPECT_EQ(built[i]->geometry(), expected[i]->geometry()) << i;
-        if (const auto* label = qobject_cast<const QLabel*>(built[i]))
+        if (const auto* label = qobject_cast<const QLabel*>(built[i])) {
             EXPECT_EQ(label->text(), qobject_cast<const QLabel*>(expected[i])->text()) << i;
-        if (const auto* button = qobject_cast<const QAbstractButton*>(built[i]))
+        }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(built[i])) {
             EXPECT_EQ(button->text(), qobject_cast<const QAbstractButton*>(expected[i])->text()) << i;
-        if (const auto* box = qobject_cast<const QGroupBox*>(built[i]))
+        }
+        if (const auto* box = qobject_cast<const QGroupBox*>(built[i])) {
             EXPECT_EQ(box->title(), qobject_cast<const QGroupBox*>(expected[i])->title()) << i;
+        }
     }
     EXPECT_EQ(c.sketch->pixmap().toImage(), r.sketch->pixmap().toImage());
 }
