@@ -24,14 +24,49 @@ if [ "$(id -u)" -ne 0 ]; then
     fi
 fi
 
+# Another package manager (an unattended upgrade, a software centre, a second run of this script)
+# may hold the package locks: wait for it, a bounded time, saying so, instead of failing at once.
+lock_wait=${KADRION_APT_LOCK_WAIT:-600}
+apt_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock /var/cache/apt/archives/lock)
+lock_holder() {  # prints "PID PATH" of the first held package lock, nothing when none is held
+    command -v lslocks >/dev/null 2>&1 || return 0
+    local pid path
+    while read -r pid path; do
+        for lock in "${apt_locks[@]}"; do
+            [ "$path" = "$lock" ] && { echo "$pid $path"; return 0; }
+        done
+    done < <(lslocks --noheadings --raw --output PID,PATH 2>/dev/null)
+    return 0
+}
+wait_for_package_lock() {
+    local holder waited=0 said=""
+    while holder=$(lock_holder) && [ -n "$holder" ]; do
+        if [ "$waited" -ge "$lock_wait" ]; then
+            echo "install-deps: ${holder#* } is still held by process ${holder%% *} after ${lock_wait} s; stop that package manager or run again later (KADRION_APT_LOCK_WAIT sets the wait)" >&2
+            exit 1
+        fi
+        if [ -z "$said" ]; then
+            echo "install-deps: ${holder#* } is held by process ${holder%% *} ($(ps -o comm= -p "${holder%% *}" 2>/dev/null || echo "another package manager")); waiting for it, up to ${lock_wait} s"
+            said=1
+        fi
+        sleep 2
+        waited=$((waited + 2))
+    done
+    [ -z "$said" ] || echo "install-deps: the package lock is free after ${waited} s"
+}
+# apt's own wait covers the lock taken between our look and its start.
+apt_get() { $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$lock_wait" "$@"; }
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "install-deps: installing ${missing[*]}"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    wait_for_package_lock
+    apt_get update -qq
+    wait_for_package_lock
+    apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # The locale tests switch the process to Russian number conventions.
