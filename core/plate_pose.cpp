@@ -664,6 +664,8 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
 namespace {
 
 // The per-point rules a frame can measure: blur needs the motion, the frames rule the track.
+// The angles keep their side in the table, but a plate seen 30° to the left is read as badly as
+// one 30° to the right: the rules take their sizes, as the checks do.
 std::optional<double> measuredValue(RuleId id, const PlateGeometry& g, const std::optional<double>& offsetM)
 {
     switch (id) {
@@ -671,9 +673,9 @@ std::optional<double> measuredValue(RuleId id, const PlateGeometry& g, const std
     case RuleId::minStrokePx: return g.strokePx;
     case RuleId::minPlatePx: return g.platePx;
     case RuleId::minPpm: return g.ppm;
-    case RuleId::maxVerticalDeg: return g.verticalDeg;
-    case RuleId::maxHorizontalDeg: return g.horizontalDeg;
-    case RuleId::maxAngleSumDeg: return g.verticalDeg + g.horizontalDeg;
+    case RuleId::maxVerticalDeg: return std::fabs(g.verticalDeg);
+    case RuleId::maxHorizontalDeg: return std::fabs(g.horizontalDeg);
+    case RuleId::maxAngleSumDeg: return std::fabs(g.verticalDeg) + std::fabs(g.horizontalDeg);
     case RuleId::maxObservationDeg:
         if (offsetM && g.slant > 0)
             return std::atan(*offsetM / g.slant) * degreesPerRadian;

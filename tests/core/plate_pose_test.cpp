@@ -385,6 +385,75 @@ TEST(PlatePose, RulesRateTheMeasuredValuesBesideThePlan)
         }
 }
 
+// ---- the rules rate magnitudes ----
+
+// A plate a metres along and y across (the pole's side at 0) under a wide lens aimed straight
+// down the road: a plate on either side of the aim is the same plate mirrored.
+struct MirrorCase {
+    const char* name;
+    double along, across;           // m
+    double horizontalDeg;           // the rated magnitude
+    CheckStatus horizontal, vertical, angleSum;
+};
+void PrintTo(const MirrorCase& c, std::ostream* os)
+{
+    *os << c.name << " (" << c.along << " m along, ±" << c.across << " m across)";
+}
+
+class MirroredPlacement : public testing::TestWithParam<MirrorCase> {};
+
+TEST_P(MirroredPlacement, RatesBothSidesAlike)
+{
+    const MirrorCase& c = GetParam();
+    // 5 m up, aimed at 12 m straight along the road (h = 0); 2.8 mm on 1/2.7" sees ±43° across.
+    Plan p = makePlan(5, 12, 0, 0.0028, 1920, 1080, 3);
+    p.settings.profile.setRule(RuleId::maxAngleSumDeg, RuleLimit{50, std::nullopt});
+    std::array<std::optional<CheckStatus>, 2> sums;
+    for (const double side : {1.0, -1.0}) {
+        // The camera keeps its aim down the road; only the plate moves across.
+        const std::optional<InstalledCamera> cam = installedCamera(p.computed, p.typed, p.settings);
+        ASSERT_TRUE(cam);
+        std::vector<FramePixel> corners;
+        const double w = p.settings.plate.widthM / 2, ht = p.settings.plate.heightM / 2;
+        const double y = side * c.across;
+        for (const auto& [cy, cz] : {std::pair{y + w, ht}, std::pair{y - w, ht}, std::pair{y - w, -ht}, std::pair{y + w, -ht}}) {
+            const std::optional<FramePixel> px = planFramePixel(p.computed, *cam, c.along, cy, cz);
+            ASSERT_TRUE(px);
+            corners.push_back(*px);
+        }
+        const FrameVerification v = verifyFrame(p.computed, p.typed, p.settings, corners);
+        ASSERT_TRUE(v.ok()) << v.pose.error;
+        const std::string where = side > 0 ? "towards the track" : "towards the pole";
+        // The shown angle keeps its side; the rules see its size.
+        EXPECT_NEAR(std::fabs(v.pose.measured.horizontalDeg), c.horizontalDeg, 0.1) << where;
+        for (const VerifyRule& r : v.rules) {
+            if (r.id == RuleId::maxHorizontalDeg) {
+                EXPECT_NEAR(r.value, c.horizontalDeg, 0.1) << where;
+                EXPECT_EQ(r.status, c.horizontal) << where;
+            } else if (r.id == RuleId::maxVerticalDeg) {
+                EXPECT_EQ(r.status, c.vertical) << where;
+            } else if (r.id == RuleId::maxAngleSumDeg) {
+                EXPECT_NEAR(r.value, std::fabs(v.pose.measured.verticalDeg) + c.horizontalDeg, 0.1) << where;
+                EXPECT_EQ(r.status, c.angleSum) << where;
+                sums[side > 0 ? 0 : 1] = r.status;
+            }
+        }
+    }
+    ASSERT_TRUE(sums[0] && sums[1]);
+    EXPECT_EQ(*sums[0], *sums[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MirroredPlacement,
+    testing::Values(
+        // atan(6.69 / 10) = 33.8°, atan(5 / 12.03) = 22.6°: both beyond their limits.
+        MirrorCase{"beyondTheLimit", 10, 6.69, 33.8, CheckStatus::fail, CheckStatus::pass, CheckStatus::fail},
+        // atan(3.01 / 5.5) = 28.7°, within 10 % of 30; atan(5 / 6.27) = 38.6°, the sum 67.3.
+        MirrorCase{"nearTheLimit", 5.5, 3.01, 28.7, CheckStatus::marginal, CheckStatus::fail, CheckStatus::fail},
+        // atan(4.37 / 12) = 20.0°, atan(5 / 12.77) = 21.4°: the sum 41.4, 10 % short of 50.
+        MirrorCase{"wellWithin", 12, 4.37, 20.0, CheckStatus::pass, CheckStatus::pass, CheckStatus::pass}),
+    [](const testing::TestParamInfo<MirrorCase>& info) { return std::string(info.param.name); });
+
 // ---- bad input ----
 
 struct BadCase {
