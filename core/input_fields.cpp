@@ -246,6 +246,40 @@ std::string checkValueNeed(const CheckField& field)
                              : text::translate("InputFields", "нужно положительное число");
 }
 
+bool checkValueWithinLimits(const CheckField& field, double value)
+{
+    // Written so that NaN fails every comparison.
+    return value >= field.least && value <= field.greatest && (field.zeroAllowed || value > 0);
+}
+
+bool checkLensWithinLimits(const CheckField& field, const LensChoice& lens)
+{
+    if (lens.kind == LensKind::plan)
+        return true;
+    return lens.minM > 0 && lens.maxM >= lens.minM && lens.maxM <= field.greatest;
+}
+
+std::string checkLimitsNeed(const CheckField& field)
+{
+    switch (field.kind) {
+    case CheckKind::shutter:
+        return text::arg(text::translate("InputFields", "нужно 1/1000 или секунды, например 0.002; от 1/%1 до %2 с"),
+                         {formatTrimmed(1.0 / field.least, 0), formatTrimmed(field.greatest, 6)});
+    case CheckKind::lens:
+        return text::arg(text::translate("InputFields", "нужно фокусное расстояние в мм, например 12, или диапазон "
+                                                        "2.8-12; не больше %1 мм"),
+                         {formatTrimmed(field.greatest * 1000, 3)});
+    default:
+        break;
+    }
+    const std::string greatest = formatTrimmed(field.greatest, 6);
+    return field.zeroAllowed
+               ? text::arg(text::translate("InputFields", "нужно неотрицательное число не больше %1, например 2.8"),
+                           {greatest})
+               : text::arg(text::translate("InputFields", "нужно положительное число не больше %1, например 2.8"),
+                           {greatest});
+}
+
 std::string checkValueText(const CheckField& field, const CheckCameraSettings& settings)
 {
     switch (field.kind) {

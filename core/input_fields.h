@@ -153,6 +153,16 @@ const CheckField* findCheckField(CheckKind kind);
 std::optional<double> parseCheckValue(const CheckField& field, std::string_view text);
 // What a wrong text needed, shown language: "нужно положительное число", "нужно 1/1000 или секунды, ...".
 std::string checkValueNeed(const CheckField& field);
+// Whether a parsed setting is one the checks take (kadrion-calc's options, the batch's cells and
+// site files alike): a shutter from field.least to field.greatest seconds; a number positive (0
+// too where zeroAllowed) and not above field.greatest; a lens whose longest focal length is not
+// above field.greatest metres (the pass's own lens always). NaN and infinities never are.
+bool checkValueWithinLimits(const CheckField& field, double value);
+bool checkLensWithinLimits(const CheckField& field, const LensChoice& lens);
+// What a value out of the limits needed, with them, shown language: "нужно положительное число не
+// больше 1000, например 2.8", "нужно 1/1000 или секунды, например 0.002; от 1/1000000 до 1 с",
+// "нужно фокусное расстояние в мм, например 12, или диапазон 2.8-12; не больше 2000 мм".
+std::string checkLimitsNeed(const CheckField& field);
 // The value as the command line and the files take it: "1/1000", "2.8", "12", "interlaced"; empty
 // when the setting is left to its default.
 std::string checkValueText(const CheckField& field, const CheckCameraSettings& settings);

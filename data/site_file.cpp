@@ -300,6 +300,8 @@ private:
             const std::optional<LensChoice> lens = v.isString() ? storedLens(v.toString()) : std::nullopt;
             if (!lens)
                 return i18n::translate("SiteFile", "нужно фокусное расстояние в мм текстом, например «12» или «2.8-12»");
+            if (!checkLensWithinLimits(f, *lens))
+                return QString::fromStdString(checkLimitsNeed(f));
             checks.lens = *lens;
             return {};
         }
@@ -312,11 +314,15 @@ private:
         }
         case CheckKind::shutter:
         case CheckKind::number: {
-            // Seconds for the shutter: the file keeps the number, not the typed "1/1000".
-            const double d = v.toDouble(std::nan(""));
-            if (!v.isDouble() || !std::isfinite(d) || d < 0 || (!f.zeroAllowed && d == 0))
-                return f.zeroAllowed ? i18n::translate("SiteFile", "нужно неотрицательное число")
-                                     : i18n::translate("SiteFile", "нужно положительное число");
+            // Seconds for the shutter: the file keeps the number, not the typed "1/1000", but reads
+            // that too, since the notice for a wrong one offers it. The limits are the options'.
+            std::optional<double> d;
+            if (v.isDouble())
+                d = v.toDouble();
+            else if (f.kind == CheckKind::shutter && v.isString())
+                d = parseShutter(v.toString().toStdString());
+            if (!d || !checkValueWithinLimits(f, *d))
+                return QString::fromStdString(checkLimitsNeed(f));
             checks.*f.value = d;
             return {};
         }

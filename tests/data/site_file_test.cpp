@@ -245,7 +245,76 @@ INSTANTIATE_TEST_SUITE_P(
                       LensCase{"reversed_range", R"("12-2.8")", LensKind::plan, 0, 0, "", true},
                       LensCase{"a_number_not_a_text", "12", LensKind::plan, 0, 0, "", true},
                       LensCase{"too_short_to_keep", R"("0.0000001")", LensKind::plan, 0, 0, "", true},
-                      LensCase{"zero", R"("0")", LensKind::plan, 0, 0, "", true}),
+                      LensCase{"zero", R"("0")", LensKind::plan, 0, 0, "", true},
+                      LensCase{"two_metres", R"("2000")", LensKind::fixed, 2000, 2000, "2000", false},
+                      LensCase{"longer_than_two_metres", R"("99999")", LensKind::plan, 0, 0, "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A check setting beyond the limits kadrion-calc's options keep is a slip: the value is left out
+// and named with what it needed, as the option would say; one at the limit is taken.
+struct CheckLimitCase {
+    const char* name;
+    const char* member;     // one member of "checks", as JSON
+    const char* ignored;    // the whole notice; empty: taken
+};
+
+void PrintTo(const CheckLimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SiteCheckLimit : public ::testing::TestWithParam<CheckLimitCase> {};
+
+TEST_P(SiteCheckLimit, KeepsTheOptionsLimits)
+{
+    const CheckLimitCase& c = GetParam();
+    const QByteArray json =
+        QByteArray(R"({"format": "kadrion-site", "version": 1, "checks": {)") + c.member + "}}";
+    const SiteReadResult read = readSite(json, fileName);
+    ASSERT_TRUE(read.site) << read.error->text().toStdString();
+    if (*c.ignored) {
+        ASSERT_EQ(read.ignored.size(), 1);
+        EXPECT_EQ(read.ignored[0].toStdString(), c.ignored);
+        EXPECT_EQ(read.site->checks, SiteChecks{});
+    } else {
+        EXPECT_TRUE(read.ignored.isEmpty()) << read.ignored.join(u'\n').toStdString();
+        EXPECT_FALSE(read.site->checks == SiteChecks{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SiteCheckLimit,
+    ::testing::Values(
+        CheckLimitCase{"fps_1e308", R"("fps": 1e308)", "«checks.fps»: нужно положительное число не больше 1000, например 2.8"},
+        CheckLimitCase{"fps_100000", R"("fps": 100000)", "«checks.fps»: нужно положительное число не больше 1000, например 2.8"},
+        CheckLimitCase{"fps_negative", R"("fps": -25)", "«checks.fps»: нужно положительное число не больше 1000, например 2.8"},
+        CheckLimitCase{"fps_1000", R"("fps": 1000)", ""},
+        CheckLimitCase{"shutter_50_s", R"("shutter": 50)",
+                       "«checks.shutter»: нужно 1/1000 или секунды, например 0.002; от 1/1000000 до 1 с"},
+        CheckLimitCase{"shutter_1e_minus_300", R"("shutter": 1e-300)",
+                       "«checks.shutter»: нужно 1/1000 или секунды, например 0.002; от 1/1000000 до 1 с"},
+        CheckLimitCase{"shutter_a_microsecond", R"("shutter": 0.000001)", ""},
+        CheckLimitCase{"shutter_a_second", R"("shutter": 1)", ""},
+        // The notice offers "1/1000": a file that takes the offer is read.
+        CheckLimitCase{"shutter_as_a_fraction", R"("shutter": "1/1000")", ""},
+        CheckLimitCase{"shutter_fraction_too_long", R"("shutter": "2/1")",
+                       "«checks.shutter»: нужно 1/1000 или секунды, например 0.002; от 1/1000000 до 1 с"},
+        CheckLimitCase{"shutter_no_time", R"("shutter": "fast")",
+                       "«checks.shutter»: нужно 1/1000 или секунды, например 0.002; от 1/1000000 до 1 с"},
+        CheckLimitCase{"aperture_1e308", R"("aperture": 1e308)",
+                       "«checks.aperture»: нужно положительное число не больше 64, например 2.8"},
+        CheckLimitCase{"lens_99999", R"("lens": "99999")",
+                       "«checks.lens»: нужно фокусное расстояние в мм, например 12, или диапазон 2.8-12; не больше 2000 мм"},
+        CheckLimitCase{"lens_range_to_99999", R"("lens": "2.8-99999")",
+                       "«checks.lens»: нужно фокусное расстояние в мм, например 12, или диапазон 2.8-12; не больше 2000 мм"},
+        CheckLimitCase{"focus_1e308", R"("focus": 1e308)",
+                       "«checks.focus»: нужно положительное число не больше 10000, например 2.8"},
+        CheckLimitCase{"coc_1e308", R"("cocPx": 1e308)",
+                       "«checks.cocPx»: нужно положительное число не больше 100, например 2.8"},
+        CheckLimitCase{"ir_range_1e308", R"("irRange": 1e308)",
+                       "«checks.irRange»: нужно неотрицательное число не больше 10000, например 2.8"},
+        CheckLimitCase{"ir_range_zero", R"("irRange": 0)", ""},
+        CheckLimitCase{"ir_offset_100", R"("irOffset": 100)", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file that is no usable site: refused with the place and what is wrong.
