@@ -13,15 +13,6 @@ QString optionName(const CheckField& f)
     return QString::fromLatin1(f.option);
 }
 
-template <typename T>
-QStringList idsOf(const std::vector<T>& list)
-{
-    QStringList ids;
-    for (const T& item : list)
-        ids << QString::fromStdString(item.id);
-    return ids;
-}
-
 // Reads one option's text into options; false with the message when it is wrong.
 bool readOne(const CheckField& f, const QString& text, CheckOptions& options, QString& error)
 {
@@ -38,7 +29,7 @@ bool readOne(const CheckField& f, const QString& text, CheckOptions& options, QS
     case CheckKind::lens: {
         // Two metres of focal length: no lens on a pole comes near.
         const std::optional<LensChoice> lens = parseLens(utf8);
-        if (!lens || lens->maxM > f.greatest) {
+        if (!lens || !checkLensWithinLimits(f, *lens)) {
             error = i18n::translate("CliCheckOptions", "неверный объектив --lens %1 (нужно фокусное расстояние в мм, например 12, "
                                    "или диапазон 2.8-12; не больше %2 мм)")
                         .arg(text)
@@ -57,7 +48,7 @@ bool readOne(const CheckField& f, const QString& text, CheckOptions& options, QS
         return true;
     case CheckKind::shutter: {
         const std::optional<double> value = parseShutter(utf8);
-        if (!value || *value > f.greatest || *value < f.least) {
+        if (!value || !checkValueWithinLimits(f, *value)) {
             error = i18n::translate("CliCheckOptions", "неверная выдержка --shutter %1 (нужно 1/1000 или секунды, например 0.002; "
                                    "от 1/1000000 до %2 с)")
                         .arg(text)
@@ -69,7 +60,7 @@ bool readOne(const CheckField& f, const QString& text, CheckOptions& options, QS
     }
     case CheckKind::number: {
         const std::optional<double> value = parseCheckValue(f, utf8);
-        if (!value || *value > f.greatest) {
+        if (!value || !checkValueWithinLimits(f, *value)) {
             error = (f.zeroAllowed ? i18n::translate("CliCheckOptions", "неверное значение --%1 %2 (нужно неотрицательное "
                                                                         "число не больше %3, например 2.8)")
                                    : i18n::translate("CliCheckOptions", "неверное значение --%1 %2 (нужно положительное "
@@ -129,7 +120,7 @@ bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& da
         notices << notice;
     if (!profile) {
         error = i18n::translate("CliCheckOptions", "нет профиля %1 (есть: %2)")
-                    .arg(options.profile, idsOf(data.profiles).join(QStringLiteral(", ")));
+                    .arg(options.profile, QString::fromStdString(shortIdListOf(data.profiles)));
         return false;
     }
     const PlateStandard* plate =
@@ -138,7 +129,7 @@ bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& da
         notices << notice;
     if (!plate) {
         error = i18n::translate("CliCheckOptions", "нет стандарта номера %1 (есть: %2)")
-                    .arg(options.plate, idsOf(data.plates).join(QStringLiteral(", ")));
+                    .arg(options.plate, QString::fromStdString(shortIdListOf(data.plates)));
         return false;
     }
     settings.profile = *profile;

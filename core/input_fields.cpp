@@ -280,6 +280,17 @@ std::string checkLimitsNeed(const CheckField& field)
                            {greatest});
 }
 
+std::string shortIdList(std::span<const std::string> ids, std::size_t shown)
+{
+    shown = std::max<std::size_t>(shown, 1);
+    std::string list;
+    for (std::size_t i = 0; i < ids.size() && i < shown; ++i)
+        list += (i ? ", " : "") + ids[i];
+    if (ids.size() <= shown)
+        return list;
+    return text::arg(text::translate("InputFields", "%1 и ещё %2"), {list, std::to_string(ids.size() - shown)});
+}
+
 std::string checkValueText(const CheckField& field, const CheckCameraSettings& settings)
 {
     switch (field.kind) {

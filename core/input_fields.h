@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -166,6 +167,22 @@ std::string checkLimitsNeed(const CheckField& field);
 // The value as the command line and the files take it: "1/1000", "2.8", "12", "interlaced"; empty
 // when the setting is left to its default.
 std::string checkValueText(const CheckField& field, const CheckCameraSettings& settings);
+
+// The ids a message offers when a profile or plate standard asked for is not there: the first
+// `shown` (at least one) joined by ", ", then "и ещё K" for the rest, so that a list of thousands
+// stays one short line: "basic, strict и ещё 3". Empty for none.
+inline constexpr std::size_t shownIdCount = 10;
+std::string shortIdList(std::span<const std::string> ids, std::size_t shown = shownIdCount);
+// The same for a list of profiles, standards or anything else with an `id`.
+template <typename T>
+std::string shortIdListOf(const std::vector<T>& items, std::size_t shown = shownIdCount)
+{
+    std::vector<std::string> ids;
+    ids.reserve(items.size());
+    for (const T& item : items)
+        ids.push_back(item.id);
+    return shortIdList(ids, shown);
+}
 
 // The camera settings into the checks' settings, every row of the table.
 void applyCameraSettings(const CheckCameraSettings& camera, CheckSettings& settings);

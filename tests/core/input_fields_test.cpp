@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace kadrion {
 namespace {
@@ -105,6 +107,50 @@ TEST(CheckLimit, NeedTextsNameTheLimits)
     EXPECT_EQ(checkLimitsNeed(fieldOf("focus")), "нужно положительное число не больше 10000, например 2.8");
     EXPECT_EQ(checkLimitsNeed(fieldOf("irRange")), "нужно неотрицательное число не больше 10000, например 2.8");
     EXPECT_EQ(checkLimitsNeed(fieldOf("irOffset")), "нужно неотрицательное число не больше 100, например 2.8");
+}
+
+// The ids a "not there" message offers: all of a short list, the first ten of a long one.
+struct IdListCase {
+    const char* name;
+    int count;              // ids "p1".."pN"
+    std::size_t shown;
+    const char* expected;
+};
+
+void PrintTo(const IdListCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShortIdList : public ::testing::TestWithParam<IdListCase> {};
+
+TEST_P(ShortIdList, ShowsAFewAndCountsTheRest)
+{
+    const IdListCase& c = GetParam();
+    std::vector<std::string> ids;
+    for (int i = 1; i <= c.count; ++i)
+        ids.push_back("p" + std::to_string(i));
+    EXPECT_EQ(shortIdList(ids, c.shown), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortIdList,
+    ::testing::Values(IdListCase{"none", 0, 10, ""},
+                      IdListCase{"one", 1, 10, "p1"},
+                      IdListCase{"ten_all_shown", 10, 10, "p1, p2, p3, p4, p5, p6, p7, p8, p9, p10"},
+                      IdListCase{"eleven", 11, 10, "p1, p2, p3, p4, p5, p6, p7, p8, p9, p10 и ещё 1"},
+                      IdListCase{"two_thousand", 2000, 10, "p1, p2, p3, p4, p5, p6, p7, p8, p9, p10 и ещё 1990"},
+                      IdListCase{"two_of_five", 5, 2, "p1, p2 и ещё 3"},
+                      IdListCase{"none_shown_is_one", 3, 0, "p1 и ещё 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShortIdList, TakesTheIdsOfProfiles)
+{
+    std::vector<RecognizerProfile> profiles(12);
+    for (std::size_t i = 0; i < profiles.size(); ++i)
+        profiles[i].id = "r" + std::to_string(i);
+    EXPECT_EQ(shortIdListOf(profiles), "r0, r1, r2, r3, r4, r5, r6, r7, r8, r9 и ещё 2");
+    EXPECT_EQ(shortIdListOf(std::vector<PlateStandard>{}), "");
 }
 
 }  // namespace
