@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QSet>
 
 #include "input_file.h"
 
@@ -57,7 +58,60 @@ std::optional<QJsonArray> topList(const QByteArray& bytes, const QString& file, 
     const QJsonValue list = top.value(QLatin1String(member));
     if (!list.isArray())
         return skip(wording.noList(member));
+    for (const DuplicatedKey& key : duplicatedKeys(bytes)) {
+        DataProblem p{file, 0, 0, wording.duplicated(key.path)};
+        placeOf(bytes, key.offset, p.line, p.column);
+        problems.push_back(p);
+    }
     return list.toArray();
+}
+
+std::vector<DuplicatedKey> duplicatedKeys(const QByteArray& bytes)
+{
+    // One walk over the text, which is valid JSON: strings are skipped whole, so only the
+    // structure's characters are seen outside them.
+    struct Level {
+        bool object = false;
+        bool expectKey = false;
+        QString path;
+        QSet<QString> keys;
+        QSet<QString> named;
+    };
+    std::vector<Level> levels;
+    QString lastKey;
+    std::vector<DuplicatedKey> found;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '"') {
+            const qsizetype start = i;
+            for (++i; i < bytes.size() && bytes[i] != '"'; ++i)
+                if (bytes[i] == '\\')
+                    ++i;
+            if (levels.empty() || !levels.back().object || !levels.back().expectKey)
+                continue;
+            const QJsonArray decoded = QJsonDocument::fromJson('[' + bytes.mid(start, i - start + 1) + ']').array();
+            Level& level = levels.back();
+            lastKey = decoded.isEmpty() ? QString() : decoded.first().toString();
+            level.expectKey = false;
+            if (level.keys.contains(lastKey) && !level.named.contains(lastKey)) {
+                found.push_back(DuplicatedKey{level.path.isEmpty() ? lastKey : level.path + u'.' + lastKey, start});
+                level.named.insert(lastKey);
+            }
+            level.keys.insert(lastKey);
+        } else if (c == '{' || c == '[') {
+            QString path;
+            if (!levels.empty())
+                path = !levels.back().object ? levels.back().path
+                       : levels.back().path.isEmpty() ? lastKey
+                                                      : levels.back().path + u'.' + lastKey;
+            levels.push_back(Level{c == '{', c == '{', path, {}, {}});
+        } else if ((c == '}' || c == ']') && !levels.empty()) {
+            levels.pop_back();
+        } else if (c == ',' && !levels.empty() && levels.back().object) {
+            levels.back().expectKey = true;
+        }
+    }
+    return found;
 }
 
 QString unknownMember(const QJsonObject& object, std::initializer_list<const char*> known)

@@ -33,7 +33,18 @@ struct Wording {
     QString (*unreadable)();                                               // reading failed
     QString (*idTaken)(const QString& id);                                 // an entry's id is taken
     QString (*entrySkipped)(const QString& label, const QString& error);  // "label: error; skipped"
+    QString (*duplicated)(const QString& path);                            // a key given twice, the last taken
 };
+
+// A key given twice in one object of a JSON text: its path ("inputs.H"; the entries of a list
+// share the list's path, "profiles.id") and the byte offset of the repeat's opening quote.
+struct DuplicatedKey {
+    QString path;
+    qsizetype offset = 0;
+};
+// Every key repeated in its object (once per object, however often), in the text's order. The
+// parser keeps the last silently; this names the others. `bytes` must be JSON the parser took.
+std::vector<DuplicatedKey> duplicatedKeys(const QByteArray& bytes);
 
 // The file's bytes (at most maxDataFileBytes), or nullopt with the problem added.
 std::optional<QByteArray> readDataFile(const QString& path, const Wording& wording,
@@ -41,7 +52,7 @@ std::optional<QByteArray> readDataFile(const QString& path, const Wording& wordi
 
 // The array under `member` of a JSON document whose top object has the given format and
 // dataFormatVersion (each may be left out), or nullopt with the problem added (a parse error at
-// its line and column).
+// its line and column). A key given twice anywhere in a file so read adds a problem at its place.
 std::optional<QJsonArray> topList(const QByteArray& bytes, const QString& file, const char* format,
                                   const char* member, const Wording& wording, std::vector<DataProblem>& problems);
 

@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 
 #include <array>
 #include <cmath>
@@ -16,6 +15,7 @@
 
 #include "calc_record.h"
 #include "input_file.h"
+#include "json_entries.h"
 #include "language.h"
 #include "plate_pose.h"
 
@@ -119,52 +119,6 @@ std::optional<CheckStatus> statusFromId(const QString& id)
         if (id == QLatin1String(statusId(s)))
             return s;
     return std::nullopt;
-}
-
-// The paths ("inputs.H") of keys given twice in one object of a JSON text the parser took (it
-// keeps the last silently). Walks the text once, knowing it is valid JSON.
-QStringList duplicatedKeys(const QByteArray& bytes)
-{
-    struct Level {
-        bool object = false;
-        bool expectKey = false;
-        QString path;
-        QSet<QString> keys;
-    };
-    std::vector<Level> levels;
-    QString lastKey;
-    QStringList found;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '"') {
-            const qsizetype start = i;
-            for (++i; i < bytes.size() && bytes[i] != '"'; ++i)
-                if (bytes[i] == '\\')
-                    ++i;
-            if (levels.empty() || !levels.back().object || !levels.back().expectKey)
-                continue;
-            const QJsonArray decoded = QJsonDocument::fromJson('[' + bytes.mid(start, i - start + 1) + ']').array();
-            Level& level = levels.back();
-            lastKey = decoded.isEmpty() ? QString() : decoded.first().toString();
-            level.expectKey = false;
-            const QString path = level.path.isEmpty() ? lastKey : level.path + u'.' + lastKey;
-            if (level.keys.contains(lastKey) && !found.contains(path))
-                found << path;
-            level.keys.insert(lastKey);
-        } else if (c == '{' || c == '[') {
-            QString path;
-            if (!levels.empty())
-                path = !levels.back().object ? levels.back().path
-                       : levels.back().path.isEmpty() ? lastKey
-                                                      : levels.back().path + u'.' + lastKey;
-            levels.push_back(Level{c == '{', c == '{', path, {}});
-        } else if ((c == '}' || c == ']') && !levels.empty()) {
-            levels.pop_back();
-        } else if (c == ',' && !levels.empty() && levels.back().object) {
-            levels.back().expectKey = true;
-        }
-    }
-    return found;
 }
 
 class SiteReader {
@@ -547,7 +501,12 @@ SiteReadResult readSite(const QByteArray& bytes, const QString& file)
                                                       "понимает %2): прочитано то, что понятно")
                               .arg(QString::number(v, 'g', 17))
                               .arg(siteFormatVersion);
-    for (const QString& path : duplicatedKeys(bytes))
+    // Each path once: a list's entries share their list's path.
+    QStringList repeated;
+    for (const detail::DuplicatedKey& key : detail::duplicatedKeys(bytes))
+        if (!repeated.contains(key.path))
+            repeated << key.path;
+    for (const QString& path : repeated)
         result.ignored << i18n::translate("SiteFile", "%1: задан больше одного раза, взято последнее значение")
                               .arg(quoted(escapedText(path)));
     SiteReader(result.ignored).read(top, site);

@@ -49,6 +49,12 @@ constexpr detail::Wording wording{
         [](const QString& label, const QString& error) {
             return i18n::translate("VehicleData", "%1: %2; пропущен").arg(label, error);
         },
+    // As a site file says it; the key comes from the file, so it is shown escaped.
+    .duplicated =
+        [](const QString& path) {
+            return i18n::translate("VehicleData", "%1: задан больше одного раза, взято последнее значение")
+                .arg(quoted(escapedText(path)));
+        },
 };
 
 std::optional<VehicleClass> readVehicle(const QJsonValue& entry, QString& error)

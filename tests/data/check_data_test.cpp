@@ -139,6 +139,17 @@ const FileCase fileCases[] = {
      {"a", "b"}, {}},
     {"english_name_not_a_text", R"({"profiles": [{"id": "a", "name": "А", "nameEn": 5, "rules": {}}]})", {},
      {{0, 0, "профиль 1 («А»): английское название («nameEn») должно быть текстом; пропущен"}}},
+    // The parser keeps the last of a key given twice: each repeat is named where it stands.
+    {"duplicated_keys_are_named_where_they_stand",
+     "{\"profiles\": [\n  {\"id\": \"a\", \"name\": \"A\", \"id\": \"b\", \"rules\": {\"minCharPx\": 10, \"minCharPx\": 12}}\n]}",
+     {"b"},
+     {{2, 28, "«profiles.id»: задан больше одного раза, взято последнее значение"},
+      {2, 66, "«profiles.rules.minCharPx»: задан больше одного раза, взято последнее значение"}}},
+    {"duplicated_list_is_named", "{\"profiles\": [],\n \"profiles\": [{\"id\": \"a\", \"name\": \"A\", \"rules\": {}}]}",
+     {"a"}, {{2, 2, "«profiles»: задан больше одного раза, взято последнее значение"}}},
+    {"same_key_in_two_entries_is_no_duplicate",
+     R"({"profiles": [{"id": "a", "name": "A", "rules": {}}, {"id": "b", "name": "B", "rules": {}}]})", {"a", "b"},
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ProfileFile, ::testing::ValuesIn(fileCases),
@@ -189,6 +200,24 @@ TEST(PlateFile, GoodPartialAndMalformed)
     EXPECT_EQ(problems[0].line, 1);
     EXPECT_EQ(problems[0].column, 14);
     EXPECT_EQ(plates.size(), 1u);
+}
+
+// A plate standard's key given twice: read with the last value, the repeat named at its place,
+// and a control character in the key shown escaped.
+TEST(PlateFile, DuplicatedKeyIsNamedWhereItStands)
+{
+    std::vector<PlateStandard> plates;
+    std::vector<DataProblem> problems;
+    readPlates("{\"plates\": [{\"id\": \"x\", \"name\": \"Икс\", \"widthMm\": 500, \"heightMm\": 100,\n"
+               " \"charHeightMm\": 60, \"strokeMm\": 8, \"widthMm\": 520, \"a\\u001b\": 1, \"a\\u001b\": 2}]}",
+               fileName, plates, problems);
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(problems[0].text().toStdString(), "Файл «/home/u/profiles/mine.json», строка 2, столбец 37: "
+                                                "«plates.widthMm»: задан больше одного раза, взято последнее значение");
+    EXPECT_EQ(problems[1].what.toStdString(), "«plates.a\\x1b»: задан больше одного раза, взято последнее значение");
+    // The same key is no standard's: that entry is skipped as before.
+    EXPECT_TRUE(problems[2].what.contains(QStringLiteral("неизвестный член"))) << problems[2].text().toStdString();
+    EXPECT_TRUE(plates.empty());
 }
 
 TEST(DataProblemText, NamesFilePlaceAndFault)

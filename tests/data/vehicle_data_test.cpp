@@ -100,7 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"vehicles": [
                      {"id": "bus", "name": "автобус", "nameEn": "bus", "heightM": 3, "widthM": 2.5, "lengthM": 10},
                      {"id": "cab", "name": "такси", "nameEn": false, "heightM": 1.5, "widthM": 1.8, "lengthM": 4.5}]})",
-                 {"bus"}, {{0, 0, "класс 2 («такси»): английское название («nameEn») должно быть текстом; пропущен"}}}),
+                 {"bus"}, {{0, 0, "класс 2 («такси»): английское название («nameEn») должно быть текстом; пропущен"}}},
+        // The parser keeps the last of a key given twice: the repeat is named where it stands.
+        FileCase{"duplicated_key_is_named_where_it_stands",
+                 "{\"vehicles\": [\n"
+                 "  {\"id\": \"bus\", \"name\": \"автобус\", \"heightM\": 3, \"widthM\": 2.5, \"lengthM\": 10, \"heightM\": 3.5}]}",
+                 {"bus"}, {{2, 80, "«vehicles.heightM»: задан больше одного раза, взято последнее значение"}}}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 TEST(VehicleData, BuiltInClasses)
