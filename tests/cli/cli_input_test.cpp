@@ -166,6 +166,23 @@ TEST_F(CalcInput, SiteWithAMissingProfileAndPlateRunsOnTheFirstAndSaysSo)
     EXPECT_TRUE(contains(replaced.err, "стандарт номера «us» не найден")) << replaced.err;
 }
 
+// With thousands of the user's profiles, a missing one is answered with a few ids and how many
+// more: one short line, not every id on the computer.
+TEST_F(CalcInput, AMissingProfileAmongManyNamesAFewAndCountsTheRest)
+{
+    QByteArray profiles = R"({"format": "kadrion-profiles", "profiles": [)";
+    for (int i = 1; i <= 2000; ++i)
+        profiles += (i > 1 ? "," : "") + QByteArray(R"({"id": "p)") + QByteArray::number(i) + R"(", "name": "П)"
+                    + QByteArray::number(i) + R"(", "rules": {}})";
+    write(profilesFolder() + QStringLiteral("/many.json"), profiles + "]}");
+    const CalcRun r = run({QStringLiteral("--profile"), QStringLiteral("fast")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(contains(r.err, "нет профиля fast (есть: basic, strict, lenient, density, p1, p2, p3, p4, p5, p6 и ещё "
+                                "1994) (см. kadrion-calc --help)\n"))
+        << r.err.substr(0, 500);
+    EXPECT_LT(r.err.size(), 1000u);
+}
+
 TEST_F(CalcInput, AReportMadeThenNamesTheSubstitute)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
