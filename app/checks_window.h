@@ -60,6 +60,9 @@ public:
     void setPassResult(bool ok, const std::optional<CalcRecord>& lastGood,
                        const std::optional<CalcRecord>& lastGoodTyped);
 
+    // The document the window is a view of (its own when made on its own).
+    SiteDocument& document() const { return document_; }
+
     // The records, settings and result the table shows (empty before the first good pass).
     const std::optional<CalcRecord>& record() const { return record_; }
     const std::optional<CalcRecord>& typedRecord() const { return typed_; }

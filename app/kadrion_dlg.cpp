@@ -161,11 +161,13 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
     report_ = new ReportAction(*this, *document_);
     // "Сохранить в площадку" in the frame check saves as Ctrl+S does.
     FrameCheckOpener::of(*document_).setSiteSaver([this] { return sites_->save(); });
-    // The lanes go in only when their part of the checks window is open.
+    // The lanes go in when their part of the checks window is open, or when the site set them.
     report_->setContentHook([this](ReportContent& content) {
         const ChecksWindow* window = checks_->window();
         if (const LanesPanel* lanes = window ? window->findChild<LanesPanel*>() : nullptr; lanes && content.checks)
             content.lanes = lanes->result();
+        if (!content.lanes && content.checks && document_->checkChoices().lanes.isSet())
+            content.lanes = document_->lanesResult(data::loadVehicleData(data::userVehiclesFolder()).classes);
     });
     sites_->addMenuAction(report_->action());
     // In the narrow free place between the sketch and the cell left of "Выход" (which the checks

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
@@ -17,6 +18,7 @@
 #include "check_data.h"
 #include "checks_window.h"
 #include "lanes_view.h"
+#include "site_document.h"
 #include "text_rules.h"
 
 namespace kadrion {
@@ -50,6 +52,22 @@ std::optional<double> typedNumber(const QString& text, bool signedValue, bool& o
         return std::nullopt;
     }
     return negative ? -*v : *v;
+}
+
+// A typed value for the document: a text that is no value, or lies beyond `greatest`, is none.
+std::optional<double> documentValue(const QLineEdit* edit, bool signedValue, double greatest)
+{
+    bool ok = true;
+    const std::optional<double> v = typedNumber(edit->text(), signedValue, ok);
+    if (!ok || (v && std::fabs(*v) > greatest))
+        return std::nullopt;
+    return v;
+}
+
+// A value from the document as it reads back exactly, with a point.
+QString valueText(const std::optional<double>& v)
+{
+    return v ? QString::number(*v, 'g', QLocale::FloatingPointShortest) : QString();
 }
 
 QTableWidget* makeTable(int columns, QWidget* parent)
@@ -121,6 +139,7 @@ LanesPanel::LanesPanel(ChecksWindow& checks, std::vector<VehicleClass> classes, 
     row->addStretch(1);
     box->addLayout(row);
     message_ = new QLabel(content_);
+    message_->setTextFormat(Qt::PlainText);
     message_->setWordWrap(true);
     message_->hide();
     box->addWidget(message_);
@@ -140,11 +159,68 @@ LanesPanel::LanesPanel(ChecksWindow& checks, std::vector<VehicleClass> classes, 
         content_->setVisible(open);
         refresh();
     });
-    connect(lanes_, &QSpinBox::valueChanged, this, [this] { refresh(); });
-    connect(edge_, &QLineEdit::textChanged, this, [this] { refresh(); });
-    connect(plateHeight_, &QLineEdit::textChanged, this, [this] { refresh(); });
-    connect(class_, &QComboBox::currentIndexChanged, this, [this] { refresh(); });
+    const auto changed = [this] {
+        if (loading_)
+            return;
+        storeLanes();
+        refresh();
+    };
+    connect(lanes_, &QSpinBox::valueChanged, this, changed);
+    connect(edge_, &QLineEdit::textChanged, this, changed);
+    connect(plateHeight_, &QLineEdit::textChanged, this, changed);
+    connect(class_, &QComboBox::currentIndexChanged, this, [this, changed] {
+        if (!loading_)
+            missingVehicle_.clear();
+        changed();
+    });
     connect(&checks_, &ChecksWindow::checked, this, [this] { refresh(); });
+    // A site opened brings its lanes.
+    connect(&checks_.document(), &SiteDocument::choicesReplaced, this, [this] {
+        loadLanes();
+        refresh();
+    });
+    loadLanes();
+}
+
+void LanesPanel::loadLanes()
+{
+    const data::SiteLanes& lanes = checks_.document().checkChoices().lanes;
+    loading_ = true;
+    lanes_->setValue(lanes.count);
+    edge_->setText(valueText(lanes.edgeM));
+    plateHeight_->setText(valueText(lanes.plateHeightM));
+    // By id, or by a name as a hand-written site may give it.
+    int found = lanes.vehicle.isEmpty() ? 0 : -1;
+    for (std::size_t i = 0; found < 0 && i < classes_.size(); ++i) {
+        const VehicleClass& k = classes_[i];
+        if (QString::fromStdString(k.id) == lanes.vehicle)
+            found = int(i) + 1;
+    }
+    for (std::size_t i = 0; found < 0 && i < classes_.size(); ++i) {
+        const VehicleClass& k = classes_[i];
+        if (QString::fromStdString(k.name) == lanes.vehicle || QString::fromStdString(k.nameEn) == lanes.vehicle)
+            found = int(i) + 1;
+    }
+    missingVehicle_ = found < 0 ? lanes.vehicle : QString();
+    class_->setCurrentIndex(std::max(found, 0));
+    loading_ = false;
+    // The part of a site that set its lanes is shown open: they are part of what it plans.
+    if (lanes.isSet() && !fold_->isChecked())
+        fold_->setChecked(true);
+}
+
+void LanesPanel::storeLanes()
+{
+    data::SiteLanes lanes = checks_.document().checkChoices().lanes;
+    lanes.count = lanes_->value();
+    lanes.edgeM = documentValue(edge_, true, greatestEdgeM);
+    lanes.plateHeightM = documentValue(plateHeight_, false, greatestPlateHeightM);
+    // A class the site named but this computer lacks stays the site's until another is chosen.
+    if (missingVehicle_.isEmpty()) {
+        const std::optional<std::size_t> k = chosenClass();
+        lanes.vehicle = k ? QString::fromStdString(classes_[*k].id) : QString();
+    }
+    checks_.document().setLaneChoices(lanes);
 }
 
 QString LanesPanel::className(const std::string& id, const std::string& name) const
@@ -213,10 +289,15 @@ void LanesPanel::refresh()
     if (!fold_->isChecked())
         return;
     const std::optional<LaneSettings> settings = laneSettings();
-    message_->setVisible(!settings);
+    QStringList lines;
     if (!settings)
-        message_->setText(tr("Край дороги — число метров от −100 до 100, высота номера — от 0 до 5 (точка или "
-                             "запятая)."));
+        lines << tr("Край дороги — число метров от −100 до 100, высота номера — от 0 до 5 (точка или "
+                    "запятая).");
+    if (!missingVehicle_.isEmpty())
+        lines << tr("Класс машины «%1» из площадки не найден: в таблице все классы, тени на рисунке нет.")
+                     .arg(data::escapedText(missingVehicle_));
+    message_->setVisible(!lines.isEmpty());
+    message_->setText(lines.join(QLatin1Char('\n')));
     const std::optional<CalcRecord>& record = checks_.record();
     const std::optional<CalcRecord>& typed = checks_.typedRecord();
     const std::optional<CheckResult>& checks = checks_.result();

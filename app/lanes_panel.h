@@ -1,7 +1,8 @@
 // The checks window's part "Полосы и помехи": lanes, the road's edge, the plates' height and a
 // class of vehicle typed here; the road from above and the tables per lane and per class, for
 // the result the checks window shows. Folded away until asked for, so the window looks as
-// before to anyone who never opens it.
+// before to anyone who never opens it. What is typed and chosen goes to the window's document
+// (the site keeps it); a site opened with lanes set fills the part and opens it.
 #pragma once
 
 #include <QWidget>
@@ -54,12 +55,18 @@ protected:
 
 private:
     void retranslate();
+    // The document's lanes into the controls, and the controls' values back into it.
+    void loadLanes();
+    void storeLanes();
     // A class's name in the language spoken (the core's result names it in Russian).
     QString className(const std::string& id, const std::string& name) const;
 
     ChecksWindow& checks_;
     std::vector<VehicleClass> classes_;
     std::optional<LanesResult> result_;
+    bool loading_ = false;
+    // The class a site names that is not among classes_ (kept in the site until another is chosen).
+    QString missingVehicle_;
     QToolButton* fold_ = nullptr;
     QWidget* content_ = nullptr;
     QSpinBox* lanes_ = nullptr;

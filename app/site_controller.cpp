@@ -12,6 +12,7 @@
 #include "save_flow.h"
 #include "settings_store.h"
 #include "site_document.h"
+#include "vehicle_data.h"
 
 namespace kadrion {
 
@@ -183,6 +184,13 @@ bool SiteController::openSite(const QString& path)
         if (!notice.isEmpty())
             notices << notice;
         data::sitePlate(checkData, read.site->checks.plate, notice);
+        if (!notice.isEmpty())
+            notices << notice;
+    }
+    // The same for the vehicle class its lanes name: the lanes' tables take every class.
+    if (!read.site->checks.lanes.vehicle.isEmpty()) {
+        QString notice;
+        data::siteVehicle(data::loadVehicleData(data::userVehiclesFolder()), read.site->checks.lanes.vehicle, notice);
         if (!notice.isEmpty())
             notices << notice;
     }

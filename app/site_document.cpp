@@ -70,6 +70,14 @@ void SiteDocument::setCheckChoices(const data::SiteChecks& checks)
     emit changed();
 }
 
+void SiteDocument::setLaneChoices(const data::SiteLanes& lanes)
+{
+    if (lanes == site_.checks.lanes)
+        return;
+    site_.checks.lanes = lanes;
+    emit changed();
+}
+
 void SiteDocument::setFrame(const std::optional<data::SiteFrame>& frame)
 {
     site_.frame = frame;
@@ -174,6 +182,19 @@ CheckSettings SiteDocument::checkSettings() const
         settings.plate = *p;
     applyCameraSettings(site_.checks, settings);
     return settings;
+}
+
+std::optional<LanesResult> SiteDocument::lanesResult(const std::vector<VehicleClass>& classes) const
+{
+    if (!lastGood_ || !lastGoodTyped_ || !checkResult_)
+        return std::nullopt;
+    LanesResult lanes = analyseLanes(*lastGood_, *lastGoodTyped_, checkSettings(), *checkResult_,
+                                     site_.checks.lanes.settings(), classes);
+    for (FollowingGap& g : lanes.following)
+        for (const VehicleClass& k : classes)
+            if (k.id == g.classId)
+                g.className = data::shownName(k).toStdString();
+    return lanes;
 }
 
 void SiteDocument::rerunChecks()

@@ -10,9 +10,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "check_data.h"
 #include "checks.h"
+#include "lanes.h"
 #include "recalc.h"
 #include "site_file.h"
 
@@ -37,6 +39,9 @@ public:
     void setNameAndInputs(const QString& name, const DialogInputs& inputs);
     const data::SiteChecks& checkChoices() const { return site_.checks; }
     void setCheckChoices(const data::SiteChecks& checks);
+    // The lanes part of the choices as the checks window's lanes part holds them (a text that is
+    // no value left at its default); marks the site changed. The check result does not use it.
+    void setLaneChoices(const data::SiteLanes& lanes);
     // The frame check kept with the site (none: no longer kept); marks the site changed.
     void setFrame(const std::optional<data::SiteFrame>& frame);
 
@@ -79,6 +84,9 @@ public:
     // and standard named (the first where that one is missing) and the camera settings.
     const data::CheckData& checkData() const { return checkData_; }
     CheckSettings checkSettings() const;
+    // The lanes of the last good pass for the site's lanes part, the classes named as the shown
+    // language names them; empty before a good pass.
+    std::optional<LanesResult> lanesResult(const std::vector<VehicleClass>& classes) const;
 
 signals:
     // What the site holds, its file or its saved state changed: the title's mark may change.

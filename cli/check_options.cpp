@@ -83,7 +83,10 @@ void CheckOptions::takeSite(const data::SiteChecks& site)
     static_cast<data::SiteChecks&>(*this) = site;
     profileFromSite = !site.profile.isEmpty();
     plateFromSite = !site.plate.isEmpty();
-    given = !(site == data::SiteChecks{});
+    // The site's lanes are the lane options' to carry: alone they ask for no checks table.
+    data::SiteChecks camera = site;
+    camera.lanes = {};
+    given = !(camera == data::SiteChecks{});
 }
 
 std::vector<QCommandLineOption> checkOptionList()

@@ -437,6 +437,7 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         in = read.site->inputs;
         opts.siteName = read.site->name;
         opts.checks.takeSite(read.site->checks);
+        opts.lanes.takeSite(read.site->checks.lanes);
         siteFrame = read.site->frame;
     }
     opts.saveSitePath = parser.value(options.saveSite);
@@ -657,6 +658,7 @@ data::Site siteFromOptions(const CalcOptions& options)
     site.name = options.siteName;
     site.inputs = options.recalc.inputs;
     site.checks = options.checks;
+    site.checks.lanes = options.lanes.site();
     // The corners and the frame as given; the result is the window's to record.
     if (options.verify.given)
         site.frame = data::SiteFrame{options.verify.imageFile, options.verify.imageWidth, options.verify.imageRows,

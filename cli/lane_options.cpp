@@ -52,6 +52,27 @@ std::vector<QCommandLineOption> laneOptionList()
     };
 }
 
+void LaneOptions::takeSite(const data::SiteLanes& site)
+{
+    settings = site.settings();
+    vehicle = site.vehicle;
+    vehicleFromSite = !site.vehicle.isEmpty();
+    given = site.isSet();
+}
+
+data::SiteLanes LaneOptions::site(const data::VehicleData& data) const
+{
+    data::SiteLanes lanes{settings.count, settings.edgeM, settings.plateHeightM, vehicle};
+    if (const VehicleClass* k = vehicle.isEmpty() ? nullptr : data.find(vehicle))
+        lanes.vehicle = QString::fromStdString(k->id);
+    return lanes;
+}
+
+data::SiteLanes LaneOptions::site() const
+{
+    return site(vehicle.isEmpty() ? data::VehicleData{} : data::loadVehicleData(data::userVehiclesFolder()));
+}
+
 bool readLaneOptions(const QCommandLineParser& parser, LaneOptions& options, QString& error)
 {
     if (parser.isSet(QStringLiteral("lanes"))) {
@@ -96,6 +117,7 @@ bool readLaneOptions(const QCommandLineParser& parser, LaneOptions& options, QSt
     }
     if (parser.isSet(QStringLiteral("vehicle"))) {
         options.vehicle = parser.value(QStringLiteral("vehicle")).trimmed();
+        options.vehicleFromSite = false;
         if (options.vehicle.isEmpty()) {
             error = i18n::translate("CliLaneOptions", "пустой класс машины --vehicle (см. --list-vehicles)");
             return false;
@@ -109,6 +131,13 @@ bool readLaneOptions(const QCommandLineParser& parser, LaneOptions& options, QSt
 bool chooseVehicles(const LaneOptions& options, const data::VehicleData& data, std::vector<VehicleClass>& classes,
                     QString& error)
 {
+    QStringList notices;
+    return chooseVehicles(options, data, classes, error, notices);
+}
+
+bool chooseVehicles(const LaneOptions& options, const data::VehicleData& data, std::vector<VehicleClass>& classes,
+                    QString& error, QStringList& notices)
+{
     classes.clear();
     if (options.vehicle.isEmpty()) {
         classes = data.classes;
@@ -116,6 +145,13 @@ bool chooseVehicles(const LaneOptions& options, const data::VehicleData& data, s
     }
     if (const VehicleClass* k = data.find(options.vehicle)) {
         classes.push_back(*k);
+        return true;
+    }
+    if (options.vehicleFromSite) {
+        QString notice;
+        data::siteVehicle(data, options.vehicle, notice);
+        notices << notice;
+        classes = data.classes;
         return true;
     }
     QStringList ids;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lanes.h"
+#include "site_file.h"
 #include "vehicle_data.h"
 
 namespace kadrion::cli {
@@ -24,9 +25,19 @@ struct LaneOptions {
     LaneSettings settings;
     QString vehicle;                // id or name; empty: every class
     bool listVehicles = false;
-    // Any of --lanes, --road-edge, --plate-height or --vehicle: the outputs carry the lanes.
-    // With none of them (one lane, no class) nothing else changes.
+    // Any of --lanes, --road-edge, --plate-height or --vehicle, or a site that set its lanes:
+    // the outputs carry the lanes. With none of them (one lane, no class) nothing else changes.
     bool given = false;
+    // The class came from a site file: one missing here is named and all are rated, as the
+    // window does (a --vehicle that is not there is an error).
+    bool vehicleFromSite = false;
+
+    // A --site file's lanes, before the options given replace them value by value.
+    void takeSite(const data::SiteLanes& site);
+    // The lanes as a site keeps them (--save-site), the class by its id where `data` has it;
+    // without `data`, the built-in and the user's classes are read when a class is named.
+    data::SiteLanes site(const data::VehicleData& data) const;
+    data::SiteLanes site() const;
 };
 
 // The options, in the order --help lists them.
@@ -37,9 +48,12 @@ std::vector<QCommandLineOption> laneOptionList();
 bool readLaneOptions(const QCommandLineParser& parser, LaneOptions& options, QString& error);
 
 // The classes to rate: the one --vehicle names (by id or name), or all. False with a message
-// listing the ids when the class is not there.
+// listing the ids when the class is not there; a site's class that is not there gives all
+// classes and a line in notices naming it.
 bool chooseVehicles(const LaneOptions& options, const data::VehicleData& data, std::vector<VehicleClass>& classes,
                     QString& error);
+bool chooseVehicles(const LaneOptions& options, const data::VehicleData& data, std::vector<VehicleClass>& classes,
+                    QString& error, QStringList& notices);
 
 // UTF-8 lines for --list-vehicles: "car  легковой  1.5 × 1.8 × 4.5 м (высота × ширина × длина)".
 std::string vehicleListText(const data::VehicleData& data);

@@ -341,7 +341,12 @@ int main(int argc, char** argv)
             return std::fflush(stdout) == 0 ? exitOk : exitOutputFailed;
         }
         QString vehicleError;
-        if (!kadrion::cli::chooseVehicles(options.lanes, vehicleData, vehicles, vehicleError))
+        QStringList vehicleNotices;
+        const bool chosen =
+            kadrion::cli::chooseVehicles(options.lanes, vehicleData, vehicles, vehicleError, vehicleNotices);
+        for (const QString& notice : vehicleNotices)
+            writeError(kadrion::i18n::translate("Calc", "файл площадки «%1»: %2").arg(QDir::toNativeSeparators(options.siteFile), notice));
+        if (!chosen)
             return usageError(vehicleError);
     }
 

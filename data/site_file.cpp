@@ -227,6 +227,10 @@ private:
             return;
         for (auto it = object->begin(); it != object->end(); ++it) {
             const QString path = name + u'.' + it.key();
+            if (it.key() == QLatin1String("lanes")) {
+                readLanes(path, *it, checks.lanes);
+                continue;
+            }
             const CheckField* field = nullptr;
             for (const CheckField& f : checkFields())
                 if (it.key() == QLatin1String(f.siteKey))
@@ -282,6 +286,44 @@ private:
         }
         }
         return {};
+    }
+
+    // The lanes part, key by key: a wrong value is named and left at its default, the rest read.
+    void readLanes(const QString& name, const QJsonValue& value, SiteLanes& lanes)
+    {
+        const std::optional<QJsonObject> object = section(name, value);
+        if (!object)
+            return;
+        for (auto it = object->begin(); it != object->end(); ++it) {
+            const QString path = name + u'.' + it.key();
+            const QString key = it.key();
+            const double d = it->toDouble(std::nan(""));
+            const bool number = it->isDouble() && std::isfinite(d);
+            if (key == QLatin1String("count")) {
+                if (number && d == std::floor(d) && d >= minLanes && d <= maxLanes)
+                    lanes.count = int(d);
+                else
+                    wrong(path, i18n::translate("SiteFile", "нужно целое от %1 до %2").arg(minLanes).arg(maxLanes));
+            } else if (key == QLatin1String("roadEdge")) {
+                if (number && std::fabs(d) <= siteGreatestRoadEdgeM)
+                    lanes.edgeM = d;
+                else
+                    wrong(path, i18n::translate("SiteFile", "нужно число метров от −%1 до %1").arg(siteGreatestRoadEdgeM));
+            } else if (key == QLatin1String("plateHeight")) {
+                if (number && d >= 0 && d <= siteGreatestPlateHeightM)
+                    lanes.plateHeightM = d;
+                else
+                    wrong(path, i18n::translate("SiteFile", "нужно число метров от 0 до %1").arg(siteGreatestPlateHeightM));
+            } else if (key == QLatin1String("vehicle")) {
+                // By id: a class missing from this computer's list is named when the site is opened.
+                if (it->isString() && !it->toString().trimmed().isEmpty())
+                    lanes.vehicle = storable(it->toString().trimmed());
+                else
+                    wrong(path, i18n::translate("SiteFile", "нужен код класса машины текстом, например «truck»"));
+            } else {
+                unknown(path);
+            }
+        }
     }
 
     // The frame check as a whole: a fault in any part leaves all of it out, since corners
@@ -378,6 +420,17 @@ bool operator==(const SiteFrame& a, const SiteFrame& b)
     return true;
 }
 
+const VehicleClass* siteVehicle(const VehicleData& data, const QString& wanted, QString& notice)
+{
+    notice.clear();
+    if (wanted.isEmpty())
+        return nullptr;
+    if (const VehicleClass* k = data.find(wanted))
+        return k;
+    notice = escapedText(i18n::translate("SiteFile", "класс машины %1 не найден, взяты все классы").arg(quoted(wanted)));
+    return nullptr;
+}
+
 bool sameSite(const Site& a, const Site& b)
 {
     if (a.name != b.name || !(a.checks == b.checks) || a.frame != b.frame)
@@ -432,6 +485,18 @@ QByteArray writeSite(const Site& site)
                 checks.add(f.siteKey, *v);
             break;
         }
+    }
+    // Only a site that set its lanes has the member: other sites stay byte for byte as they were.
+    if (const SiteLanes& l = site.checks.lanes; l.isSet()) {
+        ObjectWriter lanes(2);
+        lanes.add("count", l.count);
+        if (l.edgeM)
+            lanes.add("roadEdge", *l.edgeM);
+        if (l.plateHeightM)
+            lanes.add("plateHeight", *l.plateHeightM);
+        if (!l.vehicle.isEmpty())
+            lanes.add("vehicle", l.vehicle);
+        checks.add("lanes", lanes.text());
     }
 
     ObjectWriter top(0);

@@ -15,7 +15,9 @@
 #include "check_data.h"
 #include "checks.h"
 #include "input_fields.h"
+#include "lanes.h"
 #include "validation.h"
+#include "vehicle_data.h"
 
 namespace kadrion::data {
 
@@ -25,14 +27,37 @@ inline constexpr const char* siteFileSuffix = "kadrion";
 // Larger files are not read: a site takes a kilobyte.
 inline constexpr qint64 maxSiteFileBytes = 1 << 20;
 
+// The lanes part of the checks: the lane settings and the vehicle class chosen. All at their
+// defaults (one lane, no class) is a site that never set its lanes: the file leaves them out.
+struct SiteLanes {
+    int count = minLanes;
+    std::optional<double> edgeM;         // the road's near edge from the pole, m; empty: h - B/2
+    std::optional<double> plateHeightM;  // empty: defaultPlateHeightM
+    QString vehicle;                     // the class's id; empty: none chosen
+
+    LaneSettings settings() const { return LaneSettings{count, edgeM, plateHeightM}; }
+    // Any value away from its default.
+    bool isSet() const { return !(*this == SiteLanes{}); }
+    bool operator==(const SiteLanes&) const = default;
+};
+// The lanes a site may keep: 1-6 lanes, the edge within ±100 m, the plates 0-5 m above the road.
+inline constexpr double siteGreatestRoadEdgeM = 100.0;
+inline constexpr double siteGreatestPlateHeightM = 5.0;
+
 // The installer checks' settings a site keeps: the profile's and the plate standard's names and
 // the camera settings (core/input_fields.h lists them); empty = the default the checks assume.
 struct SiteChecks : CheckCameraSettings {
     QString profile;    // id or name; empty: the first profile
     QString plate;      // id or name; empty: the first standard
+    SiteLanes lanes;
 
     bool operator==(const SiteChecks&) const = default;
 };
+
+// The vehicle class a site's lanes name, by id or else by name; when there is none by it,
+// nullptr and notice says so ("класс машины «bus» не найден, взяты все классы"), as for a
+// site's missing profile; else notice is left empty.
+const VehicleClass* siteVehicle(const VehicleData& data, const QString& wanted, QString& notice);
 
 // What a frame check measured when it was kept: enough to read the file without the program.
 struct SiteFrameResult {

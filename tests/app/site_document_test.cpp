@@ -3,7 +3,11 @@
 // reading the same file runs the same checks; the field table's orders and stored slots.
 #include <QAction>
 #include <QComboBox>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
@@ -16,10 +20,14 @@
 
 #include <set>
 
+#include "check_options.h"
 #include "checks_window.h"
 #include "cli_options.h"
 #include "input_fields.h"
 #include "kadrion_dlg.h"
+#include "lane_options.h"
+#include "lanes_panel.h"
+#include "lanes_report.h"
 #include "settings_store.h"
 #include "site_dialogs.h"
 #include "site_document.h"
@@ -232,6 +240,114 @@ TEST_F(SiteDocumentTest, KadrionCalcReadsTheSameChecksFromTheSiteAsTheWindow)
         EXPECT_EQ(fromCalc.rules[i].status, fromWindow->rules[i].status) << ruleInfo(fromCalc.rules[i].id).key;
     }
     EXPECT_EQ(fromCalc.worstStatus(), fromWindow->worstStatus());
+}
+
+// kadrion-calc's lanes for a command line, as its main does them: the pass, the checks, the
+// classes and the lanes, printed.
+std::string calcLanes(const QStringList& arguments, const data::CheckData& checkData)
+{
+    const cli::ParseOutcome parsed = cli::parseCommandLine(arguments);
+    EXPECT_TRUE(parsed.options) << parsed.error.toStdString();
+    if (!parsed.options)
+        return {};
+    const cli::CalcOptions& o = *parsed.options;
+    EXPECT_TRUE(o.lanes.given);
+    CheckSettings settings;
+    QString error;
+    QStringList notices;
+    EXPECT_TRUE(cli::resolveCheckSettings(o.checks, checkData, settings, error, notices)) << error.toStdString();
+    const RecalcResult pass = recalculate(o.recalc);
+    EXPECT_TRUE(pass.ok);
+    std::vector<VehicleClass> classes;
+    EXPECT_TRUE(cli::chooseVehicles(o.lanes, data::loadVehicleData(data::userVehiclesFolder()), classes, error, notices));
+    const CheckResult checks = runInstallerChecks(pass.record, pass.dialogRecord, settings);
+    LanesResult lanes = analyseLanes(pass.record, pass.dialogRecord, settings, checks, o.lanes.settings, classes);
+    cli::showVehicleNames(lanes, classes);
+    return cli::plainLanes(lanes) + QJsonDocument(cli::lanesToJson(lanes)).toJson().toStdString();
+}
+
+// The lanes part is the site's: typed in the checks window it marks the site changed, Ctrl+S
+// writes it, a fresh window opening the file shows it again, kadrion-calc --site prints the same
+// lanes as the options would, and a report made without the checks window carries them.
+TEST_F(SiteDocumentTest, TheLanesPartIsKeptWithTheSite)
+{
+    const QString file = strictSite();
+    {
+        auto dlg = open(path("one.ini"));
+        ASSERT_TRUE(dlg->openSite(file));
+        ChecksWindow* w = showChecks(*dlg);
+        ASSERT_NE(w, nullptr);
+        auto* panel = w->findChild<LanesPanel*>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->foldButton()->isChecked()) << "a site without lanes keeps the part folded";
+        panel->foldButton()->click();
+        panel->lanesBox()->setValue(3);
+        EXPECT_TRUE(dlg->isWindowModified());
+        panel->edgeEdit()->setText(QStringLiteral("-1,5"));
+        panel->plateHeightEdit()->setText(QStringLiteral("0.45"));
+        panel->classBox()->setCurrentIndex(panel->classBox()->findText(QStringLiteral("грузовик/автобус")));
+        EXPECT_EQ(dlg->siteChecks().lanes, (data::SiteLanes{3, -1.5, 0.45, QStringLiteral("truck")}));
+        QTest::keyClick(panel->edgeEdit(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(dlg->isWindowModified());
+        const QByteArray bytes = fileBytes(file);
+        EXPECT_TRUE(bytes.contains("\"lanes\": {\n            \"count\": 3,\n            \"roadEdge\": -1.5,\n"
+                                   "            \"plateHeight\": 0.45,\n            \"vehicle\": \"truck\"\n        }"))
+            << bytes.toStdString();
+        EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(u'\n').toStdString();
+    }
+
+    auto again = open(path("two.ini"));
+    ASSERT_TRUE(again->openSite(file));
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(u'\n').toStdString();
+    ChecksWindow* w = showChecks(*again);
+    ASSERT_NE(w, nullptr);
+    auto* panel = w->findChild<LanesPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->foldButton()->isChecked()) << "the site's lanes are shown";
+    EXPECT_EQ(panel->lanesBox()->value(), 3);
+    EXPECT_EQ(panel->edgeEdit()->text(), QStringLiteral("-1.5"));
+    EXPECT_EQ(panel->plateHeightEdit()->text(), QStringLiteral("0.45"));
+    EXPECT_EQ(panel->classBox()->currentText(), QStringLiteral("грузовик/автобус"));
+    EXPECT_FALSE(again->isWindowModified());
+    ASSERT_TRUE(panel->result());
+    ASSERT_EQ(panel->laneTable()->rowCount(), 3);
+
+    // kadrion-calc: the site's lanes are the options' lanes, and the window's lanes are the same.
+    const data::CheckData& checkData = again->document()->checkData();
+    const std::string fromSite = calcLanes({QStringLiteral("kadrion-calc"), QStringLiteral("--site"), file}, checkData);
+    const std::string fromOptions = calcLanes(
+        {QStringLiteral("kadrion-calc"), QStringLiteral("--profile"), QStringLiteral("strict"), QStringLiteral("--fps"),
+         QStringLiteral("50"), QStringLiteral("--lanes"), QStringLiteral("3"), QStringLiteral("--road-edge"),
+         QStringLiteral("-1.5"), QStringLiteral("--plate-height"), QStringLiteral("0.45"), QStringLiteral("--vehicle"),
+         QStringLiteral("truck")},
+        checkData);
+    EXPECT_EQ(fromSite, fromOptions);
+    EXPECT_NE(fromSite.find("полоса 3"), std::string::npos) << fromSite;
+    const LanesResult& shown = *panel->result();
+    EXPECT_EQ(shown.edge, -1.5);
+    EXPECT_EQ(shown.plateHeight, 0.45);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(fromSite.find(laneStatusText(shown.lanes[std::size_t(i)])), std::string::npos);
+
+    // A report from a window whose checks window was never opened still has the site's lanes.
+    auto third = open(path("three.ini"));
+    ASSERT_TRUE(third->openSite(file));
+    ASSERT_EQ(third->checksWindow(), nullptr);
+    QString proposed;
+    const QString target = path("lanes.pdf");
+    third->setReportChooser(std::make_unique<RecordingChooser>(target, proposed));
+    third->reportAction()->trigger();
+    ASSERT_TRUE(fileBytes(target).startsWith("%PDF-"));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {target, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    for (const QString& part : {QStringLiteral("Полосы и помехи"), QStringLiteral("Край дороги -1.50 м от опоры"),
+                                QStringLiteral("номер на высоте 0.45 м"), QStringLiteral("2 (расчётная)"), QStringLiteral("Машина впереди"),
+                                QStringLiteral("грузовик/автобус")})
+        EXPECT_TRUE(words.contains(part)) << "missing: " << part.toStdString() << "\n" << words.toStdString();
 }
 
 // The table's published orders: the 19 stored values and the batch's first columns.

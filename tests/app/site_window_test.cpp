@@ -12,6 +12,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
 #include <QPushButton>
 #include <QDir>
 #include <QSettings>
@@ -32,7 +35,9 @@
 #include <unistd.h>
 
 #include "full_disk.h"
+#include "checks_window.h"
 #include "kadrion_dlg.h"
+#include "lanes_panel.h"
 #include "notice_popup.h"
 #include "settings_store.h"
 #include "site_dialogs.h"
@@ -463,6 +468,36 @@ TEST_F(SiteWindow, ASiteNamingAMissingProfileAndPlateOpensSayingWhatStandsIn)
     const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     EXPECT_TRUE(words.contains(QStringLiteral("Типовой"))) << words.toStdString();
     EXPECT_FALSE(words.contains(QStringLiteral("fast"))) << words.toStdString();
+}
+
+// A vehicle class the site's lanes name but this computer lacks: said on opening as for a missing
+// profile, named in the lanes part, and kept in the site until another class is chosen.
+TEST_F(SiteWindow, ASiteNamingAMissingVehicleClassOpensSayingSoAndKeepsIt)
+{
+    const QString file = path("автобусы.kadrion");
+    writeBytes(file, R"({"format": "kadrion-site", "version": 1, "name": "Мост",
+                         "checks": {"lanes": {"count": 2, "vehicle": "bus"}}})");
+    auto dlg = open();
+    ASSERT_TRUE(dlg->openSite(file));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0].text,
+              QStringLiteral("Площадка открыта из файла «%1», но не всё в нём найдено:\n"
+                             "• класс машины «bus» не найден, взяты все классы")
+                  .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
+    dlg->toggleChecks();
+    ASSERT_NE(dlg->checksWindow(), nullptr);
+    auto* panel = dlg->checksWindow()->findChild<LanesPanel*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->lanesBox()->value(), 2);
+    EXPECT_EQ(panel->classBox()->currentIndex(), 0);
+    EXPECT_TRUE(panel->messageLabel()->text().contains(QStringLiteral("Класс машины «bus» из площадки не найден")))
+        << panel->messageLabel()->text().toStdString();
+    // Another lane count keeps the class the site names; a class chosen replaces it.
+    panel->lanesBox()->setValue(3);
+    EXPECT_EQ(dlg->siteChecks().lanes, (data::SiteLanes{3, {}, {}, QStringLiteral("bus")}));
+    panel->classBox()->setCurrentIndex(1);
+    EXPECT_EQ(dlg->siteChecks().lanes.vehicle, QStringLiteral("car"));
+    EXPECT_FALSE(panel->messageLabel()->text().contains(QStringLiteral("bus")));
 }
 
 TEST_F(SiteWindow, AFifoOrADeviceIsRefusedWithoutWaiting)

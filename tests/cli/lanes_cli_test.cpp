@@ -97,6 +97,60 @@ TEST(LaneOptions, ClassByIdOrNameOrAll)
     EXPECT_EQ(error, QStringLiteral("класс машины --vehicle bike не найден (есть: car, van, truck)"));
 }
 
+// A --site file's lanes come first and the options given replace them one by one; a site's class
+// missing here is said and every class rated, where a missing --vehicle is an error.
+TEST(LaneOptions, TheSitesLanesThenTheOptionsOverThem)
+{
+    LaneOptions none;
+    none.takeSite(data::SiteLanes{});
+    EXPECT_FALSE(none.given) << "a site without lanes asks for none";
+
+    QCommandLineParser parser;
+    for (const QCommandLineOption& o : laneOptionList())
+        parser.addOption(o);
+    ASSERT_TRUE(parser.parse({QStringLiteral("kadrion-calc"), QStringLiteral("--plate-height"), QStringLiteral("0.7")}));
+    LaneOptions o;
+    o.takeSite(data::SiteLanes{3, -1.5, 0.45, QStringLiteral("bus")});
+    EXPECT_TRUE(o.given);
+    QString error;
+    ASSERT_TRUE(readLaneOptions(parser, o, error)) << error.toStdString();
+    EXPECT_EQ(o.settings.count, 3);
+    EXPECT_EQ(o.settings.edgeM, -1.5);
+    EXPECT_EQ(o.settings.plateHeightM, 0.7);
+    std::vector<VehicleClass> classes;
+    QStringList notices;
+    ASSERT_TRUE(chooseVehicles(o, builtIn(), classes, error, notices)) << error.toStdString();
+    EXPECT_EQ(classes.size(), 3u);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("класс машины «bus» не найден, взяты все классы")});
+    // The site's class that is here is rated alone, as --vehicle would have it.
+    o.takeSite(data::SiteLanes{2, {}, {}, QStringLiteral("truck")});
+    notices.clear();
+    ASSERT_TRUE(chooseVehicles(o, builtIn(), classes, error, notices));
+    ASSERT_EQ(classes.size(), 1u);
+    EXPECT_EQ(classes[0].id, "truck");
+    EXPECT_TRUE(notices.isEmpty());
+    // --vehicle over the site's: a missing one is the option's error again.
+    QCommandLineParser vehicle;
+    for (const QCommandLineOption& option : laneOptionList())
+        vehicle.addOption(option);
+    ASSERT_TRUE(vehicle.parse({QStringLiteral("kadrion-calc"), QStringLiteral("--vehicle"), QStringLiteral("bike")}));
+    ASSERT_TRUE(readLaneOptions(vehicle, o, error));
+    EXPECT_FALSE(chooseVehicles(o, builtIn(), classes, error, notices));
+    EXPECT_TRUE(error.contains(QStringLiteral("--vehicle bike"))) << error.toStdString();
+}
+
+// --save-site keeps the lanes as the window does: the class by its id, whatever name was typed.
+TEST(LaneOptions, KeptInASiteWithTheClassById)
+{
+    LaneOptions o;
+    o.settings = LaneSettings{4, 0.5, {}};
+    o.vehicle = QStringLiteral("фургон");
+    EXPECT_EQ(o.site(builtIn()), (data::SiteLanes{4, 0.5, {}, QStringLiteral("van")}));
+    o.vehicle = QStringLiteral("bike");
+    EXPECT_EQ(o.site(builtIn()).vehicle, QStringLiteral("bike"));
+    EXPECT_EQ(LaneOptions{}.site(builtIn()), data::SiteLanes{});
+}
+
 TEST(LaneOptions, ListNamesEachClassWithItsSizes)
 {
     const std::string text = vehicleListText(builtIn());

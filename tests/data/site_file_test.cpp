@@ -567,5 +567,117 @@ TEST(SiteFrame, AnUnknownMemberIsNamedAndTheFrameKept)
     EXPECT_NE(read.ignored.first().indexOf(QStringLiteral("«frame.zoom»: неизвестный элемент")), -1);
 }
 
+// The lanes part of the checks: written inside "checks" only when set, read back exactly; a site
+// that never set them (or set them back) writes the bytes it always did.
+TEST(SiteLanes, WrittenInTheChecksOnlyWhenSetAndReadBackExactly)
+{
+    Site site = defaultSite();
+    site.checks.fps = 50;
+    const QByteArray without = writeSite(site);
+    EXPECT_FALSE(without.contains("lanes"));
+    site.checks.lanes = SiteLanes{3, -1.25, 0.45, QStringLiteral("truck")};
+    const QByteArray with = writeSite(site);
+    EXPECT_TRUE(with.contains(R"(    "checks": {
+        "fps": 50,
+        "lanes": {
+            "count": 3,
+            "roadEdge": -1.25,
+            "plateHeight": 0.45,
+            "vehicle": "truck"
+        }
+    }
+})")) << with.toStdString();
+    const SiteReadResult read = readSite(with, fileName);
+    ASSERT_TRUE(read.site);
+    EXPECT_TRUE(read.ignored.isEmpty()) << read.ignored.join(u'\n').toStdString();
+    EXPECT_EQ(read.site->checks.lanes, site.checks.lanes);
+    EXPECT_TRUE(sameSite(*read.site, site));
+    EXPECT_EQ(writeSite(*read.site), with);
+    // Only the count: the rest stays the default.
+    site.checks.lanes = SiteLanes{2, {}, {}, {}};
+    EXPECT_TRUE(writeSite(site).contains("\"lanes\": {\n            \"count\": 2\n        }"));
+    // A change of lanes is a change of the site; lanes back at their defaults are none at all.
+    Site other = site;
+    other.checks.lanes.plateHeightM = 0.6;
+    EXPECT_FALSE(sameSite(site, other));
+    other.checks.lanes = SiteLanes{};
+    EXPECT_EQ(writeSite(other), without);
+}
+
+// A wrong lanes value is named with its key and left at its default; the others are read.
+struct LanesFaultCase {
+    const char* name;
+    const char* lanes;          // the value of "checks.lanes" as JSON
+    SiteLanes read;             // what was taken
+    const char* ignored;        // the whole notice; empty: none
+};
+
+void PrintTo(const LanesFaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SiteLanesFault : public ::testing::TestWithParam<LanesFaultCase> {};
+
+TEST_P(SiteLanesFault, NamesTheKeyAndReadsTheRest)
+{
+    const LanesFaultCase& c = GetParam();
+    const QByteArray json = QByteArray(R"({"format": "kadrion-site", "version": 1, "checks": {"fps": 30, "lanes": )")
+                            + c.lanes + "}}";
+    const SiteReadResult read = readSite(json, fileName);
+    ASSERT_TRUE(read.site) << read.error->text().toStdString();
+    EXPECT_EQ(read.site->checks.fps, 30.0);
+    EXPECT_EQ(read.site->checks.lanes, c.read);
+    if (*c.ignored) {
+        ASSERT_EQ(read.ignored.size(), 1) << read.ignored.join(u'\n').toStdString();
+        EXPECT_EQ(read.ignored[0].toStdString(), c.ignored);
+    } else {
+        EXPECT_TRUE(read.ignored.isEmpty()) << read.ignored.join(u'\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SiteLanesFault,
+    ::testing::Values(
+        LanesFaultCase{"all_good", R"({"count": 6, "roadEdge": 100, "plateHeight": 0, "vehicle": " van "})",
+                       SiteLanes{6, 100.0, 0.0, QStringLiteral("van")}, ""},
+        LanesFaultCase{"seven_lanes", R"({"count": 7, "vehicle": "car"})", SiteLanes{1, {}, {}, QStringLiteral("car")},
+                       "«checks.lanes.count»: нужно целое от 1 до 6"},
+        LanesFaultCase{"no_lanes", R"({"count": 0, "plateHeight": 0.6})", SiteLanes{1, {}, 0.6, {}},
+                       "«checks.lanes.count»: нужно целое от 1 до 6"},
+        LanesFaultCase{"half_a_lane", R"({"count": 2.5})", SiteLanes{}, "«checks.lanes.count»: нужно целое от 1 до 6"},
+        LanesFaultCase{"count_as_text", R"({"count": "3"})", SiteLanes{}, "«checks.lanes.count»: нужно целое от 1 до 6"},
+        LanesFaultCase{"edge_beyond_100", R"({"count": 2, "roadEdge": -100.5})", SiteLanes{2, {}, {}, {}},
+                       "«checks.lanes.roadEdge»: нужно число метров от −100 до 100"},
+        LanesFaultCase{"edge_as_text", R"({"roadEdge": "0,5"})", SiteLanes{},
+                       "«checks.lanes.roadEdge»: нужно число метров от −100 до 100"},
+        LanesFaultCase{"plate_below_the_road", R"({"plateHeight": -0.1})", SiteLanes{},
+                       "«checks.lanes.plateHeight»: нужно число метров от 0 до 5"},
+        LanesFaultCase{"plate_too_high", R"({"plateHeight": 5.01, "roadEdge": 1})", SiteLanes{1, 1.0, {}, {}},
+                       "«checks.lanes.plateHeight»: нужно число метров от 0 до 5"},
+        LanesFaultCase{"vehicle_as_number", R"({"count": 2, "vehicle": 3})", SiteLanes{2, {}, {}, {}},
+                       "«checks.lanes.vehicle»: нужен код класса машины текстом, например «truck»"},
+        LanesFaultCase{"vehicle_empty", R"({"vehicle": "  "})", SiteLanes{},
+                       "«checks.lanes.vehicle»: нужен код класса машины текстом, например «truck»"},
+        LanesFaultCase{"unknown_key", R"({"count": 2, "width": 3.5})", SiteLanes{2, {}, {}, {}},
+                       "«checks.lanes.width»: неизвестный элемент"},
+        LanesFaultCase{"not_an_object", R"([2])", SiteLanes{}, "«checks.lanes»: не объект"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A class the site names that this computer lacks: said as for a missing profile.
+TEST(SiteLanes, AMissingVehicleIsNamed)
+{
+    VehicleData data;
+    data.classes = {{"car", "легковой", 1.5, 1.8, 4.5}, {"truck", "грузовик", 3.5, 2.5, 12}};
+    QString notice = QStringLiteral("old");
+    EXPECT_EQ(siteVehicle(data, QStringLiteral("truck"), notice), &data.classes[1]);
+    EXPECT_TRUE(notice.isEmpty());
+    EXPECT_EQ(siteVehicle(data, QStringLiteral("легковой"), notice), &data.classes[0]);
+    EXPECT_EQ(siteVehicle(data, QString(), notice), nullptr);
+    EXPECT_TRUE(notice.isEmpty());
+    EXPECT_EQ(siteVehicle(data, QStringLiteral("bus\n"), notice), nullptr);
+    EXPECT_EQ(notice, QStringLiteral("класс машины «bus\\n» не найден, взяты все классы"));
+}
+
 }  // namespace
 }  // namespace kadrion::data
