@@ -28,6 +28,7 @@ struct InputColumn {
     std::string DialogInputs::*text = nullptr;
     std::int32_t DialogInputs::*flag = nullptr;
     std::optional<double> CheckSettings::*check = nullptr;
+    const CheckField* field = nullptr;      // a check setting's limits
 };
 
 // The name, the window's inputs that have an option (the field table's batch columns), the
@@ -53,12 +54,14 @@ std::vector<InputColumn> makeInputColumns()
         switch (f.kind) {
         case CheckKind::profile: columns.push_back({f.option, ColumnKind::Profile}); break;
         case CheckKind::plate: columns.push_back({f.option, ColumnKind::Plate}); break;
-        case CheckKind::lens: columns.push_back({f.option, ColumnKind::Lens}); break;
+        case CheckKind::lens: columns.push_back({f.option, ColumnKind::Lens, nullptr, nullptr, nullptr, &f}); break;
         case CheckKind::scan: columns.push_back({f.option, ColumnKind::Scan}); break;
-        case CheckKind::shutter: columns.push_back({f.option, ColumnKind::Shutter, nullptr, nullptr, f.setting}); break;
+        case CheckKind::shutter:
+            columns.push_back({f.option, ColumnKind::Shutter, nullptr, nullptr, f.setting, &f});
+            break;
         case CheckKind::number:
             columns.push_back({f.option, f.zeroAllowed ? ColumnKind::CheckRange : ColumnKind::CheckNumber, nullptr,
-                               nullptr, f.setting});
+                               nullptr, f.setting, &f});
             break;
         }
     }
@@ -92,12 +95,23 @@ const T* findByIdOrName(const std::vector<T>& items, const std::string& text)
     return nullptr;
 }
 
+// The ids a row could have named: the first few and how many more, so that thousands of bad rows
+// against thousands of profiles do not each carry the whole list.
 template <typename T>
 std::string idList(const std::vector<T>& items)
 {
+    return shortIdListOf(items);
+}
+
+// The lines a note names: "3, 17", or the first ten and "и ещё 5".
+std::string lineList(const CsvText& source)
+{
     std::string list;
-    for (const T& item : items)
-        list += (list.empty() ? "" : ", ") + item.id;
+    for (long line : source.badLines)
+        list += (list.empty() ? "" : ", ") + formatInt(line);
+    if (source.badLineCount > source.badLines.size())
+        list = text::arg(text::translate("CliBatch", "%1 и ещё %2"),
+                         {list, formatInt(long(source.badLineCount - source.badLines.size()))});
     return list;
 }
 
@@ -159,8 +173,8 @@ std::optional<std::pair<int, int>> parseSchemeSize(std::string_view text)
     return std::pair{*w, *h};
 }
 
-// The text as a JSON string; control characters (C0, DEL and C1) escaped, so a line printed to a
-// terminal carries none. Expects UTF-8.
+// The text as a JSON string; control characters (C0, DEL and C1) and the bidirectional controls
+// escaped, so a line printed to a terminal carries none. Expects UTF-8.
 void appendJsonString(std::string& out, std::string_view text)
 {
     static const char hex[] = "0123456789abcdef";
@@ -175,6 +189,17 @@ void appendJsonString(std::string& out, std::string_view text)
             out += hex[low >> 4];
             out += hex[low & 0xf];
             continue;
+        }
+        if (byte == 0xE2) {
+            std::size_t next = i;
+            const std::optional<char32_t> code = nextCodePoint(text, next);
+            if (code && isBidiControl(*code)) {
+                out += "\\u";
+                for (int shift = 12; shift >= 0; shift -= 4)
+                    out += hex[(*code >> shift) & 0xf];
+                i = next - 1;
+                continue;
+            }
         }
         switch (c) {
         case '"': out += "\\\""; break;
@@ -389,7 +414,9 @@ private:
                 const std::optional<double> v = parseShutter(cell);
                 if (!v && problem.empty())
                     problem = text::arg(text::translate("CliBatch", "неверная выдержка «%1» (нужно 1/1000 или секунды, например 0.002)"), {cell});
-                if (v)
+                else if (v && !checkValueWithinLimits(*c.field, *v) && problem.empty())
+                    problem = beyondLimits(c, cell);
+                else if (v)
                     r.checkSettings.shutterS = v;
                 break;
             }
@@ -398,7 +425,9 @@ private:
                 if (!lens && problem.empty())
                     problem = text::arg(text::translate("CliBatch", "неверный объектив «%1» (нужно фокусное расстояние в мм, например 12, "
                                                                    "или диапазон 2.8-12)"), {cell});
-                if (lens)
+                else if (lens && !checkLensWithinLimits(*c.field, *lens) && problem.empty())
+                    problem = beyondLimits(c, cell);
+                else if (lens)
                     r.checkSettings.lens = *lens;
                 break;
             }
@@ -418,6 +447,8 @@ private:
                     problem = text::arg(zeroAllowed ? text::translate("CliBatch", "столбец «%1»: нужно неотрицательное число, а не «%2»")
                                                       : text::translate("CliBatch", "столбец «%1»: нужно положительное число, а не «%2»"),
                                         {c.name, cell});
+                else if (v && !checkValueWithinLimits(*c.field, *v) && problem.empty())
+                    problem = beyondLimits(c, cell);
                 else if (v)
                     r.checkSettings.*c.check = v;
                 break;
@@ -473,6 +504,13 @@ private:
             options_.progress(summary_.rows);
     }
 
+    // A check setting past the limits kadrion-calc's options hold it to (a typing slip), as they say it.
+    static std::string beyondLimits(const InputColumn& c, const std::string& cell)
+    {
+        return text::arg(text::translate("CliBatch", "столбец «%1»: неверное значение «%2» (%3)"),
+                         {c.name, cell, checkLimitsNeed(*c.field)});
+    }
+
     void flush()
     {
         if (options_.write && !options_.write(out_)) {
@@ -503,12 +541,15 @@ private:
     }
 
     // A cell taken from the input: no control characters for the terminal that shows the output,
-    // and a text a spreadsheet would run as a formula (= + - @ first) kept as text by a leading
-    // apostrophe; a plain number such as -2.5 stays a number.
+    // and a text a spreadsheet would run as a formula (= + - @ first, or a tab or CR before one,
+    // which spreadsheets skip) kept as text by a leading apostrophe; a plain number such as -2.5
+    // stays a number.
     void csvInputCell(std::string_view text)
     {
         std::string safe = shownText(text, true);
-        if (!safe.empty() && (safe[0] == '=' || safe[0] == '+' || safe[0] == '-' || safe[0] == '@')
+        if (!safe.empty()
+            && (safe[0] == '=' || safe[0] == '+' || safe[0] == '-' || safe[0] == '@' || safe[0] == '\t'
+                || safe[0] == '\r')
             && !isPlainNumber(safe))
             safe.insert(0, 1, '\'');
         csvCell(safe);
@@ -797,6 +838,66 @@ std::vector<std::string> batchOutputColumns(bool withLanes)
     return names;
 }
 
+namespace {
+
+bool isSpaceCode(char32_t code)
+{
+    return code == ' ' || code == 0xA0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x2028
+           || code == 0x2029 || code == 0x202F || code == 0x205F || code == 0x3000;
+}
+
+void trimSpaces(std::vector<char32_t>& codes)
+{
+    while (!codes.empty() && isSpaceCode(codes.back()))
+        codes.pop_back();
+    std::size_t first = 0;
+    while (first < codes.size() && isSpaceCode(codes[first]))
+        ++first;
+    codes.erase(codes.begin(), codes.begin() + std::ptrdiff_t(first));
+}
+
+std::size_t utf8Length(char32_t code)
+{
+    return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
+
+}  // namespace
+
+std::string batchReportName(int line, std::string_view name)
+{
+    constexpr std::size_t maxNameCodePoints = 80;
+    constexpr std::size_t maxFileNameBytes = 255;
+    constexpr std::string_view extension = ".pdf";
+
+    std::vector<char32_t> codes;
+    for (std::size_t at = 0; at < name.size() && codes.size() < maxNameCodePoints;) {
+        const std::optional<char32_t> code = nextCodePoint(name, at);
+        if (code && (*code == 0x7F || isBidiControl(*code)))
+            continue;
+        const bool forbidden = !code || *code < 0x20 || (*code >= 0x80 && *code < 0xA0) || *code == '/'
+                               || *code == '\\' || *code == ':' || *code == '*' || *code == '?' || *code == '"'
+                               || *code == '<' || *code == '>' || *code == '|';
+        codes.push_back(forbidden ? char32_t('_') : *code);
+    }
+    trimSpaces(codes);
+
+    std::string out = formatInt(line);
+    if (codes.empty())
+        return out + std::string(extension);
+    const std::size_t budget = maxFileNameBytes - out.size() - 1 - extension.size();
+    std::size_t bytes = 0, kept = 0;
+    while (kept < codes.size() && bytes + utf8Length(codes[kept]) <= budget)
+        bytes += utf8Length(codes[kept++]);
+    codes.resize(kept);
+    trimSpaces(codes);
+    if (!codes.empty()) {
+        out += '-';
+        for (char32_t code : codes)
+            appendUtf8(out, code);
+    }
+    return out + std::string(extension);
+}
+
 std::string batchInputTooLarge()
 {
     return text::arg(text::translate("CliBatch", "входные данные больше %1 МиБ: разделите файл на части"),
@@ -811,15 +912,24 @@ BatchSummary runBatch(std::string_view input, const BatchOptions& options)
         refused.error = batchInputTooLarge();
         return refused;
     }
-    const DecodedText decoded = decodeCsvText(input);
-    const std::string_view text = decoded.text;
+    const CsvText source = readCsvText(input);
+    const std::string_view text = source.text();
     const char delimiter = detectDelimiter(text);
     std::string note;
-    if (decoded.encoding == TextEncoding::Windows1251)
+    if (source.encoding == TextEncoding::Windows1251)
         note = text::translate("CliBatch", "входные данные не в UTF-8: прочитаны как Windows-1251");
-    else if (decoded.replaced)
-        note = text::arg(text::translate("CliBatch", "во входных данных с меткой UTF-8 есть байты не UTF-8: они заменены знаком «%1»"),
-                         {"\xEF\xBF\xBD"});
+    else if (source.badLineCount > 0 && source.encoding == TextEncoding::Utf8WithBom)
+        note = text::arg(text::translate("CliBatch", "во входных данных с меткой UTF-8 есть байты не UTF-8 (номера строк: %2): "
+                                                     "они заменены знаком «%1»"),
+                         {"\xEF\xBF\xBD", lineList(source)});
+    else if (source.badLineCount > 0 && source.encoding == TextEncoding::Utf8)
+        note = text::arg(text::translate("CliBatch", "входные данные прочитаны как UTF-8, но в некоторых строках есть байты не "
+                                                     "UTF-8 (номера строк: %2): они заменены знаком «%1»"),
+                         {"\xEF\xBF\xBD", lineList(source)});
+    else if (source.badLineCount > 0)
+        note = text::arg(text::translate("CliBatch", "входные данные в %3 прочитаны, но некоторые знаки в них неверны (номера "
+                                                     "строк: %2): они заменены знаком «%1»"),
+                         {"\xEF\xBF\xBD", lineList(source), std::string(encodingName(source.encoding))});
 
     // A quote that never closes would take the rest of the file as one cell: nothing is planned
     // from a file read that way.
@@ -839,8 +949,11 @@ BatchSummary runBatch(std::string_view input, const BatchOptions& options)
     std::vector<std::string> cells;
     std::size_t count = 0;
     long line = 0;
-    while (!run.stopped() && reader.next(cells, count, line))
+    while (!run.stopped() && reader.next(cells, count, line)) {
+        for (std::size_t i = 0; i < count; ++i)
+            source.decodeCell(cells[i]);
         run.take(cells, count, line);
+    }
     BatchSummary summary = run.finish();
     summary.note = note;
     return summary;

@@ -66,6 +66,12 @@ inline constexpr std::size_t batchInputLimitBytes = std::size_t(256) << 20;
 // The message for an input past batchInputLimitBytes (Russian, one line).
 std::string batchInputTooLarge();
 
+// The file name of a row's report: "<line>-<name>.pdf", or "<line>.pdf" for a row without a name.
+// The name loses DEL and the bidirectional controls, has other control characters and
+// / \ : * ? " < > | as '_', is cut by code points to 80 and so that the whole file name takes at
+// most 255 bytes (what file systems accept), and loses the spaces at its ends.
+std::string batchReportName(int line, std::string_view name);
+
 // Column names the input's header may use: "name" and the calculator's option names. The check
 // columns (profile, plate, shutter, lens, scan, fps, aperture, coc-px, focus, ir-range, ir-offset)
 // default to BatchOptions::checkDefaults.

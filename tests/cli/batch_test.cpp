@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include <ostream>
 #include <string>
@@ -339,10 +340,58 @@ INSTANTIATE_TEST_SUITE_P(
                    "строка 2: неизвестный формат матрицы «1/\\x1B[2J» (допустимы 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2)"},
         BadRowCase{"a C1 control (CSI) in a cell", "name,ip\nA,\xc2\x9b" "31m\nB,1\n", 2,
                    "строка 2: столбец «ip»: ожидается 1 или 0 (да или нет), а не «\\u009B31m»"},
+        BadRowCase{"a bidirectional control in a cell", "name,ip\nA,\xe2\x80\xae" "1\nB,1\n", 2,
+                   "строка 2: столбец «ip»: ожидается 1 или 0 (да или нет), а не «\\u202E1»"},
         BadRowCase{"a line break inside a quoted cell", "name,scan\n\"A\",\"inter\nlaced\"\nB,progressive\n", 2,
                    "строка 2: неверная развёртка «inter\\x0Alaced» (нужно progressive или interlaced)"}));
 
 // ---- encodings: what Russian spreadsheets save, always written out as UTF-8 ----
+
+// A UTF-8 text as UTF-16 (unit 2) or UTF-32 (unit 4), little or big endian.
+std::string wide(const std::string& utf8, int unit, bool bigEndian)
+{
+    std::vector<char32_t> codes;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t code = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        for (int k = 1; k < n; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + std::size_t(k)]) & 0x3F);
+        codes.push_back(code);
+        i += std::size_t(n);
+    }
+    std::vector<std::uint32_t> units;
+    for (char32_t code : codes) {
+        if (unit == 2 && code >= 0x10000) {
+            units.push_back(0xD800 + ((code - 0x10000) >> 10));
+            units.push_back(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            units.push_back(code);
+        }
+    }
+    std::string out;
+    for (std::uint32_t u : units)
+        for (int k = 0; k < unit; ++k)
+            out += char((u >> (8 * (bigEndian ? unit - 1 - k : k))) & 0xFF);
+    return out;
+}
+
+// Twelve Cyrillic rows, the fifth (line 6) with a stray byte.
+std::string manyRowsWithAStrayByte()
+{
+    std::string text = "name,H\r\n";
+    for (int i = 1; i <= 12; ++i)
+        text += (i == 5 ? std::string("Се\xffвер ") : std::string("Север ")) + std::to_string(i) + ",2\r\n";
+    return text;
+}
+
+std::vector<std::string> manyRowsWithAStrayByteNames()
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= 12; ++i)
+        names.push_back((i == 5 ? std::string("Се\xEF\xBF\xBDвер ") : std::string("Север ")) + std::to_string(i));
+    return names;
+}
 
 struct EncodingCase {
     const char* label;
@@ -385,7 +434,66 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Windows-1251 with a bad value echoed in the message", "name,H\n\xde\xe3,\xe0\xe1\xe2\n",
                      {"Юг"}, "Windows-1251"},
         EncodingCase{"a byte order mark, then a byte that is not UTF-8", "\xEF\xBB\xBFname,H\nA\xff,2\n",
-                     {"A\xEF\xBF\xBD"}, "заменены"}));
+                     {"A\xEF\xBF\xBD"}, "номера строк: 2): они заменены"},
+        EncodingCase{"UTF-8 with one stray byte among many rows", manyRowsWithAStrayByte(),
+                     manyRowsWithAStrayByteNames(), "прочитаны как UTF-8, но в некоторых строках есть байты не UTF-8 "
+                                                    "(номера строк: 6): они заменены знаком «\xEF\xBF\xBD»"},
+        EncodingCase{"a short UTF-8 file with a stray byte", "name,H\r\nСевер,2\r\nЮ\xffг,3\r\nЗапад,4\r\n",
+                     {"Север", "Ю\xEF\xBF\xBDг", "Запад"}, "номера строк: 3)"},
+        EncodingCase{"a stray byte after a lone CR counts the lines as the reader does",
+                     "name,H\rСевер,2\r\xff\nЮг,3\nА\xffБ,4\nЗапад,5\nВосток,6\n",
+                     {"Север", "\xEF\xBF\xBD", "Юг", "А\xEF\xBF\xBDБ", "Запад", "Восток"}, "номера строк: 3, 5)"},
+        EncodingCase{"a doubled UTF-8 byte order mark", "\xEF\xBB\xBF\xEF\xBB\xBFname,H\nСевер,2\n", {"Север"}, ""},
+        EncodingCase{"UTF-16 LE with a byte order mark", wide("\xEF\xBB\xBFname,H\r\nСевер 😀,2\r\n", 2, false),
+                     {"Север 😀"}, ""},
+        EncodingCase{"UTF-16 BE with a byte order mark", wide("\xEF\xBB\xBFname,H\nСевер 😀,2\n", 2, true),
+                     {"Север 😀"}, ""},
+        EncodingCase{"UTF-16 LE without a mark", wide("name\tH\nСевер\t2\n", 2, false), {"Север"}, ""},
+        EncodingCase{"UTF-16 BE without a mark", wide("name,H\nСевер,2\n", 2, true), {"Север"}, ""},
+        EncodingCase{"UTF-32 LE with a byte order mark", wide("\xEF\xBB\xBFname,H\nСевер 😀,2\n", 4, false),
+                     {"Север 😀"}, ""},
+        EncodingCase{"UTF-32 BE with a byte order mark", wide("\xEF\xBB\xBFname,H\nСевер 😀,2\n", 4, true),
+                     {"Север 😀"}, ""},
+        EncodingCase{"UTF-32 LE without a mark", wide("name,H\nСевер,2\n", 4, false), {"Север"}, ""},
+        EncodingCase{"UTF-32 BE without a mark", wide("name,H\nСевер,2\n", 4, true), {"Север"}, ""},
+        EncodingCase{"UTF-16 LE with a doubled mark", wide("\xEF\xBB\xBF\xEF\xBB\xBFname,H\nСевер,2\n", 2, false),
+                     {"Север"}, ""},
+        // The bytes as a spreadsheet's "Unicode text" saves them: a mark, then tabs.
+        EncodingCase{"UTF-16 LE as bytes", std::string("\xFF\xFEn\0a\0m\0e\0\t\0H\0\n\0\x21\x04\x35\x04\t\0" "2\0\n\0", 26),
+                     {"Се"}, ""},
+        EncodingCase{"UTF-16 LE with a lone surrogate", std::string("n\0a\0m\0e\0,\0H\0\n\0A\0\x00\xD8,\0" "2\0\n\0", 24),
+                     {"A\xEF\xBF\xBD"}, "входные данные в UTF-16 LE прочитаны, но некоторые знаки в них неверны "
+                                          "(номера строк: 2)"},
+        EncodingCase{"UTF-16 BE cut in the middle of a unit", std::string("\0n\0a\0m\0e\0,\0H\0\n\0A\0,\0" "2\0", 21),
+                     {"A"}, "UTF-16 BE прочитаны, но некоторые знаки в них неверны (номера строк: 2)"}));
+
+TEST(BatchEncoding, ManyBadLinesAreCountedAndTheFirstTenNamed)
+{
+    // 11 lines with a stray byte among 99 well-formed ones: still UTF-8.
+    std::string text = "name,H\n";
+    for (int i = 0; i < 110; ++i)
+        text += i % 10 == 0 ? "Ю\xffг,2\n" : "Юг,2\n";
+    const BatchRun run = runText(text);
+    ASSERT_EQ(run.rows.size(), 110u);
+    EXPECT_EQ(run.rows[1].name, "Юг");
+    EXPECT_EQ(run.rows[0].name, "Ю\xEF\xBF\xBDг");
+    EXPECT_NE(run.summary.note.find("(номера строк: 2, 12, 22, 32, 42, 52, 62, 72, 82, 92 и ещё 1)"), std::string::npos)
+        << run.summary.note;
+}
+
+TEST(BatchEncoding, Windows1251StaysWindows1251WithManyLines)
+{
+    // Cyrillic in Windows-1251 is almost never well-formed UTF-8, however many lines there are.
+    std::string text = "name;H\n";
+    for (int i = 0; i < 50; ++i)
+        text += "\xd1\xe5\xe2\xe5\xf0;2\n";
+    text += "\xc4\xe0\xeb\xfc;2\n";
+    const BatchRun run = runText(text);
+    ASSERT_EQ(run.rows.size(), 51u);
+    EXPECT_EQ(run.rows[0].name, "Север");
+    EXPECT_EQ(run.rows[50].name, "Даль");
+    EXPECT_EQ(run.summary.note, "входные данные не в UTF-8: прочитаны как Windows-1251");
+}
 
 // ---- CSV cells a spreadsheet would run as formulas ----
 
@@ -430,7 +538,22 @@ INSTANTIATE_TEST_SUITE_P(
                       FormulaCase{"a negative decimal comma number", "name;H\nA;-3,5\n", "H", "-3,5"},
                       FormulaCase{"an equals sign inside is harmless", "name,H\na=b,3\n", "name", "a=b"},
                       FormulaCase{"an escape sequence in a name", "name,H\n\x1b]0;x\x07,3\n", "name",
-                                  "\\x1B]0;x\\x07"}));
+                                  "\\x1B]0;x\\x07"},
+                      FormulaCase{"a tab before a formula", "name,H\n\"\t=1+2\",3\n", "name", "'\t=1+2"},
+                      FormulaCase{"a carriage return before a formula", "name,H\n\"\r=1+2\",3\n", "name",
+                                  "\"'\r=1+2\""},
+                      FormulaCase{"a tab before a number", "name,H\n\"\t-3\",3\n", "name", "'\t-3"},
+                      FormulaCase{"bidirectional controls in a name", "name,H\nx\xe2\x80\xaey\xe2\x81\xa6z\xe2\x81\xa9,3\n",
+                                  "name", "x\\u202Ey\\u2066z\\u2069"},
+                      FormulaCase{"the characters beside the bidirectional controls stay",
+                                  "name,H\nx\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xe2\x80\x94,3\n", "name",
+                                  "x\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xe2\x80\x94"}));
+
+TEST(Batch, JsonLinesEscapeBidirectionalControls)
+{
+    const BatchRun run = runText("name,H\nexe.\xe2\x80\xaetxt\xe2\x81\xa9,3\n", BatchFormat::JsonLines);
+    EXPECT_EQ(run.out.rfind("{\"line\":2,\"name\":\"exe.\\u202etxt\\u2069\",", 0), 0u) << run.out;
+}
 
 TEST(Batch, JsonLinesKeepTextsAsTypedWithControlsEscaped)
 {
@@ -516,6 +639,133 @@ TEST(Batch, ProgressIsReportedEveryStep)
     EXPECT_EQ(seen, (std::vector<std::size_t>{4, 8}));
 }
 
+
+// ---- report file names ----
+
+struct ReportNameCase {
+    const char* label;
+    int line;
+    std::string name;
+    std::string file;
+};
+
+void PrintTo(const ReportNameCase& c, std::ostream* os) { *os << c.label; }
+
+class BatchReportName : public ::testing::TestWithParam<ReportNameCase> {};
+
+std::string repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+const std::string grin = "\xF0\x9F\x98\x80";   // U+1F600, four bytes, two UTF-16 units
+
+TEST_P(BatchReportName, IsWholeCharactersWithinTheFileNameLimit)
+{
+    const ReportNameCase& c = GetParam();
+    const std::string file = batchReportName(c.line, c.name);
+    EXPECT_EQ(file, c.file);
+    EXPECT_LE(file.size(), 255u);
+    EXPECT_TRUE(isValidUtf8(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BatchReportName,
+    ::testing::Values(
+        ReportNameCase{"a plain name", 12, "Север", "12-Север.pdf"},
+        ReportNameCase{"no name", 3, "", "3.pdf"},
+        ReportNameCase{"spaces only", 3, "   ", "3.pdf"},
+        ReportNameCase{"spaces at the ends", 3, "  Юг  ", "3-Юг.pdf"},
+        ReportNameCase{"characters file systems refuse", 4, "a/b\\c:d*e?f\"g<h>i|j\tk\x1b", "4-a_b_c_d_e_f_g_h_i_j_k_.pdf"},
+        ReportNameCase{"DEL and bidirectional controls are dropped", 5,
+                       "exe.\xe2\x80\xaatxt\x7f\xe2\x80\xae\xe2\x81\xa6" "d\xe2\x81\xa9", "5-exe.txtd.pdf"},
+        ReportNameCase{"a C1 control", 6, "a\xc2\x9b" "b", "6-a_b.pdf"},
+        ReportNameCase{"80 characters at most", 2, repeated("я", 100), "2-" + repeated("я", 80) + ".pdf"},
+        // 40 emoji after one letter were cut in the middle of the last one's UTF-16 pair.
+        ReportNameCase{"emoji cut between characters", 2, "a" + repeated(grin, 40), "2-a" + repeated(grin, 40) + ".pdf"},
+        ReportNameCase{"emoji cut to 255 bytes", 2, "a" + repeated(grin, 79), "2-a" + repeated(grin, 62) + ".pdf"},
+        ReportNameCase{"a longer line number leaves less room", 1234567, repeated(grin, 80),
+                       "1234567-" + repeated(grin, 60) + ".pdf"},
+        ReportNameCase{"a space where the cut falls is dropped", 2, repeated(grin, 62) + " x",
+                       "2-" + repeated(grin, 62) + ".pdf"}));
+
+// ---- the check columns take the options' limits ----
+
+struct LimitCase {
+    const char* label;
+    const char* column;
+    std::string cell;
+    std::string message;   // the row's whole message; empty: the row plans
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.label; }
+
+class BatchCheckLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(BatchCheckLimits, RefuseTheRowNamingTheColumn)
+{
+    const LimitCase& c = GetParam();
+    const BatchRun run = runText(std::string("name,") + c.column + "\nA," + c.cell + "\nB,\n");
+    ASSERT_FALSE(run.summary.usageError) << run.summary.error;
+    ASSERT_EQ(run.rows.size(), 2u);
+    EXPECT_EQ(run.rows[0].ok, c.message.empty()) << run.rows[0].message;
+    EXPECT_EQ(run.rows[0].message, c.message);
+    EXPECT_TRUE(run.rows[1].ok) << run.rows[1].message;
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(cells(out[1], ',')[columnIndex("status")], c.message.empty() ? "ok" : "invalid");
+}
+
+// 1e308 and 1e-300 as a spreadsheet writes them out (the cells take no exponents).
+const std::string huge = "1" + std::string(308, '0');
+const std::string tiny = "0." + std::string(299, '0') + "1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, BatchCheckLimits,
+    ::testing::Values(
+        LimitCase{"fps past every camera", "fps", huge,
+                  "строка 2: столбец «fps»: неверное значение «" + huge + "» (нужно положительное число не больше 1000, "
+                  "например 2.8)"},
+        LimitCase{"fps a little past", "fps", "100000",
+                  "строка 2: столбец «fps»: неверное значение «100000» (нужно положительное число не больше 1000, "
+                  "например 2.8)"},
+        LimitCase{"fps at its limit", "fps", "1000", ""},
+        LimitCase{"a shutter of 50 s", "shutter", "50",
+                  "строка 2: столбец «shutter»: неверное значение «50» (нужно 1/1000 или секунды, например 0.002; "
+                  "от 1/1000000 до 1 с)"},
+        LimitCase{"a shutter too short", "shutter", tiny,
+                  "строка 2: столбец «shutter»: неверное значение «" + tiny + "» (нужно 1/1000 или секунды, например "
+                  "0.002; от 1/1000000 до 1 с)"},
+        LimitCase{"a shutter of a microsecond", "shutter", "1/1000000", ""},
+        LimitCase{"a shutter of a second", "shutter", "1", ""},
+        LimitCase{"an aperture past any lens", "aperture", huge,
+                  "строка 2: столбец «aperture»: неверное значение «" + huge + "» (нужно положительное число не больше 64, "
+                  "например 2.8)"},
+        LimitCase{"a lens of 100 m", "lens", "99999",
+                  "строка 2: столбец «lens»: неверное значение «99999» (нужно фокусное расстояние в мм, например 12, "
+                  "или диапазон 2.8-12; не больше 2000 мм)"},
+        LimitCase{"a varifocal lens past the limit", "lens", "\"2.8-2001\"",
+                  "строка 2: столбец «lens»: неверное значение «2.8-2001» (нужно фокусное расстояние в мм, например "
+                  "12, или диапазон 2.8-12; не больше 2000 мм)"},
+        LimitCase{"a lens at the limit", "lens", "2000", ""},
+        LimitCase{"a focus depth past the limit", "focus", huge,
+                  "строка 2: столбец «focus»: неверное значение «" + huge + "» (нужно положительное число не больше 10000, "
+                  "например 2.8)"},
+        LimitCase{"a circle of confusion past the limit", "coc-px", huge,
+                  "строка 2: столбец «coc-px»: неверное значение «" + huge + "» (нужно положительное число не больше 100, "
+                  "например 2.8)"},
+        LimitCase{"an illuminator range past the limit", "ir-range", huge,
+                  "строка 2: столбец «ir-range»: неверное значение «" + huge + "» (нужно неотрицательное число не больше "
+                  "10000, например 2.8)"},
+        LimitCase{"an illuminator range of 0", "ir-range", "0", ""},
+        LimitCase{"an illuminator offset past the limit", "ir-offset", "100.5",
+                  "строка 2: столбец «ir-offset»: неверное значение «100.5» (нужно неотрицательное число не больше "
+                  "100, например 2.8)"},
+        // A text that is no number keeps its message.
+        LimitCase{"no number at all", "fps", "abc", "строка 2: столбец «fps»: нужно положительное число, а не «abc»"}));
 
 // ---- the installer checks' columns ----
 
@@ -716,6 +966,29 @@ TEST(BatchChecks, NoReadableStretchLeavesItsEndsEmpty)
     EXPECT_NE(out.find(R"("readableFrom":null,"readableTo":null,"readableLength":0,"readableFrames":0})"),
               std::string::npos)
         << out;
+}
+
+TEST(BatchChecks, AnUnknownProfileOrPlateNamesTenIdsAndHowManyMore)
+{
+    BatchOptions options;
+    options.write = [](std::string_view) { return true; };
+    for (int i = 0; i < 2000; ++i)
+        options.profiles.push_back(profile(("p" + std::to_string(i)).c_str(), "Профиль", 100));
+    PlateStandard plate;
+    plate.id = "ru";
+    plate.name = "Россия";
+    options.plates = std::vector<PlateStandard>(12, plate);
+    for (int i = 0; i < 12; ++i)
+        options.plates[std::size_t(i)].id = "s" + std::to_string(i);
+    options.checkDefaults.profile = options.profiles[0];
+    options.checkDefaults.plate = options.plates[0];
+    std::vector<BatchRow> rows;
+    options.onRow = [&](const BatchRow& row) { rows.push_back(row); };
+    ASSERT_FALSE(runBatch("name,profile,plate\na,nope,\nb,,nope\n", options).usageError);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].message, "строка 2: нет профиля «nope» (есть: p0, p1, p2, p3, p4, p5, p6, p7, p8, p9 и ещё 1990)");
+    EXPECT_EQ(rows[1].message,
+              "строка 3: нет стандарта номера «nope» (есть: s0, s1, s2, s3, s4, s5, s6, s7, s8, s9 и ещё 2)");
 }
 
 }  // namespace checks_columns
