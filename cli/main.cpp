@@ -11,12 +11,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "batch.h"
@@ -102,6 +104,10 @@ std::optional<QByteArray> readBatchInput(const QString& name, QString& error)
 {
     if (name == QLatin1String("-")) {
         QByteArray bytes;
+        // A file given as standard input has its size known: room for all of it at once.
+        struct stat status {};
+        if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+            bytes.reserve(qsizetype(std::min<qint64>(qint64(status.st_size), qint64(kadrion::cli::batchInputLimitBytes) + 1)));
         char buffer[1 << 16];
         std::size_t n = 0;
         // An endless input (a pipe from /dev/zero) is refused at the limit, not held until memory runs out.
@@ -125,7 +131,10 @@ std::optional<QByteArray> readBatchInput(const QString& name, QString& error)
         error = kadrion::i18n::translate("Calc", "не удалось прочитать %1: %2").arg(name, reason);
         return std::nullopt;
     }
+    // Room for the whole file at once: growing by doubling would hold two copies while it moves.
     QByteArray bytes;
+    if (file.size() > 0)
+        bytes.reserve(qsizetype(std::min<qint64>(file.size(), qint64(kadrion::cli::batchInputLimitBytes) + 1)));
     for (QByteArray chunk; !(chunk = file.read(1 << 16)).isEmpty();) {
         bytes += chunk;
         if (std::size_t(bytes.size()) > kadrion::cli::batchInputLimitBytes) {
@@ -143,13 +152,7 @@ std::optional<QByteArray> readBatchInput(const QString& name, QString& error)
 // "<line>-<name>.pdf", the name kept to what every file system accepts.
 QString rowReportName(const kadrion::cli::BatchRow& row)
 {
-    QString name = QString::fromStdString(row.name).left(80);
-    for (QChar& c : name)
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c == u':' || c == u'*' || c == u'?' || c == u'"'
-            || c == u'<' || c == u'>' || c == u'|')
-            c = u'_';
-    return QString::number(row.line) + (name.trimmed().isEmpty() ? QString() : QLatin1Char('-') + name.trimmed())
-           + QStringLiteral(".pdf");
+    return QString::fromStdString(kadrion::cli::batchReportName(row.line, row.name));
 }
 
 // Check options on the command line are the defaults of the rows' check columns.
