@@ -84,8 +84,13 @@ if [ "${KADRION_SKIP_ASAN:-0}" != 1 ]; then
     end "asan+ubsan build"
 
     begin "asan+ubsan tests"
+    # In a plain root shell's environment, as CI runs (C.UTF-8, no XDG_RUNTIME_DIR, no display):
+    # what the environment hides or shows (the heap's layout hangs on it) shows here first.
+    # Each test is its own process, so each has its own leak check at exit.
     # A short soak session here: leaks and object growth under the sanitizers' eyes.
-    KADRION_SOAK_PASSES=3000 ctest --test-dir "$asan_dir" --output-on-failure -j "$jobs" --timeout 600
+    env -i PATH=/usr/bin:/bin HOME="${HOME:-/root}" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+        ASAN_OPTIONS="$ASAN_OPTIONS" UBSAN_OPTIONS="$UBSAN_OPTIONS" LSAN_OPTIONS="$LSAN_OPTIONS" \
+        KADRION_SOAK_PASSES=3000 ctest --test-dir "$asan_dir" --output-on-failure -j "$jobs" --timeout 600
     end "asan+ubsan tests"
 fi
 
