@@ -412,6 +412,24 @@ std::string plateCornerText(PlateCorner c)
     return corner(static_cast<std::size_t>(c));
 }
 
+std::optional<std::string> cornerOutsideImage(const std::vector<FramePixel>& corners, int width, int rows)
+{
+    if (width <= 0 || rows <= 0)
+        return std::nullopt;
+    const auto off = [](double v, int size) {
+        return finite(v) && (v < -plateCornerMarginPx || v > size + plateCornerMarginPx);
+    };
+    for (std::size_t i = 0; i < corners.size() && i < plateCornerCount; ++i) {
+        const FramePixel& p = corners[i];
+        if (off(p.x, width) || off(p.y, rows))
+            return text::arg(text::translate("PlatePose", "Угол «%1» (%2, %3) лежит вне кадра %4×%5: углы "
+                                                          "отмечаются на самом кадре"),
+                             {corner(i), formatTrimmed(p.x, 2), formatTrimmed(p.y, 2), std::to_string(width),
+                              std::to_string(rows)});
+    }
+    return std::nullopt;
+}
+
 CornerParse parseCorners(std::string_view text)
 {
     CornerParse out;
@@ -497,6 +515,14 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
     const PlateStandard& plate = in.plate;
     if (!(plate.widthM > 0) || !(plate.heightM > 0) || !finite(plate.widthM) || !finite(plate.heightM)) {
         out.error = text::translate("PlatePose", "У стандарта номера нет размеров");
+        return out;
+    }
+
+    // Corners off the image were not clicked on it: a pose from them would be rated as if they were.
+    const bool ownSize = in.imageWidth > 0 && in.imageRows > 0;
+    if (const std::optional<std::string> off = cornerOutsideImage(in.corners, ownSize ? in.imageWidth : cam.width,
+                                                                  ownSize ? in.imageRows : cam.rows)) {
+        out.error = *off;
         return out;
     }
 

@@ -43,6 +43,14 @@ inline constexpr double plateRollToleranceDeg = 1.0;
 // through two others makes three in a line.
 inline constexpr double plateCornerSeparationPx = 1.0;
 
+// A corner is clicked on the image: one further out than this (pixels beyond an edge) cannot be.
+inline constexpr double plateCornerMarginPx = 1.0;
+// The first corner off an image width x rows pixels, i.e. with x outside [-margin, width + margin]
+// or y outside [-margin, rows + margin]: a Russian message naming it, its place and the image's
+// size. None when every corner is on it, or the size is not positive (unknown). A coordinate that
+// is not a number is left to solvePlatePose's own message.
+std::optional<std::string> cornerOutsideImage(const std::vector<FramePixel>& corners, int width, int rows);
+
 // "x1,y1;x2,y2;x3,y3;x4,y4" in frame pixels (a decimal point; blanks around numbers allowed).
 // Nullopt with a Russian error that names the corner and the text at fault.
 struct CornerParse {
@@ -126,7 +134,8 @@ struct PlatePose {
 };
 
 // The plate's pose from its four corners. Not ok, with a Russian message, for: a count other
-// than four, a corner that is not a number, two corners that coincide, three in a line, sides
+// than four, a corner off the image (the camera's frame when the image's size is 0), a corner
+// that is not a number, two corners that coincide, three in a line, sides
 // that cross, a quadrilateral that is not convex, corners that put the plate behind the camera,
 // a camera or plate without a size.
 PlatePose solvePlatePose(const PlatePoseInput& input);

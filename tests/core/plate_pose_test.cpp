@@ -490,8 +490,65 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"selfCrossing", {{900, 500}, {1000, 500}, {900, 530}, {1000, 530}}, "Стороны номера пересекаются"},
         BadCase{"concave", {{900, 500}, {1000, 500}, {950, 505}, {900, 530}}, "Четырёхугольник невыпуклый"},
         BadCase{"anticlockwiseIsBehindTheCamera", {{900, 500}, {900, 530}, {1000, 530}, {1000, 500}}, "При таком порядке углов номер оказывается за камерой"},
-        BadCase{"notANumber", {{nan, 500}, {1000, 500}, {1000, 530}, {900, 530}}, "Угол «левый верхний» задан не числом"}),
+        BadCase{"notANumber", {{nan, 500}, {1000, 500}, {1000, 530}, {900, 530}}, "Угол «левый верхний» задан не числом"},
+        // No image size given: the corners are on the camera's own 1920 x 1080 frame.
+        BadCase{"beyondTheCamerasFrame", {{1900, 500}, {1925, 500}, {1925, 530}, {1900, 530}}, "Угол «правый верхний» (1925, 500) лежит вне кадра 1920×1080"},
+        BadCase{"aboveTheCamerasFrame", {{900, -2}, {1000, -2}, {1000, 30}, {900, 30}}, "Угол «левый верхний» (900, -2) лежит вне кадра 1920×1080"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// A plate 383 x 201 px cannot have been clicked on a frame of 1 x 1: a pose from it is not rated.
+TEST(PlatePose, CornersOffTheImageAreNotRated)
+{
+    const Plan p = makePlan(5, 20, 3, 0.012, 1920, 1080, 3);
+    const std::vector<FramePixel> corners{{0, 0}, {383, 0}, {383, 201}, {0, 201}};
+    const FrameVerification tiny = verifyFrame(p.computed, p.typed, p.settings, corners, 1, 1);
+    EXPECT_FALSE(tiny.ok());
+    EXPECT_EQ(tiny.pose.error, "Угол «правый верхний» (383, 0) лежит вне кадра 1×1: углы отмечаются на самом кадре");
+    EXPECT_TRUE(tiny.rules.empty());
+    EXPECT_TRUE(verifyRows(tiny).empty());
+    // The same corners on a frame they fit are read.
+    EXPECT_TRUE(verifyFrame(p.computed, p.typed, p.settings, corners, 384, 202).ok());
+}
+
+struct OffImageCase {
+    const char* name;
+    std::vector<FramePixel> corners;
+    int width, rows;
+    const char* message;    // empty: none
+};
+void PrintTo(const OffImageCase& c, std::ostream* os)
+{
+    *os << c.name << " on " << c.width << "x" << c.rows;
+}
+
+class CornerOffImage : public testing::TestWithParam<OffImageCase> {};
+
+TEST_P(CornerOffImage, NamesTheFirstCornerOffTheImage)
+{
+    const OffImageCase& c = GetParam();
+    const std::optional<std::string> got = cornerOutsideImage(c.corners, c.width, c.rows);
+    if (std::string(c.message).empty())
+        EXPECT_FALSE(got) << *got;
+    else
+        EXPECT_EQ(got.value_or("(none)"), c.message);
+}
+
+const double belowMargin = std::nextafter(-plateCornerMarginPx, -2.0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CornerOffImage,
+    testing::Values(
+        OffImageCase{"inside", {{10, 10}, {90, 10}, {90, 40}, {10, 40}}, 100, 50, ""},
+        // One pixel of margin each side: a click on the edge pixel's outer border, or just past it.
+        OffImageCase{"onTheMargin", {{-1, -1}, {101, -1}, {101, 51}, {-1, 51}}, 100, 50, ""},
+        OffImageCase{"justLeftOfTheMargin", {{belowMargin, 10}, {90, 10}, {90, 40}, {10, 40}}, 100, 50, "Угол «левый верхний» (-1, 10) лежит вне кадра 100×50: углы отмечаются на самом кадре"},
+        OffImageCase{"rightOfTheMargin", {{10, 10}, {101.01, 10}, {90, 40}, {10, 40}}, 100, 50, "Угол «правый верхний» (101.01, 10) лежит вне кадра 100×50: углы отмечаются на самом кадре"},
+        OffImageCase{"belowTheMargin", {{10, 10}, {90, 10}, {90, 51.5}, {10, 40}}, 100, 50, "Угол «правый нижний» (90, 51.5) лежит вне кадра 100×50: углы отмечаются на самом кадре"},
+        OffImageCase{"theFirstOfTwoIsNamed", {{10, 10}, {90, 10}, {90, 40}, {-5, 60}}, 100, 50, "Угол «левый нижний» (-5, 60) лежит вне кадра 100×50: углы отмечаются на самом кадре"},
+        OffImageCase{"aPlateOnAOnePixelFrame", {{0, 0}, {383, 0}, {383, 201}, {0, 201}}, 1, 1, "Угол «правый верхний» (383, 0) лежит вне кадра 1×1: углы отмечаются на самом кадре"},
+        OffImageCase{"unknownSize", {{10, 10}, {9000, 10}, {90, 40}, {10, 40}}, 0, 0, ""},
+        OffImageCase{"notANumberIsLeftToThePose", {{nan, 10}, {90, 10}, {90, 40}, {10, 40}}, 100, 50, ""}),
+    [](const testing::TestParamInfo<OffImageCase>& info) { return std::string(info.param.name); });
 
 TEST(PlatePose, CameraWithoutASizeIsNamed)
 {
