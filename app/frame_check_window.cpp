@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -21,6 +20,7 @@
 #include <cmath>
 
 #include "check_texts.h"
+#include "frame_image.h"
 #include "input_file.h"
 
 namespace kadrion {
@@ -343,21 +343,35 @@ bool FrameCheckWindow::openFrame(const QString& path)
         message_->setText(tr("Кадр «%1» не открыть: %2").arg(path, why));
         return false;
     }
-    QImageReader reader(&file);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        openFailure_ = std::pair(path, reader.errorString());
-        message_->setText(tr("Кадр «%1» не открыть: %2").arg(path, reader.errorString()));
+    const data::FrameImage read = data::readFrameImage(file);
+    if (read.image.isNull()) {
+        openFailure_ = std::pair(path, read.error);
+        message_->setText(tr("Кадр «%1» не открыть: %2").arg(path, read.error));
         return false;
     }
-    setFrame(image, path);
+    showFrame(read.image, path, read.damage);
     return true;
 }
 
 void FrameCheckWindow::setFrame(const QImage& frame, const QString& path)
 {
+    showFrame(frame, path, QString());
+}
+
+void FrameCheckWindow::showFrame(const QImage& frame, const QString& path, const QString& damage)
+{
     framePath_ = path;
+    frameDamage_ = damage;
     view_->setFrame(frame);
+}
+
+void FrameCheckWindow::showMessage(const QString& text)
+{
+    // A damaged frame is said first whatever the corners give: the grey part shows no plate.
+    if (frameDamage_.isEmpty())
+        message_->setText(text);
+    else
+        message_->setText(data::frameDamageText(framePath_, frameDamage_) + QLatin1Char('\n') + text);
 }
 
 void FrameCheckWindow::setCorners(const std::vector<FramePixel>& corners)
@@ -398,14 +412,14 @@ void FrameCheckWindow::showResult()
     table_->setRowCount(0);
     if (view_->frame().isNull() && corners.empty()) {
         result_ = FrameVerification{};
-        message_->setText(tr("Откройте кадр с установленной камеры и щёлкните четыре угла одного номера: левый "
+        showMessage(tr("Откройте кадр с установленной камеры и щёлкните четыре угла одного номера: левый "
                              "верхний, правый верхний, правый нижний, левый нижний."));
         emit resultChanged();
         return;
     }
     if (corners.size() < plateCornerCount) {
         result_ = FrameVerification{};
-        message_->setText(tr("Отмечено углов: %1 из 4. Следующий: %2.")
+        showMessage(tr("Отмечено углов: %1 из 4. Следующий: %2.")
                               .arg(corners.size())
                               .arg(QString::fromStdString(plateCornerText(static_cast<PlateCorner>(corners.size())))));
         emit resultChanged();
@@ -415,7 +429,7 @@ void FrameCheckWindow::showResult()
     result_ = verifyFrame(computed_, typed_, settings_, corners, frame.isNull() ? 0 : frame.width(),
                           frame.isNull() ? 0 : frame.height());
     if (!result_.ok()) {
-        message_->setText(QString::fromStdString(result_.pose.error));
+        showMessage(QString::fromStdString(result_.pose.error));
         emit resultChanged();
         return;
     }
@@ -425,7 +439,7 @@ void FrameCheckWindow::showResult()
     if (!result_.plan)
         lines << tr("План не доходит до этого расстояния: сравнивать не с чем.");
     lines << tr("Итог по кадру: %1").arg(QString::fromStdString(shownCheckText(statusText(result_.worstStatus()))));
-    message_->setText(lines.join(QLatin1Char('\n')));
+    showMessage(lines.join(QLatin1Char('\n')));
     save_->setEnabled(true);
     const std::vector<VerifyRow> rows = verifyRows(result_);
     table_->setRowCount(static_cast<int>(rows.size()));

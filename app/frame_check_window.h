@@ -82,7 +82,8 @@ public:
                      QWidget* parent = nullptr);
 
     void setPlan(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings);
-    // Opens a PNG or JPEG frame; false with the reason shown in the window.
+    // Opens a PNG or JPEG frame; false with the reason shown in the window. A frame read with
+    // errors (a cut-short JPEG) is opened, and the window says so above every result.
     bool openFrame(const QString& path);
     void setFrame(const QImage& frame, const QString& path = QString());
     QString framePath() const { return framePath_; }
@@ -118,12 +119,16 @@ private:
     // New corners, frame or plan: the note about a save goes, the result is shown again.
     void recompute();
     void showResult();
+    void showFrame(const QImage& frame, const QString& path, const QString& damage);
+    // The result's message, under the line about a damaged frame when there is one.
+    void showMessage(const QString& text);
     void chooseAndOpen();
 
     CalcRecord computed_;
     CalcRecord typed_;
     CheckSettings settings_;
     QString framePath_;
+    QString frameDamage_;       // the decoder's words when the frame was read with errors
     FrameVerification result_;
     FrameView* view_ = nullptr;
     QTableWidget* table_ = nullptr;

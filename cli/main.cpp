@@ -390,7 +390,7 @@ int main(int argc, char** argv)
             more.insert(QStringLiteral("occlusion"), kadrion::cli::occlusionToJson(*lanes));
         }
         if (verify)
-            more.insert(QStringLiteral("verify"), kadrion::cli::verifyToJson(*verify));
+            more.insert(QStringLiteral("verify"), kadrion::cli::verifyToJson(*verify, kadrion::cli::frameWarning(options.verify)));
         write(stdout, kadrion::cli::jsonReport(result, checksJson, mapJson, more));
     } else {
         write(stdout, kadrion::cli::plainReport(result));
@@ -399,7 +399,7 @@ int main(int argc, char** argv)
         if (lanes)
             write(stdout, "\n" + kadrion::cli::plainLanes(*lanes));
         if (verify)
-            write(stdout, "\n" + kadrion::cli::plainVerify(*verify));
+            write(stdout, "\n" + kadrion::cli::plainVerify(*verify, kadrion::cli::frameWarning(options.verify)));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         writeError(kadrion::i18n::translate("Calc", "не удалось вывести результат"));

@@ -1,9 +1,10 @@
 #include "verify_options.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QRegularExpression>
 
+#include "check_data.h"
+#include "frame_image.h"
 #include "input_file.h"
 #include "language.h"
 #include "plate_pose.h"
@@ -73,16 +74,24 @@ bool readVerifyOptions(const QCommandLineParser& parser, VerifyOptions& options,
             error = i18n::translate("CliVerifyOptions", "кадр --verify-image «%1» не открыть: %2").arg(options.imageFile, why);
             return false;
         }
-        QImageReader reader(&file);
-        const QSize s = reader.size();
-        if (!s.isValid() || s.width() < 1 || s.height() < 1) {
+        // All of it, not just the header: a cut-short JPEG decodes with the decoder's warning only.
+        const data::FrameImage read = data::readFrameImage(file);
+        if (read.image.isNull() || read.image.width() < 1 || read.image.height() < 1) {
             error = i18n::translate("CliVerifyOptions", "кадр --verify-image «%1» не читается как PNG или JPEG").arg(options.imageFile);
             return false;
         }
-        options.imageWidth = s.width();
-        options.imageRows = s.height();
+        options.imageWidth = read.image.width();
+        options.imageRows = read.image.height();
+        options.imageDamage = read.damage;
     }
     return true;
+}
+
+QString frameWarning(const VerifyOptions& options)
+{
+    // The path and the decoder's words as a terminal may show them.
+    return options.imageDamage.isEmpty() ? QString()
+                                         : data::escapedText(data::frameDamageText(options.imageFile, options.imageDamage));
 }
 
 }  // namespace kadrion::cli

@@ -21,6 +21,7 @@ struct VerifyOptions {
     QString imageFile;                  // --verify-image: its size is read from the file
     int imageWidth = 0;                 // 0: the camera's own resolution
     int imageRows = 0;
+    QString imageDamage;                // the decoder's words when --verify-image was read with errors
     bool given = false;                 // --verify-corners: the outputs carry the frame check
 };
 
@@ -28,9 +29,13 @@ struct VerifyOptions {
 std::vector<QCommandLineOption> verifyOptionList();
 
 // Reads the options given from a parser that has verifyOptionList() added and has parsed. The
-// image's size is read here (header only). False with a one-line Russian message naming the
+// image is read here, all of it (its size, and whether it was read with errors). False with a one-line Russian message naming the
 // option and its text when a value is wrong, the image cannot be read, or --verify-image or
 // --image-size comes without --verify-corners or together.
 bool readVerifyOptions(const QCommandLineParser& parser, VerifyOptions& options, QString& error);
+
+// The line the outputs carry when the frame was read with errors (shown language); empty for a
+// clean frame or none.
+QString frameWarning(const VerifyOptions& options);
 
 }  // namespace kadrion::cli

@@ -56,12 +56,14 @@ std::string padded(const std::string& text, std::size_t to)
 
 }  // namespace
 
-QJsonObject verifyToJson(const FrameVerification& v)
+QJsonObject verifyToJson(const FrameVerification& v, const QString& frameWarning)
 {
     const PlatePose& pose = v.pose;
+    const QJsonValue warning = frameWarning.isEmpty() ? QJsonValue() : QJsonValue(frameWarning);
     if (!pose.ok)
-        return QJsonObject{{"error", QString::fromStdString(pose.error)}};
+        return QJsonObject{{"error", QString::fromStdString(pose.error)}, {"frameWarning", warning}};
     QJsonObject out = geometry(pose.measured);
+    out.insert("frameWarning", warning);
     out.insert("ambiguous", pose.ambiguous);
     out.insert("reprojectionPx", number(pose.reprojectionPx));
     out.insert("otherReprojectionPx", number(pose.otherReprojectionPx));
@@ -102,9 +104,11 @@ QJsonObject verifyToJson(const FrameVerification& v)
     return out;
 }
 
-std::string plainVerify(const FrameVerification& v)
+std::string plainVerify(const FrameVerification& v, const QString& frameWarning)
 {
     std::string out = text::translate("CliVerify", verifyHeading) + "\n";
+    if (!frameWarning.isEmpty())
+        out += "  " + frameWarning.toStdString() + "\n";
     if (!v.pose.ok)
         return out + "  " + v.pose.error + "\n";
     for (const std::string& n : v.pose.notes)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QString>
 
 #include <string>
 
@@ -17,11 +18,13 @@ inline constexpr const char* verifyHeading = KADRION_TR_NOOP("CliVerify", "Пр�
 // ambiguous, tiltDeg, rollDeg, reprojectionPx, the uncertainties at half a pixel of clicking,
 // the image's scale, rules [{rule, value, limit, ideal, status, ambiguous, plan, planStatus}],
 // plan {the same keys at the same ground distance, null without one}; or error when the corners
-// give no pose.
-QJsonObject verifyToJson(const FrameVerification& v);
+// give no pose. frameWarning, whether or not there is a pose: the line about a frame read with
+// errors (null for none).
+QJsonObject verifyToJson(const FrameVerification& v, const QString& frameWarning = QString());
 
-// UTF-8 lines: the heading, the notes, then the table (quantity, measured, plan, difference,
-// status) as every front end words it; or the heading and the error.
-std::string plainVerify(const FrameVerification& v);
+// UTF-8 lines: the heading, the line about a frame read with errors, the notes, then the table
+// (quantity, measured, plan, difference, status) as every front end words it; or the heading,
+// that line and the error.
+std::string plainVerify(const FrameVerification& v, const QString& frameWarning = QString());
 
 }  // namespace kadrion::cli

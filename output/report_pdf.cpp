@@ -23,6 +23,7 @@
 #include "check_data.h"
 #include "check_rows.h"
 #include "check_texts.h"
+#include "frame_image.h"
 #include "input_fields.h"
 #include "input_file.h"
 #include "language.h"
@@ -399,6 +400,9 @@ void drawFrameCheck(ReportPainter& r, const ReportFrameCheck& f)
         r.paragraph(i18n::translate("ReportPdf", "Кадр «%1» не прочитан: показана только таблица.").arg(f.file), r.font(9.5));
     }
     r.skip(mm(1.5));
+    if (!f.frame.isNull() && !f.damage.isEmpty())
+        r.paragraph(data::frameDamageText(QFileInfo(f.file).fileName(), f.damage), r.font(10, true),
+                    statusColours(CheckStatus::marginal).ink);
     if (!v.ok()) {
         r.paragraph(qs(v.pose.error), r.font(10, true), statusColours(CheckStatus::fail).ink);
         return;
@@ -540,10 +544,9 @@ ReportFrameCheck reportFrameCheck(const CalcRecord& computed, const CalcRecord& 
     f.file = imageFile;
     f.corners = corners;
     if (!imageFile.isEmpty()) {
-        QFile file;
-        QString why;
-        if (data::openInputFile(file, imageFile, why))
-            f.frame = QImageReader(&file).read();
+        const data::FrameImage read = data::readFrameImage(imageFile);
+        f.frame = read.image;
+        f.damage = read.damage;
     }
     if (!f.frame.isNull()) {
         imageWidth = f.frame.width();

@@ -27,6 +27,7 @@ struct ReportFrameCheck {
     QString file;
     std::vector<FramePixel> corners;
     FrameVerification result;
+    QString damage;     // the decoder's words when the frame was read with errors
 };
 
 // The frame check of corners clicked in the frame at imageFile (empty: none; read here, only a

@@ -5,10 +5,12 @@
 
 #include "check_texts.h"
 #include "language.h"
+#include "text_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
@@ -270,6 +272,56 @@ TEST_F(FrameCheck, BadCornersAreNamedInTheWindow)
     QTest::keyClick(window.view(), Qt::Key_Escape);
     clickAll({corners[0], corners[1], corners[3], corners[2]});
     EXPECT_TRUE(window.message()->text().startsWith("Стороны номера пересекаются"));
+    // Dragged past the frame's right edge (1280 px and one of margin): not rated.
+    QTest::keyClick(window.view(), Qt::Key_Escape);
+    window.setCorners({corners[0], {1281.5, corners[1].y}, corners[2], corners[3]});
+    EXPECT_FALSE(window.verification().ok());
+    EXPECT_EQ(window.message()->text().toStdString(),
+              "Угол «правый верхний» (1281.5, " + formatTrimmed(corners[1].y, 2)
+                  + ") лежит вне кадра 1280×720: углы отмечаются на самом кадре");
+    EXPECT_EQ(window.table()->rowCount(), 0);
+    EXPECT_FALSE(window.saveButton()->isEnabled());
+}
+
+// A JPEG cut short still decodes, its lower part grey, with only the decoder's warning: the window
+// opens it and says so above whatever the corners give; a whole one, or a frame given as an
+// image, says nothing of the kind.
+TEST(FrameCheckWindow, AFrameReadWithErrorsIsSaidSoAboveTheResult)
+{
+    const Plan p = plan();
+    const std::vector<FramePixel> corners = plateCorners(p);
+    FrameCheckWindow window(p.computed, p.typed, p.settings);
+    QTemporaryDir dir;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(renderFrame(corners).save(&buffer, "JPG", 90));
+    const QString whole = dir.filePath("whole.jpg");
+    const QString cut = dir.filePath("cut.jpg");
+    for (const auto& [path, bytes] : {std::pair{whole, jpeg}, std::pair{cut, jpeg.left(jpeg.size() / 2)}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    const QString damaged = QStringLiteral("прочитан с ошибками");
+
+    ASSERT_TRUE(window.openFrame(whole));
+    window.setCorners(corners);
+    ASSERT_TRUE(window.verification().ok()) << window.verification().pose.error;
+    EXPECT_FALSE(window.message()->text().contains(damaged)) << window.message()->text().toStdString();
+
+    ASSERT_TRUE(window.openFrame(cut));
+    EXPECT_EQ(window.view()->frame().size(), QSize(1280, 720));
+    const QString said = QStringLiteral("Кадр «%1» прочитан с ошибками (Corrupt JPEG data").arg(cut);
+    EXPECT_TRUE(window.message()->text().startsWith(said)) << window.message()->text().toStdString();
+    EXPECT_TRUE(window.message()->text().contains("Отмечено углов: 0 из 4"));
+    window.setCorners(corners);
+    ASSERT_TRUE(window.verification().ok());
+    EXPECT_TRUE(window.message()->text().startsWith(said));
+    EXPECT_TRUE(window.message()->text().contains("Итог по кадру: "));
+    EXPECT_GT(window.table()->rowCount(), 0);
+
+    window.setFrame(renderFrame(corners));
+    EXPECT_FALSE(window.message()->text().contains(damaged));
 }
 
 TEST(FrameCheckWindow, FrameOfAnotherSizeIsScaledAndAMissingFileNamed)

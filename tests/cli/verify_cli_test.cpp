@@ -1,7 +1,9 @@
 // kadrion-calc's frame check run as a process: the JSON member verify against the same check run
 // in process over the same pass, a frame of another size given by file or by its size, the plain
 // table, corners that give no pose, and the options' slips as usage errors.
+#include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +15,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc_process.h"
@@ -66,9 +69,9 @@ CheckSettings defaultSettings()
     return s;
 }
 
-// A plate a little right of the centre of a 1920-wide frame, about 120 px wide.
-const std::vector<FramePixel> plateCorners{{900, 500}, {1020, 500}, {1020, 526}, {900, 526}};
-const QString plateText = QStringLiteral("900,500;1020,500;1020,526;900,526");
+// A plate a little right of the centre of the first run's 768 x 576 frame, 120 px wide.
+const std::vector<FramePixel> plateCorners{{330, 280}, {450, 280}, {450, 306}, {330, 306}};
+const QString plateText = QStringLiteral("330,280;450,280;450,306;330,306");
 
 TEST(VerifyCli, JsonMemberEqualsTheInProcessCheck)
 {
@@ -98,7 +101,7 @@ TEST(VerifyCli, FrameOfAnotherSizeByFileOrBySizeIsScaledAlike)
     QImage image(2 * w, 2 * rows, QImage::Format_RGB32);
     image.fill(QColor(90, 90, 90));
     ASSERT_TRUE(image.save(frame));
-    const QString doubled = QStringLiteral("1800,1000;2040,1000;2040,1052;1800,1052");
+    const QString doubled = QStringLiteral("660,560;900,560;900,612;660,612");
 
     const CalcRun byFile = runCalc({QStringLiteral("--json"), QStringLiteral("--verify-corners"), doubled,
                                     QStringLiteral("--verify-image"), frame});
@@ -134,7 +137,7 @@ TEST(VerifyCli, TheSitesFrameCheckIsReadAndCornersGivenAreSaved)
     const QString site = dir.filePath(QStringLiteral("въезд.kadrion"));
     data::Site kept = data::defaultSite();
     kept.frame = data::SiteFrame{QStringLiteral("нет такого.png"), 3840, 2160,
-                                 {{1800, 1000}, {2040, 1000}, {2040, 1052}, {1800, 1052}}, std::nullopt};
+                                 {{660, 560}, {900, 560}, {900, 612}, {660, 612}}, std::nullopt};
     QString error;
     ASSERT_TRUE(data::saveSiteFile(kept, site, error)) << error.toStdString();
     const CalcRun run = runCalc({QStringLiteral("--json"), QStringLiteral("--site"), site});
@@ -159,8 +162,8 @@ TEST(VerifyCli, TheSitesFrameCheckIsReadAndCornersGivenAreSaved)
     EXPECT_EQ(read.site->frame->imageWidth, 1536);
     EXPECT_EQ(read.site->frame->imageRows, 1152);
     ASSERT_EQ(read.site->frame->corners.size(), 4u);
-    EXPECT_EQ(read.site->frame->corners[1].x, 1020);
-    EXPECT_EQ(read.site->frame->corners[2].y, 526);
+    EXPECT_EQ(read.site->frame->corners[1].x, 450);
+    EXPECT_EQ(read.site->frame->corners[2].y, 306);
     EXPECT_TRUE(read.site->frame->image.isEmpty());
 }
 
@@ -183,11 +186,91 @@ TEST(VerifyCli, PlainOutputEndsWithTheTable)
 TEST(VerifyCli, CornersWithoutAPoseNameTheFaultWithStatusOne)
 {
     const CalcRun run = runCalc({QStringLiteral("--json"), QStringLiteral("--verify-corners"),
-                                 QStringLiteral("900,500;1020,526;1020,500;900,526")});
+                                 QStringLiteral("330,280;450,306;450,280;330,306")});
     EXPECT_EQ(run.exitCode, 1);
     const QString error = verifyMember(run).value(QLatin1String("error")).toString();
     EXPECT_FALSE(error.isEmpty()) << run.out;
     EXPECT_FALSE(verifyMember(run).contains(QLatin1String("platePx")));
+}
+
+// Corners off the frame they were clicked on, whichever way its size is given (the camera's own,
+// --image-size or the file): refused, the corner named, the status 1.
+TEST(VerifyCli, CornersOffTheFrameAreNamedNotRated)
+{
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("small.png"));
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(QColor(90, 90, 90));
+    ASSERT_TRUE(image.save(small));
+    const QString offCamera = QStringLiteral("330,280;450,280;450,306;330,580");
+    const std::vector<std::pair<QStringList, std::string>> cases{
+        {{QStringLiteral("--verify-corners"), offCamera},
+         "Угол «левый нижний» (330, 580) лежит вне кадра 768×576: углы отмечаются на самом кадре"},
+        {{QStringLiteral("--verify-corners"), plateText, QStringLiteral("--image-size"), QStringLiteral("1x1")},
+         "Угол «левый верхний» (330, 280) лежит вне кадра 1×1: углы отмечаются на самом кадре"},
+        {{QStringLiteral("--verify-corners"), plateText, QStringLiteral("--verify-image"), small},
+         "Угол «правый верхний» (450, 280) лежит вне кадра 400×300: углы отмечаются на самом кадре"},
+    };
+    for (const auto& [args, message] : cases) {
+        const CalcRun run = runCalc(QStringList{QStringLiteral("--json")} + args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_EQ(verifyMember(run).value(QLatin1String("error")).toString().toStdString(), message);
+        EXPECT_FALSE(verifyMember(run).contains(QLatin1String("platePx")));
+        const CalcRun plain = runCalc(args);
+        EXPECT_NE(plain.out.find("  " + message + "\n"), std::string::npos) << plain.out;
+    }
+}
+
+// A JPEG cut short decodes with only the decoder's warning: the frame is checked on its size, and
+// both outputs say it was read with errors; a whole one says nothing of the kind.
+TEST(VerifyCli, AFrameReadWithErrorsIsSaidSoInBothOutputs)
+{
+    QTemporaryDir dir;
+    QImage image(768, 576, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(image.save(&buffer, "JPG", 90));
+    const QString whole = dir.filePath(QStringLiteral("whole.jpg"));
+    const QString cut = dir.filePath(QStringLiteral("cut.jpg"));
+    for (const auto& [path, bytes] : {std::pair{whole, jpeg}, std::pair{cut, jpeg.left(jpeg.size() / 2)}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+
+    const QStringList args{QStringLiteral("--verify-corners"), plateText, QStringLiteral("--verify-image")};
+    const CalcRun json = runCalc(QStringList{QStringLiteral("--json")} + args + QStringList{cut});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    const QJsonObject member = verifyMember(json);
+    const QString warning = member.value(QLatin1String("frameWarning")).toString();
+    EXPECT_TRUE(warning.startsWith(QStringLiteral("Кадр «%1» прочитан с ошибками (Corrupt JPEG data").arg(cut)))
+        << warning.toStdString();
+    const FrameVerification v =
+        verifyFrame(firstPass().record, firstPass().dialogRecord, defaultSettings(), plateCorners, 768, 576);
+    ASSERT_TRUE(v.ok()) << v.pose.error;
+    EXPECT_EQ(member, cli::verifyToJson(v, warning));
+    const CalcRun plain = runCalc(args + QStringList{cut});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    const std::string table = cli::plainVerify(v, warning);
+    ASSERT_GE(plain.out.size(), table.size());
+    EXPECT_EQ(plain.out.substr(plain.out.size() - table.size()), table);
+    EXPECT_NE(table.find("\n  " + warning.toStdString() + "\n"), std::string::npos) << table;
+
+    // Decoder warnings switched off by the user's logging rules are still heard.
+    static QTemporaryDir config;
+    QProcessEnvironment quiet = test::calcEnvironment({.configHome = config.path()});
+    quiet.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.gui.imageio*=false"));
+    const CalcRun silenced =
+        test::runCalc(QStringList{QStringLiteral("--json")} + args + QStringList{cut}, {.environment = quiet});
+    EXPECT_EQ(verifyMember(silenced).value(QLatin1String("frameWarning")).toString(), warning);
+
+    const CalcRun clean = runCalc(QStringList{QStringLiteral("--json")} + args + QStringList{whole});
+    EXPECT_EQ(clean.exitCode, 0) << clean.err;
+    EXPECT_TRUE(verifyMember(clean).value(QLatin1String("frameWarning")).isNull());
+    EXPECT_EQ(runCalc(args + QStringList{whole}).out.find("прочитан с ошибками"), std::string::npos);
 }
 
 struct SlipCase {

@@ -5,6 +5,7 @@
 #include "report_pdf.h"
 #include "test_support.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -294,6 +295,30 @@ TEST_F(ReportPdfTest, FrameCheckShowsTheFrameAndTheMeasuredAgainstPlannedTable)
     const QString alone = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
     EXPECT_TRUE(alone.contains(QStringLiteral("не прочитан: показана только таблица")));
     EXPECT_TRUE(alone.contains(QStringLiteral("Ширина номера, пикс")));
+    EXPECT_FALSE(text.contains(QStringLiteral("прочитан с ошибками")));
+
+    // A JPEG cut short decodes, its lower part grey, with only the decoder's warning: the report
+    // shows what was read and says so above the table.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(image.save(&buffer, "JPG", 90));
+    const QString cut = path(QStringLiteral("обрезан.jpg"));
+    {
+        QFile file(cut);
+        const QByteArray half = jpeg.left(jpeg.size() / 2);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(half) == half.size());
+    }
+    report.frameCheck = reportFrameCheck(report.result.record, report.result.dialogRecord, report.checkSettings, cut,
+                                         corners);
+    EXPECT_EQ(report.frameCheck->frame.size(), image.size());
+    EXPECT_TRUE(report.frameCheck->damage.startsWith(QStringLiteral("Corrupt JPEG data")))
+        << report.frameCheck->damage.toStdString();
+    ASSERT_TRUE(report.frameCheck->result.ok()) << report.frameCheck->result.pose.error;
+    ASSERT_TRUE(writeReportPdf(report, pdf, &error)) << error.toStdString();
+    const QString damaged = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    EXPECT_TRUE(damaged.contains(QStringLiteral("Кадр «обрезан.jpg» прочитан с ошибками"))) << damaged.toStdString();
+    EXPECT_TRUE(damaged.contains(QStringLiteral("Ширина номера, пикс")));
 }
 
 struct InstalledCase {
