@@ -2,6 +2,7 @@
 // one line per figure:
 //   figure <name> median_ms=<x> floor_ms=<y> ratio=<x/y>
 //   figure startup-peak-memory median_mib=<x> floor_mib=<y> ratio=<x/y>
+//   figure batch-peak-memory median_mib=<x> floor_mib=<input size> ratio=<x/y>
 // Runs off-screen (QT_QPA_PLATFORM=offscreen unless a platform is set).
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -562,6 +564,63 @@ void BM_StartupFloor(benchmark::State& state)
                              std::to_string(size.height())});
 }
 
+// ---- kadrion-calc --batch at its input limit, as a whole process ----
+
+// A spreadsheet just under kadrion-calc's input limit, of long Cyrillic names so that the file
+// rather than the count of rows weighs, written once; its size in bytes, 0 when it cannot be written.
+std::size_t writeLargeBatchFile(const QString& path)
+{
+    std::FILE* file = std::fopen(path.toLocal8Bit().constData(), "wb");
+    if (!file)
+        return 0;
+    std::string name;
+    for (int i = 0; i < 30; ++i)
+        name += "Площадка Северная ";
+    std::size_t size = 0;
+    const std::string header = "name,H,L\n";
+    bool written = std::fwrite(header.data(), 1, header.size(), file) == header.size();
+    size += header.size();
+    for (int i = 0; written; ++i) {
+        const std::string row = name + std::to_string(i) + ',' + std::to_string(3 + i % 5) + ','
+                                + std::to_string(20 + i % 7) + '\n';
+        if (size + row.size() > cli::batchInputLimitBytes - (std::size_t(1) << 20))
+            break;
+        written = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+        size += row.size();
+    }
+    return std::fclose(file) == 0 && written ? size : 0;
+}
+
+// The floor is the input itself: a reader that holds the whole file cannot peak below it.
+void BM_BatchPeakMemory(benchmark::State& state)
+{
+    const QString calc = QCoreApplication::applicationDirPath() + QStringLiteral("/../cli/kadrion-calc");
+    if (!QFileInfo(calc).isExecutable()) {
+        state.SkipWithError("kadrion-calc is not built beside the benchmark");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("sites.csv"));
+    const std::size_t bytes = dir.isValid() ? writeLargeBatchFile(input) : 0;
+    if (bytes == 0) {
+        state.SkipWithError("the large spreadsheet could not be written");
+        return;
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        const ChildRun run = runChild({calc.toStdString(), "--batch", input.toStdString(), "--out",
+                                       dir.filePath(QStringLiteral("results.csv")).toStdString()});
+        if (run.status != 0) {
+            state.SkipWithError("kadrion-calc --batch failed");
+            break;
+        }
+        state.SetIterationTime(run.ms / 1000.0);
+        peak = run.peakMiB;
+    }
+    state.counters["peak_mib"] = peak;
+    state.counters["input_mib"] = static_cast<double>(bytes) / double(1 << 20);
+}
+
 BENCHMARK(BM_CorePass)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CorePassFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_Batch)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
@@ -576,6 +635,7 @@ BENCHMARK(BM_DrawCamera)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalcRepaintFloor)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup)->Iterations(1)->Repetitions(startupRuns)->UseManualTime()->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupFloor)->Iterations(1)->Repetitions(startupRuns)->UseManualTime()->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchPeakMemory)->Iterations(1)->Repetitions(3)->UseManualTime()->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // Keeps the median of each benchmark (time in ms and its counters) while the console shows all.
 class FigureReporter : public benchmark::ConsoleReporter {
@@ -653,5 +713,8 @@ int main(int argc, char** argv)
     if (m.count("BM_Startup") && m.count("BM_StartupFloor"))
         printFigure("startup-peak-memory", "mib", m["BM_Startup"].counters["peak_mib"],
                     m["BM_StartupFloor"].counters["peak_mib"]);
+    if (m.count("BM_BatchPeakMemory"))
+        printFigure("batch-peak-memory", "mib", m["BM_BatchPeakMemory"].counters["peak_mib"],
+                    m["BM_BatchPeakMemory"].counters["input_mib"]);
     return 0;
 }
