@@ -58,7 +58,8 @@ struct BatchSummary {
     std::size_t rows = 0;       // rows planned (written)
     std::size_t invalid = 0;    // of those, invalid
     char delimiter = ',';       // as detected from the header
-    std::string note;           // Russian, one line: the input was not UTF-8 and how it was read; else empty
+    std::string note;           // Russian, one line: how the input was read when not as plain UTF-8
+                                // (Windows-1251, or the lines with bytes replaced); else empty
 };
 
 // The most input a batch takes: a larger (or endless) input is refused, not held in memory.
@@ -79,14 +80,17 @@ std::vector<std::string> batchInputColumns();
 // Column names of the CSV output, in order; with the lanes' two at the end when `withLanes`.
 std::vector<std::string> batchOutputColumns(bool withLanes = false);
 
-// Plans every row of a CSV text (RFC 4180 quoting; UTF-8 with or without a byte order mark, else
-// Windows-1251, with a note; CR, LF or CRLF, each one line; delimiter ',', ';' or a tab, taken
-// from the header line). The output is UTF-8 and uses the same delimiter; after ';' numbers are
-// written with a decimal comma. A missing column or an empty cell takes the first run's value; a
-// row whose cells are all empty is skipped; a row with fewer cells than the header is invalid.
-// An unknown or repeated column, a quote never closed (by the line it opened on) and an input
-// past batchInputLimitBytes are usage errors with nothing planned. Texts from the input appear in
-// messages with their control characters escaped.
+// Plans every row of a CSV text (RFC 4180 quoting; UTF-8 with or without a byte order mark, a
+// stray byte in a few lines shown as U+FFFD with a note naming them, else Windows-1251 with a
+// note; UTF-16 and UTF-32 by their mark or their NUL bytes (see readCsvText); CR, LF or CRLF,
+// each one line; delimiter ',', ';' or a tab, taken from the header line). The output is UTF-8
+// and uses the same delimiter; after ';' numbers are written with a decimal comma. A missing
+// column or an empty cell takes the first run's value; a row whose cells are all empty is
+// skipped; a row with fewer cells than the header is invalid, as is one whose check column holds
+// a value past the limits kadrion-calc's options hold it to. An unknown or repeated column, a
+// quote never closed (by the line it opened on) and an input past batchInputLimitBytes are usage
+// errors with nothing planned. Texts from the input appear in messages with their control
+// characters and bidirectional controls escaped.
 BatchSummary runBatch(std::string_view input, const BatchOptions& options);
 
 }  // namespace kadrion::cli
