@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <iostream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "language.h"
 
 namespace kadrion::data {
@@ -107,12 +111,16 @@ bool reachesProcDescriptor(const QString& path)
 }
 
 // What decides how a path is written.
-enum class Target { Standard, InPlace, Folder, Replaced };
+enum class Target { Standard, InPlace, Folder, Loop, Replaced };
 
 Target targetOf(const QString& path, bool dashIsStdout)
 {
     if (dashIsStdout && path == QLatin1String("-"))
         return Target::Standard;
+    // Links that lead round in a circle name no file; a rename would put one in the link's stead.
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 && errno == ELOOP)
+        return Target::Loop;
     const QFileInfo info(path);
     if (info.isDir())
         return Target::Folder;
@@ -129,6 +137,52 @@ QString writerFailure(const QFileDevice& file, int savedErrno, const WriteOption
     if (file.error() == QFileDevice::NoError && options.failedWhy)
         return options.failedWhy();
     return fileErrorReason(file, savedErrno);
+}
+
+bool isFifo(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+// How long a FIFO with no reader is given for one to come: a reader started beside the writer
+// ("cat pipe & kadrion-calc ... pipe") may open its end a moment later.
+constexpr int kFifoReaderWaitMs = 1000;
+constexpr int kFifoReaderStepMs = 10;
+
+// Opens a device, a FIFO or a descriptor's path for writing. Without O_NONBLOCK, opening a FIFO
+// that no one reads would wait for a reader forever; once open, writes block again as usual, so
+// that a slow reader gets every byte.
+bool openInPlace(QFile& file, const QString& path, QString& reason)
+{
+    // A regular file behind /dev/stdout is the shell's: appended to, so that ">>" keeps what it
+    // holds. Devices and FIFOs have no end to seek to.
+    const int append = QFileInfo(path).isFile() ? O_APPEND : 0;
+    const QByteArray name = QFile::encodeName(path);
+    int fd = -1;
+    int number = 0;
+    for (int waited = 0;; waited += kFifoReaderStepMs) {
+        fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | append);
+        number = errno;
+        if (fd >= 0 || number != ENXIO || waited >= kFifoReaderWaitMs || !isFifo(path))
+            break;
+        ::usleep(kFifoReaderStepMs * 1000);
+    }
+    if (fd < 0) {
+        reason = number == ENXIO && isFifo(path) ? i18n::translate("SafeWrite", "Канал никто не читает")
+                                                 : osErrorReason(number);
+        return false;
+    }
+    errno = 0;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1
+        || !file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        const int failed = errno;
+        ::close(fd);
+        reason = failed != 0 ? osErrorReason(failed) : deviceErrorReason(file.error());
+        return false;
+    }
+    return true;
 }
 
 bool writeInPlace(QFile& file, const QString& path, const DeviceWriter& write, QString& error,
@@ -174,6 +228,9 @@ bool writeFileSafely(const QString& path, const DeviceWriter& write, QString& er
     case Target::Folder:
         error = failure(path, i18n::translate("SafeWrite", "Это папка, а не файл"));
         return false;
+    case Target::Loop:
+        error = failure(path, osErrorReason(ELOOP));
+        return false;
     case Target::Standard: {
         // Whatever the program printed before goes out first, in order.
         std::cout.flush();
@@ -187,12 +244,10 @@ bool writeFileSafely(const QString& path, const DeviceWriter& write, QString& er
         return writeInPlace(out, shown, write, error, options);
     }
     case Target::InPlace: {
-        // A regular file behind /dev/stdout is the shell's: appended to, so that ">>" keeps what it
-        // holds. Devices and FIFOs have no end to seek to.
-        QFile out(path);
-        const QIODevice::OpenMode append = QFileInfo(path).isFile() ? QIODevice::Append : QIODevice::NotOpen;
-        if (!out.open(QIODevice::WriteOnly | append | QIODevice::Unbuffered)) {
-            error = failure(path, fileErrorReason(out, errno));
+        QFile out;
+        QString reason;
+        if (!openInPlace(out, path, reason)) {
+            error = failure(path, reason);
             return false;
         }
         return writeInPlace(out, path, write, error, options);

@@ -1,7 +1,8 @@
 // Writing a file so that nothing is lost: a regular file is replaced only once every byte of
 // the new contents is on disk (the old one stays whole on any failure), and a device, a FIFO,
-// /dev/stdout or "-" is written in place, never renamed over. Failures come back as a Russian
-// message naming the file and the reason. Qt Core only: the window, kadrion-calc and the
+// /dev/stdout or "-" is written in place, never renamed over. A FIFO that no one reads and a
+// loop of symbolic links are refused at once, not waited on or replaced. Failures come back as a
+// Russian message naming the file and the reason. Qt Core only: the window, kadrion-calc and the
 // output library share it.
 #pragma once
 

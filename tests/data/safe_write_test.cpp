@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "full_disk.h"
+#include "lonely_fifo.h"
 #include "site_file.h"
 
 namespace kadrion::data {
@@ -110,6 +111,38 @@ TEST_P(EveryWriter, AFifoWithAReaderGetsEveryByte)
     EXPECT_TRUE(GetParam().write(reader.path(), error)) << error.toStdString();
     EXPECT_EQ(reader.take(), GetParam().expected());
     EXPECT_FALSE(QFileInfo(reader.path()).isFile());
+}
+
+// No reader: refused at once with the reason, not waited on, and the FIFO stays a FIFO.
+TEST_P(EveryWriter, AFifoWithNoReaderIsRefused)
+{
+    QTemporaryDir dir;
+    test::LonelyFifo fifo(dir.path(), QStringLiteral("pipe"));
+    ASSERT_TRUE(fifo.made());
+    QString error;
+    EXPECT_FALSE(GetParam().write(fifo.path(), error));
+    EXPECT_FALSE(fifo.writerWaited());
+    EXPECT_EQ(error, QStringLiteral("Файл «%1» не записан: Канал никто не читает").arg(fifo.path()));
+    EXPECT_FALSE(QFileInfo(fifo.path()).isFile());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{QStringLiteral("pipe")});
+}
+
+// Links that lead round in a circle name no file: refused, and the links stay links.
+TEST_P(EveryWriter, ASymlinkLoopIsRefusedAndStaysALink)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.kadrion"));
+    const QString b = dir.filePath(QStringLiteral("b.kadrion"));
+    ASSERT_TRUE(QFile::link(b, a));
+    ASSERT_TRUE(QFile::link(a, b));
+    QString error;
+    EXPECT_FALSE(GetParam().write(a, error));
+    EXPECT_EQ(error, QStringLiteral("Файл «%1» не записан: Слишком много символических ссылок").arg(a));
+    EXPECT_TRUE(QFileInfo(a).isSymLink());
+    EXPECT_EQ(QFileInfo(a).symLinkTarget(), b);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+              (QStringList{QStringLiteral("a.kadrion"), QStringLiteral("b.kadrion")}));
 }
 
 TEST_P(EveryWriter, AGoodWriteReplacesTheFileAndLeavesNothingElse)

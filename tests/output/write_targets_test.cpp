@@ -16,6 +16,7 @@
 #include <ostream>
 
 #include "full_disk.h"
+#include "lonely_fifo.h"
 #include "validation.h"
 
 namespace kadrion {
@@ -117,6 +118,38 @@ TEST_P(OutputWriter, AFifoWithAReaderGetsTheWholeFile)
     EXPECT_TRUE(GetParam().write(reader.path(), &error)) << error.toStdString();
     EXPECT_TRUE(reader.take().startsWith(GetParam().begins));
     EXPECT_FALSE(QFileInfo(reader.path()).isFile());
+}
+
+// No reader: refused at once, not waited on; the FIFO stays a FIFO.
+TEST_P(OutputWriter, AFifoWithNoReaderIsRefused)
+{
+    QTemporaryDir dir;
+    test::LonelyFifo fifo(dir.path(), QStringLiteral("pipe"));
+    ASSERT_TRUE(fifo.made());
+    QString error;
+    EXPECT_FALSE(GetParam().write(fifo.path(), &error));
+    EXPECT_FALSE(fifo.writerWaited());
+    if (GetParam().saysTheReason) {
+        EXPECT_EQ(error, QStringLiteral("Файл «%1» не записан: Канал никто не читает").arg(fifo.path()));
+    }
+    EXPECT_FALSE(QFileInfo(fifo.path()).isFile());
+}
+
+TEST_P(OutputWriter, ASymlinkLoopIsRefusedAndStaysALink)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.out"));
+    const QString b = dir.filePath(QStringLiteral("b.out"));
+    ASSERT_TRUE(QFile::link(b, a));
+    ASSERT_TRUE(QFile::link(a, b));
+    QString error;
+    EXPECT_FALSE(GetParam().write(a, &error));
+    if (GetParam().saysTheReason) {
+        EXPECT_EQ(error, QStringLiteral("Файл «%1» не записан: Слишком много символических ссылок").arg(a));
+    }
+    EXPECT_TRUE(QFileInfo(a).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+              (QStringList{QStringLiteral("a.out"), QStringLiteral("b.out")}));
 }
 
 // Through the save flow on a full disk: the notice keeps its old start, names the file and says
