@@ -417,6 +417,25 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         outcome.options = std::move(opts);
         return outcome;
     }
+    // One value each: the parser would silently keep the last, and which was meant is not ours to
+    // guess. --lang is read before the rest and its last counts, so that a script's own can follow.
+    for (const QCommandLineOption& o : all)
+        if (!o.valueName().isEmpty() && o.names().first() != options.lang.names().first()
+            && parser.values(o).size() > 1) {
+            outcome.error =
+                i18n::translate("CliOptions", "параметр --%1 задан больше одного раза").arg(o.names().first());
+            return outcome;
+        }
+    // An empty name would mean no file at all (or standard output): said, not guessed. --report
+    // and --text-boxes say it in their own words below.
+    for (const QCommandLineOption* o : {&options.saveSite, &options.renderCamera, &options.renderTable,
+                                        &options.renderScheme, &options.map, &options.out, &options.reportDir})
+        if (parser.isSet(*o) && parser.value(*o).isEmpty()) {
+            outcome.error = (o == &options.reportDir ? i18n::translate("CliOptions", "--%1: нужно имя папки")
+                                                     : i18n::translate("CliOptions", "--%1: нужно имя файла"))
+                                .arg(o->names().first());
+            return outcome;
+        }
     opts.json = parser.isSet(options.json);
 
     DialogInputs& in = opts.recalc.inputs;

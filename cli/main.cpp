@@ -94,9 +94,23 @@ void chooseHeadlessPlatform()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// Messages name files and quote what files held: shown escaped, so that a control character in
+// a path cannot reach the terminal.
 void writeError(const QString& message)
 {
     write(stderr, (QStringLiteral("kadrion-calc: ") + kadrion::data::escapedText(message) + QLatin1Char('\n')).toUtf8());
+}
+
+// An answer that ends the run (help, version, a list): one that cannot be written is said and
+// exits with 3, as a result would.
+int answer(const QByteArray& bytes)
+{
+    write(stdout, bytes);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        writeError(kadrion::i18n::translate("Calc", "не удалось вывести результат"));
+        return exitOutputFailed;
+    }
+    return exitOk;
 }
 
 // The whole input: a file, or standard input for "-". nullopt (and the message) when unreadable.
@@ -282,10 +296,8 @@ int main(int argc, char** argv)
     const kadrion::cli::CalcOptions& options = *parsed.options;
     for (const QString& warning : parsed.warnings)
         writeError(warning);
-    if (options.help || options.version) {
-        write(stdout, (options.help ? kadrion::cli::usageText() : kadrion::cli::versionLine()).toUtf8());
-        return std::fflush(stdout) == 0 ? exitOk : exitOutputFailed;
-    }
+    if (options.help || options.version)
+        return answer((options.help ? kadrion::cli::usageText() : kadrion::cli::versionLine()).toUtf8());
 
     // The application object sees only the program name: our options are parsed already and
     // none of them must be taken for one of Qt's own (-style, -platform, ...).
@@ -304,22 +316,12 @@ int main(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
     }
 
-    if (!options.saveSitePath.isEmpty()) {
-        QString error;
-        if (!kadrion::data::saveSiteFile(kadrion::cli::siteFromOptions(options), options.saveSitePath, error)) {
-            write(stderr, (QStringLiteral("kadrion-calc: ") + error + QLatin1Char('\n')).toUtf8());
-            return exitOutputFailed;
-        }
-    }
-
     // A profile file that cannot be read is named, and the run goes on without it.
     const kadrion::data::CheckData checkData = kadrion::data::loadCheckData(kadrion::data::userProfilesFolder());
     for (const kadrion::data::DataProblem& problem : checkData.problems)
         writeError(problem.text());
-    if (options.checks.listProfiles) {
-        write(stdout, profileList(checkData));
-        return std::fflush(stdout) == 0 ? exitOk : exitOutputFailed;
-    }
+    if (options.checks.listProfiles)
+        return answer(profileList(checkData));
     kadrion::CheckSettings checkSettings;
     QString checkError;
     QStringList checkNotices;
@@ -339,10 +341,8 @@ int main(int argc, char** argv)
             kadrion::data::loadVehicleData(kadrion::data::userVehiclesFolder());
         for (const kadrion::data::DataProblem& problem : vehicleData.problems)
             writeError(problem.text());
-        if (options.lanes.listVehicles) {
-            write(stdout, kadrion::cli::vehicleListText(vehicleData));
-            return std::fflush(stdout) == 0 ? exitOk : exitOutputFailed;
-        }
+        if (options.lanes.listVehicles)
+            return answer(QByteArray::fromStdString(kadrion::cli::vehicleListText(vehicleData)));
         QString vehicleError;
         QStringList vehicleNotices;
         const bool chosen =
@@ -351,6 +351,15 @@ int main(int argc, char** argv)
             writeError(kadrion::i18n::translate("Calc", "файл площадки «%1»: %2").arg(QDir::toNativeSeparators(options.siteFile), notice));
         if (!chosen)
             return usageError(vehicleError);
+    }
+
+    // Only now, with every option resolved: a run that ends with a usage error writes nothing.
+    if (!options.saveSitePath.isEmpty()) {
+        QString error;
+        if (!kadrion::data::saveSiteFile(kadrion::cli::siteFromOptions(options), options.saveSitePath, error)) {
+            writeError(error);
+            return exitOutputFailed;
+        }
     }
 
     if (!options.batchFile.isEmpty())
@@ -409,7 +418,7 @@ int main(int argc, char** argv)
     if (options.render.any()) {
         QString error;
         if (!kadrion::cli::renderViews(options, result, error)) {
-            write(stderr, (QStringLiteral("kadrion-calc: ") + error + QLatin1Char('\n')).toUtf8());
+            writeError(error);
             return exitOutputFailed;
         }
     }
@@ -430,7 +439,7 @@ int main(int argc, char** argv)
     if (map && !options.map.file.isEmpty()) {
         QString error;
         if (!kadrion::cli::writeMapPng(options.map, *map, options.recalc, checkSettings, error)) {
-            write(stderr, (QStringLiteral("kadrion-calc: ") + error + QLatin1Char('\n')).toUtf8());
+            writeError(error);
             return exitOutputFailed;
         }
     }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -448,7 +449,6 @@ const MappingCase mappingCases[] = {
     {"H_with_equals", {"--H=3.5"}, [](RecalcInput& in) { in.inputs.hStandText = "3.5"; }},
     {"H_with_space", {"--H", "3.5"}, [](RecalcInput& in) { in.inputs.hStandText = "3.5"; }},
     {"single_dash_reads_as_long", {"-H", "3.5"}, [](RecalcInput& in) { in.inputs.hStandText = "3.5"; }},
-    {"last_of_repeated_wins", {"--H", "3", "--H=4"}, [](RecalcInput& in) { in.inputs.hStandText = "4"; }},
     {"L", {"--L=20"}, [](RecalcInput& in) { in.inputs.lText = "20"; }},
     {"h_is_the_offset", {"--h", "8"}, [](RecalcInput& in) { in.inputs.hText = "8"; }},
     {"B_with_comma", {"--B", "2,5"}, [](RecalcInput& in) { in.inputs.roadWidthText = "2,5"; }},
@@ -1080,6 +1080,30 @@ const UsageCase usageCases[] = {
     {"batch_with_a_map", {"--batch", "-", "--map", "m.png"}, "--map не действует вместе с --batch"},
     {"out_without_batch", {"--out", "r.csv"}, "--out действует только вместе с --batch"},
     {"report_dir_without_batch", {"--report-dir", "r"}, "--report-dir действует только вместе с --batch"},
+    // An empty name would mean no file at all, or standard output: said, not guessed.
+    {"empty_save_site", {"--save-site", ""}, "--save-site: нужно имя файла"},
+    {"empty_save_site_joined", {"--save-site="}, "--save-site: нужно имя файла"},
+    {"empty_render_scheme", {"--render-scheme", ""}, "--render-scheme: нужно имя файла"},
+    {"empty_render_camera", {"--render-camera="}, "--render-camera: нужно имя файла"},
+    {"empty_render_table", {"--render-table", ""}, "--render-table: нужно имя файла"},
+    {"empty_text_boxes", {"--render-table", "t.png", "--text-boxes", ""}, "--text-boxes нужен файл"},
+    {"empty_report", {"--report", ""}, "--report: нужно имя файла PDF"},
+    {"empty_map", {"--json", "--map", ""}, "--map: нужно имя файла"},
+    {"empty_out", {"--batch", "-", "--out", ""}, "--out: нужно имя файла"},
+    {"empty_report_dir", {"--batch", "-", "--report-dir="}, "--report-dir: нужно имя папки"},
+    // A value given twice: which one was meant is not for the tool to guess.
+    {"height_twice", {"--H", "3", "--H", "4"}, "параметр --H задан больше одного раза"},
+    {"height_twice_in_both_forms", {"--H", "3", "--H=4"}, "параметр --H задан больше одного раза"},
+    {"height_twice_with_a_single_dash", {"--H=3", "-H", "3"}, "параметр --H задан больше одного раза"},
+    {"profile_twice", {"--profile", "basic", "--profile", "strict"}, "параметр --profile задан больше одного раза"},
+    {"save_site_twice", {"--save-site", "a.kadrion", "--save-site", "b.kadrion"},
+     "параметр --save-site задан больше одного раза"},
+    {"render_twice", {"--render-scheme", "a.png", "--render-scheme", "a.png"},
+     "параметр --render-scheme задан больше одного раза"},
+    {"lanes_twice", {"--lanes", "2", "--lanes", "3"}, "параметр --lanes задан больше одного раза"},
+    {"corners_twice", {"--verify-corners", "1,1;9,1;9,5;1,5", "--verify-corners", "1,1;9,1;9,5;1,5"},
+     "параметр --verify-corners задан больше одного раза"},
+    {"batch_twice", {"--batch", "-", "--batch", "-"}, "параметр --batch задан больше одного раза"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cli, UsageError, ::testing::ValuesIn(usageCases),
@@ -1214,6 +1238,45 @@ TEST(OutputFailure, StdoutThatCannotBeWrittenExitsThree)
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 3);
     EXPECT_FALSE(process.readAllStandardError().isEmpty());
+}
+
+// A switch given twice is the same switch; --lang keeps its last (scripts put theirs in front).
+TEST(UsageRepeats, SwitchesAndTheLanguageMayBeRepeated)
+{
+    const CalcRun once = runCalc({QStringLiteral("--json")});
+    ASSERT_EQ(once.exitCode, 0) << once.err;
+    const CalcRun twice = runCalc({QStringLiteral("--json"), QStringLiteral("--json")});
+    EXPECT_EQ(twice.exitCode, 0) << twice.err;
+    EXPECT_EQ(twice.out, once.out);
+    const CalcRun languages = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--lang"),
+                                       QStringLiteral("ru"), QStringLiteral("--json")});
+    EXPECT_EQ(languages.exitCode, 0) << languages.err;
+    EXPECT_EQ(languages.out, once.out);
+}
+
+// What answers and exits (help, version, the lists) must not pass for success on a full device.
+TEST(OutputFailure, AnswersThatCannotBeWrittenExitThreeAndSaySo)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    const QStringList cases[] = {
+        {QStringLiteral("--help")},          {QStringLiteral("-h")},
+        {QStringLiteral("--version")},       {QStringLiteral("--list-profiles")},
+        {QStringLiteral("--list-vehicles")}, {QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--help")},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        QProcess process;
+        process.setProcessEnvironment(baseEnvironment());
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(calcPath, args);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 3);
+        const QByteArray err = process.readAllStandardError();
+        EXPECT_TRUE(err.startsWith("kadrion-calc: ")) << err.toStdString();
+        EXPECT_TRUE(err.endsWith("\n")) << err.toStdString();
+        EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+    }
 }
 
 // ---- pictures ----
@@ -1739,6 +1802,42 @@ TEST(SiteFiles, AFailedSaveKeepsTheOldFileAndExitsWithThree)
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.err.find("не записан"), std::string::npos) << run.err;
     EXPECT_EQ(readAll(plain), QByteArray("old"));
+}
+
+// Every option is checked before anything is written: a run that ends with a usage error leaves
+// the site to save to as it was, and a new one is not made.
+TEST(SiteFiles, AUsageErrorWritesNoSite)
+{
+    QTemporaryDir dir;
+    const QString site = dir.filePath(QStringLiteral("good.kadrion"));
+    ASSERT_EQ(runCalc({QStringLiteral("--H"), QStringLiteral("5"), QStringLiteral("--save-site"), site}).exitCode, 0);
+    const QByteArray good = readAll(site);
+    ASSERT_FALSE(good.isEmpty());
+    const QString fresh = dir.filePath(QStringLiteral("fresh.kadrion"));
+    const struct {
+        const char* label;
+        QStringList args;
+    } cases[] = {
+        {"unknown profile", {QStringLiteral("--profile"), QStringLiteral("strct")}},
+        {"unknown plate", {QStringLiteral("--plate"), QStringLiteral("us")}},
+        {"unknown vehicle", {QStringLiteral("--vehicle"), QStringLiteral("nosuch")}},
+        {"lanes out of range", {QStringLiteral("--lanes"), QStringLiteral("9")}},
+        {"bad lens", {QStringLiteral("--lens"), QStringLiteral("zoom")}},
+        {"empty picture name", {QStringLiteral("--render-scheme"), QString()}},
+        {"a value twice", {QStringLiteral("--H"), QStringLiteral("3"), QStringLiteral("--H"), QStringLiteral("4")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const CalcRun over =
+            runCalc(QStringList{QStringLiteral("--site"), site, QStringLiteral("--save-site"), site} + c.args);
+        EXPECT_EQ(over.exitCode, 2) << over.err;
+        EXPECT_EQ(readAll(site), good);
+        const CalcRun anew = runCalc(QStringList{QStringLiteral("--save-site"), fresh} + c.args);
+        EXPECT_EQ(anew.exitCode, 2) << anew.err;
+        EXPECT_FALSE(QFileInfo::exists(fresh));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("good.kadrion")});
 }
 
 // ---- the feasibility map ----

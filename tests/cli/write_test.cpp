@@ -14,6 +14,7 @@
 
 #include "calc_process.h"
 #include "full_disk.h"
+#include "lonely_fifo.h"
 
 namespace {
 
@@ -181,6 +182,50 @@ TEST_P(EveryCalcWriter, DevStdoutIntoAPipeWorks)
     const QByteArray out = QByteArray::fromStdString(result.out);
     EXPECT_NE(out.indexOf(GetParam().begins), -1) << out.left(80).toStdString();
     EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/stdout")).isSymLink() || !QFileInfo(QStringLiteral("/dev/stdout")).isFile());
+}
+
+// No reader: refused with the reason at once, not waited on; the FIFO stays a FIFO.
+TEST_P(EveryCalcWriter, AFifoWithNoReaderIsRefused)
+{
+    QTemporaryDir dir;
+    kadrion::test::LonelyFifo fifo(dir.path(), QStringLiteral("pipe"));
+    ASSERT_TRUE(fifo.made());
+    const CalcRun result = runCalc(withTarget(GetParam(), fifo.path()));
+    EXPECT_FALSE(fifo.writerWaited());
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_EQ(result.err, QStringLiteral("kadrion-calc: Файл «%1» не записан: Канал никто не читает\n")
+                              .arg(fifo.path())
+                              .toStdString());
+    EXPECT_FALSE(QFileInfo(fifo.path()).isFile());
+}
+
+TEST_P(EveryCalcWriter, ASymlinkLoopIsRefusedAndStaysALink)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.out"));
+    const QString b = dir.filePath(QStringLiteral("b.out"));
+    ASSERT_TRUE(QFile::link(b, a));
+    ASSERT_TRUE(QFile::link(a, b));
+    const CalcRun result = runCalc(withTarget(GetParam(), a));
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_EQ(result.err, QStringLiteral("kadrion-calc: Файл «%1» не записан: Слишком много символических ссылок\n")
+                              .arg(a)
+                              .toStdString());
+    EXPECT_TRUE(QFileInfo(a).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+              (QStringList{QStringLiteral("a.out"), QStringLiteral("b.out")}));
+}
+
+// A path is shown as the other texts from outside are: an ESC in it must not reach the terminal.
+TEST_P(EveryCalcWriter, AControlCharacterInThePathIsShownEscaped)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("\x1b[31mнет\tпапки/out"));
+    const CalcRun result = runCalc(withTarget(GetParam(), target));
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_EQ(result.err, QStringLiteral("kadrion-calc: Файл «%1/\\x1b[31mнет\\tпапки/out» не записан: Папка не найдена\n")
+                              .arg(dir.path())
+                              .toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, EveryCalcWriter, ::testing::ValuesIn(kWriters),
