@@ -149,6 +149,9 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
     noticePopup_ = new CDlgPopup(this);
     registerNoticePopup(noticePopup_);
     noticePopup_->placeBeside(this);
+    // Said once the window is up, so that the notice sits beside it.
+    if (const QString refusal = settings_->refusal(); !refusal.isEmpty())
+        QTimer::singleShot(0, this, [refusal] { showNotice(refusal); });
 
     showPicture();
     filling_ = false;
@@ -659,6 +662,8 @@ void CKadrionDlg::done(int result)
     if (result == QDialog::Accepted)
         readControls();
     saveOnClose();
+    if (!closeNotice_.isEmpty())
+        showNotice(closeNotice_);
     if (help_ && help_->helpWindow())
         help_->helpWindow()->close();
     checks_->close();
@@ -671,7 +676,8 @@ void CKadrionDlg::saveOnClose()
         return;
     settingsSaved_ = true;
     fillRecord(inputs_, record_, viewFlags_);
-    settings_->save(viewFlags_, record_);
+    if (!settings_->save(viewFlags_, record_))
+        closeNotice_ = settings_->writeError();
 }
 
 // ---- the window's values as a site ----

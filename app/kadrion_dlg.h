@@ -74,6 +74,9 @@ public:
     CViewTop* schemeView() const { return schemeView_; }
     CViewFront* cameraView() const { return cameraView_; }
     CDlgPopup* noticePopup() const { return noticePopup_; }
+    // Why the settings were not saved when the window closed (shown in the notice); empty when
+    // they were.
+    QString closeNotice() const { return closeNotice_; }
     HelpController* helpController() const { return help_; }
     // The companion window "Проверка установки" and its button; the window is made when first opened.
     QPushButton* checksButton() const { return checksButton_; }
@@ -200,6 +203,7 @@ private:
     bool filling_ = false;        // writing the controls: their change signals are not acted on
     bool layoutActive_ = false;   // the first size change after start-up switches the layout on
     bool settingsSaved_ = false;
+    QString closeNotice_;  // why the settings were not saved on closing
 };
 
 }  // namespace kadrion

@@ -14,13 +14,19 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    // The usage in the language the window would speak ("--lang en --help", or English kept).
-    kadrion::i18n::setLanguage(kadrion::startLanguage(arguments));
-    if (const std::optional<QString> answer = kadrion::startAnswer(arguments)) {
-        const QByteArray text = answer->toUtf8();
+    auto print = [](const QString& answer) {
+        const QByteArray text = answer.toUtf8();
         std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
-    }
+    };
+    // The version line has no words to translate: it is answered without reading the settings.
+    if (const std::optional<QString> answer = kadrion::startAnswer(arguments);
+        answer && *answer == kadrion::windowVersionLine())
+        return print(*answer);
+    // The usage in the language the window would speak ("--lang en --help", or English kept).
+    kadrion::i18n::setLanguage(kadrion::startLanguage(arguments));
+    if (const std::optional<QString> answer = kadrion::startAnswer(arguments))
+        return print(*answer);
     kadrion::choosePlatform();
     kadrion::CKadrionApp app(argc, argv);
     return app.run();
