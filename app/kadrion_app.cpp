@@ -1,9 +1,11 @@
 #include "kadrion_app.h"
 
+#include <QEventLoop>
 #include <QTimer>
 
 #include "check_data.h"
 #include "kadrion_dlg.h"
+#include "notice_popup.h"
 #include "shell_resources.h"
 #include "settings_store.h"
 #include "site_controller.h"
@@ -70,6 +72,17 @@ int CKadrionApp::run()
     if (const QString path = siteArgument(args); !path.isEmpty())
         QTimer::singleShot(0, &dialog, [&dialog, path] { dialog.sites().openSite(path); });
     dialog.exec();
+    if (const QString notice = dialog.closeNotice(); !notice.isEmpty()) {
+        const QByteArray line = (QStringLiteral("kadrion: ") + notice + QLatin1Char('\n')).toUtf8();
+        std::fwrite(line.constData(), 1, std::size_t(line.size()), stderr);
+        // The notice outlives the window for its usual time, so that it can be read.
+        CDlgPopup popup;
+        popup.placeBeside(&dialog);
+        popup.showNotice(notice);
+        QEventLoop wait;
+        connect(popup.hideTimer(), &QTimer::timeout, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
     return 0;
 }
 
