@@ -288,15 +288,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(summary.rows == lines.size());
         FUZZ_CHECK(!summary.outputFailed);
 
-        // A quote in a Windows-1251 or UTF-8 text is the same byte: the raw input tells.
+        // A quote in a Windows-1251 or UTF-8 text is the same byte: the raw input tells. (UTF-16
+        // and UTF-32, named by a mark or by NUL bytes at the start, are converted first: not told.)
         std::string_view text = input;
-        if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        while (text.substr(0, 3) == "\xEF\xBB\xBF")
             text.remove_prefix(3);
-        if (const long opened = unclosedQuoteLine(text, summary.delimiter)) {
+        const bool wide = input.substr(0, 2) == "\xFF\xFE" || input.substr(0, 2) == "\xFE\xFF"
+                          || input.substr(0, 4).find('\0') != std::string_view::npos;
+        if (const long opened = wide ? 0 : unclosedQuoteLine(text, summary.delimiter)) {
             FUZZ_CHECK(summary.usageError);
             FUZZ_CHECK(summary.error.rfind("строка " + std::to_string(opened) + ": кавычка открыта", 0) == 0);
             FUZZ_CHECK(lines.empty() && out.empty());
-        } else {
+        } else if (!wide) {
             FUZZ_CHECK(!quoteRefusal(summary.error));
         }
 
