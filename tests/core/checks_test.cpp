@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -510,6 +511,119 @@ TEST(Projection, ScanDefaultsFollowTheAnalogHeights)
         EXPECT_EQ(defaultScan(rows), ScanMode::interlaced) << rows;
     for (int rows : {1080, 480, 720, 577})
         EXPECT_EQ(defaultScan(rows), ScanMode::progressive) << rows;
+}
+
+// ---- short readable stretches ----
+
+// Readable as the checks define it, judged from the point alone: the whole plate in frame,
+// sharp, within the illuminator's reach and every profile rule met (an unknown blur fails).
+bool readableAt(const RecordFields& f, const CheckSettings& s, double along)
+{
+    const std::optional<CheckPoint> p = planPointAt(computedRecord(f), typedRecord(f), s, along);
+    if (!p || !p->inFrame || !p->sharp || p->withinRange == false)
+        return false;
+    const std::pair<RuleId, std::optional<double>> values[] = {
+        {RuleId::minCharPx, p->charPx},
+        {RuleId::minStrokePx, p->strokePx},
+        {RuleId::minPlatePx, p->platePx},
+        {RuleId::minPpm, p->ppm},
+        {RuleId::maxVerticalDeg, p->verticalDeg},
+        {RuleId::maxHorizontalDeg, p->horizontalDeg},
+        {RuleId::maxAngleSumDeg, p->verticalDeg + p->horizontalDeg},
+        {RuleId::maxBlurPx, p->blurPx},
+        {RuleId::maxObservationDeg, p->observationDeg},
+    };
+    for (const auto& [id, value] : values) {
+        const std::optional<RuleLimit>& limit = s.profile.rule(id);
+        if (!limit || (!value && id == RuleId::maxObservationDeg))
+            continue;
+        if (!value || rateValue(*value, *limit, ruleInfo(id).sense) == CheckStatus::fail)
+            return false;
+    }
+    return true;
+}
+
+// Straight ahead (h = 0, H = 5, L = 20) the depth of the road point a is (20 a + 25) / sqrt(425).
+double alongForDepthStraightAhead(double depth)
+{
+    return (depth * std::sqrt(425.0) - 25) / 20;
+}
+
+struct ShortStretchCase {
+    const char* name;
+    CheckSettings settings;
+    // The ends worked by hand where a closed form gives them; else only the property below.
+    std::optional<double> from, to;
+};
+void PrintTo(const ShortStretchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+CheckSettings verticalAngleAgainstCharacter()
+{
+    // The vertical angle allows only d >= 24.26 m; the character is tall enough up to 24.307 m
+    // (the straight-ahead case above).
+    CheckSettings s = centre_straight_aheadSettings();
+    s.profile.setRule(RuleId::maxVerticalDeg, lim(std::atan2(5.0, 24.26) * 180 / std::numbers::pi));
+    return s;
+}
+CheckSettings blurAgainstCharacter()
+{
+    // A shutter long enough that the blur (falling with distance) passes only from about 24.23 m.
+    return with(basicProfile(), 0.5e-3 * 2 / 0.446227483341);
+}
+CheckSettings narrowDepthOfField()
+{
+    // A circle of confusion a hair over the diffraction disc: sharp only a few centimetres round
+    // a focus 2.25 m beyond the optimum point, where no check point lies.
+    CheckSettings s = centre_straight_aheadSettings();
+    s.cocPx = 1.08783;
+    s.focusM = (20 * 22.25 + 25) / std::sqrt(425.0);
+    return s;
+}
+
+class ShortStretch : public ::testing::TestWithParam<ShortStretchCase> {};
+
+// A readable stretch of a few centimetres, shorter than the search's coarse step, is found with
+// its ends to the centimetre: they are readable and a centimetre beyond each is not.
+TEST_P(ShortStretch, IsFoundWithItsEnds)
+{
+    const ShortStretchCase& c = GetParam();
+    const CheckResult r = check(Fields::centre, c.settings);
+    ASSERT_TRUE(r.readable.fromAlong.has_value());
+    const double from = *r.readable.fromAlong;
+    const double to = *r.readable.toAlong;
+    EXPECT_GE(to - from, 0.03);
+    EXPECT_LE(to - from, 0.09);
+    if (c.from) {
+        EXPECT_NEAR(*r.readable.from, *c.from, 0.01);
+        EXPECT_NEAR(*r.readable.to, *c.to, 0.01);
+    }
+    EXPECT_TRUE(readableAt(Fields::centre, c.settings, from));
+    EXPECT_TRUE(readableAt(Fields::centre, c.settings, to));
+    EXPECT_FALSE(readableAt(Fields::centre, c.settings, from - 0.01));
+    EXPECT_FALSE(readableAt(Fields::centre, c.settings, to + 0.01));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShortStretch,
+                         ::testing::Values(ShortStretchCase{"vertical_angle_against_character",
+                                                            verticalAngleAgainstCharacter(), 24.26, 24.307},
+                                           ShortStretchCase{"blur_against_character", blurAgainstCharacter(),
+                                                            std::nullopt, std::nullopt},
+                                           ShortStretchCase{"narrow_depth_of_field", narrowDepthOfField(),
+                                                            std::nullopt, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sharp zone the depth of field gives is the stretch, where every other rule holds there.
+TEST(ShortStretch, NarrowSharpZoneIsTheDepthOfField)
+{
+    const CheckSettings s = narrowDepthOfField();
+    const CheckResult r = check(Fields::centre, s);
+    ASSERT_TRUE(r.depthOfField && r.depthOfField->nearM && r.depthOfField->farM);
+    ASSERT_TRUE(r.readable.fromAlong.has_value());
+    EXPECT_NEAR(*r.readable.fromAlong, alongForDepthStraightAhead(*r.depthOfField->nearM), 0.01);
+    EXPECT_NEAR(*r.readable.toAlong, alongForDepthStraightAhead(*r.depthOfField->farM), 0.01);
 }
 
 // ---- the whole-result summaries ----
