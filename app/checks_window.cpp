@@ -630,7 +630,10 @@ void ChecksWindow::fillDefaults()
             value = trimmed(defaultAperture, 2);
             break;
         case CheckSettingId::cocPx:
-            value = trimmed(defaultCocPx, 2);
+            // Without a circle the spot is held against the plate's stroke at each place.
+            value = result_ && result_->sharpStrokeFactor && *result_->sharpStrokeFactor != 1.0
+                        ? tr("%1 толщины штриха").arg(trimmed(*result_->sharpStrokeFactor, 2))
+                        : tr("толщина штриха");
             break;
         case CheckSettingId::focus:
             value = record_ ? toQ(formatFixed(std::hypot(record_->L, record_->HStand), 2)) : QString();

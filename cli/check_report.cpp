@@ -62,6 +62,7 @@ QJsonObject pointToJson(CheckPointId id, const std::optional<CheckPoint>& p)
         {"inFrame", flag(p, &CheckPoint::inFrame)},
         {"pixelX", value(&CheckPoint::pixelX)},
         {"pixelY", value(&CheckPoint::pixelY)},
+        {"sharpLimitPx", value(&CheckPoint::sharpLimitPx)},
         {"sharp", flag(p, &CheckPoint::sharp)},
         {"withinRange", p ? flag(p->withinRange) : QJsonValue()},
         {"observationDeg", p ? number(p->observationDeg) : QJsonValue()},
@@ -97,13 +98,19 @@ QJsonObject readableToJson(const ReadableStretch& r)
     };
 }
 
-QJsonObject depthToJson(const std::optional<DepthOfField>& d)
+// The sharpness's measure goes with it even without a depth of field: "strokeFactor" the
+// factor by the strokes, null with a fixed circle.
+QJsonObject depthToJson(const std::optional<DepthOfField>& d, const std::optional<double>& strokeFactor)
 {
     if (!d)
         return QJsonObject{{"near", QJsonValue()}, {"far", QJsonValue()}, {"sharp", QJsonValue()},
                            {"bestFocus", QJsonValue()}, {"largestAperture", QJsonValue()},
-                           {"apertureMin", QJsonValue()}, {"apertureMax", QJsonValue()}};
+                           {"apertureMin", QJsonValue()}, {"apertureMax", QJsonValue()},
+                           {"strokeFactor", number(strokeFactor)}};
     return QJsonObject{
+        {"strokeFactor", number(strokeFactor)},
+        {"zoneNear", number(d->zoneNear)},
+        {"zoneFar", number(d->zoneFar)},
         {"near", number(d->nearM)},
         {"far", number(d->farM)},
         {"sharp", d->sharp},
@@ -114,7 +121,7 @@ QJsonObject depthToJson(const std::optional<DepthOfField>& d)
         {"apertureMax", number(d->apertureMax)},
         {"aperture", number(d->aperture)},
         {"focus", number(d->focus)},
-        {"cocM", number(d->cocM)},
+        {"cocM", d->cocM > 0 ? number(d->cocM) : QJsonValue()},
         {"diffractionM", number(d->diffractionM)},
         {"hyperfocal", number(d->hyperfocal)},
     };
@@ -125,6 +132,9 @@ QJsonObject ruleToJson(const RuleResult& r)
     QJsonArray values;
     for (const std::optional<double>& v : r.values)
         values.append(number(v));
+    QJsonArray limits;
+    for (const std::optional<double>& l : r.limits)
+        limits.append(number(l));
     const RuleInfo& info = ruleInfo(r.id);
     return QJsonObject{
         {"id", QString::fromLatin1(info.key)},
@@ -134,6 +144,7 @@ QJsonObject ruleToJson(const RuleResult& r)
         {"ideal", number(r.ideal)},
         {"worst", r.worst ? QJsonValue(QString::fromLatin1(pointKey(*r.worst))) : QJsonValue()},
         {"values", values},
+        {"limits", limits},
         {"label", i18n::translate("Checks", info.label)},
         {"unit", i18n::translate("Checks", info.unit)},
     };
@@ -171,7 +182,7 @@ QJsonObject checksToJson(const CheckResult& result, const CheckSettings& setting
         {"shutter", number(result.shutterS)},
         {"fps", number(result.fps)},
         {"readable", readableToJson(result.readable)},
-        {"depthOfField", depthToJson(result.depthOfField)},
+        {"depthOfField", depthToJson(result.depthOfField, result.sharpStrokeFactor)},
         {"light", QJsonObject{{"range", number(l.rangeM)},
                               {"offset", number(l.offsetM)},
                               {"observationDeg", number(l.observationDeg)},

@@ -15,9 +15,10 @@ inline constexpr const char* checksHeading = KADRION_TR_NOOP("CliChecks", "Пр�
 
 // camera (the installed one: resolution, scan, images a second, lens, sensor in metres), points
 // (near, optimum, far; quantities null where a point does not apply), shutter, fps, readable
-// (the stretch's ends as ground distances, length, frames, and why there is none), depthOfField,
-// light, rules, longestShutter, worstStatus, and the profile and plate standard used. What
-// cannot be computed is null.
+// (the stretch's ends as ground distances, length, frames, and why there is none), depthOfField
+// (strokeFactor: sharp by the strokes, times it; null with a fixed circle, cocM then set), light,
+// rules (limits: per point where the bound differs by place), longestShutter, worstStatus, and
+// the profile and plate standard used. What cannot be computed is null.
 QJsonObject checksToJson(const CheckResult& result, const CheckSettings& settings);
 
 // UTF-8 lines: the heading with the profile and standard, the points, the camera, the shutter,

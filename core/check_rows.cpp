@@ -82,6 +82,18 @@ std::string hintFor(const RuleResult& r, const CheckResult& result)
     return {};
 }
 
+// What the blur spot is held against: the plate's stroke at each point (times the profile's
+// factor) or the fixed circle of confusion.
+std::string sharpnessLimit(const RuleResult& r, const CheckResult& result)
+{
+    if (!result.sharpStrokeFactor)
+        return text::arg(text::translate("CheckRows", "не более кружка нерезкости %1"),
+                         {formatTrimmed(r.limit, ruleInfo(r.id).decimals)});
+    if (*result.sharpStrokeFactor == 1.0)
+        return text::translate("CheckRows", "не шире штриха");
+    return text::arg(text::translate("CheckRows", "не шире %1 штриха"), {formatTrimmed(*result.sharpStrokeFactor, 2)});
+}
+
 }  // namespace
 
 std::string CheckRow::statusText() const
@@ -120,7 +132,9 @@ CheckRows checkRows(const CheckResult& result)
             }
         }
         const std::string limit = formatTrimmed(r.limit, info.decimals);
-        if (r.ideal)
+        if (r.id == RuleId::depthOfField)
+            row.limit = sharpnessLimit(r, result);
+        else if (r.ideal)
             row.limit = text::arg(info.sense == RuleSense::atLeast ? text::translate("CheckRows", "не менее %1 (лучше %2)") : text::translate("CheckRows", "не более %1 (лучше %2)"),
                                   {limit, formatTrimmed(*r.ideal, info.decimals)});
         else

@@ -29,7 +29,8 @@ struct CheckRow {
     std::array<std::string, checkPointCount> values;   // near, optimum, far: "10.2", "вне кадра", "—"
     std::array<bool, checkPointCount> outOfFrame{};     // the value is the out-of-frame text
     std::optional<CheckPointId> bold;   // the point where a rule that does not pass is worst
-    std::string limit;      // "не менее 10 (лучше 12)", "не более 35"
+    std::string limit;      // "не менее 10 (лучше 12)", "не более 35"; the sharpness's says what the
+                            // spot is held against: "не шире штриха", "не более кружка нерезкости 2"
     CheckStatus status = CheckStatus::pass;
     std::string statusWord; // "норма", "на пределе", "не выполнено"
     std::string worstPoint; // "дальняя" for a rule that does not pass; empty otherwise

@@ -17,7 +17,8 @@ namespace {
 
 // Shorter times read best as a fraction of a second, the way cameras label them.
 constexpr double reciprocalShutterBelowS = 0.1;
-// The Airy disc's diameter is 2.44 lambda N.
+// Diffraction is reckoned as the Airy disc: its diameter to the first dark ring is 2.44 lambda N
+// (E. Hecht, Optics, the Fraunhofer circular aperture), at the infrared illuminator's 0.85 um.
 constexpr double airyDiscFactor = 2.44;
 // The rules that may turn along the track (pixel sizes, blur) are sampled at most this far apart,
 // and at most one image's travel: their quantities change direction at most once in a step.
@@ -257,7 +258,8 @@ private:
 struct Resolved {
     double shutterS;
     double aperture;
-    double cocPx;
+    std::optional<double> cocPx;    // the fixed circle; empty: the stroke times strokeFactor
+    double strokeFactor;
     double focusDepth;      // s along the axis
     double rangeM;          // 0: not checked
     std::optional<double> offsetM;
@@ -265,7 +267,9 @@ struct Resolved {
 };
 
 // Defocus and diffraction together on the sensor, metres; empty when the focus is inside the
-// focal length.
+// focal length. The defocus is the thin lens's geometric blur circle b; the diffraction the Airy
+// disc's diameter g = 2.44 lambda N; the two are added as independent blurs are, in quadrature:
+// sqrt(b^2 + g^2).
 std::optional<double> blurSpot(double F, double N, double s, double z)
 {
     if (!(s > F) || !(z > 0))
@@ -321,7 +325,8 @@ public:
                 p.pixelX = p.pixelY = 0;
         }
         p.blurSpotPx = blurSpotPx(a);
-        p.sharp = p.blurSpotPx && *p.blurSpotPx <= s_.cocPx;
+        p.sharpLimitPx = sharpLimitPx(a);
+        p.sharp = p.blurSpotPx && *p.blurSpotPx <= p.sharpLimitPx;
         if (s_.rangeM > 0)
             p.withinRange = p.slant <= s_.rangeM;
         p.observationDeg = observationDeg(a);
@@ -382,16 +387,47 @@ public:
                 out.push_back(id);
         return out;
     }
-    // a where the plate is at the focus depth, where the blur spot is least; empty when the
-    // depth does not change along the track.
-    std::optional<double> sharpestAlong() const
+    // a where the plate is sharpest against its limit: with a fixed circle at the focus depth,
+    // where the blur spot is least (empty when the depth does not change along the track); by
+    // the strokes the least spot to stroke in [lo, hi], nearer than the focus, as the stroke
+    // narrows with the depth while the diffraction does not.
+    std::optional<double> sharpestAlong(double lo, double hi) const
     {
-        const double z0 = camera_.depth({0, h_, 0});
-        const double slope = camera_.depth({1, h_, 0}) - z0;
-        if (!(std::fabs(slope) > 0))
-            return std::nullopt;
-        return finiteOrEmpty((s_.focusDepth - z0) / slope);
+        if (s_.cocPx) {
+            const double z0 = camera_.depth({0, h_, 0});
+            const double slope = camera_.depth({1, h_, 0}) - z0;
+            if (!(std::fabs(slope) > 0))
+                return std::nullopt;
+            return finiteOrEmpty((s_.focusDepth - z0) / slope);
+        }
+        // The spot over the stroke is convex along the track (near enough: the defocus over the
+        // stroke goes as |z - s|, the diffraction over it as z), so a golden-section search finds it.
+        constexpr double inverseGolden = 0.6180339887498949;
+        double x1 = hi - inverseGolden * (hi - lo);
+        double x2 = lo + inverseGolden * (hi - lo);
+        double q1 = sharpRatio(x1);
+        double q2 = sharpRatio(x2);
+        while (hi - lo > readableResolutionM / 2) {
+            if (q1 <= q2) {
+                hi = x2;
+                x2 = x1;
+                q2 = q1;
+                x1 = hi - inverseGolden * (hi - lo);
+                q1 = sharpRatio(x1);
+            } else {
+                lo = x1;
+                x1 = x2;
+                q1 = q2;
+                x2 = lo + inverseGolden * (hi - lo);
+                q2 = sharpRatio(x2);
+            }
+        }
+        return q1 <= q2 ? x1 : x2;
     }
+    double depthAt(double a) const { return camera_.depth({a, h_, 0}); }
+    // The blur spot a place may have and still be sharp, px: the fixed circle, or the stroke
+    // there times the profile's factor.
+    double sharpLimitPx(double a) const { return s_.cocPx ? *s_.cocPx : s_.strokeFactor * strokePx(a); }
 
     // A per-point rule's quantity at a along the track.
     std::optional<double> valueAt(RuleId id, double a) const
@@ -454,7 +490,17 @@ private:
     bool sharp(double a) const
     {
         const std::optional<double> spot = blurSpotPx(a);
-        return spot && *spot <= s_.cocPx;
+        return spot && *spot <= sharpLimitPx(a);
+    }
+    // The blur spot over its limit; infinity where there is no spot or no limit.
+    double sharpRatio(double a) const
+    {
+        const std::optional<double> spot = blurSpotPx(a);
+        const double limit = sharpLimitPx(a);
+        if (!spot || !(limit > 0))
+            return std::numeric_limits<double>::infinity();
+        const double q = *spot / limit;
+        return std::isfinite(q) ? q : std::numeric_limits<double>::infinity();
     }
     std::optional<double> observationDeg(double a) const
     {
@@ -497,7 +543,9 @@ Resolved resolve(const CalcRecord& r, const CheckSettings& settings, const Camer
     Resolved s;
     s.shutterS = shutterS;
     s.aperture = settings.aperture.value_or(defaultAperture);
-    s.cocPx = settings.cocPx.value_or(defaultCocPx);
+    s.cocPx = settings.cocPx;
+    const std::optional<double>& factor = settings.profile.sharpStrokeFactor;
+    s.strokeFactor = factor && *factor > 0 && std::isfinite(*factor) ? *factor : defaultSharpStrokeFactor;
     s.focusDepth = settings.focusM.value_or(camera.depth({optimumAlong(r), r.h, 0}));
     const double range = settings.illuminatorRangeM.value_or(0.0);
     s.rangeM = range > 0 && std::isfinite(range) ? range : 0.0;
@@ -526,7 +574,7 @@ std::optional<double> alongFor(double d, double h)
 bool allFinite(const CheckPoint& p)
 {
     for (double x : {p.d, p.along, p.slant, p.depth, p.ppm, p.verticalDeg, p.horizontalDeg, p.travelDeg, p.platePx,
-                     p.charPx, p.strokePx, p.pixelX, p.pixelY})
+                     p.charPx, p.strokePx, p.pixelX, p.pixelY, p.sharpLimitPx})
         if (!std::isfinite(x))
             return false;
     return true;
@@ -701,7 +749,7 @@ ReadableStretch findReadable(const Measure& m, double L, double v, double images
         return best;
     if (!narrowTo([&](double a) { return m.withinRangeAt(a); }, lo, hi))
         return best;
-    if (!narrowTo([&](double a) { return m.sharpAt(a); }, lo, hi, m.sharpestAlong()))
+    if (!narrowTo([&](double a) { return m.sharpAt(a); }, lo, hi, m.sharpestAlong(lo, hi)))
         return best;
     std::vector<RuleId> turning;
     for (RuleId id : m.searchedRules()) {
@@ -750,57 +798,124 @@ ReadableStretch findReadable(const Measure& m, double L, double v, double images
     return best;
 }
 
-// The depth of field for the zone's near and far depths.
-std::optional<DepthOfField> depthOfField(const InstalledCamera& cam, const Resolved& s, double zNear, double zFar)
+// One end of what the depth of field covers: its depth and the widest spot it may have there,
+// both on the sensor's scale (metres).
+struct SharpEnd {
+    double z = 0;
+    double c = 0;
+};
+
+// The f-numbers that keep each end sharp at focus s: with K the end's defocus times N,
+// K^2 / N^2 + (2.44 lambda N)^2 <= c^2, a quadratic in N^2; the ends' ranges intersected.
+std::optional<std::pair<double, double>> sharpApertures(double F, double focus, std::initializer_list<SharpEnd> ends)
 {
-    const double F = cam.focalLength;
-    const double N = s.aperture;
-    const double c = s.cocPx * cam.pitchH;
-    if (!(zNear > 0) || !(zFar > 0) || !(c > 0) || !std::isfinite(c))
+    if (!(focus > F))
         return std::nullopt;
-    DepthOfField dof;
-    dof.aperture = N;
-    dof.cocM = c;
-    dof.diffractionM = airyDiscFactor * infraredWavelengthM * N;
-    dof.focus = s.focusDepth;
-    dof.bestFocus = 2 * zNear * zFar / (zNear + zFar);
-    const double g = dof.diffractionM;
-    const double sFocus = dof.focus;
-    if (g < c && sFocus > F) {
-        const double cLeft = std::sqrt((c - g) * (c + g));
-        const double spread = cLeft * N * (sFocus - F);
-        dof.hyperfocal = finiteOrEmpty(F * F / (N * cLeft) + F);
-        dof.nearM = finiteOrEmpty(sFocus * F * F / (F * F + spread));
-        if (F * F > spread)
-            dof.farM = finiteOrEmpty(sFocus * F * F / (F * F - spread));
-        dof.sharp = dof.nearM && *dof.nearM <= zNear && (!dof.farM || zFar <= *dof.farM);
-        if (!dof.hyperfocal || !dof.nearM)
-            dof.hyperfocal.reset(), dof.nearM.reset(), dof.farM.reset(), dof.sharp = false;
-    }
-    // The f-numbers that keep both ends sharp at focus s: with K the larger end's defocus times
-    // N, K^2 / N^2 + (2.44 lambda N)^2 <= c^2, a quadratic in N^2.
-    const auto apertures = [&](double focus) -> std::optional<std::pair<double, double>> {
-        if (!(focus > F))
-            return std::nullopt;
-        double K = 0;
-        if (focus > zNear)
-            K = std::max(K, F * F * (focus - zNear) / (zNear * (focus - F)));
-        if (focus < zFar)
-            K = std::max(K, F * F * (zFar - focus) / (zFar * (focus - F)));
-        const double A = (airyDiscFactor * infraredWavelengthM) * (airyDiscFactor * infraredWavelengthM);
-        const double c2 = c * c;
+    const double A = (airyDiscFactor * infraredWavelengthM) * (airyDiscFactor * infraredWavelengthM);
+    double low = 0;
+    double high = std::numeric_limits<double>::infinity();
+    for (const SharpEnd& e : ends) {
+        const double K = F * F * std::fabs(focus - e.z) / (e.z * (focus - F));
+        const double c2 = e.c * e.c;
         const double disc = c2 * c2 - 4 * A * K * K;
         if (!(disc >= 0) || !std::isfinite(disc))
             return std::nullopt;
         const double root = std::sqrt(disc);
         // The smaller root written without the difference of near-equal numbers.
-        const double qLow = 2 * K * K / (c2 + root);
-        const double qHigh = (c2 + root) / (2 * A);
-        return std::make_pair(std::sqrt(qLow), std::sqrt(qHigh));
+        low = std::max(low, 2 * K * K / (c2 + root));
+        high = std::min(high, (c2 + root) / (2 * A));
+    }
+    if (!(low <= high))
+        return std::nullopt;
+    return std::make_pair(std::sqrt(low), std::sqrt(high));
+}
+
+// The focus at which the softer of two ends, against its limit, is least soft at f-number N. With
+// one circle for both that is where they are equally soft, 2 z1 z2 / (z1 + z2); with a limit of
+// its own at each end the spot over the limit grows at the near end and falls at the far one as
+// the focus moves out, so their crossing is bisected, or it is the far end itself when the far
+// end stays the softer even there (diffraction against a thinner stroke).
+double balancedFocus(double F, double N, SharpEnd nearEnd, SharpEnd farEnd, bool oneCircle)
+{
+    if (oneCircle || !(farEnd.z > nearEnd.z))
+        return 2 * nearEnd.z * farEnd.z / (nearEnd.z + farEnd.z);
+    const auto over = [&](const SharpEnd& e, double focus) {
+        const std::optional<double> spot = blurSpot(F, N, focus, e.z);
+        return spot ? *spot / e.c : std::numeric_limits<double>::infinity();
     };
-    if (const auto at = apertures(sFocus))
+    double lo = std::max(nearEnd.z, std::nextafter(F, std::numeric_limits<double>::infinity()));
+    double hi = farEnd.z;
+    for (int i = 0; i < 200 && lo < hi; ++i) {
+        const double mid = lo + (hi - lo) / 2;
+        if (mid <= lo || mid >= hi)
+            break;
+        if (over(nearEnd, mid) < over(farEnd, mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo + (hi - lo) / 2;
+}
+
+// The depth of field over the zone's places in frame (`zone`, a along the track, with `inside`
+// the check points in frame within it) and the best focus for them. `seen` false: no place of
+// the zone is in frame (`zone` is then the points' own), so none of it is sharp.
+std::optional<DepthOfField> depthOfField(const Measure& m, const InstalledCamera& cam, const PlateStandard& plate,
+                                         const Resolved& s, Span zone, const std::vector<double>& inside, bool seen)
+{
+    const double F = cam.focalLength;
+    const double N = s.aperture;
+    const auto end = [&](double a) { return SharpEnd{m.depthAt(a), m.sharpLimitPx(a) * cam.pitchH}; };
+    const auto ordered = [](SharpEnd x, SharpEnd y) { return x.z <= y.z ? std::make_pair(x, y) : std::make_pair(y, x); };
+    const auto [zoneNear, zoneFar] = ordered(end(zone.from), end(zone.to));
+    for (const SharpEnd& e : {zoneNear, zoneFar})
+        if (!(e.z > 0) || !(e.c > 0) || !std::isfinite(e.c) || !std::isfinite(e.z))
+            return std::nullopt;
+    DepthOfField dof;
+    dof.aperture = N;
+    dof.cocM = s.cocPx ? *s.cocPx * cam.pitchH : 0.0;
+    dof.diffractionM = airyDiscFactor * infraredWavelengthM * N;
+    dof.focus = s.focusDepth;
+    dof.zoneNear = zoneNear.z;
+    dof.zoneFar = zoneFar.z;
+    dof.bestFocus = balancedFocus(F, N, zoneNear, zoneFar, s.cocPx.has_value());
+    const double g = dof.diffractionM;
+    const double sFocus = dof.focus;
+    if (s.cocPx) {
+        const double c = dof.cocM;
+        if (g < c && sFocus > F) {
+            const double cLeft = std::sqrt((c - g) * (c + g));
+            const double spread = cLeft * N * (sFocus - F);
+            dof.hyperfocal = finiteOrEmpty(F * F / (N * cLeft) + F);
+            dof.nearM = finiteOrEmpty(sFocus * F * F / (F * F + spread));
+            if (F * F > spread)
+                dof.farM = finiteOrEmpty(sFocus * F * F / (F * F - spread));
+            if (!dof.hyperfocal || !dof.nearM)
+                dof.hyperfocal.reset(), dof.nearM.reset(), dof.farM.reset();
+        }
+    } else if (sFocus > F) {
+        // A plate square to the axis at depth z shows its stroke as k F w / z: with the defocus
+        // B (z - s) / z, B = F^2 / (N (s - F)), sharp where B^2 (z - s)^2 + g^2 z^2 <= (k F w)^2.
+        const double B = F * F / (N * (sFocus - F));
+        const double C = s.strokeFactor * F * plate.strokeM;
+        const double a2 = B * B + g * g;
+        const double disc = a2 * C * C - g * g * B * B * sFocus * sFocus;
+        if (disc >= 0 && std::isfinite(disc) && a2 > 0) {
+            const double farRoot = (B * B * sFocus + std::sqrt(disc)) / a2;
+            dof.farM = finiteOrEmpty(farRoot);
+            // The nearer root as the product over the farther; at or below 0, sharp up to the lens.
+            if (dof.farM && farRoot > 0)
+                dof.nearM = finiteOrEmpty(std::max((B * sFocus - C) * (B * sFocus + C) / (a2 * farRoot), 0.0));
+            if (!dof.nearM)
+                dof.farM.reset();
+        }
+    }
+    dof.sharp = seen && m.sharpAt(zone.from) && m.sharpAt(zone.to);
+    for (double a : inside)
+        dof.sharp = dof.sharp && m.sharpAt(a);
+    if (const auto at = sharpApertures(F, sFocus, {zoneNear, zoneFar}))
         dof.leastAperture = finiteOrEmpty(at->first);
-    if (const auto best = apertures(dof.bestFocus)) {
+    if (const auto best = sharpApertures(F, dof.bestFocus, {zoneNear, zoneFar})) {
         dof.largestAperture = finiteOrEmpty(best->first);
         dof.apertureMin = dof.largestAperture;
         dof.apertureMax = finiteOrEmpty(best->second);
@@ -834,6 +949,36 @@ std::optional<RuleResult> ratePoints(RuleId id, const RuleLimit& limit,
     if (!out.worst)
         return std::nullopt;
     out.status = rateValue(out.value, limit, sense);
+    return out;
+}
+
+// The same with a limit of its own at each point: worst is the point furthest past (or least
+// within) its limit, and the rating is taken there.
+std::optional<RuleResult> ratePointsAgainst(RuleId id, const std::array<std::optional<double>, checkPointCount>& values,
+                                            const std::array<std::optional<double>, checkPointCount>& limits)
+{
+    const RuleSense sense = ruleInfo(id).sense;
+    RuleResult out;
+    out.id = id;
+    out.values = values;
+    out.limits = limits;
+    for (CheckPointId p : allPoints) {
+        const std::optional<double>& v = values[index(p)];
+        const std::optional<double>& l = limits[index(p)];
+        if (!v || !l)
+            continue;
+        // v / l against the worst's, multiplied out: a zero limit divides nothing.
+        const bool worse = !out.worst || (sense == RuleSense::atLeast ? *v * out.limit < out.value * *l
+                                                                      : *v * out.limit > out.value * *l);
+        if (worse) {
+            out.value = *v;
+            out.limit = *l;
+            out.worst = p;
+        }
+    }
+    if (!out.worst)
+        return std::nullopt;
+    out.status = rateValue(out.value, RuleLimit{out.limit, std::nullopt}, sense);
     return out;
 }
 
@@ -1008,8 +1153,36 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
             result.readable.why = Unreadable{UnreadableCause::noPoint, std::nullopt};
     }
 
-    if (nearP && farP)
-        result.depthOfField = depthOfField(cam, s, nearP->depth, farP->depth);
+    result.sharpStrokeFactor = s.cocPx ? std::nullopt : std::optional<double>(s.strokeFactor);
+    if (nearP && farP) {
+        // Sharpness is judged where the camera sees the plate: the zone's places in frame. A
+        // place out of frame neither spoils the verdict nor pulls the best focus towards it, which
+        // would cost the stretch sharp places it can read.
+        Span zone{std::min(nearP->along, farP->along), std::max(nearP->along, farP->along)};
+        bool seen = false;
+        if (const auto frame = measure.inFrameAlong(zone.from, zone.to)) {
+            // The corners' linear bounds give the ends; the point test decides there, an end
+            // that fails it bisected to the last bit so the ends stay what the geometry says.
+            const auto inFrameAt = [&](double a) { return measure.inFrameAt(a); };
+            const auto exactEdge = [&](double bad, double good) {
+                for (double mid = bad + (good - bad) / 2; mid != bad && mid != good; mid = bad + (good - bad) / 2)
+                    (inFrameAt(mid) ? good : bad) = mid;
+                return good;
+            };
+            const double lo = frame->first;
+            const double hi = frame->second;
+            const double mid = lo + (hi - lo) / 2;
+            if (lo <= hi && inFrameAt(mid)) {
+                zone = {inFrameAt(lo) ? lo : exactEdge(lo, mid), inFrameAt(hi) ? hi : exactEdge(hi, mid)};
+                seen = true;
+            }
+        }
+        std::vector<double> inside;
+        for (const std::optional<CheckPoint>& p : result.points)
+            if (p && p->inFrame && p->along > zone.from && p->along < zone.to)
+                inside.push_back(p->along);
+        result.depthOfField = depthOfField(measure, cam, settings.plate, s, zone, inside, seen);
+    }
 
     // Only what the camera sees is rated.
     const auto inFrame = [&](std::size_t i) { return result.points[i] && result.points[i]->inFrame; };
@@ -1049,7 +1222,20 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
             rateOverPoints(id, *limit);
     }
     result.rules.push_back(rateWhole(RuleId::minFrames, framesLimit, result.readable.frames));
-    rateOverPoints(RuleId::depthOfField, RuleLimit{s.cocPx, std::nullopt});
+    if (s.cocPx) {
+        rateOverPoints(RuleId::depthOfField, RuleLimit{*s.cocPx, std::nullopt});
+    } else {
+        std::array<std::optional<double>, checkPointCount> spots;
+        std::array<std::optional<double>, checkPointCount> strokes;
+        for (std::size_t i = 0; i < checkPointCount; ++i) {
+            if (!inFrame(i))
+                continue;
+            spots[i] = result.points[i]->blurSpotPx;
+            strokes[i] = result.points[i]->sharpLimitPx;
+        }
+        if (std::optional<RuleResult> rated = ratePointsAgainst(RuleId::depthOfField, spots, strokes))
+            result.rules.push_back(*rated);
+    }
     if (s.rangeM > 0)
         rateOverPoints(RuleId::illuminatorRange, RuleLimit{s.rangeM, std::nullopt});
     std::stable_sort(result.rules.begin(), result.rules.end(),

@@ -32,7 +32,8 @@ enum class RuleId {
     maxBlurPx,          // greatest motion blur, px
     maxObservationDeg,  // greatest observation angle (illuminator - plate - lens), degrees
     minFrames,          // least images in the readable stretch
-    depthOfField,       // blur spot (defocus and diffraction) against the circle of confusion, px
+    depthOfField,       // blur spot (defocus and diffraction) against the plate's stroke there, or a
+                        // fixed circle of confusion when one is set, px
     illuminatorRange,   // slant distance against the illuminator's range, m
 };
 inline constexpr std::size_t profileRuleCount = 10;
@@ -75,6 +76,9 @@ struct RecognizerProfile {
     bool setRule(RuleId r, std::optional<RuleLimit> limit);
 
     std::string nameEn = {};    // English, shown instead when the program speaks English; may be empty
+    // A place is sharp while its blur spot is no wider than this many of the plate's strokes
+    // there; empty: defaultSharpStrokeFactor. Positive.
+    std::optional<double> sharpStrokeFactor = {};
 };
 
 // A licence-plate standard, lengths in metres.
@@ -93,7 +97,9 @@ struct PlateStandard {
 // ---- settings ----
 
 inline constexpr double defaultAperture = 1.6;
-inline constexpr double defaultCocPx = 2.0;
+// Without a fixed circle of confusion a place is sharp while its blur spot is no wider than the
+// plate's stroke there (times the profile's factor): what the recognizer must resolve.
+inline constexpr double defaultSharpStrokeFactor = 1.0;
 inline constexpr double defaultCameraFps = 25.0;
 // Infrared night light: the wavelength diffraction is reckoned at, metres.
 inline constexpr double infraredWavelengthM = 0.85e-6;
@@ -126,7 +132,8 @@ struct CheckSettings {
     std::optional<double> shutterS;           // the computed exposure
     std::optional<double> fps;                // defaultCameraFps: the camera's own frame rate
     std::optional<double> aperture;           // defaultAperture (f-number N)
-    std::optional<double> cocPx;              // defaultCocPx: circle of confusion in pixels
+    std::optional<double> cocPx;              // a fixed circle of confusion in pixels; empty: the
+                                              // plate's stroke at each place (profile's factor)
     std::optional<double> focusM;             // depth of the optimum point along the optical axis
     std::optional<double> illuminatorRangeM;  // 0 or empty: not checked
     LensChoice lens;                          // plan: the pass's focal length
@@ -189,23 +196,33 @@ struct CheckPoint {
     bool inFrame = false;       // all four corners in front of the lens and on the sensor
     double pixelX = 0;          // the plate centre's frame pixel (0 when behind the lens)
     double pixelY = 0;
-    bool sharp = false;         // blurSpotPx within the circle of confusion
+    double sharpLimitPx = 0;    // what blurSpotPx is held against here: the stroke times the
+                                // profile's factor, or the fixed circle of confusion
+    bool sharp = false;         // blurSpotPx within sharpLimitPx
     std::optional<bool> withinRange;        // empty without an illuminator range
     std::optional<double> observationDeg;   // empty without the illuminator's offset
 };
 
-// Depth of field at the chosen aperture, circle of confusion and focus; lengths in metres as
-// depths along the optical axis. Diffraction takes its share of the circle first.
+// Depth of field at the chosen aperture, sharpness limit and focus; lengths in metres as depths
+// along the optical axis. Diffraction takes its share of the limit first. The zone is the part
+// of the planned zone (near to far point) where the plate is wholly in frame: places the camera
+// does not see count neither for the verdict nor for the best focus.
 struct DepthOfField {
     double aperture = 0;
-    double cocM = 0;                    // on the sensor
+    double cocM = 0;                    // the fixed circle on the sensor; 0 by the strokes
     double diffractionM = 0;            // 2.44 lambda N
     double focus = 0;
-    std::optional<double> hyperfocal;   // empty with nearM when diffraction alone fills the circle
-    std::optional<double> nearM;
+    std::optional<double> hyperfocal;   // empty with nearM when diffraction alone fills the circle;
+                                        // always empty by the strokes (nothing is sharp to infinity)
+    std::optional<double> nearM;        // by the strokes: for a plate square to the axis
     std::optional<double> farM;         // empty: sharp to infinity (or nowhere, without nearM)
-    bool sharp = false;                 // the zone's near and far points both inside
-    double bestFocus = 0;               // 2 zNear zFar / (zNear + zFar): both ends equally soft
+    bool sharp = false;                 // every place of the zone in frame is sharp
+    double zoneNear = 0;                // the depths of the zone's ends in frame
+    double zoneFar = 0;
+    double bestFocus = 0;               // where the softer end of the zone, against its limit, is
+                                        // least soft: with a fixed circle both ends equally,
+                                        // 2 zNear zFar / (zNear + zFar); by the strokes the far
+                                        // end itself when diffraction keeps it the softer
     std::optional<double> leastAperture;    // least f-number keeping the zone sharp at `focus`
     std::optional<double> largestAperture;  // the same at bestFocus: the widest opening that works
     std::optional<double> apertureMin;      // at bestFocus, the f-numbers that keep the zone
@@ -256,6 +273,9 @@ struct RuleResult {
     std::optional<double> ideal;
     std::optional<CheckPointId> worst;  // empty for a rule of the whole zone (frames)
     std::array<std::optional<double>, checkPointCount> values;  // per point where it applies
+    // Per point, for a bound that differs by place (the sharpness by the strokes; `limit` is the
+    // worst point's); empty otherwise.
+    std::array<std::optional<double>, checkPointCount> limits = {};
 };
 
 struct CheckResult {
@@ -270,6 +290,8 @@ struct CheckResult {
     LightCheck light;
     std::vector<RuleResult> rules;          // the profile's rules then the rated settings, in RuleId order
     std::optional<double> longestShutterS;  // keeps the blur within the profile's limit everywhere
+    // Sharp while the blur spot is within this many strokes; empty: within the fixed circle.
+    std::optional<double> sharpStrokeFactor;
 
     const std::optional<CheckPoint>& point(CheckPointId p) const { return points[static_cast<std::size_t>(p)]; }
     // The worst status of all rules (pass when there are none).

@@ -97,7 +97,7 @@ const CheckField checkTable[] = {
      KADRION_TR_NOOP("InputFields", "число"), false, 0, 64, &Cam::aperture,
      &Set::aperture, 6},
     {CheckKind::number, "cocPx", "coc-px", "cocPx",
-     KADRION_TR_NOOP("InputFields", "допустимый кружок нерезкости, пикс (2)"),
+     KADRION_TR_NOOP("InputFields", "допустимый кружок нерезкости, пикс (толщина штриха)"),
      KADRION_TR_NOOP("InputFields", "число"), false, 0, 100, &Cam::cocPx, &Set::cocPx,
      7},
     {CheckKind::number, "focus", "focus", "focus",

@@ -170,7 +170,8 @@ std::optional<RecognizerProfile> readProfile(const QJsonValue& entry, QString& e
         return std::nullopt;
     }
     const QJsonObject o = entry.toObject();
-    if (const QString extra = detail::unknownMember(o, {"id", "name", "nameEn", "rules", "comment"}); !extra.isEmpty()) {
+    if (const QString extra = detail::unknownMember(o, {"id", "name", "nameEn", "rules", "sharpStrokeFactor", "comment"});
+        !extra.isEmpty()) {
         error = i18n::translate("CheckData", "неизвестный член %1").arg(quoted(extra));
         return std::nullopt;
     }
@@ -204,6 +205,17 @@ std::optional<RecognizerProfile> readProfile(const QJsonValue& entry, QString& e
         if (!limit)
             return std::nullopt;
         profile.setRule(*rule, limit);
+    }
+    // How many strokes wide a blur spot may be and still be sharp; without it, one.
+    const QJsonValue factor = o.value(QLatin1String("sharpStrokeFactor"));
+    if (!factor.isUndefined()) {
+        const std::optional<double> k = nonNegative(factor);
+        if (!k || !(*k > 0)) {
+            error = i18n::translate("CheckData", "%1 должно быть положительным числом")
+                        .arg(quoted(QStringLiteral("sharpStrokeFactor")));
+            return std::nullopt;
+        }
+        profile.sharpStrokeFactor = *k;
     }
     return profile;
 }

@@ -24,10 +24,22 @@ QString fixedOrDash(const std::optional<double>& value, int decimals)
     return value && std::isfinite(*value) ? toQ(formatFixed(*value, decimals)) : QStringLiteral("—");
 }
 
-QString sharpnessLine(const DepthOfField& d)
+// By the strokes the line says so; with a fixed circle it reads as it always has.
+QString sharpnessLine(const DepthOfField& d, bool byStroke)
 {
     const QString aperture = real(d.aperture);
     const QString focus = toQ(formatFixed(d.focus, 2));
+    if (byStroke) {
+        if (!d.nearM || !d.farM)
+            return i18n::translate("CheckTexts", "Резкость по толщине штриха при диафрагме %1 и фокусировке на %2 м: "
+                                                 "пятно нерезкости везде шире штриха, резко нигде.")
+                .arg(aperture, focus);
+        return (d.sharp ? i18n::translate("CheckTexts", "Резкость по толщине штриха при диафрагме %1 и фокусировке на "
+                                                        "%2 м: от %3 м до %4 м по оси камеры, зона в кадре резкая.")
+                        : i18n::translate("CheckTexts", "Резкость по толщине штриха при диафрагме %1 и фокусировке на "
+                                                        "%2 м: от %3 м до %4 м по оси камеры, зона в кадре не резкая."))
+            .arg(aperture, focus, toQ(formatFixed(*d.nearM, 2)), toQ(formatFixed(*d.farM, 2)));
+    }
     if (!d.nearM)
         return i18n::translate("CheckTexts", "Резкость при диафрагме %1 и фокусировке на %2 м: дифракция одна размывает "
                                              "больше кружка нерезкости, резко нигде.")
@@ -89,7 +101,7 @@ QStringList checkNotes(const CheckResult& r)
 {
     QStringList lines;
     if (r.depthOfField)
-        lines << sharpnessLine(*r.depthOfField);
+        lines << sharpnessLine(*r.depthOfField, r.sharpStrokeFactor.has_value());
     lines << lightLine(r.light);
 
     QStringList hints;

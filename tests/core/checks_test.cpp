@@ -119,12 +119,17 @@ PlateStandard russianPlate()
     return PlateStandard{"ru", "Российский", 0.520, 0.112, 0.058, 0.009, 30.0};
 }
 
+// The hand-worked table below holds the blur spot against a fixed 2 px circle, as --coc-px 2 does;
+// the sharpness by the strokes has its own cases further on.
+constexpr double tableCocPx = 2.0;
+
 CheckSettings with(RecognizerProfile p, std::optional<double> shutter = std::nullopt)
 {
     CheckSettings s;
     s.profile = std::move(p);
     s.plate = russianPlate();
     s.shutterS = shutter;
+    s.cocPx = tableCocPx;
     return s;
 }
 
@@ -240,6 +245,11 @@ void expectClose(const std::optional<double>& got, const std::optional<double>& 
         expectClose(*got, *want, what);
 }
 
+std::array<CheckPointId, checkPointCount> allPointIds()
+{
+    return {CheckPointId::near, CheckPointId::optimum, CheckPointId::far};
+}
+
 std::string causeName(const Unreadable& why)
 {
     switch (why.cause) {
@@ -264,7 +274,7 @@ const Case cases[] = {
          ExpectedPoint{24.2280829, 24.2280829, 24.7386337741, 24.7173710435, 264.623105764, 11.6605499987, 0, 11.6605499987, 137.604014997, 15.0443200853, 2.38160795187, 0.446227483341, 1.27094190972, 960, 268.639397091, true, true},
      }},
      ExpectedReadable{14.89, 24.307, 9.417, 14, nullptr},
-     ExpectedDof{48.6210787848, 14.4795613159, 35.7764034984, 19.0506535069, 1.13391996599, 0.81841108885, 2.82553364382},
+     ExpectedDof{48.6210787848, 14.4795613159, 35.7764034984, 19.1710547921, 1.07827765414, 0.794033998119, 2.83248073119},
      {{RuleId::minCharPx, CheckStatus::marginal, 15.0443200853, 15, CheckPointId::far}, {RuleId::minStrokePx, CheckStatus::pass, 2.38160795187, 2, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 14.0362434679, 30, CheckPointId::optimum}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 0, 30, CheckPointId::optimum}, {RuleId::maxBlurPx, CheckStatus::pass, 0.641505246357, 2, CheckPointId::optimum}, {RuleId::minFrames, CheckStatus::pass, 14, 3, std::nullopt}, {RuleId::depthOfField, CheckStatus::pass, 1.27094190972, 2, CheckPointId::far}},
      0.00155754023362},
     {"fo_rates_the_typed_resolution", Fields::fo, fo_rates_the_typed_resolutionSettings(),
@@ -319,7 +329,7 @@ const Case cases[] = {
          ExpectedPoint{18.1945047, 16.3413586118, 18.6290096698, 18.5097502111, 304.584287075, 12.3990348514, 26.0843077532, 28.6936316415, 142.867464774, 8.64587767994, 2.47257659689, 0.482914999492, 1.39772071577, 977.37584984, 45.5041627452, false, true},
      }},
      ExpectedReadable{13.9482427567, 15.3060903238, 1.623, 11, nullptr},
-     ExpectedDof{64.4248316927, 12.513941836, 20.4413476567, 15.2144000673, 1.32814525707, 1.18830807487, 5.90869397948},
+     ExpectedDof{64.4248316927, 12.513941836, 20.4413476567, 15.5382025774, 0.538069383996, 0.532209337664, 6.0034568246},
      {{RuleId::minCharPx, CheckStatus::marginal, 10.1760766161, 10, CheckPointId::optimum}, {RuleId::maxVerticalDeg, CheckStatus::pass, 14.9314171781, 35, CheckPointId::optimum}, {RuleId::maxHorizontalDeg, CheckStatus::marginal, 32.2309526355, 35, CheckPointId::optimum}, {RuleId::maxBlurPx, CheckStatus::pass, 0.686542736183, 3, CheckPointId::optimum}, {RuleId::minFrames, CheckStatus::pass, 11, 2, std::nullopt}, {RuleId::depthOfField, CheckStatus::pass, 0.530944, 2, CheckPointId::optimum}},
      0.00218351524902},
     {"long_fixed_lens_crops_the_zone", Fields::centre, long_fixed_lens_crops_the_zoneSettings(),
@@ -330,7 +340,7 @@ const Case cases[] = {
          ExpectedPoint{24.2280829, 24.2280829, 24.7386337741, 24.7173710435, 464.186697848, 11.6605499987, 0, 11.6605499987, 241.377082881, 26.3898847442, 4.17768028063, 0.782746696979, 2.29761389269, 960, 63.9947704989, true, false},
      }},
      ExpectedReadable{17.43, 23.391, 5.961, 17, nullptr},
-     ExpectedDof{149.581477674, 18.121635671, 23.9053767898, 19.0506535069, std::nullopt, std::nullopt, std::nullopt},
+     ExpectedDof{149.581477674, 18.121635671, 23.9053767898, 20.5123525723, std::nullopt, std::nullopt, std::nullopt},
      {{RuleId::minStrokePx, CheckStatus::pass, 4.17768028063, 2.7, CheckPointId::far}, {RuleId::minPlatePx, CheckStatus::pass, 241.377082881, 170, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 14.0362434679, 20, CheckPointId::optimum}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 0, 20, CheckPointId::optimum}, {RuleId::maxBlurPx, CheckStatus::pass, 1.12529176581, 2, CheckPointId::optimum}, {RuleId::minFrames, CheckStatus::pass, 17, 5, std::nullopt}, {RuleId::depthOfField, CheckStatus::fail, 2.29761389269, 2, CheckPointId::far}},
      0.00088838761034},
     {"diffraction_limited_aperture", Fields::uhd, diffraction_limited_apertureSettings(),
@@ -363,7 +373,7 @@ const Case cases[] = {
          ExpectedPoint{24.2280829, 24.2280829, 24.7386337741, 24.7173710435, 264.623105764, 11.6605499987, 0, 11.6605499987, 137.604014997, 15.0443200853, 2.38160795187, 0.446227483341, 1.27094190972, 960, 268.639397091, true, true},
      }},
      ExpectedReadable{18.428, 21.424, 2.996, 4, nullptr},
-     ExpectedDof{48.6210787848, 14.4795613159, 35.7764034984, 19.0506535069, 1.13391996599, 0.81841108885, 2.82553364382},
+     ExpectedDof{48.6210787848, 14.4795613159, 35.7764034984, 19.1710547921, 1.07827765414, 0.794033998119, 2.83248073119},
      {{RuleId::minCharPx, CheckStatus::marginal, 15.0443200853, 15, CheckPointId::far}, {RuleId::minStrokePx, CheckStatus::pass, 2.38160795187, 2, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 14.0362434679, 30, CheckPointId::optimum}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 0, 30, CheckPointId::optimum}, {RuleId::maxBlurPx, CheckStatus::pass, 0.641505246357, 2, CheckPointId::optimum}, {RuleId::maxObservationDeg, CheckStatus::marginal, 1.38935438991, 1.5, CheckPointId::optimum}, {RuleId::minFrames, CheckStatus::pass, 4, 3, std::nullopt}, {RuleId::depthOfField, CheckStatus::pass, 1.27094190972, 2, CheckPointId::far}, {RuleId::illuminatorRange, CheckStatus::fail, 24.7386337741, 22, CheckPointId::far}},
      0.00155754023362},
 
@@ -625,6 +635,139 @@ TEST(ShortStretch, NarrowSharpZoneIsTheDepthOfField)
     EXPECT_NEAR(*r.readable.fromAlong, alongForDepthStraightAhead(*r.depthOfField->nearM), 0.01);
     EXPECT_NEAR(*r.readable.toAlong, alongForDepthStraightAhead(*r.depthOfField->farM), 0.01);
 }
+
+// ---- sharpness by the strokes ----
+
+namespace Fields {
+// 3840 x 2160 on a 1/2.5" sensor (1.63 um pixels): at f/1.6 the Airy disc alone, 2.44 x 0.85 um
+// x 1.6 = 3.32 um, is 2.04 px, wider than a 2 px circle, while the strokes are 2.4-3.9 px.
+constexpr RecordFields uhdSmall{6, 25, 3, 40, 0.004725, 0.013258749163985261, 0, 0, 17.51177889307651,
+                                30.262848511004382, 15.583952924734627, 57.7238913829861, 3840, 2160, 4};
+}  // namespace Fields
+
+struct StrokeCase {
+    const char* name;
+    RecordFields record;
+    std::optional<double> cocPx;            // empty: by the strokes
+    std::optional<double> strokeFactor;     // the profile's; empty: one stroke
+    // near, optimum, far: the blur spot, what it is held against, sharp
+    std::array<double, checkPointCount> spotPx, limitPx;
+    std::array<bool, checkPointCount> sharp;
+    CheckStatus status;
+    std::optional<CheckPointId> worst;
+    bool zoneSharp;
+    bool readable;
+};
+void PrintTo(const StrokeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SharpByStrokes : public ::testing::TestWithParam<StrokeCase> {};
+
+TEST_P(SharpByStrokes, SpotAgainstTheStrokeOrTheFixedCircle)
+{
+    const StrokeCase& c = GetParam();
+    CheckSettings s;
+    s.profile = basicProfile();
+    s.profile.sharpStrokeFactor = c.strokeFactor;
+    s.plate = russianPlate();
+    s.shutterS = 1.0 / 2000;
+    s.cocPx = c.cocPx;
+    const CheckResult r = check(c.record, s);
+    EXPECT_EQ(r.sharpStrokeFactor.has_value(), !c.cocPx);
+    for (CheckPointId id : allPointIds()) {
+        const std::size_t i = static_cast<std::size_t>(id);
+        const std::optional<CheckPoint>& p = r.point(id);
+        ASSERT_TRUE(p && p->inFrame) << pointKey(id);
+        expectClose(p->blurSpotPx, c.spotPx[i], std::string(pointKey(id)) + ".blurSpotPx");
+        expectClose(p->sharpLimitPx, c.limitPx[i], std::string(pointKey(id)) + ".sharpLimitPx");
+        EXPECT_EQ(p->sharp, c.sharp[i]) << pointKey(id);
+    }
+    const auto rule = std::find_if(r.rules.begin(), r.rules.end(),
+                                   [](const RuleResult& x) { return x.id == RuleId::depthOfField; });
+    ASSERT_NE(rule, r.rules.end());
+    EXPECT_EQ(statusKey(rule->status), std::string(statusKey(c.status)));
+    EXPECT_EQ(rule->worst, c.worst);
+    ASSERT_TRUE(r.depthOfField.has_value());
+    EXPECT_EQ(r.depthOfField->sharp, c.zoneSharp);
+    EXPECT_EQ(r.readable.fromAlong.has_value(), c.readable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharpByStrokes,
+    ::testing::Values(
+        StrokeCase{"uhd_small_sensor_by_strokes", Fields::uhdSmall, std::nullopt, std::nullopt,
+                   {2.287016291293931, 2.0362471178833146, 2.0822105208775397},
+                   {3.929735973117424, 2.828584455529037, 2.3649477350052304},
+                   {true, true, true}, CheckStatus::pass, CheckPointId::far, true, true},
+        // A fixed 2 px circle, as before: the diffraction alone is wider, nothing is sharp.
+        StrokeCase{"uhd_small_sensor_fixed_circle", Fields::uhdSmall, 2.0, std::nullopt,
+                   {2.287016291293931, 2.0362471178833146, 2.0822105208775397}, {2, 2, 2},
+                   {false, false, false}, CheckStatus::fail, CheckPointId::near, false, false},
+        // The profile asks for the spot within 0.85 of a stroke: the far point's 2.08 px is past
+        // 0.85 x 2.365 = 2.010 px.
+        StrokeCase{"uhd_small_sensor_stricter_factor", Fields::uhdSmall, std::nullopt, 0.85,
+                   {2.287016291293931, 2.0362471178833146, 2.0822105208775397},
+                   {3.340275577149810, 2.404296787199681, 2.010205574754446},
+                   {true, true, false}, CheckStatus::fail, CheckPointId::far, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The best focus balances the zone's places in frame: centre's near point sits on the frame's
+// lower edge, so the zone's near end is where the whole plate has come in, at depth 15.6576 m
+// (a = 14.8895 m), not the point's 15.4977 m.
+TEST(SharpZone, BestFocusIgnoresPlacesOutOfFrame)
+{
+    const CheckResult r = check(Fields::centre, centre_straight_aheadSettings());
+    ASSERT_FALSE(r.point(CheckPointId::near)->inFrame);
+    ASSERT_TRUE(r.depthOfField.has_value());
+    const DepthOfField& d = *r.depthOfField;
+    expectClose(d.zoneNear, 15.6576450838, "zoneNear");
+    expectClose(d.zoneFar, 24.7173710435, "zoneFar");
+    expectClose(d.bestFocus, 19.1710547921, "bestFocus");
+    EXPECT_TRUE(d.sharp);
+}
+
+struct RetypeCase {
+    const char* name;
+    RecordFields record;
+    std::optional<double> cocPx;
+};
+void PrintTo(const RetypeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HintedFocus : public ::testing::TestWithParam<RetypeCase> {};
+
+// Typing the hinted focus back never costs the readable stretch any length (to the search's
+// centimetre), and the zone it was hinted for is then sharp.
+TEST_P(HintedFocus, TypedBackKeepsTheStretch)
+{
+    const RetypeCase& c = GetParam();
+    CheckSettings s = with(basicProfile(), 1.0 / 2000);
+    s.cocPx = c.cocPx;
+    const CheckResult before = check(c.record, s);
+    ASSERT_TRUE(before.depthOfField.has_value());
+    s.focusM = before.depthOfField->bestFocus;
+    const CheckResult after = check(c.record, s);
+    EXPECT_GE(after.readable.length, before.readable.length - readableResolutionM)
+        << before.readable.length << " -> " << after.readable.length;
+    ASSERT_TRUE(after.depthOfField.has_value());
+    if (before.depthOfField->apertureMin && *before.depthOfField->apertureMin <= 1.6
+        && 1.6 <= *before.depthOfField->apertureMax) {
+        EXPECT_TRUE(after.depthOfField->sharp);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HintedFocus,
+                         ::testing::Values(RetypeCase{"centre_fixed_circle", Fields::centre, 2.0},
+                                           RetypeCase{"centre_by_strokes", Fields::centre, std::nullopt},
+                                           RetypeCase{"wide_fixed_circle", Fields::wide, 2.0},
+                                           RetypeCase{"wide_by_strokes", Fields::wide, std::nullopt},
+                                           RetypeCase{"uhd_small_by_strokes", Fields::uhdSmall, std::nullopt},
+                                           RetypeCase{"ip_by_strokes", Fields::ip, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the whole-result summaries ----
 
