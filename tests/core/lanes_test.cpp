@@ -215,6 +215,98 @@ TEST(Lanes, ThreeLanesTheThirdOutOfFrame)
     EXPECT_EQ(r.lanes[0].readable.to, checks.readable.to);
 }
 
+// The same camera with a 16 mm lens 8 m up, aimed 50 m out: the far lanes run into the frame's
+// side well past the place nearest the axis, and are seen there over some 50-70 m.
+Site farAimedSite()
+{
+    Site s = threeLaneSite();
+    CalcRecord& r = s.computed;
+    r.HStand = 8;
+    r.L = 50;
+    r.zoneNear = 40;
+    r.zoneFar = 60;
+    r.frameNear = 35;
+    r.frameFar = 70;
+    return s;
+}
+
+struct StatusCase {
+    const char* name;
+    double minCharPx, maxHorizontalDeg;
+    const char* status;
+    std::optional<RuleId> rule;
+};
+void PrintTo(const StatusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LaneStatusTable : public testing::TestWithParam<StatusCase> {};
+
+// Lanes 5 and 6 (16 m and 19.5 m out) are in frame over a = 72.1-141.0 m and 87.8-140.9 m, while
+// the places nearest the axis are off the frame's side. With the 16 mm lens a character is
+// about 4.5 px there (0.058 m at 73 m depth and more, 2.8 um pixels), and the horizontal angle is at most
+// atan(16 / 72.1) = 12.5 degrees.
+TEST_P(LaneStatusTable, NamesTheFirstCauseWhereThePlateIsInFrame)
+{
+    const StatusCase& c = GetParam();
+    Site site = farAimedSite();
+    site.settings.profile.setRule(RuleId::minCharPx, RuleLimit{c.minCharPx, {}});
+    site.settings.profile.setRule(RuleId::maxHorizontalDeg, RuleLimit{c.maxHorizontalDeg, {}});
+    const LanesResult r = analyse(site, LaneSettings{6, {}, {}}, {});
+    ASSERT_EQ(r.lanes.size(), 6u);
+    const double seenFrom[] = {72.08, 87.82};
+    const double seenTo[] = {141.01, 140.87};
+    for (std::size_t i = 4; i < 6; ++i) {
+        SCOPED_TRACE(i + 1);
+        const LaneReading& lane = r.lanes[i];
+        ASSERT_TRUE(lane.inFrameFrom && lane.inFrameTo);
+        EXPECT_NEAR(*lane.inFrameFrom, seenFrom[i - 4], 0.01);
+        EXPECT_NEAR(*lane.inFrameTo, seenTo[i - 4], 0.01);
+        EXPECT_FALSE(lane.readable.fromAlong);
+        EXPECT_STREQ(laneStatusKey(lane), c.status);
+        ASSERT_TRUE(lane.readable.why);
+        EXPECT_EQ(lane.readable.why->rule, c.rule);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lanes, LaneStatusTable,
+    testing::Values(
+        // The characters are too small everywhere the plate is seen.
+        StatusCase{"characters_too_small", 10, 35, "rule", RuleId::minCharPx},
+        // Both fail everywhere: the first in the table is named.
+        StatusCase{"two_rules_fail_the_first_is_named", 10, 5, "rule", RuleId::minCharPx},
+        // Characters of 1 px pass; a 5 degree angle needs a over 183 m, past the frame.
+        StatusCase{"only_the_angle_fails", 1, 5, "rule", RuleId::maxHorizontalDeg}),
+    [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+
+TEST(Lanes, StatusTextOfALaneSeenOffTheAxis)
+{
+    const LanesResult r = analyse(farAimedSite(), LaneSettings{5, {}, {}}, {});
+    ASSERT_EQ(r.lanes.size(), 5u);
+    EXPECT_EQ(laneStatusText(r.lanes[4]), "нарушено правило «Высота символа»");
+}
+
+TEST(Lanes, APlateSeenOverAFewCentimetresIsStillRead)
+{
+    // A lane 8.574 m out clips the frame's corner: the plate is whole on the sensor only for
+    // a = 30.325-30.366 m, shorter than the 0.25 m search step. With 1 px characters every rule
+    // holds there.
+    Site site = threeLaneSite();
+    site.settings.profile.setRule(RuleId::minCharPx, RuleLimit{1, {}});
+    const LanesResult r = analyse(site, LaneSettings{1, 8.574 - 1.75, {}}, {});
+    ASSERT_EQ(r.lanes.size(), 1u);
+    const LaneReading& lane = r.lanes[0];
+    ASSERT_TRUE(lane.inFrameFrom && lane.inFrameTo);
+    EXPECT_NEAR(*lane.inFrameFrom, 30.3252, 1e-3);
+    EXPECT_NEAR(*lane.inFrameTo, 30.3662, 1e-3);
+    ASSERT_TRUE(lane.readable.fromAlong && lane.readable.toAlong);
+    EXPECT_NEAR(*lane.readable.fromAlong, 30.3252, readableResolutionM);
+    EXPECT_NEAR(*lane.readable.toAlong, 30.3662, readableResolutionM);
+    EXPECT_STREQ(laneStatusKey(lane), "readable");
+}
+
 TEST(Lanes, FollowingGapsAtThePlannedPoints)
 {
     const LanesResult r = analyse(threeLaneSite(), LaneSettings{3, {}, {}}, {car, van, truck});
