@@ -566,6 +566,30 @@ ReadableStretch findReadable(const Camera& camera, const Measure& m, double h, d
     return best;
 }
 
+// Why no place in [from, to] (where the plate is in frame) can be read: the earliest cause, in
+// the order Measure::cause tries them, that holds anywhere there. Empty when every place sampled
+// reads.
+std::optional<Unreadable> firstCauseOver(const Measure& m, double from, double to, std::optional<double> seed)
+{
+    const auto rank = [](const Unreadable& u) {
+        return static_cast<std::size_t>(u.cause) * (ruleCount + 1) + (u.rule ? static_cast<std::size_t>(*u.rule) : 0);
+    };
+    std::size_t count = static_cast<std::size_t>(std::ceil((to - from) / readableCoarseStepM)) + 1;
+    count = std::clamp<std::size_t>(count, 2, readableMaxSamples);
+    std::optional<Unreadable> first;
+    const auto look = [&](double a) {
+        const std::optional<Unreadable> why = m.cause(a);
+        // The ends are in frame only to rounding.
+        if (why && why->cause != UnreadableCause::outOfFrame && (!first || rank(*why) < rank(*first)))
+            first = why;
+    };
+    for (std::size_t i = 0; i < count; ++i)
+        look(from + (to - from) * static_cast<double>(i) / static_cast<double>(count - 1));
+    if (seed && *seed > from && *seed < to)
+        look(*seed);
+    return first;
+}
+
 // The depth of field for the zone's near and far depths.
 std::optional<DepthOfField> depthOfField(const InstalledCamera& cam, const Resolved& s, double zNear, double zFar)
 {
@@ -991,11 +1015,20 @@ std::optional<TrackReading> readTrackAt(const CalcRecord& computed, const CalcRe
         out.inFrameTo = seen->second;
     }
     out.readable = findReadable(*camera, measure, offsetY, computed.L, s.v, cam->imagesPerSecond, {out.aimAlong});
+    // A plate in frame over less than a step may fall between the samples: its ends are tried too.
+    if (!out.readable.fromAlong && out.inFrameFrom)
+        out.readable = findReadable(*camera, measure, offsetY, computed.L, s.v, cam->imagesPerSecond,
+                                    {out.aimAlong, out.inFrameFrom, out.inFrameTo});
     if (out.readable.fromAlong) {
         out.readable.from = std::hypot(*out.readable.fromAlong, offsetY);
         out.readable.to = std::hypot(*out.readable.toAlong, offsetY);
     } else {
-        out.readable.why = out.aimAlong ? measure.cause(*out.aimAlong) : std::nullopt;
+        // The place nearest the axis may be off a wide frame while the plate is seen elsewhere:
+        // why is said where it is seen.
+        if (out.inFrameFrom)
+            out.readable.why = firstCauseOver(measure, *out.inFrameFrom, *out.inFrameTo, out.aimAlong);
+        if (!out.readable.why && out.aimAlong)
+            out.readable.why = measure.cause(*out.aimAlong);
         if (!out.readable.why)
             out.readable.why = Unreadable{UnreadableCause::noPoint, std::nullopt};
     }

@@ -335,7 +335,9 @@ struct TrackReading {
     std::optional<double> inFrameFrom;  // a where the whole plate is on the sensor; empty: nowhere
     std::optional<double> inFrameTo;
     std::optional<double> aimAlong;     // a of the place whose sight line is nearest the optical
-                                        // axis; readable.why is taken there when no stretch
+                                        // axis; readable.why is taken there when no stretch and
+                                        // the plate is nowhere in frame, else it is the first
+                                        // cause that holds where the plate is in frame
 };
 // Nullopt when the camera cannot be resolved or aimed, or y is not finite.
 std::optional<TrackReading> readTrackAt(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings,
