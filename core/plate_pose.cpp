@@ -627,8 +627,8 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
     }
     const PoseChoice choice = choosePlatePose(candidates, plate.heightM);
     if (!choice.chosen) {
-        // Cameras hang above the plates they read, in front of them: a frame that gives only a
-        // pose below the plate was clicked wrong.
+        // Cameras hang above the plates they read: corners that give only poses below the plate
+        // are clicked wrong, or the plate is too small in the frame to tell.
         const bool anyInFront = std::any_of(candidates.begin(), candidates.end(),
                                             [](const PoseCandidate& c) { return c.cornersInFront && c.along > 0; });
         out.error = anyInFront ? text::translate("PlatePose", "По этим углам камера оказывается ниже номера: "
