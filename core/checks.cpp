@@ -898,6 +898,22 @@ CheckStatus rateValue(double value, const RuleLimit& limit, RuleSense sense)
     return meets(passBound) ? CheckStatus::pass : CheckStatus::marginal;
 }
 
+std::string ratedValueText(double value, RuleSense sense, double limit, int decimals)
+{
+    const std::string nearest = formatFixed(value, decimals);
+    if (!std::isfinite(value) || !std::isfinite(limit))
+        return nearest;
+    const auto meets = [sense, limit](double x) { return sense == RuleSense::atLeast ? x >= limit : x <= limit; };
+    const bool passes = meets(value);
+    const double shown = parseReal(nearest);
+    if (meets(shown) == passes)
+        return nearest;
+    // The nearest is within half a unit of the value, so one unit back puts it on the value's side.
+    const double unit = std::pow(10.0, -decimals);
+    const bool up = (sense == RuleSense::atLeast) == passes;
+    return formatFixed(up ? shown + unit : shown - unit, decimals);
+}
+
 CheckStatus CheckResult::worstStatus() const
 {
     CheckStatus worst = CheckStatus::pass;
