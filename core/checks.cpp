@@ -19,8 +19,8 @@ namespace {
 constexpr double reciprocalShutterBelowS = 0.1;
 // The Airy disc's diameter is 2.44 lambda N.
 constexpr double airyDiscFactor = 2.44;
-// The coarse search for the readable stretch steps at most this far, and at most one image's
-// travel, so that a stretch it steps over would hold no whole image.
+// The rules that may turn along the track (pixel sizes, blur) are sampled at most this far apart,
+// and at most one image's travel: their quantities change direction at most once in a step.
 constexpr double readableCoarseStepM = 0.25;
 constexpr std::size_t readableMaxSamples = 20000;
 constexpr double mmPerM = 1000.0;
@@ -197,14 +197,9 @@ public:
         return finiteOrEmpty(px * k.z0 * k.z0 / den);
     }
 
-    // The places a in [from, to] on the track y = h where the plate's centre falls on the
-    // sensor. The centre's camera coordinates are linear in a, so each frame edge is a linear
-    // bound on a. Empty when there are none.
-    std::optional<std::pair<double, double>> centreOnSensor(double h, double from, double to) const
-    {
-        return pointOnSensor(Vec3{0, h, 0}, from, to);
-    }
-    // The same for the point base + (a, 0, 0).
+    // The places a in [from, to] on the track where the point base + (a, 0, 0) falls on the
+    // sensor. Its camera coordinates are linear in a, so each frame edge is a linear bound on a.
+    // Empty when there are none.
     std::optional<std::pair<double, double>> pointOnSensor(Vec3 base, double from, double to) const
     {
         const Vec3 v0 = base - C_;
@@ -357,7 +352,46 @@ public:
         return std::nullopt;
     }
 
-    bool readable(double a) const { return !cause(a); }
+    // The conditions of readability one at a time, for the stretch search.
+    bool inFrameAt(double a) const { return inFrame(a); }
+    bool sharpAt(double a) const { return sharp(a); }
+    bool withinRangeAt(double a) const { return !(s_.rangeM > 0) || slant(a) <= s_.rangeM; }
+    bool ruleHolds(RuleId id, double a) const
+    {
+        const std::optional<double> value = valueAt(id, a);
+        if (!value)
+            return id != RuleId::maxBlurPx;
+        return rateValue(*value, *profile_.rule(id), ruleInfo(id).sense) != CheckStatus::fail;
+    }
+    // How far the rule's value is on the passing side of its limit (negative when it fails);
+    // minus infinity where the value is not known.
+    double ruleMargin(RuleId id, double a) const
+    {
+        const std::optional<double> value = valueAt(id, a);
+        if (!value)
+            return -std::numeric_limits<double>::infinity();
+        const double limit = profile_.rule(id)->limit;
+        return ruleInfo(id).sense == RuleSense::atLeast ? *value - limit : limit - *value;
+    }
+    // The profile's per-point rules the search rates (an unknown observation angle is not rated).
+    std::vector<RuleId> searchedRules() const
+    {
+        std::vector<RuleId> out;
+        for (RuleId id : rated_)
+            if (id != RuleId::maxObservationDeg || s_.offsetM)
+                out.push_back(id);
+        return out;
+    }
+    // a where the plate is at the focus depth, where the blur spot is least; empty when the
+    // depth does not change along the track.
+    std::optional<double> sharpestAlong() const
+    {
+        const double z0 = camera_.depth({0, h_, 0});
+        const double slope = camera_.depth({1, h_, 0}) - z0;
+        if (!(std::fabs(slope) > 0))
+            return std::nullopt;
+        return finiteOrEmpty((s_.focusDepth - z0) / slope);
+    }
 
     // A per-point rule's quantity at a along the track.
     std::optional<double> valueAt(RuleId id, double a) const
@@ -498,13 +532,20 @@ bool allFinite(const CheckPoint& p)
     return true;
 }
 
-// The edge between an unreadable place `bad` and a readable one `good`, to half the resolution,
-// taken on the readable side.
-double refineEdge(const Measure& m, double bad, double good)
+// A stretch [from, to] of the track, a in metres.
+struct Span {
+    double from = 0;
+    double to = 0;
+};
+
+// The edge between a place `bad` where a condition fails and a place `good` where it holds, to
+// half the resolution, taken on the side where it holds.
+template <class Holds>
+double refineEdge(const Holds& holds, double bad, double good)
 {
     while (std::fabs(good - bad) > readableResolutionM / 2) {
         const double mid = (bad + good) / 2;
-        if (m.readable(mid))
+        if (holds(mid))
             good = mid;
         else
             bad = mid;
@@ -512,52 +553,195 @@ double refineEdge(const Measure& m, double bad, double good)
     return good;
 }
 
-ReadableStretch findReadable(const Camera& camera, const Measure& m, double h, double L, double v,
-                             double imagesPerSecond, std::initializer_list<std::optional<double>> seeds)
+// Narrows [lo, hi] to where a condition holds whose places form one interval: one that only
+// grows or only shrinks along the track, or the sharpness, whose blur spot falls to the focus
+// and grows beyond it (`peak`, where it holds best). Holding at both ends it holds between;
+// otherwise each edge is bisected from a place where it holds, so an interval of any length is
+// found. False when it holds nowhere in [lo, hi].
+template <class Holds>
+bool narrowTo(const Holds& holds, double& lo, double& hi, std::optional<double> peak = std::nullopt)
 {
-    ReadableStretch best;
-    // Only where the plate's centre is on the sensor can its corners be: the search looks there.
-    const std::optional<std::pair<double, double>> seen =
-        camera.centreOnSensor(h, 0.0, readableSearchFactor * L + readableSearchMarginM);
-    if (!seen)
-        return best;
-    const auto [first, last] = *seen;
-    double step = readableCoarseStepM;
-    if (v > 0 && imagesPerSecond > 0)
-        step = std::min(step, v / imagesPerSecond);
-    step = std::max(step, readableResolutionM);
-    std::size_t count = static_cast<std::size_t>(std::ceil((last - first) / step)) + 1;
-    count = std::clamp<std::size_t>(count, 2, readableMaxSamples);
-    std::vector<double> samples(count);
-    for (std::size_t i = 0; i < count; ++i)
-        samples[i] = first + (last - first) * static_cast<double>(i) / static_cast<double>(count - 1);
-    // The check points are sampled too, so a stretch through one of them is never stepped over.
-    for (const std::optional<double>& seed : seeds)
-        if (seed && *seed >= first && *seed <= last)
-            samples.push_back(*seed);
-    std::sort(samples.begin(), samples.end());
+    const bool atLo = holds(lo);
+    const bool atHi = holds(hi);
+    if (atLo && atHi)
+        return true;
+    if (atLo) {
+        hi = refineEdge(holds, hi, lo);
+        return true;
+    }
+    if (atHi) {
+        lo = refineEdge(holds, lo, hi);
+        return true;
+    }
+    if (!peak || !(*peak > lo && *peak < hi) || !holds(*peak))
+        return false;
+    const double top = *peak;
+    lo = refineEdge(holds, lo, top);
+    hi = refineEdge(holds, hi, top);
+    return true;
+}
 
-    std::vector<char> ok(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        ok[i] = m.readable(samples[i]) ? 1 : 0;
+// The rules whose quantity only grows or only shrinks along the track (the pixel density with
+// the depth, the angles and the slant with the distance): their places are one interval.
+bool monotoneAlongTrack(RuleId id)
+{
+    switch (id) {
+    case RuleId::minPpm:
+    case RuleId::maxVerticalDeg:
+    case RuleId::maxHorizontalDeg:
+    case RuleId::maxAngleSumDeg:
+    case RuleId::maxObservationDeg: return true;
+    default: return false;
+    }
+}
 
-    for (std::size_t i = 0; i < samples.size();) {
+// The runs of `samples` (ascending, over [lo, hi]) where a rule holds whose quantity may turn
+// (the pixel sizes, the blur). It is taken to turn at most once between neighbouring samples:
+// each change between two samples is bisected, and where the margin peaks at a sample that
+// fails, the peak is sought between its neighbours, so that a run between two failing samples
+// is found too.
+std::vector<Span> ruleRuns(const Measure& m, RuleId id, const std::vector<double>& samples)
+{
+    const auto holds = [&](double a) { return m.ruleHolds(id, a); };
+    const std::size_t n = samples.size();
+    std::vector<double> margin(n);
+    std::vector<char> ok(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        margin[i] = m.ruleMargin(id, samples[i]);
+        ok[i] = holds(samples[i]) ? 1 : 0;
+    }
+    std::vector<Span> runs;
+    for (std::size_t i = 0; i < n;) {
         if (!ok[i]) {
+            const bool risesTo = i == 0 || margin[i] >= margin[i - 1];
+            const bool fallsFrom = i + 1 == n || margin[i] >= margin[i + 1];
+            const bool turns = (i > 0 && margin[i] > margin[i - 1]) || (i + 1 < n && margin[i] > margin[i + 1]);
+            const bool neighboursFail = (i == 0 || !ok[i - 1]) && (i + 1 == n || !ok[i + 1]);
+            if (risesTo && fallsFrom && turns && neighboursFail && std::isfinite(margin[i])) {
+                // Golden-section search for the greatest margin between the neighbours.
+                constexpr double inverseGolden = 0.6180339887498949;
+                double a = samples[i == 0 ? 0 : i - 1];
+                double b = samples[i + 1 == n ? i : i + 1];
+                double x1 = b - inverseGolden * (b - a);
+                double x2 = a + inverseGolden * (b - a);
+                double m1 = m.ruleMargin(id, x1);
+                double m2 = m.ruleMargin(id, x2);
+                while (b - a > readableResolutionM / 2) {
+                    if (m1 >= m2) {
+                        b = x2;
+                        x2 = x1;
+                        m2 = m1;
+                        x1 = b - inverseGolden * (b - a);
+                        m1 = m.ruleMargin(id, x1);
+                    } else {
+                        a = x1;
+                        x1 = x2;
+                        m1 = m2;
+                        x2 = a + inverseGolden * (b - a);
+                        m2 = m.ruleMargin(id, x2);
+                    }
+                }
+                const double top = m1 >= m2 ? x1 : x2;
+                if (holds(top)) {
+                    const double left = samples[i == 0 ? 0 : i - 1];
+                    const double right = samples[i + 1 == n ? i : i + 1];
+                    runs.push_back({holds(left) ? left : refineEdge(holds, left, top),
+                                    holds(right) ? right : refineEdge(holds, right, top)});
+                }
+            }
             ++i;
             continue;
         }
         std::size_t j = i;
-        while (j + 1 < samples.size() && ok[j + 1])
+        while (j + 1 < n && ok[j + 1])
             ++j;
-        // Beyond the first and last samples the plate is off the sensor or off the search.
-        const double from = i == 0 ? samples[i] : refineEdge(m, samples[i - 1], samples[i]);
-        const double until = j + 1 == samples.size() ? samples[j] : refineEdge(m, samples[j + 1], samples[j]);
-        if (!best.fromAlong || until - from > best.length) {
-            best.fromAlong = from;
-            best.toAlong = until;
-            best.length = until - from;
-        }
+        runs.push_back({i == 0 ? samples[i] : refineEdge(holds, samples[i - 1], samples[i]),
+                        j + 1 == n ? samples[j] : refineEdge(holds, samples[j + 1], samples[j])});
         i = j + 1;
+    }
+    std::sort(runs.begin(), runs.end(), [](const Span& x, const Span& y) { return x.from < y.from; });
+    return runs;
+}
+
+// The places in both lists of runs (each ascending and apart).
+std::vector<Span> intersect(const std::vector<Span>& x, const std::vector<Span>& y)
+{
+    std::vector<Span> out;
+    for (std::size_t i = 0, j = 0; i < x.size() && j < y.size();) {
+        const double from = std::max(x[i].from, y[j].from);
+        const double to = std::min(x[i].to, y[j].to);
+        if (from <= to)
+            out.push_back({from, to});
+        if (x[i].to < y[j].to)
+            ++i;
+        else
+            ++j;
+    }
+    return out;
+}
+
+// The longest run of readable places. Each condition is bracketed on its own: the frame, the
+// sharpness, the illuminator's reach and the monotone rules each hold on one interval, whose
+// edges are bisected; the rules that may turn are sampled inside what is left and their changes
+// bisected. So a readable run is found however short it is, its ends to the resolution.
+ReadableStretch findReadable(const Measure& m, double L, double v, double imagesPerSecond,
+                             std::initializer_list<std::optional<double>> seeds)
+{
+    ReadableStretch best;
+    const std::optional<std::pair<double, double>> seen = m.inFrameAlong(0.0, readableSearchFactor * L + readableSearchMarginM);
+    if (!seen)
+        return best;
+    double lo = seen->first;
+    double hi = seen->second;
+    if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi))
+        return best;
+    // The frame's interval is worked from the corners' linear bounds; the point test decides at
+    // its very ends.
+    if (!narrowTo([&](double a) { return m.inFrameAt(a); }, lo, hi, (lo + hi) / 2))
+        return best;
+    if (!narrowTo([&](double a) { return m.withinRangeAt(a); }, lo, hi))
+        return best;
+    if (!narrowTo([&](double a) { return m.sharpAt(a); }, lo, hi, m.sharpestAlong()))
+        return best;
+    std::vector<RuleId> turning;
+    for (RuleId id : m.searchedRules()) {
+        if (!monotoneAlongTrack(id)) {
+            turning.push_back(id);
+            continue;
+        }
+        if (!narrowTo([&](double a) { return m.ruleHolds(id, a); }, lo, hi))
+            return best;
+    }
+
+    std::vector<Span> runs{{lo, hi}};
+    if (!turning.empty()) {
+        double step = readableCoarseStepM;
+        if (v > 0 && imagesPerSecond > 0)
+            step = std::min(step, v / imagesPerSecond);
+        step = std::max(step, readableResolutionM);
+        std::size_t count = static_cast<std::size_t>(std::ceil((hi - lo) / step)) + 1;
+        count = std::clamp<std::size_t>(count, 2, readableMaxSamples);
+        std::vector<double> samples(count);
+        for (std::size_t i = 0; i < count; ++i)
+            samples[i] = lo + (hi - lo) * static_cast<double>(i) / static_cast<double>(count - 1);
+        // The check points are sampled too, so that each is rated where it is.
+        for (const std::optional<double>& seed : seeds)
+            if (seed && *seed > lo && *seed < hi)
+                samples.push_back(*seed);
+        std::sort(samples.begin(), samples.end());
+        for (RuleId id : turning) {
+            runs = intersect(runs, ruleRuns(m, id, samples));
+            if (runs.empty())
+                return best;
+        }
+    }
+
+    for (const Span& run : runs) {
+        if (!best.fromAlong || run.to - run.from > best.length) {
+            best.fromAlong = run.from;
+            best.toAlong = run.to;
+            best.length = run.to - run.from;
+        }
     }
     if (best.fromAlong && v > 0) {
         const double frames = std::floor(best.length / v * imagesPerSecond);
@@ -738,6 +922,22 @@ CheckStatus rateValue(double value, const RuleLimit& limit, RuleSense sense)
     return meets(passBound) ? CheckStatus::pass : CheckStatus::marginal;
 }
 
+std::string ratedValueText(double value, RuleSense sense, double limit, int decimals)
+{
+    const std::string nearest = formatFixed(value, decimals);
+    if (!std::isfinite(value) || !std::isfinite(limit))
+        return nearest;
+    const auto meets = [sense, limit](double x) { return sense == RuleSense::atLeast ? x >= limit : x <= limit; };
+    const bool passes = meets(value);
+    const double shown = parseReal(nearest);
+    if (meets(shown) == passes)
+        return nearest;
+    // The nearest is within half a unit of the value, so one unit back puts it on the value's side.
+    const double unit = std::pow(10.0, -decimals);
+    const bool up = (sense == RuleSense::atLeast) == passes;
+    return formatFixed(up ? shown + unit : shown - unit, decimals);
+}
+
 CheckStatus CheckResult::worstStatus() const
 {
     CheckStatus worst = CheckStatus::pass;
@@ -838,7 +1038,7 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
     const std::optional<CheckPoint>& farP = result.point(CheckPointId::far);
 
     // The readable stretch, and why there is none at the optimum point.
-    result.readable = findReadable(*camera, measure, r.h, r.L, v, cam.imagesPerSecond, {along[0], along[1], along[2]});
+    result.readable = findReadable(measure, r.L, v, cam.imagesPerSecond, {along[0], along[1], along[2]});
     if (result.readable.fromAlong) {
         result.readable.from = std::hypot(*result.readable.fromAlong, r.h);
         result.readable.to = std::hypot(*result.readable.toAlong, r.h);
@@ -1014,10 +1214,10 @@ std::optional<TrackReading> readTrackAt(const CalcRecord& computed, const CalcRe
         out.inFrameFrom = seen->first;
         out.inFrameTo = seen->second;
     }
-    out.readable = findReadable(*camera, measure, offsetY, computed.L, s.v, cam->imagesPerSecond, {out.aimAlong});
-    // A plate in frame over less than a step may fall between the samples: its ends are tried too.
+    out.readable = findReadable(measure, computed.L, s.v, cam->imagesPerSecond, {out.aimAlong});
+    // A plate in frame over a short stretch only: its ends are tried as starting places too.
     if (!out.readable.fromAlong && out.inFrameFrom)
-        out.readable = findReadable(*camera, measure, offsetY, computed.L, s.v, cam->imagesPerSecond,
+        out.readable = findReadable(measure, computed.L, s.v, cam->imagesPerSecond,
                                     {out.aimAlong, out.inFrameFrom, out.inFrameTo});
     if (out.readable.fromAlong) {
         out.readable.from = std::hypot(*out.readable.fromAlong, offsetY);

@@ -311,6 +311,13 @@ std::string readableText(const ReadableStretch& stretch);
 // The status of one value against a bound, as every rule rates.
 CheckStatus rateValue(double value, const RuleLimit& limit, RuleSense sense);
 
+// A rated value as shown, with `decimals` decimals: rounded to the nearest, except where that
+// would put it on the other side of `limit` than the value itself: then one last-decimal unit
+// towards its own side. Against "at least 15" 14.97 shows "14.9" and 15.04 "15.0"; against
+// "at most 2" 2.03 shows "2.1" at one decimal. Every text that shows a rated value takes it from
+// here, so no shown value contradicts its status.
+std::string ratedValueText(double value, RuleSense sense, double limit, int decimals);
+
 // ---- other tracks, seen by the same camera ----
 
 // The installed camera's aim in road axes (x along the road, y across towards the planned

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -512,6 +513,119 @@ TEST(Projection, ScanDefaultsFollowTheAnalogHeights)
         EXPECT_EQ(defaultScan(rows), ScanMode::progressive) << rows;
 }
 
+// ---- short readable stretches ----
+
+// Readable as the checks define it, judged from the point alone: the whole plate in frame,
+// sharp, within the illuminator's reach and every profile rule met (an unknown blur fails).
+bool readableAt(const RecordFields& f, const CheckSettings& s, double along)
+{
+    const std::optional<CheckPoint> p = planPointAt(computedRecord(f), typedRecord(f), s, along);
+    if (!p || !p->inFrame || !p->sharp || p->withinRange == false)
+        return false;
+    const std::pair<RuleId, std::optional<double>> values[] = {
+        {RuleId::minCharPx, p->charPx},
+        {RuleId::minStrokePx, p->strokePx},
+        {RuleId::minPlatePx, p->platePx},
+        {RuleId::minPpm, p->ppm},
+        {RuleId::maxVerticalDeg, p->verticalDeg},
+        {RuleId::maxHorizontalDeg, p->horizontalDeg},
+        {RuleId::maxAngleSumDeg, p->verticalDeg + p->horizontalDeg},
+        {RuleId::maxBlurPx, p->blurPx},
+        {RuleId::maxObservationDeg, p->observationDeg},
+    };
+    for (const auto& [id, value] : values) {
+        const std::optional<RuleLimit>& limit = s.profile.rule(id);
+        if (!limit || (!value && id == RuleId::maxObservationDeg))
+            continue;
+        if (!value || rateValue(*value, *limit, ruleInfo(id).sense) == CheckStatus::fail)
+            return false;
+    }
+    return true;
+}
+
+// Straight ahead (h = 0, H = 5, L = 20) the depth of the road point a is (20 a + 25) / sqrt(425).
+double alongForDepthStraightAhead(double depth)
+{
+    return (depth * std::sqrt(425.0) - 25) / 20;
+}
+
+struct ShortStretchCase {
+    const char* name;
+    CheckSettings settings;
+    // The ends worked by hand where a closed form gives them; else only the property below.
+    std::optional<double> from, to;
+};
+void PrintTo(const ShortStretchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+CheckSettings verticalAngleAgainstCharacter()
+{
+    // The vertical angle allows only d >= 24.26 m; the character is tall enough up to 24.307 m
+    // (the straight-ahead case above).
+    CheckSettings s = centre_straight_aheadSettings();
+    s.profile.setRule(RuleId::maxVerticalDeg, lim(std::atan2(5.0, 24.26) * 180 / std::numbers::pi));
+    return s;
+}
+CheckSettings blurAgainstCharacter()
+{
+    // A shutter long enough that the blur (falling with distance) passes only from about 24.23 m.
+    return with(basicProfile(), 0.5e-3 * 2 / 0.446227483341);
+}
+CheckSettings narrowDepthOfField()
+{
+    // A circle of confusion a hair over the diffraction disc: sharp only a few centimetres round
+    // a focus 2.25 m beyond the optimum point, where no check point lies.
+    CheckSettings s = centre_straight_aheadSettings();
+    s.cocPx = 1.08783;
+    s.focusM = (20 * 22.25 + 25) / std::sqrt(425.0);
+    return s;
+}
+
+class ShortStretch : public ::testing::TestWithParam<ShortStretchCase> {};
+
+// A readable stretch of a few centimetres, shorter than the search's coarse step, is found with
+// its ends to the centimetre: they are readable and a centimetre beyond each is not.
+TEST_P(ShortStretch, IsFoundWithItsEnds)
+{
+    const ShortStretchCase& c = GetParam();
+    const CheckResult r = check(Fields::centre, c.settings);
+    ASSERT_TRUE(r.readable.fromAlong.has_value());
+    const double from = *r.readable.fromAlong;
+    const double to = *r.readable.toAlong;
+    EXPECT_GE(to - from, 0.03);
+    EXPECT_LE(to - from, 0.09);
+    if (c.from) {
+        EXPECT_NEAR(*r.readable.from, *c.from, 0.01);
+        EXPECT_NEAR(*r.readable.to, *c.to, 0.01);
+    }
+    EXPECT_TRUE(readableAt(Fields::centre, c.settings, from));
+    EXPECT_TRUE(readableAt(Fields::centre, c.settings, to));
+    EXPECT_FALSE(readableAt(Fields::centre, c.settings, from - 0.01));
+    EXPECT_FALSE(readableAt(Fields::centre, c.settings, to + 0.01));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShortStretch,
+                         ::testing::Values(ShortStretchCase{"vertical_angle_against_character",
+                                                            verticalAngleAgainstCharacter(), 24.26, 24.307},
+                                           ShortStretchCase{"blur_against_character", blurAgainstCharacter(),
+                                                            std::nullopt, std::nullopt},
+                                           ShortStretchCase{"narrow_depth_of_field", narrowDepthOfField(),
+                                                            std::nullopt, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The sharp zone the depth of field gives is the stretch, where every other rule holds there.
+TEST(ShortStretch, NarrowSharpZoneIsTheDepthOfField)
+{
+    const CheckSettings s = narrowDepthOfField();
+    const CheckResult r = check(Fields::centre, s);
+    ASSERT_TRUE(r.depthOfField && r.depthOfField->nearM && r.depthOfField->farM);
+    ASSERT_TRUE(r.readable.fromAlong.has_value());
+    EXPECT_NEAR(*r.readable.fromAlong, alongForDepthStraightAhead(*r.depthOfField->nearM), 0.01);
+    EXPECT_NEAR(*r.readable.toAlong, alongForDepthStraightAhead(*r.depthOfField->farM), 0.01);
+}
+
 // ---- the whole-result summaries ----
 
 TEST(CheckSummary, FramesRuleIsImpliedAndFailsWithoutAStretch)
@@ -705,6 +819,56 @@ INSTANTIATE_TEST_SUITE_P(
         RateCase{"least_ideal_missed", 249, lim(200, 250), RuleSense::atLeast, CheckStatus::marginal},
         // A zero limit has nothing to spare.
         RateCase{"zero_least_limit", 0, lim(0), RuleSense::atLeast, CheckStatus::pass}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- showing a rated value ----
+
+struct ShownValueCase {
+    const char* name;
+    double value;
+    RuleSense sense;
+    double limit;
+    int decimals;
+    const char* shown;
+};
+void PrintTo(const ShownValueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RatedValueText : public ::testing::TestWithParam<ShownValueCase> {};
+
+// The nearest rounding, never across the limit from the value: a failing value shows failing,
+// a passing one passing.
+TEST_P(RatedValueText, NeverCrossesTheLimit)
+{
+    const ShownValueCase& c = GetParam();
+    EXPECT_EQ(ratedValueText(c.value, c.sense, c.limit, c.decimals), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RatedValueText,
+    ::testing::Values(
+        // At least 15.
+        ShownValueCase{"least_failing_just_below", 14.97, RuleSense::atLeast, 15, 1, "14.9"},
+        ShownValueCase{"least_failing_a_hair_below", std::nextafter(15.0, 0.0), RuleSense::atLeast, 15, 1, "14.9"},
+        ShownValueCase{"least_failing_rounds_down_anyway", 14.94, RuleSense::atLeast, 15, 1, "14.9"},
+        ShownValueCase{"least_at_the_limit", 15, RuleSense::atLeast, 15, 1, "15.0"},
+        ShownValueCase{"least_passing_just_over", 15.04, RuleSense::atLeast, 15, 1, "15.0"},
+        ShownValueCase{"least_far_from_the_limit", 24.46, RuleSense::atLeast, 15, 1, "24.5"},
+        // A limit between two shown values: the passing value is not rounded below it.
+        ShownValueCase{"least_passing_limit_between", 14.93, RuleSense::atLeast, 14.92, 1, "15.0"},
+        ShownValueCase{"least_failing_limit_between", 14.91, RuleSense::atLeast, 14.92, 1, "14.9"},
+        // Whole pixels.
+        ShownValueCase{"least_whole_failing", 169.6, RuleSense::atLeast, 170, 0, "169"},
+        ShownValueCase{"least_whole_passing", 170.4, RuleSense::atLeast, 170, 0, "170"},
+        // At most 2.
+        ShownValueCase{"most_failing_just_over", 2.03, RuleSense::atMost, 2, 1, "2.1"},
+        ShownValueCase{"most_failing_a_hair_over", std::nextafter(2.0, 3.0), RuleSense::atMost, 2, 1, "2.1"},
+        ShownValueCase{"most_passing_just_under", 1.96, RuleSense::atMost, 2, 1, "2.0"},
+        ShownValueCase{"most_passing_limit_between", 14.951, RuleSense::atMost, 14.96, 1, "14.9"},
+        ShownValueCase{"most_failing_two_decimals", 22.004, RuleSense::atMost, 22, 2, "22.01"},
+        ShownValueCase{"most_far_from_the_limit", 0.64, RuleSense::atMost, 2, 1, "0.6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RuleKeys, ProfileKeysNameTheirRulesOnly)
