@@ -1024,6 +1024,10 @@
         <source>Угол «%1» (%2, %3) лежит вне кадра %4×%5: углы отмечаются на самом кадре</source>
         <translation>Corner &quot;%1&quot; (%2, %3) lies outside the %4×%5 frame: corners are marked on the frame itself</translation>
     </message>
+    <message>
+        <source>По этим углам камера оказывается ниже номера: проверьте отмеченные углы или возьмите кадр, где номер крупнее</source>
+        <translation>By these corners the camera comes out below the plate: check the marked corners or take a frame where the plate is larger</translation>
+    </message>
 </context>
 <context>
     <name>Recalc</name>
