@@ -798,6 +798,30 @@ ReadableStretch findReadable(const Measure& m, double L, double v, double images
     return best;
 }
 
+// Why no place in [from, to] (where the plate is in frame) can be read: the earliest cause, in
+// the order Measure::cause tries them, that holds anywhere there. Empty when every place sampled
+// reads.
+std::optional<Unreadable> firstCauseOver(const Measure& m, double from, double to, std::optional<double> seed)
+{
+    const auto rank = [](const Unreadable& u) {
+        return static_cast<std::size_t>(u.cause) * (ruleCount + 1) + (u.rule ? static_cast<std::size_t>(*u.rule) : 0);
+    };
+    std::size_t count = static_cast<std::size_t>(std::ceil((to - from) / readableCoarseStepM)) + 1;
+    count = std::clamp<std::size_t>(count, 2, readableMaxSamples);
+    std::optional<Unreadable> first;
+    const auto look = [&](double a) {
+        const std::optional<Unreadable> why = m.cause(a);
+        // The ends are in frame only to rounding.
+        if (why && why->cause != UnreadableCause::outOfFrame && (!first || rank(*why) < rank(*first)))
+            first = why;
+    };
+    for (std::size_t i = 0; i < count; ++i)
+        look(from + (to - from) * static_cast<double>(i) / static_cast<double>(count - 1));
+    if (seed && *seed > from && *seed < to)
+        look(*seed);
+    return first;
+}
+
 // One end of what the depth of field covers: its depth and the widest spot it may have there,
 // both on the sensor's scale (metres).
 struct SharpEnd {
@@ -1041,6 +1065,22 @@ CheckStatus rateValue(double value, const RuleLimit& limit, RuleSense sense)
                              : sense == RuleSense::atLeast ? limit.limit + spare
                                                            : limit.limit - spare;
     return meets(passBound) ? CheckStatus::pass : CheckStatus::marginal;
+}
+
+std::string ratedValueText(double value, RuleSense sense, double limit, int decimals)
+{
+    const std::string nearest = formatFixed(value, decimals);
+    if (!std::isfinite(value) || !std::isfinite(limit))
+        return nearest;
+    const auto meets = [sense, limit](double x) { return sense == RuleSense::atLeast ? x >= limit : x <= limit; };
+    const bool passes = meets(value);
+    const double shown = parseReal(nearest);
+    if (meets(shown) == passes)
+        return nearest;
+    // The nearest is within half a unit of the value, so one unit back puts it on the value's side.
+    const double unit = std::pow(10.0, -decimals);
+    const bool up = (sense == RuleSense::atLeast) == passes;
+    return formatFixed(up ? shown + unit : shown - unit, decimals);
 }
 
 CheckStatus CheckResult::worstStatus() const
@@ -1361,11 +1401,20 @@ std::optional<TrackReading> readTrackAt(const CalcRecord& computed, const CalcRe
         out.inFrameTo = seen->second;
     }
     out.readable = findReadable(measure, computed.L, s.v, cam->imagesPerSecond, {out.aimAlong});
+    // A plate in frame over a short stretch only: its ends are tried as starting places too.
+    if (!out.readable.fromAlong && out.inFrameFrom)
+        out.readable = findReadable(measure, computed.L, s.v, cam->imagesPerSecond,
+                                    {out.aimAlong, out.inFrameFrom, out.inFrameTo});
     if (out.readable.fromAlong) {
         out.readable.from = std::hypot(*out.readable.fromAlong, offsetY);
         out.readable.to = std::hypot(*out.readable.toAlong, offsetY);
     } else {
-        out.readable.why = out.aimAlong ? measure.cause(*out.aimAlong) : std::nullopt;
+        // The place nearest the axis may be off a wide frame while the plate is seen elsewhere:
+        // why is said where it is seen.
+        if (out.inFrameFrom)
+            out.readable.why = firstCauseOver(measure, *out.inFrameFrom, *out.inFrameTo, out.aimAlong);
+        if (!out.readable.why && out.aimAlong)
+            out.readable.why = measure.cause(*out.aimAlong);
         if (!out.readable.why)
             out.readable.why = Unreadable{UnreadableCause::noPoint, std::nullopt};
     }
