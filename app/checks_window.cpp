@@ -613,6 +613,7 @@ void ChecksWindow::fillDefaults()
 {
     for (const SettingInfo& info : settingInfos) {
         QString value;
+        QString placeholder;  // empty: the value
         QString note = shown(info.defaultNote);
         switch (info.id) {
         case CheckSettingId::lens:
@@ -630,10 +631,16 @@ void ChecksWindow::fillDefaults()
             value = trimmed(defaultAperture, 2);
             break;
         case CheckSettingId::cocPx:
-            // Without a circle the spot is held against the plate's stroke at each place.
-            value = result_ && result_->sharpStrokeFactor && *result_->sharpStrokeFactor != 1.0
-                        ? tr("%1 толщины штриха").arg(trimmed(*result_->sharpStrokeFactor, 2))
-                        : tr("толщина штриха");
+            // Without a circle the spot is held against the plate's stroke at each place. The
+            // field says it in a word, so that it keeps the width of a number.
+            if (result_ && result_->sharpStrokeFactor && *result_->sharpStrokeFactor != 1.0) {
+                const QString factor = trimmed(*result_->sharpStrokeFactor, 2);
+                value = tr("%1 толщины штриха").arg(factor);
+                placeholder = tr("%1 штриха").arg(factor);
+            } else {
+                value = tr("толщина штриха");
+                placeholder = tr("штрих");
+            }
             break;
         case CheckSettingId::focus:
             value = record_ ? toQ(formatFixed(std::hypot(record_->L, record_->HStand), 2)) : QString();
@@ -645,7 +652,7 @@ void ChecksWindow::fillDefaults()
             break;
         }
         const SettingRow& r = rows_[index(info.id)];
-        r.edit->setPlaceholderText(value);
+        r.edit->setPlaceholderText(placeholder.isEmpty() ? value : placeholder);
         fitPlaceholder(r.edit);
         QString text = !value.isEmpty() ? value
                        : info.id == CheckSettingId::illuminatorOffset ? tr("нет")

@@ -230,6 +230,9 @@ TEST_F(ChecksWindowTest, ResetReturnsASettingToItsDefault)
     EXPECT_EQ(w->defaultLabel(CheckSettingId::illuminatorOffset)->text(),
               QStringLiteral("нет, угол наблюдения не считается"));
     EXPECT_EQ(w->settingEdit(CheckSettingId::aperture)->placeholderText(), QStringLiteral("1.6"));
+    // No circle by default: the spot is held against the stroke, said in a word in the field.
+    EXPECT_EQ(w->defaultLabel(CheckSettingId::cocPx)->text(), QStringLiteral("толщина штриха"));
+    EXPECT_EQ(w->settingEdit(CheckSettingId::cocPx)->placeholderText(), QStringLiteral("штрих"));
     EXPECT_FALSE(w->resetButton(CheckSettingId::fps)->isEnabled());
 
     retype(w->settingEdit(CheckSettingId::fps), QStringLiteral("10"));
@@ -350,13 +353,15 @@ TEST_F(ChecksWindowTest, TheReadableStretchInWordsFollowsTheScan)
     retype(w->settingEdit(CheckSettingId::shutter), QStringLiteral("1/1000"));
     // 576 rows: interlaced by default, a moving plate read from one field of 288 rows.
     EXPECT_EQ(w->scanDefaultLabel()->text(), QStringLiteral("чересстрочная (576 строк)"));
-    // The zone is sharp from 11.148 m on the ground (the depth of field's near end).
-    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 11.1–13.3 м (путь 2.2 м): 15 кадров"));
+    // The plate is whole in the frame from 10.528 m on the ground; the spot is within the stroke
+    // from 7.75 m on the axis, so the frame sets the start.
+    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 10.5–13.3 м (путь 2.8 м): 20 кадров"));
     EXPECT_EQ(w->cameraLabel()->text(), QStringLiteral("Камера: 768 × 576, чересстрочная, 25 кадр/с (50 полей/с); "
                                                        "объектив по расчёту, F = 29.32 мм"));
     // Progressive: all 576 rows, 25 images a second.
     w->scanBox()->setCurrentIndex(w->scanBox()->findData(QStringLiteral("progressive")));
-    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 11.1–22.8 м (путь 11.8 м): 42 кадра"));
+    // Its end is where the spot outgrows the stroke, 22.25 m on the axis.
+    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 10.5–22.2 м (путь 11.8 м): 42 кадра"));
     EXPECT_EQ(w->cameraLabel()->text(),
               QStringLiteral("Камера: 768 × 576, прогрессивная, 25 кадр/с; объектив по расчёту, F = 29.32 мм"));
     const int frames = rowOf(*w, QStringLiteral("Кадров на читаемом участке"));

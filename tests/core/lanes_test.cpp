@@ -321,6 +321,8 @@ Site farAimedSite()
     r.zoneFar = 60;
     r.frameNear = 35;
     r.frameFar = 70;
+    // A fixed circle of 2 px, which the far places' spot keeps within: their rules are what fail.
+    s.settings.cocPx = 2.0;
     return s;
 }
 
@@ -329,6 +331,7 @@ struct StatusCase {
     double minCharPx, maxHorizontalDeg;
     const char* status;
     std::optional<RuleId> rule;
+    bool byStrokes = false;  // no circle: the spot against the stroke
 };
 void PrintTo(const StatusCase& c, std::ostream* os)
 {
@@ -347,6 +350,8 @@ TEST_P(LaneStatusTable, NamesTheFirstCauseWhereThePlateIsInFrame)
     Site site = farAimedSite();
     site.settings.profile.setRule(RuleId::minCharPx, RuleLimit{c.minCharPx, {}});
     site.settings.profile.setRule(RuleId::maxHorizontalDeg, RuleLimit{c.maxHorizontalDeg, {}});
+    if (c.byStrokes)
+        site.settings.cocPx.reset();
     const LanesResult r = analyse(site, LaneSettings{6, {}, {}}, {});
     ASSERT_EQ(r.lanes.size(), 6u);
     const double seenFrom[] = {72.08, 87.82};
@@ -372,7 +377,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Both fail everywhere: the first in the table is named.
         StatusCase{"two_rules_fail_the_first_is_named", 10, 5, "rule", RuleId::minCharPx},
         // Characters of 1 px pass; a 5 degree angle needs a over 183 m, past the frame.
-        StatusCase{"only_the_angle_fails", 1, 5, "rule", RuleId::maxHorizontalDeg}),
+        StatusCase{"only_the_angle_fails", 1, 5, "rule", RuleId::maxHorizontalDeg},
+        // By the strokes: a stroke there is some 0.7 px (a sixth of a 4.5 px character) while the
+        // Airy disc alone at f/1.6 is 3.32 um, 1.19 px: not sharp anywhere, whatever the focus,
+        // and sharpness is tried before the rules.
+        StatusCase{"by_strokes_the_spot_is_wider_than_the_stroke", 1, 35, "notSharp", std::nullopt, true}),
     [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 TEST(Lanes, StatusTextOfALaneSeenOffTheAxis)
