@@ -130,7 +130,9 @@ CheckRows checkRows(const CheckResult& result)
                 const std::optional<CheckPoint>& p = result.points[i];
                 // A plate the camera does not see has no size in its image: never rated.
                 row.outOfFrame[i] = p && !p->inFrame;
-                row.values[i] = row.outOfFrame[i] ? shown(checkOutOfFrame) : ratedOrDash(r.values[i], info.sense, r.limit, info.decimals);
+                // Against the point's own bound where each point has one (the stroke there).
+                row.values[i] = row.outOfFrame[i] ? shown(checkOutOfFrame)
+                                                  : ratedOrDash(r.values[i], info.sense, r.limits[i].value_or(r.limit), info.decimals);
             }
         }
         const std::string limit = formatTrimmed(r.limit, info.decimals);

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "выше частота кадров или длиннее читаемый участок"},
         RowCase{"BlurSpotNamesTheBestFocusAndApertures",
                 rule(RuleId::depthOfField, CheckStatus::fail, 2, none, P::near, {2.456, 1.2, none}),
-                "Пятно нерезкости, пикс", {"2.46", "1.20", "вне кадра"}, "", "не более 2", "не выполнено (ближняя)",
+                "Пятно нерезкости, пикс", {"2.46", "1.20", "вне кадра"}, "", "не более кружка нерезкости 2", "не выполнено (ближняя)",
                 "фокусировка на 14.57 м, диафрагма от 2.0 до 5.6"},
         RowCase{"RangeNamesTheReachNeeded",
                 rule(RuleId::illuminatorRange, CheckStatus::fail, 20, none, P::optimum, {16.5, 20.25, none}),
@@ -132,6 +132,44 @@ INSTANTIATE_TEST_SUITE_P(
                 "Угол по вертикали, °", {"31.0", "25.0", "вне кадра"}, "", "не более 32.5 (лучше 30)",
                 "на пределе (ближняя)", "ниже камера или дальше зона"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct SharpLimitCase {
+    const char* name;
+    std::optional<double> strokeFactor;  // empty: a fixed circle
+    const char* limit;
+};
+void PrintTo(const SharpLimitCase& c, std::ostream* os) { *os << c.name; }
+
+class SharpLimitText : public ::testing::TestWithParam<SharpLimitCase> {};
+
+// By the strokes each point is held against its own stroke: the near spot of 2.1 px fails its
+// 2 px stroke (the worst point), and the optimum's 2.304 px, though under the near's stroke, is
+// past its own 2.3 px, so it shows 2.31, not 2.30.
+TEST_P(SharpLimitText, SaysWhatTheSpotIsHeldAgainst)
+{
+    const SharpLimitCase& c = GetParam();
+    CheckResult result = handMadeResult();
+    result.sharpStrokeFactor = c.strokeFactor;
+    RuleResult r = rule(RuleId::depthOfField, CheckStatus::fail, 2, std::nullopt, CheckPointId::near, {2.1, 2.304, std::nullopt});
+    if (c.strokeFactor)
+        r.limits = {2.0, 2.3, std::nullopt};
+    result.rules = {r};
+    const CheckRows rows = checkRows(result);
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_EQ(rows.rows[0].limit, c.limit);
+    EXPECT_EQ(rows.rows[0].values[0], "2.10");
+    // With one circle of 2 px both fail it by more than the rounding.
+    EXPECT_EQ(rows.rows[0].values[1], c.strokeFactor ? "2.31" : "2.30");
+    EXPECT_EQ(rows.rows[0].statusText(), "не выполнено (ближняя)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharpLimitText,
+    ::testing::Values(SharpLimitCase{"FixedCircle", std::nullopt, "не более кружка нерезкости 2"},
+                      SharpLimitCase{"TheStroke", 1.0, "не шире штриха"},
+                      SharpLimitCase{"PartOfTheStroke", 0.8, "не шире 0.8 штриха"},
+                      SharpLimitCase{"MoreThanTheStroke", 1.25, "не шире 1.25 штриха"}),
+    [](const ::testing::TestParamInfo<SharpLimitCase>& info) { return std::string(info.param.name); });
 
 TEST(CheckRows, PointColumnsNameTheDistanceOrADash)
 {
