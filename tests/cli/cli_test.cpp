@@ -333,6 +333,7 @@ void expectChecks(const QJsonValue& value, const CheckResult& want, const CheckS
         field("platePx", &CheckPoint::platePx);
         field("charPx", &CheckPoint::charPx);
         field("strokePx", &CheckPoint::strokePx);
+        field("sharpLimitPx", &CheckPoint::sharpLimitPx);
         expectOptional(p.value(QLatin1String("blurPx")), w ? w->blurPx : std::nullopt, where + ".blurPx");
         expectOptional(p.value(QLatin1String("blurSpotPx")), w ? w->blurSpotPx : std::nullopt, where + ".blurSpotPx");
         expectOptional(p.value(QLatin1String("observationDeg")), w ? w->observationDeg : std::nullopt,
@@ -383,6 +384,14 @@ void expectChecks(const QJsonValue& value, const CheckResult& want, const CheckS
     expectOptional(dof.value(QLatin1String("apertureMin")), d ? d->apertureMin : std::nullopt, "dof.apertureMin");
     expectOptional(dof.value(QLatin1String("apertureMax")), d ? d->apertureMax : std::nullopt, "dof.apertureMax");
     expectOptional(dof.value(QLatin1String("hyperfocal")), d ? d->hyperfocal : std::nullopt, "dof.hyperfocal");
+    // The spot's measure: the factor by the strokes, or the fixed circle on the sensor.
+    expectOptional(dof.value(QLatin1String("strokeFactor")), want.sharpStrokeFactor, "dof.strokeFactor");
+    if (d) {
+        expectNumber(dof.value(QLatin1String("zoneNear")), d->zoneNear, "dof.zoneNear");
+        expectNumber(dof.value(QLatin1String("zoneFar")), d->zoneFar, "dof.zoneFar");
+        expectOptional(dof.value(QLatin1String("cocM")), d->cocM > 0 ? std::optional(d->cocM) : std::nullopt, "dof.cocM");
+        EXPECT_EQ(dof.value(QLatin1String("cocM")).isNull(), want.sharpStrokeFactor.has_value()) << "dof.cocM";
+    }
 
     const QJsonObject light = got.value(QLatin1String("light")).toObject();
     expectNumber(light.value(QLatin1String("range")), want.light.rangeM, "light.range");
@@ -406,6 +415,10 @@ void expectChecks(const QJsonValue& value, const CheckResult& want, const CheckS
         EXPECT_EQ(r.value(QLatin1String("worst")),
                   w.worst ? QJsonValue(QString::fromLatin1(pointKey(*w.worst))) : QJsonValue())
             << where;
+        const QJsonArray limits = r.value(QLatin1String("limits")).toArray();
+        ASSERT_EQ(limits.size(), qsizetype(checkPointCount)) << where;
+        for (std::size_t k = 0; k < checkPointCount; ++k)
+            expectOptional(limits[qsizetype(k)], w.limits[k], where + ".limits");
     }
     expectOptional(got.value(QLatin1String("longestShutter")), want.longestShutterS, "checks.longestShutter");
 }
@@ -632,13 +645,17 @@ TEST(ChecksReport, DefaultSetByHand)
                            {"why", "нарушено правило «Высота символа»"}}));
     EXPECT_FALSE(checks.contains(QLatin1String("framesInZone")));
     EXPECT_EQ(checks.value(QLatin1String("light")).toObject().value(QLatin1String("withinRange")), QJsonValue());
-    EXPECT_EQ(checks.value(QLatin1String("depthOfField")).toObject().value(QLatin1String("sharp")), QJsonValue(false));
+    // By the strokes (3.8 / 2.8 / 2.3 px) the zone is sharp: the near spot of 2.30 px failed a fixed 2 px circle.
+    const QJsonObject dof = checks.value(QLatin1String("depthOfField")).toObject();
+    EXPECT_EQ(dof.value(QLatin1String("sharp")), QJsonValue(true));
+    EXPECT_EQ(dof.value(QLatin1String("strokeFactor")), QJsonValue(1));
+    EXPECT_EQ(dof.value(QLatin1String("cocM")), QJsonValue());
     EXPECT_EQ(checks.value(QLatin1String("worstStatus")), QJsonValue("fail"));
     QStringList failed;
     for (const QJsonValue& r : checks.value(QLatin1String("rules")).toArray())
         if (r.toObject().value(QLatin1String("status")) == QJsonValue("fail"))
             failed << r.toObject().value(QLatin1String("id")).toString();
-    EXPECT_EQ(failed, (QStringList{"minCharPx", "maxBlurPx", "minFrames", "depthOfField"}));
+    EXPECT_EQ(failed, (QStringList{"minCharPx", "maxBlurPx", "minFrames"}));
 }
 
 TEST(ChecksReport, PlainTableOnlyWhenACheckOptionIsGiven)
@@ -666,14 +683,15 @@ TEST(ChecksReport, PlainTableOnlyWhenACheckOptionIsGiven)
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + long(head.size())), head);
     EXPECT_TRUE(contains(run.out, "Кадров на читаемом участке: 0 (читаемый участок); не менее 3; не выполнено; что изменить: "
                                   "нет читаемого участка — нарушено правило «Высота символа»\n")) << run.out;
-    EXPECT_TRUE(contains(run.out, "Пятно нерезкости, пикс: 2.30 / 0.53 / 1.08; не более 2; не выполнено (ближняя); "
-                                  "что изменить: фокусировка на 13.59 м, диафрагма от 1.3 до 5.9\n"))
+    // Each spot against the stroke where it is (3.82 / 2.77 / 2.31 px): the near 2.30 px, over a
+    // fixed 2 px circle, is within its stroke. The best focus, 14.60 m, makes the two ends equally
+    // soft against their strokes; there f/0.85 to f/6.92 keep both sharp, the wider end past any lens.
+    EXPECT_TRUE(contains(run.out, "Пятно нерезкости, пикс: 2.30 / 0.53 / 1.08; не шире штриха; норма\n")) << run.out;
+    EXPECT_TRUE(contains(run.out, "Резкость по толщине штриха при диафрагме 1.6 и фокусировке на 15.13 м: от 7.75 м "
+                                  "до 22.25 м по оси камеры, зона в кадре резкая.\n"))
         << run.out;
-    EXPECT_TRUE(contains(run.out, "Резкость при диафрагме 1.6 и фокусировке на 15.13 м: от 11.30 м до 22.89 м по оси "
-                                  "камеры, зона не резкая.\n"))
-        << run.out;
-    EXPECT_TRUE(contains(run.out, "Подсказки: выдержка не длиннее 1/311 с; лучшая фокусировка на 13.59 м, при ней "
-                                  "зона резкая с диафрагмой от 1.3 до 5.9.\n"))
+    EXPECT_TRUE(contains(run.out, "Подсказки: выдержка не длиннее 1/311 с; лучшая фокусировка на 14.60 м, при ней "
+                                  "зона резкая с диафрагмой до 6.9.\n"))
         << run.out;
     EXPECT_FALSE(contains(run.out, "кадров в зоне")) << run.out;
 }
@@ -1915,7 +1933,8 @@ TEST_P(MapCells, AgreeWithASingleRunAtThatHAndL)
 const MapCellCase mapCellCases[] = {
     {"lowNearest", 0, 0, "2", "3", "fail"},
     {"lowClose", 0, 4, "2", "11", "pass"},
-    {"lowAtItsLimit", 0, 9, "2", "21", "marginal"},
+    // The spots well within the strokes where they are (over a fixed 2 px circle it was marginal).
+    {"lowWithinTheStrokes", 0, 9, "2", "21", "pass"},
     {"lowFarthest", 0, 28, "2", "59", "fail"},
     {"highNearest", 6, 0, "14", "3", "invalid"},
     {"highFirstValid", 6, 6, "14", "15", "fail"},

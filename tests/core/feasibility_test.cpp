@@ -21,7 +21,7 @@ namespace {
 
 // The lenient profile's rules with a stopped-down lens, the analog camera read as whole frames:
 // over the round grid below this gives all four statuses (too steep to compute near the pole,
-// angles failing close in, the zone's far end out of focus at H = 2, margins in between).
+// angles failing close in, the near spot close to its stroke at H = 2 far out, margins in between).
 CheckSettings basicSettings()
 {
     CheckSettings s;
@@ -127,8 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cells, MapCellTest,
     testing::Values(CellCase{"low and nearest", false, 0, 0, "2", "3", CellStatus::fail},
                     CellCase{"first-run values", false, 0, 6, "2", "15", CellStatus::pass},
-                    CellCase{"low, sharpness at its limit", false, 0, 9, "2", "21", CellStatus::marginal},
-                    CellCase{"low and farthest", false, 0, 28, "2", "59", CellStatus::fail},
+                    // Each spot against the stroke where it is: the far point's 1.43 px is well
+                    // within its 2.31 px stroke (a fixed 2 px circle made the near 1.81 px marginal).
+                    CellCase{"low, the spots within the strokes", false, 0, 9, "2", "21", CellStatus::pass},
+                    // The near spot of 3.65 px is 95% of its 3.84 px stroke (over a fixed 2 px
+                    // circle it failed).
+                    CellCase{"low and farthest", false, 0, 28, "2", "59", CellStatus::marginal},
                     CellCase{"high and nearest", false, 6, 0, "14", "3", CellStatus::invalid},
                     CellCase{"high, angle at its limit", false, 6, 9, "14", "21", CellStatus::marginal},
                     CellCase{"high and farthest", false, 6, 28, "14", "59", CellStatus::pass},
