@@ -896,10 +896,11 @@ TEST(BatchChecks, LensScanAndIlluminatorOffsetPerRowWithTheReadableStretch)
     ASSERT_TRUE(rows[2].checks->light.observationDeg.has_value());
     EXPECT_GT(*rows[2].checks->light.observationDeg, 0.0);
 
-    // At 25 km/h (6.944 m/s) the 22.21 m stretch takes 3.198 s: 159 fields of the interlaced
-    // first-run camera, 79 frames when it scans progressively. The 2.8-12 mm lens is set to its
-    // longest, shorter than the plan's 29.32 mm: a nearer, shorter stretch with plates near the
-    // profile's 50 px.
+    // The stretch ends where the spot at f/4 outgrows the stroke, 1.47 px some 24.5 m out. At
+    // 25 km/h (6.944 m/s) its 14.57 m take 2.098 s: 104 fields of the interlaced first-run camera,
+    // 52 frames when it scans progressively. The 2.8-12 mm lens is set to its longest, shorter
+    // than the plan's 29.32 mm: a nearer, shorter stretch with plates near the profile's 50 px,
+    // and the optimum's 1.14 px stroke is narrower than the Airy disc alone at f/4, 1.33 px.
     struct Want {
         const char* lens;
         const char* scan;
@@ -911,10 +912,10 @@ TEST(BatchChecks, LensScanAndIlluminatorOffsetPerRowWithTheReadableStretch)
         const char* checks;
     };
     const Want want[] = {
-        {"25", "", "", "9.98", "32.04", "22.21", "159", "pass"},
-        {"25", "progressive", "", "9.98", "32.04", "22.21", "79", "pass"},
-        {"2.8-12", "", "0.5", "7.23", "19.79", "12.75", "91", "marginal"},
-        {"25", "", "0", "9.98", "32.04", "22.21", "159", "pass"},
+        {"25", "", "", "9.98", "24.43", "14.57", "104", "pass"},
+        {"25", "progressive", "", "9.98", "24.43", "14.57", "52", "pass"},
+        {"2.8-12", "", "0.5", "7.23", "12.69", "5.59", "40", "fail"},
+        {"25", "", "0", "9.98", "24.43", "14.57", "104", "pass"},
     };
     const std::vector<std::string> csv = lines(out);
     ASSERT_EQ(csv.size(), 8u);

@@ -114,7 +114,9 @@ TEST_F(MapPanel, ShowsTheCoarseThenTheFullMapOfThePass)
     EXPECT_EQ(m.grid.columns, 29);
     EXPECT_EQ(m.lens, LensChoice::fixed(0.012));
     EXPECT_EQ(m.at(0, 6).status, CellStatus::pass);       // H 2, L 15
-    EXPECT_EQ(m.at(0, 3).status, CellStatus::marginal);   // H 2, L 9: the blur spot near its limit
+    // H 2, L 9: the spots (1.88 px at the near point) well within the strokes there (5.76 px);
+    // a fixed 2 px circle made it marginal.
+    EXPECT_EQ(m.at(0, 3).status, CellStatus::pass);
     EXPECT_EQ(m.at(0, 0).status, CellStatus::fail);       // H 2, L 3: too steep sideways
     EXPECT_EQ(m.at(0, 0).worstRule, RuleId::maxHorizontalDeg);
     // Far off, the fixed lens gives too few pixels: no lens is refitted per cell.
@@ -364,12 +366,13 @@ TEST(MapToolTip, NamesHLFocalTheReadableStretchAndTheWorstRuleOrTheMessage)
     const auto m = computeFeasibilityMap(hdRun(), fixedLensSettings(), roundGrid(), {}, 1);
     ASSERT_TRUE(m);
     // H 2, L 33: the 12 mm lens still reads a stretch nearer, but the far point has too few pixels.
+    // The stretch is sharp as far as the spot stays within the stroke: 14.3 m, 51 frames at 25 km/h.
     EXPECT_EQ(cellToolTip(*m, 0, 15).toStdString(),
-              "H = 2 м, L = 33 м\nF = 12.0 мм\nЧитаемый участок 12.7 м: 45 кадров\n"
+              "H = 2 м, L = 33 м\nF = 12.0 мм\nЧитаемый участок 14.3 м: 51 кадр\n"
               "не выполнено: Высота символа 6.4 пикс (не менее 10.0 пикс)");
     // H 2, L 15: a pass; the first rule in table order is the one named.
     EXPECT_EQ(cellToolTip(*m, 0, 6).toStdString(),
-              "H = 2 м, L = 15 м\nF = 12.0 мм\nЧитаемый участок 17.0 м: 61 кадр\n"
+              "H = 2 м, L = 15 м\nF = 12.0 мм\nЧитаемый участок 17.7 м: 63 кадра\n"
               "норма: Высота символа 14.0 пикс (не менее 10.0 пикс)");
     const QString invalid = cellToolTip(*m, 6, 0);
     EXPECT_TRUE(invalid.startsWith(QStringLiteral("H = 14 м, L = 3 м\n"))) << invalid.toStdString();
@@ -428,7 +431,7 @@ TEST_F(MapEnglish, TitleAndToolTipInEnglishWithTheProfilesEnglishName)
     ASSERT_TRUE(m);
     // The cell of the Russian tooltip test: H 2, L 33, the character height 6.4 against 10.
     const QString tip = cellToolTip(*m, 0, 15);
-    EXPECT_TRUE(tip.startsWith(QStringLiteral("H = 2 m, L = 33 m\nF = 12.0 mm\nReadable stretch 12.7 m: ")))
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("H = 2 m, L = 33 m\nF = 12.0 mm\nReadable stretch 14.3 m: ")))
         << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral(" 6.4 "))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral(" (at least 10.0 "))) << tip.toStdString();
