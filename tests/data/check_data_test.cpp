@@ -147,6 +147,26 @@ const FileCase fileCases[] = {
       {2, 66, "«profiles.rules.minCharPx»: задан больше одного раза, взято последнее значение"}}},
     {"duplicated_list_is_named", "{\"profiles\": [],\n \"profiles\": [{\"id\": \"a\", \"name\": \"A\", \"rules\": {}}]}",
      {"a"}, {{2, 2, "«profiles»: задан больше одного раза, взято последнее значение"}}},
+    // How many strokes wide the blur spot may be: a positive number; any other is named and the
+    // profile skipped.
+    {"sharp_stroke_factor_is_a_positive_number",
+     R"({"profiles": [
+          {"id": "finer", "name": "Строже", "rules": {}, "sharpStrokeFactor": 0.8},
+          {"id": "wider", "name": "Мягче", "rules": {}, "sharpStrokeFactor": 1.5},
+          {"id": "zero", "name": "Ноль", "rules": {}, "sharpStrokeFactor": 0},
+          {"id": "neg", "name": "Минус", "rules": {}, "sharpStrokeFactor": -1},
+          {"id": "text", "name": "Текст", "rules": {}, "sharpStrokeFactor": "1"},
+          {"id": "null", "name": "Пусто", "rules": {}, "sharpStrokeFactor": null},
+          {"id": "flag", "name": "Флаг", "rules": {}, "sharpStrokeFactor": true},
+          {"id": "typo", "name": "Опечатка", "rules": {}, "sharpStrokeFactr": 1}
+        ]})",
+     {"finer", "wider"},
+     {{0, 0, "профиль 3 («Ноль»): «sharpStrokeFactor» должно быть положительным числом"},
+      {0, 0, "профиль 4 («Минус»): «sharpStrokeFactor» должно быть положительным числом"},
+      {0, 0, "профиль 5 («Текст»): «sharpStrokeFactor» должно быть положительным числом"},
+      {0, 0, "профиль 6 («Пусто»): «sharpStrokeFactor» должно быть положительным числом"},
+      {0, 0, "профиль 7 («Флаг»): «sharpStrokeFactor» должно быть положительным числом"},
+      {0, 0, "профиль 8 («Опечатка»): неизвестный член «sharpStrokeFactr»"}}},
     {"same_key_in_two_entries_is_no_duplicate",
      R"({"profiles": [{"id": "a", "name": "A", "rules": {}}, {"id": "b", "name": "B", "rules": {}}]})", {"a", "b"},
      {}},
@@ -172,6 +192,20 @@ TEST(ProfileFile, RuleFormsBecomeLimits)
     ASSERT_TRUE(p.rule(RuleId::maxObservationDeg).has_value());
     EXPECT_EQ(p.rule(RuleId::maxObservationDeg)->limit, 1.5);
     EXPECT_FALSE(p.rule(RuleId::maxBlurPx).has_value());
+}
+
+// The factor is kept as written; without it the profile has none (the checks take one stroke).
+TEST(ProfileFile, SharpStrokeFactorIsKeptOrLeftEmpty)
+{
+    std::vector<RecognizerProfile> profiles;
+    std::vector<DataProblem> problems;
+    readProfiles(R"({"profiles": [{"id": "a", "name": "A", "rules": {}, "sharpStrokeFactor": 0.75},
+                                  {"id": "b", "name": "B", "rules": {}}]})",
+                 fileName, profiles, problems);
+    EXPECT_TRUE(problems.empty());
+    ASSERT_EQ(profiles.size(), 2u);
+    EXPECT_EQ(profiles[0].sharpStrokeFactor, 0.75);
+    EXPECT_FALSE(profiles[1].sharpStrokeFactor.has_value());
 }
 
 TEST(PlateFile, GoodPartialAndMalformed)
