@@ -34,11 +34,14 @@ QString sharpnessLine(const DepthOfField& d, bool byStroke)
             return i18n::translate("CheckTexts", "Резкость по толщине штриха при диафрагме %1 и фокусировке на %2 м: "
                                                  "пятно нерезкости везде шире штриха, резко нигде.")
                 .arg(aperture, focus);
+        // Sharp right up to the lens: its near end is 0, said in words rather than "от 0.00 м".
+        const QString nearEnd = *d.nearM > 0 ? i18n::translate("CheckTexts", "%1 м").arg(toQ(formatFixed(*d.nearM, 2)))
+                                             : i18n::translate("CheckTexts", "объектива");
         return (d.sharp ? i18n::translate("CheckTexts", "Резкость по толщине штриха при диафрагме %1 и фокусировке на "
-                                                        "%2 м: от %3 м до %4 м по оси камеры, зона в кадре резкая.")
+                                                        "%2 м: от %3 до %4 м по оси камеры, зона в кадре резкая.")
                         : i18n::translate("CheckTexts", "Резкость по толщине штриха при диафрагме %1 и фокусировке на "
-                                                        "%2 м: от %3 м до %4 м по оси камеры, зона в кадре не резкая."))
-            .arg(aperture, focus, toQ(formatFixed(*d.nearM, 2)), toQ(formatFixed(*d.farM, 2)));
+                                                        "%2 м: от %3 до %4 м по оси камеры, зона в кадре не резкая."))
+            .arg(aperture, focus, nearEnd, toQ(formatFixed(*d.farM, 2)));
     }
     if (!d.nearM)
         return i18n::translate("CheckTexts", "Резкость при диафрагме %1 и фокусировке на %2 м: дифракция одна размывает "

@@ -71,5 +71,55 @@ INSTANTIATE_TEST_SUITE_P(
                   "Свет: до дальней точки 22.00 м, разница яркости 1.5 ступени, угол наблюдения до 1.50°."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SharpnessCase {
+    const char* name;
+    std::optional<double> strokeFactor;  // empty: a fixed circle
+    std::optional<double> nearM, farM;
+    bool sharp;
+    const char* line;
+};
+void PrintTo(const SharpnessCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SharpnessLine : public testing::TestWithParam<SharpnessCase> {};
+
+// The sharpness note names what the spot is held against and the stretch's ends on the axis;
+// sharp right up to the lens reads so in words, never "от 0.00 м".
+TEST_P(SharpnessLine, NamesTheMeasureAndTheEnds)
+{
+    const SharpnessCase& c = GetParam();
+    CheckResult r;
+    r.sharpStrokeFactor = c.strokeFactor;
+    DepthOfField d;
+    d.aperture = 1.6;
+    d.focus = 15.1327;
+    d.nearM = c.nearM;
+    d.farM = c.farM;
+    d.sharp = c.sharp;
+    r.depthOfField = d;
+    const QStringList notes = checkNotes(r);
+    ASSERT_FALSE(notes.isEmpty());
+    EXPECT_EQ(notes.front().toStdString(), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharpnessLine,
+    testing::Values(
+        SharpnessCase{"by_strokes", 1.0, 7.7494, 22.2549, true,
+                      "Резкость по толщине штриха при диафрагме 1.6 и фокусировке на 15.13 м: от 7.75 м до 22.25 м "
+                      "по оси камеры, зона в кадре резкая."},
+        SharpnessCase{"by_strokes_up_to_the_lens", 1.0, 0.0, 3.5, false,
+                      "Резкость по толщине штриха при диафрагме 1.6 и фокусировке на 15.13 м: от объектива до 3.50 м "
+                      "по оси камеры, зона в кадре не резкая."},
+        SharpnessCase{"by_strokes_nowhere", 1.0, std::nullopt, std::nullopt, false,
+                      "Резкость по толщине штриха при диафрагме 1.6 и фокусировке на 15.13 м: пятно нерезкости везде "
+                      "шире штриха, резко нигде."},
+        SharpnessCase{"fixed_circle_to_infinity", std::nullopt, 5.4932, std::nullopt, true,
+                      "Резкость при диафрагме 1.6 и фокусировке на 15.13 м: от 5.49 м до бесконечности по оси камеры, "
+                      "зона резкая."}),
+    [](const testing::TestParamInfo<SharpnessCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kadrion
