@@ -392,6 +392,18 @@
         <source>вне кадра</source>
         <translation>out of frame</translation>
     </message>
+    <message>
+        <source>не более кружка нерезкости %1</source>
+        <translation>at most the circle of confusion %1</translation>
+    </message>
+    <message>
+        <source>не шире штриха</source>
+        <translation>no wider than the stroke</translation>
+    </message>
+    <message>
+        <source>не шире %1 штриха</source>
+        <translation>no wider than %1 × the stroke</translation>
+    </message>
 </context>
 <context>
     <name>Checks</name>
@@ -752,10 +764,6 @@
         <translation>f-number (1.6)</translation>
     </message>
     <message>
-        <source>допустимый кружок нерезкости, пикс (2)</source>
-        <translation>allowed circle of confusion, px (2)</translation>
-    </message>
-    <message>
         <source>глубина фокусировки по оптической оси, м (до оптимальной точки)</source>
         <translation>focus depth along the optical axis, m (to the optimum point)</translation>
     </message>
@@ -814,6 +822,10 @@
     <message>
         <source>%1 и ещё %2</source>
         <translation>%1 and %2 more</translation>
+    </message>
+    <message>
+        <source>допустимый кружок нерезкости, пикс (толщина штриха)</source>
+        <translation>allowed circle of confusion, px (the stroke width)</translation>
     </message>
 </context>
 <context>

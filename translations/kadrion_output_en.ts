@@ -134,6 +134,22 @@
         <source>Подсказки: %1.</source>
         <translation>Hints: %1.</translation>
     </message>
+    <message>
+        <source>Резкость по толщине штриха при диафрагме %1 и фокусировке на %2 м: пятно нерезкости везде шире штриха, резко нигде.</source>
+        <translation>Sharpness by the stroke width at aperture %1 focused at %2 m: the blur spot is wider than the stroke everywhere, nothing is sharp.</translation>
+    </message>
+    <message>
+        <source>объектива</source>
+        <translation>the lens</translation>
+    </message>
+    <message>
+        <source>Резкость по толщине штриха при диафрагме %1 и фокусировке на %2 м: от %3 до %4 м по оси камеры, зона в кадре резкая.</source>
+        <translation>Sharpness by the stroke width at aperture %1 focused at %2 m: from %3 to %4 m along the camera axis, the zone in frame is sharp.</translation>
+    </message>
+    <message>
+        <source>Резкость по толщине штриха при диафрагме %1 и фокусировке на %2 м: от %3 до %4 м по оси камеры, зона в кадре не резкая.</source>
+        <translation>Sharpness by the stroke width at aperture %1 focused at %2 m: from %3 to %4 m along the camera axis, the zone in frame is not sharp.</translation>
+    </message>
 </context>
 <context>
     <name>CliBatch</name>

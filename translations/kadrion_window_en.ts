@@ -657,6 +657,22 @@ kadrion-calc --help.
         <source>Пропущено: %1</source>
         <translation>Skipped: %1</translation>
     </message>
+    <message>
+        <source>%1 толщины штриха</source>
+        <translation>%1 × the stroke width</translation>
+    </message>
+    <message>
+        <source>%1 штриха</source>
+        <translation>%1 × stroke</translation>
+    </message>
+    <message>
+        <source>толщина штриха</source>
+        <translation>the stroke width</translation>
+    </message>
+    <message>
+        <source>штрих</source>
+        <translation>stroke</translation>
+    </message>
 </context>
 <context>
     <name>kadrion::FrameCheckOpener</name>
