@@ -283,7 +283,9 @@ private:
         case ColumnKind::Plate: return options_.checkDefaults.plate.id;
         case ColumnKind::Shutter: {
             const std::optional<double>& v = options_.checkDefaults.shutterS;
-            return v ? formatShutter(*v) : std::string();
+            if (v)
+                return formatShutter(*v);
+            return options_.checkDefaults.planShutter ? std::string("plan") : std::string();
         }
         case ColumnKind::Lens: return lensText(options_.checkDefaults.lens);
         case ColumnKind::Scan: {
@@ -411,6 +413,11 @@ private:
                 break;
             }
             case ColumnKind::Shutter: {
+                if (isAutoShutterWord(cell) || isPlanShutterWord(cell)) {
+                    r.checkSettings.shutterS.reset();
+                    r.checkSettings.planShutter = isPlanShutterWord(cell);
+                    break;
+                }
                 const std::optional<double> v = parseShutter(cell);
                 if (!v && problem.empty())
                     problem = text::arg(text::translate("CliBatch", "неверная выдержка «%1» (нужно 1/1000 или секунды, например 0.002)"), {cell});

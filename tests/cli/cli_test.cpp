@@ -357,7 +357,13 @@ void expectChecks(const QJsonValue& value, const CheckResult& want, const CheckS
     expectNumber(camera.value(QLatin1String("sensorWidth")), c.sensorWidth, "camera.sensorWidth");
     expectNumber(camera.value(QLatin1String("sensorHeight")), c.sensorHeight, "camera.sensorHeight");
 
-    expectNumber(got.value(QLatin1String("shutter")), want.shutterS, "checks.shutter");
+    const QJsonObject shutter = got.value(QLatin1String("shutter")).toObject();
+    expectNumber(shutter.value(QLatin1String("seconds")), want.shutterS, "checks.shutter.seconds");
+    EXPECT_EQ(shutter.value(QLatin1String("mode")), QJsonValue(QString::fromLatin1(shutterModeKey(want.shutterMode))));
+    EXPECT_EQ(shutter.value(QLatin1String("text")), QJsonValue(QString::fromStdString(formatShutter(want.shutterS))));
+    const QJsonObject answer = got.value(QLatin1String("answer")).toObject();
+    EXPECT_EQ(answer.value(QLatin1String("reads")), QJsonValue(want.answer.reads));
+    EXPECT_EQ(answer.value(QLatin1String("text")), QJsonValue(QString::fromStdString(answerText(want.answer))));
     expectNumber(got.value(QLatin1String("fps")), want.fps, "checks.fps");
     EXPECT_FALSE(got.contains(QLatin1String("framesInZone")));
 
