@@ -158,7 +158,7 @@ QString whyNotWritable(const QString& path)
         return data::fileErrorReason(probe, errno);
     if (probe.write("x", 1) != 1 || !probe.flush())
         return data::fileErrorReason(probe, errno);
-    return i18n::translate("SafeWrite", "Ошибка записи");
+    return data::osErrorReason(EIO);
 }
 
 }  // namespace

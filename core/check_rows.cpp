@@ -12,9 +12,10 @@ namespace {
 // Lenses open no wider than about f/1: a smaller least f-number says only "up to the largest".
 constexpr double widestLensAperture = 1.0;
 
-std::string fixedOrDash(const std::optional<double>& value, int decimals)
+// A value is never shown on the other side of its limit than it is rated.
+std::string ratedOrDash(const std::optional<double>& value, RuleSense sense, double limit, int decimals)
 {
-    return value && std::isfinite(*value) ? formatFixed(*value, decimals) : checkNotApplicable;
+    return value && std::isfinite(*value) ? ratedValueText(*value, sense, limit, decimals) : checkNotApplicable;
 }
 
 // A count of rules: "1 правило", "3 правила", "7 правил", "11 правил".
@@ -110,13 +111,14 @@ CheckRows checkRows(const CheckResult& result)
         // The frames are one count for the whole readable stretch; every other rule is rated per point.
         row.zone = r.id == RuleId::minFrames;
         if (row.zone) {
-            row.zoneValue = text::arg(text::translate("CheckRows", "%1 (читаемый участок)"), {formatFixed(r.value, info.decimals)});
+            row.zoneValue = text::arg(text::translate("CheckRows", "%1 (читаемый участок)"),
+                                      {ratedValueText(r.value, info.sense, r.limit, info.decimals)});
         } else {
             for (std::size_t i = 0; i < checkPointCount; ++i) {
                 const std::optional<CheckPoint>& p = result.points[i];
                 // A plate the camera does not see has no size in its image: never rated.
                 row.outOfFrame[i] = p && !p->inFrame;
-                row.values[i] = row.outOfFrame[i] ? shown(checkOutOfFrame) : fixedOrDash(r.values[i], info.decimals);
+                row.values[i] = row.outOfFrame[i] ? shown(checkOutOfFrame) : ratedOrDash(r.values[i], info.sense, r.limit, info.decimals);
             }
         }
         const std::string limit = formatTrimmed(r.limit, info.decimals);

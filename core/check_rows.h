@@ -1,7 +1,8 @@
 // A check result as rows of text in the shown language: what the checks window, the PDF report and kadrion-calc's plain
-// output show, in one number format. Values carry their rule's decimals, limits drop trailing
-// zeros, distances to the points two decimals; a point the camera does not see is "вне кадра",
-// one that does not exist "—". The front ends only lay these texts out (and colour the status).
+// output show, in one number format. Values carry their rule's decimals (never rounded across
+// their limit: see ratedValueText), limits drop trailing zeros, distances to the points two
+// decimals; a point the camera does not see is "вне кадра", one that does not exist "—". The
+// front ends only lay these texts out (and colour the status).
 #pragma once
 
 #include <array>

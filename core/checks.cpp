@@ -964,6 +964,30 @@ Planned plan(const CalcRecord& r, const InstalledCamera& cam, const Camera& came
     return out;
 }
 
+// Why no place in [from, to] (where the plate is in frame) can be read: the earliest cause, in
+// the order Measure::cause tries them, that holds anywhere there. Empty when every place sampled
+// reads.
+std::optional<Unreadable> firstCauseOver(const Measure& m, double from, double to, std::optional<double> seed)
+{
+    const auto rank = [](const Unreadable& u) {
+        return static_cast<std::size_t>(u.cause) * (ruleCount + 1) + (u.rule ? static_cast<std::size_t>(*u.rule) : 0);
+    };
+    std::size_t count = static_cast<std::size_t>(std::ceil((to - from) / readableCoarseStepM)) + 1;
+    count = std::clamp<std::size_t>(count, 2, readableMaxSamples);
+    std::optional<Unreadable> first;
+    const auto look = [&](double a) {
+        const std::optional<Unreadable> why = m.cause(a);
+        // The ends are in frame only to rounding.
+        if (why && why->cause != UnreadableCause::outOfFrame && (!first || rank(*why) < rank(*first)))
+            first = why;
+    };
+    for (std::size_t i = 0; i < count; ++i)
+        look(from + (to - from) * static_cast<double>(i) / static_cast<double>(count - 1));
+    if (seed && *seed > from && *seed < to)
+        look(*seed);
+    return first;
+}
+
 // The depth of field for the zone's near and far depths.
 std::optional<DepthOfField> depthOfField(const InstalledCamera& cam, const Resolved& s, double zNear, double zFar)
 {
@@ -1110,6 +1134,22 @@ CheckStatus rateValue(double value, const RuleLimit& limit, RuleSense sense)
                              : sense == RuleSense::atLeast ? limit.limit + spare
                                                            : limit.limit - spare;
     return meets(passBound) ? CheckStatus::pass : CheckStatus::marginal;
+}
+
+std::string ratedValueText(double value, RuleSense sense, double limit, int decimals)
+{
+    const std::string nearest = formatFixed(value, decimals);
+    if (!std::isfinite(value) || !std::isfinite(limit))
+        return nearest;
+    const auto meets = [sense, limit](double x) { return sense == RuleSense::atLeast ? x >= limit : x <= limit; };
+    const bool passes = meets(value);
+    const double shown = parseReal(nearest);
+    if (meets(shown) == passes)
+        return nearest;
+    // The nearest is within half a unit of the value, so one unit back puts it on the value's side.
+    const double unit = std::pow(10.0, -decimals);
+    const bool up = (sense == RuleSense::atLeast) == passes;
+    return formatFixed(up ? shown + unit : shown - unit, decimals);
 }
 
 CheckStatus CheckResult::worstStatus() const
@@ -1410,10 +1450,10 @@ std::string causePhrase(const CheckAnswer& answer)
     switch (why.cause) {
     case UnreadableCause::notSharp:
         return text::arg(text::translate("Checks", "номер нерезкий: пятно %1 пикс (%2)"),
-                         {formatFixed(*answer.causeValue, 2), need(RuleSense::atMost, 2)});
+                         {ratedValueText(*answer.causeValue, RuleSense::atMost, *answer.causeLimit, 2), need(RuleSense::atMost, 2)});
     case UnreadableCause::outOfRange:
         return text::arg(text::translate("Checks", "номер дальше, чем светит подсветка: %1 м (%2)"),
-                         {formatFixed(*answer.causeValue, 1), need(RuleSense::atMost, 1)});
+                         {ratedValueText(*answer.causeValue, RuleSense::atMost, *answer.causeLimit, 1), need(RuleSense::atMost, 1)});
     case UnreadableCause::rule: break;
     default: return unreadableText(why);
     }
@@ -1421,10 +1461,7 @@ std::string causePhrase(const CheckAnswer& answer)
         return unreadableText(why);
     const RuleInfo& info = ruleInfo(*why.rule);
     // A value that fails must not read as its bound.
-    int decimals = info.decimals;
-    while (decimals < info.decimals + 3 && formatFixed(*answer.causeValue, decimals) == formatFixed(*answer.causeLimit, decimals))
-        ++decimals;
-    const std::string value = formatFixed(*answer.causeValue, decimals);
+    const std::string value = ratedValueText(*answer.causeValue, info.sense, *answer.causeLimit, info.decimals);
     if (*why.rule == RuleId::maxBlurPx)
         return text::arg(text::translate("Checks", "смаз %1 пикс при %2 с (%3)"),
                          {value, formatShutter(answer.shutterS), need(info.sense, info.decimals)});
@@ -1502,11 +1539,20 @@ std::optional<TrackReading> readTrackAt(const CalcRecord& computed, const CalcRe
         out.inFrameTo = seen->second;
     }
     out.readable = findReadable(measure, computed.L, s.v, cam->imagesPerSecond, {out.aimAlong});
+    // A plate in frame over a short stretch only: its ends are tried as starting places too.
+    if (!out.readable.fromAlong && out.inFrameFrom)
+        out.readable = findReadable(measure, computed.L, s.v, cam->imagesPerSecond,
+                                    {out.aimAlong, out.inFrameFrom, out.inFrameTo});
     if (out.readable.fromAlong) {
         out.readable.from = std::hypot(*out.readable.fromAlong, offsetY);
         out.readable.to = std::hypot(*out.readable.toAlong, offsetY);
     } else {
-        out.readable.why = out.aimAlong ? measure.cause(*out.aimAlong) : std::nullopt;
+        // The place nearest the axis may be off a wide frame while the plate is seen elsewhere:
+        // why is said where it is seen.
+        if (out.inFrameFrom)
+            out.readable.why = firstCauseOver(measure, *out.inFrameFrom, *out.inFrameTo, out.aimAlong);
+        if (!out.readable.why && out.aimAlong)
+            out.readable.why = measure.cause(*out.aimAlong);
         if (!out.readable.why)
             out.readable.why = Unreadable{UnreadableCause::noPoint, std::nullopt};
     }

@@ -361,6 +361,13 @@ std::string readableText(const ReadableStretch& stretch);
 // The status of one value against a bound, as every rule rates.
 CheckStatus rateValue(double value, const RuleLimit& limit, RuleSense sense);
 
+// A rated value as shown, with `decimals` decimals: rounded to the nearest, except where that
+// would put it on the other side of `limit` than the value itself: then one last-decimal unit
+// towards its own side. Against "at least 15" 14.97 shows "14.9" and 15.04 "15.0"; against
+// "at most 2" 2.03 shows "2.1" at one decimal. Every text that shows a rated value takes it from
+// here, so no shown value contradicts its status.
+std::string ratedValueText(double value, RuleSense sense, double limit, int decimals);
+
 // ---- other tracks, seen by the same camera ----
 
 // The installed camera's aim in road axes (x along the road, y across towards the planned
@@ -385,7 +392,9 @@ struct TrackReading {
     std::optional<double> inFrameFrom;  // a where the whole plate is on the sensor; empty: nowhere
     std::optional<double> inFrameTo;
     std::optional<double> aimAlong;     // a of the place whose sight line is nearest the optical
-                                        // axis; readable.why is taken there when no stretch
+                                        // axis; readable.why is taken there when no stretch and
+                                        // the plate is nowhere in frame, else it is the first
+                                        // cause that holds where the plate is in frame
     CheckAnswer answer;                 // read there or not, as for the planned track
 };
 // Nullopt when the camera cannot be resolved or aimed, or y is not finite.

@@ -69,18 +69,52 @@ double laneCentre(double edge, double laneWidth, int lane)
     return edge + (lane - 0.5) * laneWidth;
 }
 
-std::optional<double> followingGap(double along, double H, double vehicleHeight, double plateHeight,
-                                   double plateOwnHeight)
+std::optional<std::pair<double, double>> segmentInBox(const std::array<double, 3>& p, const std::array<double, 3>& q,
+                                                      const std::array<double, 3>& lo, const std::array<double, 3>& hi)
 {
-    for (double x : {along, H, vehicleHeight, plateHeight, plateOwnHeight})
+    double enter = 0;
+    double leave = 1;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (std::isnan(p[i]) || std::isnan(q[i]) || std::isnan(lo[i]) || std::isnan(hi[i]))
+            return std::nullopt;
+        // lo <= p + t d <= hi, one slab at a time: two linear bounds on t.
+        const double d = q[i] - p[i];
+        bound(lo[i] - p[i], -d, enter, leave);
+        bound(p[i] - hi[i], d, enter, leave);
+    }
+    if (!(enter <= leave))
+        return std::nullopt;
+    return std::make_pair(enter, leave);
+}
+
+std::optional<double> followingGap(const GapScene& s)
+{
+    for (double x : {s.along, s.offset, s.H, s.plateHeight, s.plateWidth, s.plateOwnHeight, s.vehicleHeight,
+                     s.vehicleWidth})
         if (!std::isfinite(x))
             return std::nullopt;
-    // The roof above the plate's centre; the sight line to the bottom edge must clear it.
-    const double roof = vehicleHeight - plateHeight;
-    if (roof >= H)
+    if (s.along < 0 || s.plateWidth < 0 || s.plateOwnHeight < 0 || s.vehicleWidth < 0)
         return std::nullopt;
-    const double half = plateOwnHeight / 2;
-    return finiteOrEmpty(std::max(0.0, along * (roof + half) / (H + half)));
+    const double a = s.along;
+    const std::array<double, 3> lens{0, 0, s.H};
+    // The vehicle ahead as long as it could be: from the pole to the plate. A line meets the
+    // real vehicle only where it meets this box, and first at the entry.
+    const std::array<double, 3> lo{0, s.offset - s.vehicleWidth / 2, -s.plateHeight};
+    const std::array<double, 3> hi{a, s.offset + s.vehicleWidth / 2, s.vehicleHeight - s.plateHeight};
+    const double w = s.plateWidth / 2;
+    const double ph = s.plateOwnHeight / 2;
+    double gap = 0;
+    for (const double dy : {-w, w})
+        for (const double dz : {-ph, ph}) {
+            const auto hit = segmentInBox(lens, {a, s.offset + dy, dz}, lo, hi);
+            if (!hit)
+                continue;
+            // Entering at the lens: no gap lets this line past the vehicle before the pole.
+            if (!(hit->first > 0))
+                return std::nullopt;
+            gap = std::max(gap, a * (1 - hit->first));
+        }
+    return finiteOrEmpty(gap);
 }
 
 std::optional<std::pair<double, double>> blockingInterval(const BlockingScene& s)
@@ -208,7 +242,8 @@ LanesResult analyseLanes(const CalcRecord& computed, const CalcRecord& typed, co
             if (!point)
                 continue;
             gap.along[p] = point->along;
-            gap.gapM[p] = followingGap(point->along, computed.HStand, k.heightM, out.plateHeight, ph);
+            gap.gapM[p] = followingGap(GapScene{point->along, computed.h, computed.HStand, out.plateHeight,
+                                                settings.plate.widthM, ph, k.heightM, k.widthM});
             if (!gap.gapM[p])
                 continue;
             if (v > 0)

@@ -48,13 +48,33 @@ struct LaneSettings {
 // y_i = e + (i - 1/2) B: the centre of lane i (from 1).
 double laneCentre(double edge, double laneWidth, int lane);
 
-// The least gap between the plate and the rear of the vehicle ahead (nearer the camera) that
-// keeps the whole plate visible over it: g = a (Hv - hp + ph/2) / (H + ph/2), a the plate's
-// distance along the road, H the camera above the plate's centre, Hv the vehicle's height, hp the
-// plate's height above the road, ph the plate's own height. Empty ("never") when Hv - hp >= H or
-// an input is not finite; 0 for a vehicle lower than the plate's bottom edge.
-std::optional<double> followingGap(double along, double H, double vehicleHeight, double plateHeight,
-                                   double plateOwnHeight);
+// Where the segment p + t (q - p), t in [0, 1], meets the closed box [lo, hi] (each axis
+// lo <= hi; an infinite bound is fine): the t where it enters and leaves. Empty when it misses or
+// an input is NaN.
+std::optional<std::pair<double, double>> segmentInBox(const std::array<double, 3>& p, const std::array<double, 3>& q,
+                                                      const std::array<double, 3>& lo, const std::array<double, 3>& hi);
+
+// A plate behind a vehicle in its own lane, both on the track at y = offset; the lens at
+// (0, 0, H), the road at z = -plateHeight, metres.
+struct GapScene {
+    double along = 0;           // a of the plate's centre, 0 or more
+    double offset = 0;          // y of the track: the lens's lateral offset from the lane
+    double H = 0;               // camera above the plate's centre
+    double plateHeight = 0;     // hp: the plate's centre above the road
+    double plateWidth = 0;
+    double plateOwnHeight = 0;  // ph
+    double vehicleHeight = 0;   // Hv of the vehicle ahead
+    double vehicleWidth = 0;    // its width, centred on the track
+};
+
+// The least gap g between the plate and the rear of the vehicle ahead (nearer the camera) from
+// which on the sight lines from the lens to all four plate corners clear the vehicle, over its
+// roof or beside it. The vehicle ahead is the box x in [0, a - g], y in offset -+ width/2, z in
+// [-hp, Hv - hp]: each line enters the box [0, a] x ... at some t0 and is clear once the rear is
+// in front of x = t0 a, so g = a (1 - t0), the largest over the corners; 0 when no line meets
+// the box at all. Empty ("never") when a line starts inside it (the lens over the vehicle and no
+// higher than its roof), or an input is not finite or a size or a is negative.
+std::optional<double> followingGap(const GapScene& scene);
 
 // A vehicle in another lane and the plate it may hide.
 struct BlockingScene {

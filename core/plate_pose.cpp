@@ -21,6 +21,9 @@ using Eigen::Vector2d;
 using Eigen::Vector3d;
 
 constexpr int refineIterations = 50;
+// Two refined rotations closer than this (Frobenius norm, about radians) are one pose; the two
+// solutions of a plate not seen head-on differ by twice its angle to the line of sight.
+constexpr double samePoseRotation = 1e-6;
 // A size mismatch between the image's and the camera's shapes beyond this is worth a note.
 constexpr double aspectNoteFraction = 0.01;
 
@@ -288,12 +291,6 @@ Vector3d roadFromPlate(const Vector3d& p)
     return {p.z(), -p.x(), -p.y()};
 }
 
-bool cameraAbove(const Pose& pose)
-{
-    const Vector3d camera = -pose.R.transpose() * pose.t;
-    return -camera.y() > 0;
-}
-
 // The quadrilateral's faults a pose cannot mend, in the order a user would fix them.
 std::optional<std::string> cornerFault(const std::array<Vector2d, plateCornerCount>& q)
 {
@@ -406,6 +403,34 @@ PlateGeometry geometryOf(const Pose& pose, const Intrinsics& K, const InstalledC
 }
 
 }  // namespace
+
+bool poseIsPossible(const PoseCandidate& c, double plateHeightM)
+{
+    return c.cornersInFront && c.along > 0 && c.heightAbovePlate > -plateHeightM / 2;
+}
+
+PoseChoice choosePlatePose(const std::vector<PoseCandidate>& candidates, double plateHeightM)
+{
+    PoseChoice out;
+    const auto better = [&](std::size_t i, const std::optional<std::size_t>& than) {
+        return !than || candidates[i].reprojectionPx < candidates[*than].reprojectionPx;
+    };
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (poseIsPossible(candidates[i], plateHeightM) && finite(candidates[i].reprojectionPx) && better(i, out.chosen))
+            out.chosen = i;
+    // Without a possible pose the other is the best fit of all, to say what was refused.
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        if (i != out.chosen && better(i, out.other))
+            out.other = i;
+    if (out.chosen && out.other && poseIsPossible(candidates[*out.other], plateHeightM)) {
+        // Clicks are good to about half a pixel: two poses that both fit that well are both
+        // what the frame shows.
+        const double chosenPx = candidates[*out.chosen].reprojectionPx;
+        const double otherPx = candidates[*out.other].reprojectionPx;
+        out.ambiguous = otherPx <= std::max(plateAmbiguityFactor * chosenPx, plateClickNoisePx);
+    }
+    return out;
+}
 
 std::string plateCornerText(PlateCorner c)
 {
@@ -583,25 +608,46 @@ PlatePose solvePlatePose(const PlatePoseInput& in)
         out.error = behindText();
         return out;
     }
-    std::sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.rmsPx < b.rmsPx; });
-    std::size_t chosen = 0;
-    if (fits.size() == 2) {
-        const bool poseDiffers = (fits[0].pose.R - fits[1].pose.R).norm() > 1e-9;
-        // Clicks are good to about half a pixel: two poses that both fit that well are both
-        // what the frame shows.
-        out.ambiguous = poseDiffers
-                        && fits[1].rmsPx <= std::max(plateAmbiguityFactor * fits[0].rmsPx, plateClickNoisePx);
-        // Cameras hang above the plates they read: of two equally good poses, that one.
-        if (out.ambiguous && !cameraAbove(fits[0].pose) && cameraAbove(fits[1].pose))
-            chosen = 1;
-        out.otherReprojectionPx = fits[1 - chosen].rmsPx;
-    } else {
-        out.otherReprojectionPx = fits[0].rmsPx;
+    // Both starts may settle on one pose (to the refinement's own precision): one solution, not two.
+    if (fits.size() == 2 && !((fits[0].pose.R - fits[1].pose.R).norm() > samePoseRotation))
+        fits.pop_back();
+    std::vector<PlateGeometry> geometries;
+    std::vector<PoseCandidate> candidates;
+    for (const Fit& fit : fits) {
+        geometries.push_back(geometryOf(fit.pose, K, cam, plate));
+        PoseCandidate c;
+        // A fit keeps every corner at a positive depth (residuals refuses any other); stated anyway.
+        c.cornersInFront = true;
+        for (const Vector2d& P : plane)
+            c.cornersInFront = c.cornersInFront && (fit.pose.R * Vector3d(P.x(), P.y(), 0) + fit.pose.t).z() > 0;
+        c.along = geometries.back().along;
+        c.heightAbovePlate = geometries.back().heightAbovePlate;
+        c.reprojectionPx = fit.rmsPx;
+        candidates.push_back(c);
+    }
+    const PoseChoice choice = choosePlatePose(candidates, plate.heightM);
+    if (!choice.chosen) {
+        // Cameras hang above the plates they read: corners that give only poses below the plate
+        // are clicked wrong, or the plate is too small in the frame to tell.
+        const bool anyInFront = std::any_of(candidates.begin(), candidates.end(),
+                                            [](const PoseCandidate& c) { return c.cornersInFront && c.along > 0; });
+        out.error = anyInFront ? text::translate("PlatePose", "По этим углам камера оказывается ниже номера: "
+                                                              "проверьте отмеченные углы или возьмите кадр, "
+                                                              "где номер крупнее")
+                               : behindText();
+        return out;
+    }
+    const std::size_t chosen = *choice.chosen;
+    out.ambiguous = choice.ambiguous;
+    out.otherReprojectionPx = fits[choice.other.value_or(chosen)].rmsPx;
+    if (choice.other) {
+        out.otherMeasured = geometries[*choice.other];
+        out.otherPossible = poseIsPossible(candidates[*choice.other], plate.heightM);
     }
     const Pose& pose = fits[chosen].pose;
     out.reprojectionPx = fits[chosen].rmsPx;
     PlateGeometry& g = out.measured;
-    g = geometryOf(pose, K, cam, plate);
+    g = geometries[chosen];
 
     // What half a pixel of click error does to each value: the pose's covariance from the
     // reprojection Jacobian, carried to the value through its own derivative.

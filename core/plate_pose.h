@@ -22,8 +22,8 @@ inline constexpr std::size_t plateCornerCount = 4;
 // Shown: "левый верхний", "правый верхний", "правый нижний", "левый нижний".
 std::string plateCornerText(PlateCorner c);
 
-// Two poses explain the corners equally well when their reprojection errors are within this
-// factor of each other, or both within the clicks' own error.
+// Two physically possible poses explain the corners equally well when the worse one's reprojection
+// error is at most this factor times the better one's, or at most the clicks' own error.
 inline constexpr double plateAmbiguityFactor = 1.5;
 // How well a corner is clicked, frame pixels (one standard deviation across and down).
 inline constexpr double plateClickNoisePx = 0.5;
@@ -92,6 +92,29 @@ struct VerifyRule {
     std::optional<CheckStatus> planStatus;
 };
 
+// A planar pose has two solutions in general; what the choice between them needs of each.
+struct PoseCandidate {
+    bool cornersInFront = true;     // every corner at a positive depth along the optical axis
+    double along = 0;               // m, the lens before the plate's face (negative: behind it)
+    double heightAbovePlate = 0;    // m, the lens above the plate's centre, along its vertical edges
+    double reprojectionPx = 0;      // RMS over the corners, frame pixels
+};
+// Physically possible: the plate in front of the lens (every corner at a positive depth and the
+// lens before the plate's face, along > 0) and the lens not below the plate (its height above
+// the plate's lower edge positive: heightAbovePlate > -plateHeightM / 2). A value that is not a
+// number is not possible.
+bool poseIsPossible(const PoseCandidate& c, double plateHeightM);
+// The choice: the possible candidate with the least reprojection error (the first of equals);
+// ambiguous when another possible one has an error within plateAmbiguityFactor of it or within
+// plateClickNoisePx. `chosen` is empty when none is possible; `other` is the best of the rest,
+// possible or not, empty when there is no other.
+struct PoseChoice {
+    std::optional<std::size_t> chosen;
+    std::optional<std::size_t> other;
+    bool ambiguous = false;
+};
+PoseChoice choosePlatePose(const std::vector<PoseCandidate>& candidates, double plateHeightM);
+
 struct PlatePoseInput {
     InstalledCamera camera;     // the resolution the corners are counted in is camera.width x rows
     PlateStandard plate;
@@ -107,8 +130,8 @@ struct PlatePose {
     double scaleX = 1;                  // camera pixels per image pixel
     double scaleY = 1;
     PlateGeometry measured;
-    bool ambiguous = false;             // another pose explains the corners as well: the
-                                        // horizontal angle (and offset) may be mirrored
+    bool ambiguous = false;             // another physically possible pose explains the corners
+                                        // as well: the horizontal angle (and offset) may be mirrored
     // Twice the standard deviation of each angle for clicks plateClickNoisePx off, degrees, and
     // whether that exceeds its tolerance.
     double verticalUncertaintyDeg = 0;
@@ -128,7 +151,11 @@ struct PlatePose {
     bool tiltImprecise = false;
     bool rollImprecise = false;
     double reprojectionPx = 0;          // RMS over the corners, frame pixels of the camera
-    double otherReprojectionPx = 0;     // the other pose's
+    double otherReprojectionPx = 0;     // the other pose's (the chosen one's when there is none)
+    // The other pose's values, possible or not, and whether it is possible; none when both
+    // solutions are one pose.
+    std::optional<PlateGeometry> otherMeasured;
+    bool otherPossible = false;
     // The camera as it would see the plate in the pose found (frame pixels), e.g. to draw.
     std::array<FramePixel, plateCornerCount> fitted{};
 };
@@ -136,8 +163,9 @@ struct PlatePose {
 // The plate's pose from its four corners. Not ok, with a Russian message, for: a count other
 // than four, a corner off the image (the camera's frame when the image's size is 0), a corner
 // that is not a number, two corners that coincide, three in a line, sides
-// that cross, a quadrilateral that is not convex, corners that put the plate behind the camera,
-// a camera or plate without a size.
+// that cross, a quadrilateral that is not convex, corners that put the plate behind the camera
+// or the camera below the plate in every pose (see poseIsPossible), a camera or plate without
+// a size.
 PlatePose solvePlatePose(const PlatePoseInput& input);
 
 // The whole check of a frame: the pose, the profile's per-point rules on the measured values

@@ -41,16 +41,39 @@ QString sharpnessLine(const DepthOfField& d)
         .arg(aperture, focus, toQ(formatFixed(*d.nearM, 2)), farEnd);
 }
 
-QString lightLine(const LightCheck& l)
+// The limit a result rated the rule against; empty when the rule was not rated.
+std::optional<double> ratedLimit(const CheckResult& r, RuleId id)
 {
+    for (const RuleResult& rule : r.rules)
+        if (rule.id == id)
+            return rule.limit;
+    return std::nullopt;
+}
+
+// A value some rule rates, shown never across its limit (as the rules' table shows it); any
+// other value rounded to the nearest.
+QString shownValue(double value, RuleId id, std::optional<double> limit)
+{
+    const RuleInfo& info = ruleInfo(id);
+    return toQ(limit ? ratedValueText(value, info.sense, *limit, info.decimals) : formatFixed(value, info.decimals));
+}
+
+QString lightLine(const CheckResult& r)
+{
+    const LightCheck& l = r.light;
+    // The far point's slant says whether the illuminator reaches, so it is shown on that side of the reach.
+    const QString farSlant = l.farSlant ? shownValue(*l.farSlant, RuleId::illuminatorRange,
+                                                     l.rangeM > 0 ? std::optional<double>(l.rangeM) : std::nullopt)
+                                        : QStringLiteral("—");
     QString light = i18n::translate("CheckTexts", "Свет: до дальней точки %1 м, разница яркости %2 ступени")
-                        .arg(fixedOrDash(l.farSlant, 2), fixedOrDash(l.brightnessStops, 1));
+                        .arg(farSlant, fixedOrDash(l.brightnessStops, 1));
     if (l.withinRange)
         light += (*l.withinRange ? i18n::translate("CheckTexts", ", подсветка %1 м достаёт")
                                  : i18n::translate("CheckTexts", ", подсветка %1 м не достаёт"))
                      .arg(real(l.rangeM));
     if (l.observationDeg)
-        light += i18n::translate("CheckTexts", ", угол наблюдения до %1°").arg(toQ(formatFixed(*l.observationDeg, 2)));
+        light += i18n::translate("CheckTexts", ", угол наблюдения до %1°")
+                     .arg(shownValue(*l.observationDeg, RuleId::maxObservationDeg, ratedLimit(r, RuleId::maxObservationDeg)));
     if (l.entranceDeg) {
         light += i18n::translate("CheckTexts", ", угол входа до %1°").arg(toQ(formatFixed(*l.entranceDeg, 1)));
         if (l.entranceLimitDeg)
@@ -90,7 +113,7 @@ QStringList checkNotes(const CheckResult& r)
     QStringList lines;
     if (r.depthOfField)
         lines << sharpnessLine(*r.depthOfField);
-    lines << lightLine(r.light);
+    lines << lightLine(r);
 
     QStringList hints;
     if (r.longestShutterS)

@@ -262,6 +262,10 @@
         <source>«%1»</source>
         <translation>&quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>%1: задан больше одного раза, взято последнее значение</source>
+        <translation>%1: given more than once, the last value is taken</translation>
+    </message>
 </context>
 <context>
     <name>CheckRows</name>
@@ -567,6 +571,13 @@
     </message>
 </context>
 <context>
+    <name>FrameImage</name>
+    <message>
+        <source>Кадр «%1» прочитан с ошибками (%2): часть изображения может быть испорчена, углы на ней отмечать нельзя.</source>
+        <translation>The frame &quot;%1&quot; was read with errors (%2): part of the picture may be damaged; do not mark corners on it.</translation>
+    </message>
+</context>
+<context>
     <name>InputFields</name>
     <message>
         <source>высота камеры над уровнем номера, м</source>
@@ -784,6 +795,26 @@
         <source>нужно положительное число</source>
         <translation>needs a positive number</translation>
     </message>
+    <message>
+        <source>нужно 1/1000 или секунды, например 0.002; от 1/%1 до %2 с</source>
+        <translation>needs 1/1000 or seconds, e.g. 0.002; from 1/%1 to %2 s</translation>
+    </message>
+    <message>
+        <source>нужно фокусное расстояние в мм, например 12, или диапазон 2.8-12; не больше %1 мм</source>
+        <translation>needs a focal length in mm, e.g. 12, or a range 2.8-12; at most %1 mm</translation>
+    </message>
+    <message>
+        <source>нужно неотрицательное число не больше %1, например 2.8</source>
+        <translation>needs a number of 0 or more, at most %1, e.g. 2.8</translation>
+    </message>
+    <message>
+        <source>нужно положительное число не больше %1, например 2.8</source>
+        <translation>needs a positive number of at most %1, e.g. 2.8</translation>
+    </message>
+    <message>
+        <source>%1 и ещё %2</source>
+        <translation>%1 and %2 more</translation>
+    </message>
 </context>
 <context>
     <name>InputFile</name>
@@ -989,6 +1020,14 @@
         <source>неоднозначно</source>
         <translation>ambiguous</translation>
     </message>
+    <message>
+        <source>Угол «%1» (%2, %3) лежит вне кадра %4×%5: углы отмечаются на самом кадре</source>
+        <translation>Corner &quot;%1&quot; (%2, %3) lies outside the %4×%5 frame: corners are marked on the frame itself</translation>
+    </message>
+    <message>
+        <source>По этим углам камера оказывается ниже номера: проверьте отмеченные углы или возьмите кадр, где номер крупнее</source>
+        <translation>By these corners the camera comes out below the plate: check the marked corners or take a frame where the plate is larger</translation>
+    </message>
 </context>
 <context>
     <name>Recalc</name>
@@ -1107,6 +1146,10 @@
         <source>стандартный вывод</source>
         <translation>standard output</translation>
     </message>
+    <message>
+        <source>Канал никто не читает</source>
+        <translation>No one reads the pipe</translation>
+    </message>
 </context>
 <context>
     <name>SiteFile</name>
@@ -1137,14 +1180,6 @@
     <message>
         <source>нужно «progressive» или «interlaced»</source>
         <translation>needs &quot;progressive&quot; or &quot;interlaced&quot;</translation>
-    </message>
-    <message>
-        <source>нужно неотрицательное число</source>
-        <translation>needs a number of 0 or more</translation>
-    </message>
-    <message>
-        <source>нужно положительное число</source>
-        <translation>needs a positive number</translation>
     </message>
     <message>
         <source>%1; проверка по кадру не прочитана</source>
@@ -1201,6 +1236,22 @@
     <message>
         <source>«%1»</source>
         <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>нужно число метров от −%1 до %1</source>
+        <translation>needs a number of metres from −%1 to %1</translation>
+    </message>
+    <message>
+        <source>нужно число метров от 0 до %1</source>
+        <translation>needs a number of metres from 0 to %1</translation>
+    </message>
+    <message>
+        <source>нужен код класса машины текстом, например «truck»</source>
+        <translation>needs a vehicle class id as text, e.g. &quot;truck&quot;</translation>
+    </message>
+    <message>
+        <source>класс машины %1 не найден, взяты все классы</source>
+        <translation>vehicle class %1 not found, all classes taken</translation>
     </message>
 </context>
 <context>
@@ -1366,6 +1417,10 @@
     <message>
         <source>«%1»</source>
         <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1: задан больше одного раза, взято последнее значение</source>
+        <translation>%1: given more than once, the last value is taken</translation>
     </message>
 </context>
 </TS>

@@ -230,12 +230,28 @@
         <translation>the input is not UTF-8: read as Windows-1251</translation>
     </message>
     <message>
-        <source>во входных данных с меткой UTF-8 есть байты не UTF-8: они заменены знаком «%1»</source>
-        <translation>the input is marked UTF-8 but holds bytes that are not: they are replaced by &quot;%1&quot;</translation>
-    </message>
-    <message>
         <source>строка %1: кавычка открыта и не закрыта до конца файла; ни одна строка не рассчитана</source>
         <translation>line %1: a quote is opened and never closed; no row was computed</translation>
+    </message>
+    <message>
+        <source>%1 и ещё %2</source>
+        <translation>%1 and %2 more</translation>
+    </message>
+    <message>
+        <source>столбец «%1»: неверное значение «%2» (%3)</source>
+        <translation>column &quot;%1&quot;: wrong value &quot;%2&quot; (%3)</translation>
+    </message>
+    <message>
+        <source>во входных данных с меткой UTF-8 есть байты не UTF-8 (номера строк: %2): они заменены знаком «%1»</source>
+        <translation>the input marked as UTF-8 has bytes that are not UTF-8 (line numbers: %2): they are replaced by &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>входные данные прочитаны как UTF-8, но в некоторых строках есть байты не UTF-8 (номера строк: %2): они заменены знаком «%1»</source>
+        <translation>the input was read as UTF-8, but some lines have bytes that are not UTF-8 (line numbers: %2): they are replaced by &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>входные данные в %3 прочитаны, но некоторые знаки в них неверны (номера строк: %2): они заменены знаком «%1»</source>
+        <translation>the input in %3 was read, but some characters in it are wrong (line numbers: %2): they are replaced by &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -697,6 +713,18 @@ with --batch: in at least one row), 2 - command line error,
     <message>
         <source>площадка не прочитана: %1</source>
         <translation>site not read: %1</translation>
+    </message>
+    <message>
+        <source>параметр --%1 задан больше одного раза</source>
+        <translation>option --%1 given more than once</translation>
+    </message>
+    <message>
+        <source>--%1: нужно имя папки</source>
+        <translation>--%1: a folder name is needed</translation>
+    </message>
+    <message>
+        <source>--%1: нужно имя файла</source>
+        <translation>--%1: a file name is needed</translation>
     </message>
 </context>
 <context>

@@ -298,6 +298,45 @@
     </message>
 </context>
 <context>
+    <name>SettingsStore</name>
+    <message>
+        <source>Ссылка ведёт к файлу, которого нет</source>
+        <translation>The link leads to a file that does not exist</translation>
+    </message>
+    <message>
+        <source>Это канал (FIFO), а не файл</source>
+        <translation>This is a pipe (FIFO), not a file</translation>
+    </message>
+    <message>
+        <source>Это сокет, а не файл</source>
+        <translation>This is a socket, not a file</translation>
+    </message>
+    <message>
+        <source>Это устройство, а не файл</source>
+        <translation>This is a device, not a file</translation>
+    </message>
+    <message>
+        <source>Это не обычный файл</source>
+        <translation>This is not a regular file</translation>
+    </message>
+    <message>
+        <source>Не удалось подготовить текст настроек</source>
+        <translation>Could not prepare the settings text</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать текст настроек</source>
+        <translation>Could not read the settings text</translation>
+    </message>
+    <message>
+        <source>Файл настроек «%1» не открыт: %2. Взяты значения по умолчанию, настройки не сохраняются.</source>
+        <translation>The settings file &quot;%1&quot; was not opened: %2. Default values are used and the settings are not saved.</translation>
+    </message>
+    <message>
+        <source>Настройки не сохранены! Файл «%1» не записан: %2</source>
+        <translation>Settings not saved! The file &quot;%1&quot; was not written: %2</translation>
+    </message>
+</context>
+<context>
     <name>SiteDialogs</name>
     <message>
         <source>Площадка Kadrion (*.kadrion)</source>
@@ -813,6 +852,10 @@ kadrion-calc --help.
     <message>
         <source>%1–%2 м (путь %3 м)</source>
         <translation>%1–%2 m (path %3 m)</translation>
+    </message>
+    <message>
+        <source>Класс машины «%1» из площадки не найден: в таблице все классы, тени на рисунке нет.</source>
+        <translation>The site&apos;s vehicle class &quot;%1&quot; was not found: the table shows every class, and the picture no shadow.</translation>
     </message>
 </context>
 <context>

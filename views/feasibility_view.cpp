@@ -277,7 +277,8 @@ QString cellToolTip(const FeasibilityMap& map, int row, int column)
         const QString pattern = info.sense == RuleSense::atLeast
                                     ? i18n::translate("FeasibilityMap", ": %1 %2%3 (не менее %4%3)")
                                     : i18n::translate("FeasibilityMap", ": %1 %2%3 (не более %4%3)");
-        text += pattern.arg(QString::fromStdString(shownCheckText(info.label)), number(cell.worstValue, info.decimals), unit,
+        const QString value = QString::fromStdString(ratedValueText(cell.worstValue, info.sense, cell.worstLimit, info.decimals));
+        text += pattern.arg(QString::fromStdString(shownCheckText(info.label)), value, unit,
                             number(cell.worstLimit, info.decimals));
     }
     return text;

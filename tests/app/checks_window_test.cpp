@@ -350,7 +350,8 @@ TEST_F(ChecksWindowTest, TheReadableStretchInWordsFollowsTheScan)
     retype(w->settingEdit(CheckSettingId::shutter), QStringLiteral("1/1000"));
     // 576 rows: interlaced by default, a moving plate read from one field of 288 rows.
     EXPECT_EQ(w->scanDefaultLabel()->text(), QStringLiteral("чересстрочная (576 строк)"));
-    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 11.2–13.3 м (путь 2.2 м): 15 кадров"));
+    // The zone is sharp from 11.148 m on the ground (the depth of field's near end).
+    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 11.1–13.3 м (путь 2.2 м): 15 кадров"));
     EXPECT_EQ(w->cameraLabel()->text(), QStringLiteral("Камера: 768 × 576, чересстрочная, 25 кадр/с (50 полей/с); "
                                                        "объектив по расчёту, F = 29.32 мм"));
     // Progressive: all 576 rows, 25 images a second.

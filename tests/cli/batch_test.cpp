@@ -587,7 +587,7 @@ TEST(Batch, JsonLinesCarryTheLineTheInputsAndNumbers)
 }
 
 // With the lanes asked for, two more columns: each lane's frames and the least following gap at
-// the optimum point per class (a 3.5 m truck over a 3 m camera: never). Without, none.
+// the optimum point per class (a 3.5 m truck over a 3 m camera is seen past beside it). Without, none.
 TEST(Batch, LanesAddFramesPerLaneAndTheGapAtTheOptimum)
 {
     BatchRun run;
@@ -608,9 +608,11 @@ TEST(Batch, LanesAddFramesPerLaneAndTheGapAtTheOptimum)
     EXPECT_EQ(header.back(), "gapOptimum");
     const std::vector<std::string> a = cells(out[1], ',');
     const std::vector<std::string> b = cells(out[2], ',');
-    // L 20 m, h 2 m: the optimum 19.9 m along; 19.9 (1.0 + 0.056) / 6.056 and 19.9 (3.0 + 0.056) / 6.056.
+    // L 20 m, h 2 m: the optimum 19.9 m along; 19.9 (1.0 + 0.056) / 6.056 and 19.9 (3.0 + 0.056) / 6.056
+    // over the roofs; under the 3 m camera the car's roof 19.9 (1.0 + 0.056) / 3.056, and the truck's
+    // roof level with the lens is passed beside it: 19.9 (1.25 + 0.26) / (2 + 0.26).
     EXPECT_EQ(a.back(), "car 3.5 truck 10.0");
-    EXPECT_EQ(b.back(), "car 6.9 truck никогда");
+    EXPECT_EQ(b.back(), "car 6.9 truck 13.3");
     EXPECT_EQ(std::count(a[a.size() - 2].begin(), a[a.size() - 2].end(), '/'), 1) << a[a.size() - 2];
 
     EXPECT_EQ(lines(runText("name,H\na,6\n").out)[0].find("laneFrames"), std::string::npos);

@@ -488,9 +488,11 @@ TEST(RatedPoints, NearPointIsTheFirstPlaceWithTheWholePlateInFrame)
         planPointAt(computedRecord(Fields::centre), typedRecord(Fields::centre), centre_straight_aheadSettings(), n.along - 0.001);
     ASSERT_TRUE(nearer.has_value());
     EXPECT_FALSE(nearer->inFrame);
-    for (const RuleResult& rule : r.rules)
-        if (rule.id != RuleId::minFrames)
+    for (const RuleResult& rule : r.rules) {
+        if (rule.id != RuleId::minFrames) {
             EXPECT_TRUE(rule.values[0].has_value()) << ruleInfo(rule.id).key;
+        }
+    }
 }
 
 // Where no place on the optimum point's side of the zone shows the whole plate, that side keeps
@@ -705,7 +707,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"short_stretch_ends_at_the_character", Fields::ip, automatic(varifocal_clamped_to_its_long_endSettings()),
                    "1/562", ShutterMode::automatic, false, "minCharPx",
                    "Номера не читаются: 14.2–14.6 м, 0 кадров (нужно 3); на краю участка нарушено правило «Высота "
-                   "символа»: 14.98 пикс (нужно не менее 15)"},
+                   "символа»: 14.9 пикс (нужно не менее 15)"},
         AnswerCase{"not_sharp_anywhere", Fields::uhd, diffraction_limited_apertureSettings(), "1/2000", ShutterMode::typed,
                    false, "depthOfField", "Номера не читаются: номер нерезкий: пятно 9.14 пикс (нужно не более 2)"},
         AnswerCase{"automatic_analog_field", Fields::analog, automatic(interlaced_fieldSettings()), "1/208",
@@ -967,6 +969,56 @@ INSTANTIATE_TEST_SUITE_P(
         RateCase{"least_ideal_missed", 249, lim(200, 250), RuleSense::atLeast, CheckStatus::marginal},
         // A zero limit has nothing to spare.
         RateCase{"zero_least_limit", 0, lim(0), RuleSense::atLeast, CheckStatus::pass}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- showing a rated value ----
+
+struct ShownValueCase {
+    const char* name;
+    double value;
+    RuleSense sense;
+    double limit;
+    int decimals;
+    const char* shown;
+};
+void PrintTo(const ShownValueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RatedValueText : public ::testing::TestWithParam<ShownValueCase> {};
+
+// The nearest rounding, never across the limit from the value: a failing value shows failing,
+// a passing one passing.
+TEST_P(RatedValueText, NeverCrossesTheLimit)
+{
+    const ShownValueCase& c = GetParam();
+    EXPECT_EQ(ratedValueText(c.value, c.sense, c.limit, c.decimals), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RatedValueText,
+    ::testing::Values(
+        // At least 15.
+        ShownValueCase{"least_failing_just_below", 14.97, RuleSense::atLeast, 15, 1, "14.9"},
+        ShownValueCase{"least_failing_a_hair_below", std::nextafter(15.0, 0.0), RuleSense::atLeast, 15, 1, "14.9"},
+        ShownValueCase{"least_failing_rounds_down_anyway", 14.94, RuleSense::atLeast, 15, 1, "14.9"},
+        ShownValueCase{"least_at_the_limit", 15, RuleSense::atLeast, 15, 1, "15.0"},
+        ShownValueCase{"least_passing_just_over", 15.04, RuleSense::atLeast, 15, 1, "15.0"},
+        ShownValueCase{"least_far_from_the_limit", 24.46, RuleSense::atLeast, 15, 1, "24.5"},
+        // A limit between two shown values: the passing value is not rounded below it.
+        ShownValueCase{"least_passing_limit_between", 14.93, RuleSense::atLeast, 14.92, 1, "15.0"},
+        ShownValueCase{"least_failing_limit_between", 14.91, RuleSense::atLeast, 14.92, 1, "14.9"},
+        // Whole pixels.
+        ShownValueCase{"least_whole_failing", 169.6, RuleSense::atLeast, 170, 0, "169"},
+        ShownValueCase{"least_whole_passing", 170.4, RuleSense::atLeast, 170, 0, "170"},
+        // At most 2.
+        ShownValueCase{"most_failing_just_over", 2.03, RuleSense::atMost, 2, 1, "2.1"},
+        ShownValueCase{"most_failing_a_hair_over", std::nextafter(2.0, 3.0), RuleSense::atMost, 2, 1, "2.1"},
+        ShownValueCase{"most_passing_just_under", 1.96, RuleSense::atMost, 2, 1, "2.0"},
+        ShownValueCase{"most_passing_limit_between", 14.951, RuleSense::atMost, 14.96, 1, "14.9"},
+        ShownValueCase{"most_failing_two_decimals", 22.004, RuleSense::atMost, 22, 2, "22.01"},
+        ShownValueCase{"most_far_from_the_limit", 0.64, RuleSense::atMost, 2, 1, "0.6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RuleKeys, ProfileKeysNameTheirRulesOnly)

@@ -1,8 +1,9 @@
-// Lanes and the vehicles in the way, as tables of hand-worked cases. The expected values come from
-// a separate script: the gap from the sight line over the roof, the blocking ends by testing each
-// sight line to a plate corner against the blocker's box (slab clipping) while stepping the box
-// along the road 1 mm at a time and bisecting the ends, and each lane's stretch by projecting the
-// plate's corners through the pinhole every 2 mm and bisecting the edges.
+// Lanes and the vehicles in the way, as tables of hand-worked cases. The following gaps are worked
+// by hand from the sight lines to the plate's corners (each case says how); the other expected
+// values come from a separate script: the blocking ends by testing each sight line to a plate
+// corner against the blocker's box (slab clipping) while stepping the box along the road 1 mm at a
+// time and bisecting the ends, and each lane's stretch by projecting the plate's corners through
+// the pinhole every 2 mm and bisecting the edges.
 #include "lanes.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,57 @@ const VehicleClass truck{"truck", "грузовик/автобус", 3.5, 2.5, 1
 constexpr double ruPlateHeight = 0.112;
 constexpr double ruPlateWidth = 0.520;
 
+// ---- a segment against a box ----
+
+struct SegmentCase {
+    const char* name;
+    std::array<double, 3> p, q;
+    std::array<double, 3> lo, hi;
+    std::optional<std::pair<double, double>> t;
+};
+void PrintTo(const SegmentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SegmentInBoxTable : public testing::TestWithParam<SegmentCase> {};
+
+TEST_P(SegmentInBoxTable, EntersAndLeaves)
+{
+    const SegmentCase& c = GetParam();
+    const auto got = segmentInBox(c.p, c.q, c.lo, c.hi);
+    ASSERT_EQ(got.has_value(), c.t.has_value());
+    if (c.t) {
+        EXPECT_NEAR(got->first, c.t->first, 1e-12);
+        EXPECT_NEAR(got->second, c.t->second, 1e-12);
+    }
+}
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr std::array<double, 3> unitLo{0, 0, 0};
+constexpr std::array<double, 3> unitHi{1, 1, 1};
+
+INSTANTIATE_TEST_SUITE_P(
+    Lanes, SegmentInBoxTable,
+    testing::Values(
+        // x runs -1 to 2 over t: inside for x in [0, 1], t in [1/3, 2/3].
+        SegmentCase{"through", {-1, 0.5, 0.5}, {2, 0.5, 0.5}, unitLo, unitHi, std::pair{1.0 / 3, 2.0 / 3}},
+        SegmentCase{"beside", {-1, 2, 0.5}, {2, 2, 0.5}, unitLo, unitHi, std::nullopt},
+        // The box is closed: along its face is inside.
+        SegmentCase{"along_a_face", {-1, 1, 0.5}, {2, 1, 0.5}, unitLo, unitHi, std::pair{1.0 / 3, 2.0 / 3}},
+        SegmentCase{"starts_inside", {0.5, 0.5, 0.5}, {1.5, 0.5, 0.5}, unitLo, unitHi, std::pair{0.0, 0.5}},
+        SegmentCase{"stops_short", {-2, 0.5, 0.5}, {-1, 0.5, 0.5}, unitLo, unitHi, std::nullopt},
+        // Down through the top and out of the side: z = 2 - 2t <= 1 from t = 1/2, x = 2t <= 1 to 1/2.
+        SegmentCase{"corner", {0, 0.5, 2}, {2, 0.5, 0}, unitLo, unitHi, std::pair{0.5, 0.5}},
+        SegmentCase{"infinite_bound", {-5, 0.5, 0.5}, {5, 0.5, 0.5}, {-inf, 0, 0}, {0, 1, 1}, std::pair{0.0, 0.5}},
+        SegmentCase{"not_a_number", {std::nan(""), 0.5, 0.5}, {1, 0.5, 0.5}, unitLo, unitHi, std::nullopt}),
+    [](const testing::TestParamInfo<SegmentCase>& info) { return std::string(info.param.name); });
+
 // ---- the following gap ----
 
 struct GapCase {
     const char* name;
-    double along, H, vehicleHeight, plateHeight, plateOwnHeight;
+    GapScene scene;
     std::optional<double> gap;
 };
 void PrintTo(const GapCase& c, std::ostream* os)
@@ -36,32 +83,79 @@ void PrintTo(const GapCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// A plate of 0.52 x 0.112 m, 0.5 m above the road, behind a vehicle of the given class.
+GapScene gapScene(double along, double offset, double H, const VehicleClass& k)
+{
+    return GapScene{along, offset, H, 0.5, ruPlateWidth, ruPlateHeight, k.heightM, k.widthM};
+}
+GapScene gapScene(double along, double offset, double H, double vehicleHeight, double vehicleWidth)
+{
+    return GapScene{along, offset, H, 0.5, ruPlateWidth, ruPlateHeight, vehicleHeight, vehicleWidth};
+}
+
 class FollowingGapTable : public testing::TestWithParam<GapCase> {};
 
-TEST_P(FollowingGapTable, LeastGapOverTheRoof)
+TEST_P(FollowingGapTable, LeastGapByTheSightLines)
 {
     const GapCase& c = GetParam();
-    const std::optional<double> got = followingGap(c.along, c.H, c.vehicleHeight, c.plateHeight, c.plateOwnHeight);
+    const std::optional<double> got = followingGap(c.scene);
     ASSERT_EQ(got.has_value(), c.gap.has_value());
     if (c.gap) {
         EXPECT_NEAR(*got, *c.gap, 1e-9);
     }
 }
 
+const double a24 = std::sqrt(512.0);    // a at 24 m from the pole on a track 8 m out
+
 INSTANTIATE_TEST_SUITE_P(
     Lanes, FollowingGapTable,
     testing::Values(
+        // The lens over the lane, within the vehicle's width: only the roof can be seen over.
         // 6 m camera, 4 m truck, plate 0.5 m up, 20 m along: 20 (3.5 + 0.056) / 6.056.
-        GapCase{"camera_6m_truck_4m_at_20m", 20, 6, 4, 0.5, ruPlateHeight, 11.743725231176},
-        GapCase{"car_at_the_near_point", 14.866068747, 6, 1.5, 0.5, ruPlateHeight, 2.592233916},
-        // The roof level with the camera: no gap is enough.
-        GapCase{"roof_at_camera_height_never", 20, 3, 3.5, 0.5, ruPlateHeight, std::nullopt},
-        GapCase{"roof_above_camera_never", 20, 2.5, 3.5, 0.5, ruPlateHeight, std::nullopt},
+        GapCase{"camera_6m_truck_4m_at_20m", gapScene(20, 0, 6, 4, 2.5), 11.743725231176},
+        GapCase{"car_at_the_near_point", gapScene(14.866068747, 0, 6, car), 2.592233916},
+        // 1 m out is still over the truck (its side at -0.25 m): 20 (3 + 0.056) / 6.056.
+        GapCase{"lens_over_the_truck_roof_only", gapScene(20, 1, 6, truck), 10.092470277},
+        // 2 m out the truck's near side is at 0.75 m: the line to the far lower corner (2.26 m,
+        // -0.056 m) is beside it until t = 0.75 / 2.26 = 0.332, over the roof until
+        // t = 3 / 6.056 = 0.495: the roof still binds, 10.0925 m.
+        GapCase{"offset_2m_the_roof_binds", gapScene(20, 2, 6, truck), 10.092470277},
+        // 8 m out, 24 m from the pole (a = sqrt(24^2 - 8^2) = 22.627 m), 6 m camera, truck:
+        // over the roof alone a (3 + 0.056) / 6.056 = 11.418 m. The line to the far lower corner
+        // (y = 8.26 m) reaches the truck's near side (6.75 m) only at t = 6.75 / 8.26 = 0.817,
+        // later than the roof (t = 0.505): the rear need only stay in front of 0.817 a, so
+        // g = a (8.26 - 6.75) / 8.26 = 4.136 m. The near corners enter at 6.75 / 7.74 (2.894 m).
+        GapCase{"offset_8m_beside_the_truck", gapScene(a24, 8, 6, truck), 4.136489064},
+        GapCase{"offset_8m_the_far_side_of_the_pole", gapScene(a24, -8, 6, truck), 4.136489064},
+        // The roof level with the lens: over the lane never, beside it 20 (1.51 / 8.26).
+        GapCase{"roof_at_camera_height_never", gapScene(20, 0, 3, truck), std::nullopt},
+        GapCase{"roof_above_camera_never", gapScene(20, 0, 2.5, truck), std::nullopt},
+        GapCase{"roof_at_camera_height_seen_beside", gapScene(20, 8, 3, truck), 3.656174334},
         // Lower than the plate's bottom edge hides nothing.
-        GapCase{"below_the_plate_needs_none", 20, 6, 0.3, 0.5, ruPlateHeight, 0},
-        GapCase{"at_the_pole_needs_none", 0, 6, 3.5, 0.5, ruPlateHeight, 0},
-        GapCase{"not_finite", std::nan(""), 6, 3.5, 0.5, ruPlateHeight, std::nullopt}),
+        GapCase{"below_the_plate_needs_none", gapScene(20, 0, 6, 0.3, 1.8), 0},
+        GapCase{"at_the_pole_needs_none", gapScene(0, 0, 6, truck), 0},
+        GapCase{"not_finite", gapScene(std::nan(""), 0, 6, truck), std::nullopt},
+        GapCase{"behind_the_pole", gapScene(-1, 0, 6, truck), std::nullopt},
+        GapCase{"negative_width", gapScene(20, 0, 6, 3.5, -1), std::nullopt}),
     [](const testing::TestParamInfo<GapCase>& info) { return std::string(info.param.name); });
+
+TEST(FollowingGap, AMillimetreCloserALineIsCut)
+{
+    // The 8 m offset case: with the truck's rear 1 mm nearer the plate than the gap, the line
+    // to the far lower corner meets its box; 1 mm farther, no line does.
+    const GapScene s = gapScene(a24, 8, 6, truck);
+    const double g = followingGap(s).value();
+    const auto cut = [&](double gap) {
+        bool any = false;
+        for (double dy : {-ruPlateWidth / 2, ruPlateWidth / 2})
+            for (double dz : {-ruPlateHeight / 2, ruPlateHeight / 2})
+                any = any || segmentInBox({0, 0, 6}, {a24, 8 + dy, dz}, {a24 - gap - truck.lengthM, 6.75, -0.5},
+                                          {a24 - gap, 9.25, 3}).has_value();
+        return any;
+    };
+    EXPECT_TRUE(cut(g - 0.001));
+    EXPECT_FALSE(cut(g + 0.001));
+}
 
 // ---- blocking from another lane ----
 
@@ -215,6 +309,98 @@ TEST(Lanes, ThreeLanesTheThirdOutOfFrame)
     EXPECT_EQ(r.lanes[0].readable.to, checks.readable.to);
 }
 
+// The same camera with a 16 mm lens 8 m up, aimed 50 m out: the far lanes run into the frame's
+// side well past the place nearest the axis, and are seen there over some 50-70 m.
+Site farAimedSite()
+{
+    Site s = threeLaneSite();
+    CalcRecord& r = s.computed;
+    r.HStand = 8;
+    r.L = 50;
+    r.zoneNear = 40;
+    r.zoneFar = 60;
+    r.frameNear = 35;
+    r.frameFar = 70;
+    return s;
+}
+
+struct StatusCase {
+    const char* name;
+    double minCharPx, maxHorizontalDeg;
+    const char* status;
+    std::optional<RuleId> rule;
+};
+void PrintTo(const StatusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LaneStatusTable : public testing::TestWithParam<StatusCase> {};
+
+// Lanes 5 and 6 (16 m and 19.5 m out) are in frame over a = 72.1-141.0 m and 87.8-140.9 m, while
+// the places nearest the axis are off the frame's side. With the 16 mm lens a character is
+// about 4.5 px there (0.058 m at 73 m depth and more, 2.8 um pixels), and the horizontal angle is at most
+// atan(16 / 72.1) = 12.5 degrees.
+TEST_P(LaneStatusTable, NamesTheFirstCauseWhereThePlateIsInFrame)
+{
+    const StatusCase& c = GetParam();
+    Site site = farAimedSite();
+    site.settings.profile.setRule(RuleId::minCharPx, RuleLimit{c.minCharPx, {}});
+    site.settings.profile.setRule(RuleId::maxHorizontalDeg, RuleLimit{c.maxHorizontalDeg, {}});
+    const LanesResult r = analyse(site, LaneSettings{6, {}, {}}, {});
+    ASSERT_EQ(r.lanes.size(), 6u);
+    const double seenFrom[] = {72.08, 87.82};
+    const double seenTo[] = {141.01, 140.87};
+    for (std::size_t i = 4; i < 6; ++i) {
+        SCOPED_TRACE(i + 1);
+        const LaneReading& lane = r.lanes[i];
+        ASSERT_TRUE(lane.inFrameFrom && lane.inFrameTo);
+        EXPECT_NEAR(*lane.inFrameFrom, seenFrom[i - 4], 0.01);
+        EXPECT_NEAR(*lane.inFrameTo, seenTo[i - 4], 0.01);
+        EXPECT_FALSE(lane.readable.fromAlong);
+        EXPECT_STREQ(laneStatusKey(lane), c.status);
+        ASSERT_TRUE(lane.readable.why);
+        EXPECT_EQ(lane.readable.why->rule, c.rule);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lanes, LaneStatusTable,
+    testing::Values(
+        // The characters are too small everywhere the plate is seen.
+        StatusCase{"characters_too_small", 10, 35, "rule", RuleId::minCharPx},
+        // Both fail everywhere: the first in the table is named.
+        StatusCase{"two_rules_fail_the_first_is_named", 10, 5, "rule", RuleId::minCharPx},
+        // Characters of 1 px pass; a 5 degree angle needs a over 183 m, past the frame.
+        StatusCase{"only_the_angle_fails", 1, 5, "rule", RuleId::maxHorizontalDeg}),
+    [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+
+TEST(Lanes, StatusTextOfALaneSeenOffTheAxis)
+{
+    const LanesResult r = analyse(farAimedSite(), LaneSettings{5, {}, {}}, {});
+    ASSERT_EQ(r.lanes.size(), 5u);
+    EXPECT_EQ(laneStatusText(r.lanes[4]), "нарушено правило «Высота символа»");
+}
+
+TEST(Lanes, APlateSeenOverAFewCentimetresIsStillRead)
+{
+    // A lane 8.574 m out clips the frame's corner: the plate is whole on the sensor only for
+    // a = 30.325-30.366 m, shorter than the 0.25 m search step. With 1 px characters every rule
+    // holds there.
+    Site site = threeLaneSite();
+    site.settings.profile.setRule(RuleId::minCharPx, RuleLimit{1, {}});
+    const LanesResult r = analyse(site, LaneSettings{1, 8.574 - 1.75, {}}, {});
+    ASSERT_EQ(r.lanes.size(), 1u);
+    const LaneReading& lane = r.lanes[0];
+    ASSERT_TRUE(lane.inFrameFrom && lane.inFrameTo);
+    EXPECT_NEAR(*lane.inFrameFrom, 30.3252, 1e-3);
+    EXPECT_NEAR(*lane.inFrameTo, 30.3662, 1e-3);
+    ASSERT_TRUE(lane.readable.fromAlong && lane.readable.toAlong);
+    EXPECT_NEAR(*lane.readable.fromAlong, 30.3252, readableResolutionM);
+    EXPECT_NEAR(*lane.readable.toAlong, 30.3662, readableResolutionM);
+    EXPECT_STREQ(laneStatusKey(lane), "readable");
+}
+
 TEST(Lanes, FollowingGapsAtThePlannedPoints)
 {
     const LanesResult r = analyse(threeLaneSite(), LaneSettings{3, {}, {}}, {car, van, truck});
@@ -253,8 +439,18 @@ TEST(Lanes, VerdictsAtWalkingPaceAndUnderALowCamera)
     site.computed.V = 5;
     LanesResult r = analyse(site, LaneSettings{}, {truck});
     EXPECT_EQ(flowVerdict(r.following[0], CheckPointId::optimum), "в потоке закрыт");
-    // A 3 m camera over a 3.5 m truck on a 0.5 m plate: its roof is level with the lens.
+    // A 3 m camera behind a 3.5 m truck on a 0.5 m plate: its roof is level with the lens, but
+    // the track is 2 m out and the truck's near side at 0.75 m, so the line to the far lower
+    // corner (2.26 m out) passes beside it until t = 0.75 / 2.26: at a = 19.900 m the rear must
+    // stay 19.900 (2.26 - 0.75) / 2.26 = 13.296 m ahead.
     site.computed.HStand = 3;
+    r = analyse(site, LaneSettings{}, {truck});
+    ASSERT_TRUE(r.following[0].gapM[1]);
+    EXPECT_NEAR(*r.following[0].gapM[1], 13.295849823, 1e-6);
+    EXPECT_FALSE(r.following[0].inFlow[1]);
+    EXPECT_EQ(queueVerdict(r.following[0], CheckPointId::optimum), "в пробке закрыт");
+    // With the track 1 m out the lens is over the truck (its sides at -0.25 and 2.25 m): never.
+    site.computed.h = 1;
     r = analyse(site, LaneSettings{}, {truck});
     EXPECT_FALSE(r.following[0].gapM[1]);
     EXPECT_FALSE(r.following[0].inFlow[1]);

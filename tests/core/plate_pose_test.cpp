@@ -221,6 +221,9 @@ TEST(PlatePose, RandomPlansGiveThePlanBack)
         // The same for the height above the plate, the tilt, the along distance and the offset:
         // within tolerance, or marked and within twice the stated 2-sigma.
         const PlatePose& q = v.pose;
+        // The mirrored pose (below the plate, so never shown) fits within the ambiguity rule: the
+        // stated spread is the chosen pose's local one and need not reach the truth across the two.
+        const bool mirrorFitsAlike = q.otherMeasured && q.otherReprojectionPx <= std::max(1.5 * q.reprojectionPx, 0.5);
         const double heightErr = std::fabs(n.heightAbovePlate - H);
         const double tiltErr = std::fabs(n.tiltDeg - tilt);
         const double alongErr = std::fabs(n.along - a);
@@ -263,7 +266,7 @@ TEST(PlatePose, RandomPlansGiveThePlanBack)
         }
         if (!q.ambiguous && !q.offsetImprecise) {
             EXPECT_LE(offsetErr, lengthTolerance) << where << " (offset neither ambiguous nor imprecise)";
-        } else if (!q.ambiguous) {
+        } else if (!q.ambiguous && !mirrorFitsAlike) {
             EXPECT_LE(offsetErr, 2 * q.offsetUncertainty) << where;
         }
         noisyWithin.worstHeightM = std::max(noisyWithin.worstHeightM, heightErr);
@@ -294,6 +297,238 @@ TEST(PlatePose, RandomPlansGiveThePlanBack)
               << ", worst " << noisyWithin.worstAlongM << " m), offset within 2 % of R " << noisyWithin.offset
               << " (marked ambiguous or imprecise " << noisyWithin.offsetMarked << ", worst " << noisyWithin.worstOffsetM
               << " m), roll within 1° " << noisyWithin.roll << " (marked " << noisyWithin.rollMarked << ")\n";
+}
+
+// ---- which of the two poses ----
+
+// The two solutions as the choice sees them: the plate in front of the lens, the lens before its
+// face, its height above the plate's centre and its reprojection error. The Russian plate is
+// 0.112 m high, so its lower edge is 0.056 m below its centre.
+struct ChoiceCase {
+    const char* name;
+    std::vector<PoseCandidate> candidates;
+    std::optional<std::size_t> chosen;
+    std::optional<std::size_t> other;
+    bool ambiguous;
+};
+void PrintTo(const ChoiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PoseChoiceRule : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(PoseChoiceRule, KeepsThePossiblePoseWithTheLeastError)
+{
+    const ChoiceCase& c = GetParam();
+    const PoseChoice got = choosePlatePose(c.candidates, 0.112);
+    EXPECT_EQ(got.chosen, c.chosen);
+    EXPECT_EQ(got.other, c.other);
+    EXPECT_EQ(got.ambiguous, c.ambiguous);
+}
+
+const double justOverOneAndAHalf = std::nextafter(1.5, 2.0);
+const double justOverHalfAPixel = std::nextafter(0.5, 1.0);
+const double atTheLowerEdge = -0.056;
+const double justAboveTheLowerEdge = std::nextafter(-0.056, 0.0);
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PoseChoiceRule,
+    testing::Values(
+        // Both possible: the better fit, whichever comes first; 2.0 > 1.5 x 0.8 and > 0.5 px.
+        ChoiceCase{"theBetterFitFirst", {{true, 20, 5, 0.8}, {true, 20, 5, 2.0}}, 0, 1, false},
+        ChoiceCase{"theBetterFitSecond", {{true, 20, 5, 2.0}, {true, 19, 4, 0.8}}, 1, 0, false},
+        // Within the factor: 1.5 x 1.0, and a hair beyond it.
+        ChoiceCase{"atTheFactor", {{true, 20, 5, 1.0}, {true, 20, 5, 1.5}}, 0, 1, true},
+        ChoiceCase{"justBeyondTheFactor", {{true, 20, 5, 1.0}, {true, 20, 5, justOverOneAndAHalf}}, 0, 1, false},
+        // Both within half a pixel of clicking, however far apart their ratio.
+        ChoiceCase{"bothWithinTheClicksError", {{true, 20, 5, 0.1}, {true, 20, 5, 0.5}}, 0, 1, true},
+        ChoiceCase{"justBeyondTheClicksError", {{true, 20, 5, 0.1}, {true, 20, 5, justOverHalfAPixel}}, 0, 1, false},
+        ChoiceCase{"equalFitsTakeTheFirst", {{true, 20, 5, 0.7}, {true, 20, 5, 0.7}}, 0, 1, true},
+        // The better fit puts the lens 7.3 m below the plate: the other is taken, and it is not
+        // ambiguous, though 0.6 px is within 1.5 x 1.4 px.
+        ChoiceCase{"theBetterFitBelowThePlate", {{true, 20, -7.3, 0.6}, {true, 20, 5, 1.4}}, 1, 0, false},
+        // The lens at the plate's centre is at its level; at its lower edge it is below it.
+        ChoiceCase{"atThePlatesCentre", {{true, 20, 0, 0.6}, {true, 20, 5, 0.8}}, 0, 1, true},
+        ChoiceCase{"justAboveTheLowerEdge", {{true, 20, justAboveTheLowerEdge, 0.6}, {true, 20, 5, 2.0}}, 0, 1, false},
+        ChoiceCase{"atTheLowerEdge", {{true, 20, atTheLowerEdge, 0.6}, {true, 20, 5, 2.0}}, 1, 0, false},
+        // The plate behind the lens: a corner at no positive depth, or the lens behind its face.
+        ChoiceCase{"aCornerBehindTheLens", {{false, 20, 5, 0.6}, {true, 20, 5, 0.8}}, 1, 0, false},
+        ChoiceCase{"theLensBehindTheFace", {{true, -20, 5, 0.6}, {true, 20, 5, 0.8}}, 1, 0, false},
+        ChoiceCase{"theLensInThePlatesPlane", {{true, 0, 5, 0.6}, {true, 20, 5, 0.8}}, 1, 0, false},
+        // Nothing possible: none chosen; the other is the best fit, to say what was refused.
+        ChoiceCase{"bothBelowThePlate", {{true, 20, -3, 0.9}, {true, 20, -7.3, 0.6}}, std::nullopt, 1, false},
+        ChoiceCase{"onlyOneAndPossible", {{true, 20, 5, 0.6}}, 0, std::nullopt, false},
+        ChoiceCase{"onlyOneAndBelow", {{true, 20, -5, 0.6}}, std::nullopt, 0, false},
+        ChoiceCase{"none", {}, std::nullopt, std::nullopt, false},
+        // A value that is not a number proves nothing.
+        ChoiceCase{"heightNotANumber", {{true, 20, notANumber, 0.6}, {true, 20, 5, 0.8}}, 1, 0, false},
+        ChoiceCase{"alongNotANumber", {{true, notANumber, 5, 0.6}, {true, 20, 5, 0.8}}, 1, 0, false},
+        ChoiceCase{"errorNotANumber", {{true, 20, 5, notANumber}, {true, 20, 5, 0.8}}, 1, 0, false}),
+    [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+// Random plans as in the table above, each plate's corners moved by a whole pixel: no chosen
+// pose puts the lens below the plate (every plan has it 1.5 m above or more), and the mark
+// "неоднозначно" stands exactly where the other pose is possible and fits within the factor.
+TEST(PlatePose, NoisyCornersNeverPutTheCameraBelowThePlate)
+{
+    std::mt19937 rng(20240611);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const std::vector<Camera> cameras{{1920, 1080, 3}, {1280, 720, 2}, {2560, 1440, 4}, {3840, 2160, 6}, {768, 576, 2}};
+    int frames = 0, ambiguous = 0, otherBelow = 0, otherBelowButCloser = 0, refused = 0;
+    double lowestChosenM = 1e9;
+    for (int attempt = 0; frames < 200 && attempt < 10000; ++attempt) {
+        const Camera c = cameras[static_cast<std::size_t>(attempt) % cameras.size()];
+        const double H = uniform(1.5, 8);
+        const double L = uniform(8, 35);
+        const double h = uniform(0, std::min(6.0, 0.5 * L));
+        const SensorSize sensor = sensorSizeFor(c.W, c.rows, c.matrix);
+        const double F = uniform(90, 400) * (sensor.width / c.W) * std::hypot(L, H) / 0.52;
+        const Plan p = makePlan(H, L, h, F, c.W, c.rows, c.matrix);
+        const double aOpt = std::sqrt(L * L - h * h);
+        const double a = uniform(0.4 * aOpt, 2.0 * aOpt);
+        const std::optional<CheckPoint> truth = planPointAt(p.computed, p.typed, p.settings, a);
+        ASSERT_TRUE(truth);
+        if (!truth->inFrame)
+            continue;
+        std::optional<std::vector<FramePixel>> corners = projectedCorners(p, a);
+        ASSERT_TRUE(corners);
+        ++frames;
+        for (FramePixel& q : *corners) {
+            const double angle = uniform(0, 2 * std::numbers::pi);
+            q.x += std::cos(angle);
+            q.y += std::sin(angle);
+        }
+        const std::string where = "frame " + std::to_string(frames) + ": " + std::to_string(c.W) + "x"
+                                  + std::to_string(c.rows) + " H " + std::to_string(H) + " L " + std::to_string(L)
+                                  + " h " + std::to_string(h) + " F " + std::to_string(F * 1000) + " mm a "
+                                  + std::to_string(a) + " corners " + cornersText(*corners);
+        const FrameVerification v = verifyFrame(p.computed, p.typed, p.settings, *corners);
+        if (!v.ok()) {
+            // Only a frame whose every pose is below the plate may be refused, and it says so.
+            EXPECT_EQ(v.pose.error, "По этим углам камера оказывается ниже номера: проверьте отмеченные углы или "
+                                        "возьмите кадр, где номер крупнее") << where;
+            ++refused;
+            continue;
+        }
+        const PlatePose& pose = v.pose;
+        EXPECT_GT(pose.measured.heightAbovePlate, -0.056) << where;
+        EXPECT_GT(pose.measured.along, 0) << where;
+        lowestChosenM = std::min(lowestChosenM, pose.measured.heightAbovePlate);
+        if (!pose.otherMeasured) {
+            EXPECT_FALSE(pose.ambiguous) << where;
+            continue;
+        }
+        const PlateGeometry& other = *pose.otherMeasured;
+        EXPECT_EQ(pose.otherPossible, other.heightAbovePlate > -0.056 && other.along > 0) << where;
+        // Of two possible poses the better fit is shown.
+        if (pose.otherPossible) {
+            EXPECT_LE(pose.reprojectionPx, pose.otherReprojectionPx) << where;
+        }
+        const bool alike = pose.otherReprojectionPx <= std::max(1.5 * pose.reprojectionPx, 0.5);
+        EXPECT_EQ(pose.ambiguous, pose.otherPossible && alike) << where;
+        // The horizontal rules carry the same mark.
+        for (const VerifyRule& r : v.rules) {
+            if (r.id == RuleId::maxHorizontalDeg) {
+                EXPECT_EQ(r.ambiguous, pose.ambiguous) << where;
+            }
+        }
+        ambiguous += pose.ambiguous;
+        otherBelow += !pose.otherPossible;
+        otherBelowButCloser += !pose.otherPossible && pose.otherReprojectionPx < pose.reprojectionPx;
+    }
+    EXPECT_EQ(frames, 200);
+    std::cout << "with corners 1 px off, of " << frames << ": refused " << refused << ", marked ambiguous "
+              << ambiguous << ", the other pose below the plate " << otherBelow << " (the better fit "
+              << otherBelowButCloser << "), the lowest chosen " << lowestChosenM << " m above the plate\n";
+}
+
+// Hand-picked frames from that loop, their corners as clicked: what is shown and why.
+struct FrameChoiceCase {
+    const char* name;
+    double H, L, h, F;              // the plan: m, m, m, m of focal length
+    int W, rows, matrix;
+    std::vector<FramePixel> corners;    // empty: the plan's own, exact, at the optimum point
+    double heightAbovePlate;        // the pose shown, m
+    double otherHeightAbovePlate;   // the other pose, m
+    double reprojectionPx, otherReprojectionPx;
+    bool otherPossible, ambiguous;
+};
+void PrintTo(const FrameChoiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FrameChoice : public testing::TestWithParam<FrameChoiceCase> {};
+
+TEST_P(FrameChoice, ShowsThePossiblePose)
+{
+    const FrameChoiceCase& c = GetParam();
+    const Plan p = makePlan(c.H, c.L, c.h, c.F, c.W, c.rows, c.matrix);
+    std::vector<FramePixel> corners = c.corners;
+    if (corners.empty()) {
+        const std::optional<std::vector<FramePixel>> exact = projectedCorners(p, std::sqrt(c.L * c.L - c.h * c.h));
+        ASSERT_TRUE(exact);
+        corners = *exact;
+    }
+    const FrameVerification v = verifyFrame(p.computed, p.typed, p.settings, corners);
+    ASSERT_TRUE(v.ok()) << v.pose.error;
+    ASSERT_TRUE(v.pose.otherMeasured);
+    EXPECT_NEAR(v.pose.measured.heightAbovePlate, c.heightAbovePlate, 0.005);
+    EXPECT_NEAR(v.pose.otherMeasured->heightAbovePlate, c.otherHeightAbovePlate, 0.005);
+    EXPECT_NEAR(v.pose.reprojectionPx, c.reprojectionPx, 0.0005);
+    EXPECT_NEAR(v.pose.otherReprojectionPx, c.otherReprojectionPx, 0.0005);
+    EXPECT_EQ(v.pose.otherPossible, c.otherPossible);
+    EXPECT_EQ(v.pose.ambiguous, c.ambiguous);
+    // The table says it on the offset, the horizontal angle and the rules that rest on it.
+    const std::string mark = " (неоднозначно)";
+    int marked = 0;
+    for (const VerifyRow& row : verifyRows(v)) {
+        const bool says = row.measured.size() > mark.size()
+                          && row.measured.compare(row.measured.size() - mark.size(), mark.size(), mark) == 0;
+        marked += says;
+        if (row.label == "Смещение поперёк дороги" || row.label == "Угол по горизонтали"
+            || row.label == "Правило «Угол по горизонтали» ≤ 30") {
+            EXPECT_EQ(says, c.ambiguous) << row.label << ": " << row.measured;
+        }
+    }
+    EXPECT_EQ(marked, c.ambiguous ? 3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FrameChoice,
+    testing::Values(
+        // The plan's own corners: the mirrored pose puts the lens 4.98 m below the plate and fits
+        // within half a pixel, yet it is no pose a camera can have.
+        FrameChoiceCase{"exactCorners", 5, 20, 3, 0.012, 1920, 1080, 3, {}, 5.0, -4.983, 0, 0.0738, false, false},
+        // The pose below fits better (0.385 px against 0.512): the one above is shown, unmarked.
+        FrameChoiceCase{"theBetterFitBelow", 1.678710, 15.489280, 0.733699, 0.011171785, 1280, 720, 2,
+                        {{584.36, 368.27}, {680.51, 367.1}, {680.52, 389.83}, {584.01, 389.24}},
+                        0.440, -0.467, 0.5121, 0.3849, false, false},
+        // The lens 1 mm below the plate's centre is at its level; the pose 1.04 m below fits a
+        // hair better and is the one no longer shown.
+        FrameChoiceCase{"atThePlatesLevel", 2.990566, 28.057567, 3.651441, 0.024387524, 1920, 1080, 3,
+                        {{1442.49, 112.22}, {1515.68, 112.54}, {1517.34, 129.16}, {1440.48, 128.75}},
+                        -0.001, -1.039, 0.9201, 0.9192, false, false},
+        // Both above the lower edge and 0.625 px within 1.5 x 0.602 px: ambiguous, the better shown.
+        FrameChoiceCase{"bothPossible", 2.076032, 9.279193, 1.432069, 0.012890155, 1920, 1080, 3,
+                        {{1149.66, 158.84}, {1292.61, 160.44}, {1290.73, 192.04}, {1150.26, 189.83}},
+                        0.073, 0.338, 0.6017, 0.6248, true, true}),
+    [](const testing::TestParamInfo<FrameChoiceCase>& info) { return std::string(info.param.name); });
+
+// Both poses of this frame put the lens below the plate (its corners 1 px off a plate 21 px
+// high): it is refused, not shown 7 m below.
+TEST(PlatePose, AFrameWithOnlyPosesBelowThePlateIsRefused)
+{
+    const Plan p = makePlan(7.291436, 19.485607, 2.641110, 0.009569713, 3840, 2160, 6);
+    const std::vector<FramePixel> corners{{2015.45, 688.35}, {2119.68, 693.16}, {2119.57, 714.58}, {2014.17, 711.98}};
+    const FrameVerification v = verifyFrame(p.computed, p.typed, p.settings, corners);
+    EXPECT_FALSE(v.ok());
+    EXPECT_EQ(v.pose.error, "По этим углам камера оказывается ниже номера: проверьте отмеченные углы или возьмите "
+                            "кадр, где номер крупнее");
+    EXPECT_TRUE(v.rules.empty());
+    EXPECT_TRUE(verifyRows(v).empty());
 }
 
 // ---- a frame taken at another size ----
@@ -366,12 +601,14 @@ TEST(PlatePose, RulesRateTheMeasuredValuesBesideThePlan)
     EXPECT_EQ(rows[9].label, "Завал горизонта");
     EXPECT_EQ(rows[9].measured.rfind("0.0 (±", 0), 0u) << rows[9].measured;
     EXPECT_TRUE(v.pose.rollImprecise);
-    // The offset is mirrored by the other pose: "неоднозначно" stands in place of any uncertainty.
-    EXPECT_EQ(rows[5].measured, "3.00 (неоднозначно)");
+    // The mirrored pose fits within half a pixel but puts the lens below the plate: the offset
+    // is not "неоднозначно", only imprecise.
+    EXPECT_EQ(rows[5].measured.rfind("3.00 (±", 0), 0u) << rows[5].measured;
     EXPECT_EQ(rows.back().label, "Правило «Угол по горизонтали» ≤ 30");
-    // atan2(3, 19.77); at half a pixel of clicking the mirrored pose fits as well.
-    EXPECT_TRUE(v.pose.ambiguous);
-    EXPECT_EQ(rows.back().measured, "8.6 (неоднозначно)");
+    // atan2(3, 19.77).
+    EXPECT_FALSE(v.pose.ambiguous);
+    EXPECT_FALSE(v.pose.otherPossible);
+    EXPECT_EQ(rows.back().measured, "8.6");
     EXPECT_EQ(rows.back().status, CheckStatus::pass);
 
     // A roll a hair below zero reads as none, not "-0.0".

@@ -55,8 +55,8 @@ TEST(LeakCheckAtExit, SurvivesDynamicThreadStorageAtEveryPlaceInAPage)
 TEST(LeakCheckAtExit, StillFindsALostBlock)
 {
     const ProbeRun run = runProbe(0, true);
-    EXPECT_FALSE(run.crashed) << run.output.toStdString();
-    EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
+    // The report ends the run with an error status, or with an abort under abort_on_error=1.
+    EXPECT_TRUE(run.crashed || run.exitCode != 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("detected memory leaks"))) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("tls_probe.cpp"))) << run.output.toStdString();
 }

@@ -377,6 +377,30 @@ TEST(MapToolTip, NamesHLFocalTheReadableStretchAndTheWorstRuleOrTheMessage)
     EXPECT_FALSE(invalid.contains(QStringLiteral("Читаем")));
 }
 
+// The worst rule's value reads on the side of its limit it is rated on, as in the checks' table.
+TEST(MapToolTip, WorstValueNeverCrossesItsLimit)
+{
+    FeasibilityMap m;
+    m.grid = roundGrid();
+    m.cells.resize(std::size_t(m.grid.rows) * std::size_t(m.grid.columns));
+    MapCell& failing = m.cells[0];
+    failing.status = CellStatus::fail;
+    failing.focalM = 0.012;
+    failing.worstRule = RuleId::minCharPx;
+    failing.worstValue = 14.97;
+    failing.worstLimit = 15;
+    EXPECT_TRUE(cellToolTip(m, 0, 0).endsWith(QStringLiteral("не выполнено: Высота символа 14.9 пикс (не менее 15.0 пикс)")))
+        << cellToolTip(m, 0, 0).toStdString();
+    MapCell& blurred = m.cells[1];
+    blurred.status = CellStatus::fail;
+    blurred.focalM = 0.012;
+    blurred.worstRule = RuleId::maxBlurPx;
+    blurred.worstValue = 2.03;
+    blurred.worstLimit = 2;
+    EXPECT_TRUE(cellToolTip(m, 0, 1).endsWith(QStringLiteral("не выполнено: Смаз при движении 2.1 пикс (не более 2.0 пикс)")))
+        << cellToolTip(m, 0, 1).toStdString();
+}
+
 class MapEnglish : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(i18n::setLanguage(i18n::Language::english), QString()); }
