@@ -302,9 +302,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "Подсветка от объектива, м: «-0.2» не подходит (нужно неотрицательное число, например 0.1)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ChecksWindowTest, PlatesOutOfFrameAreNamedAndNeverRated)
+TEST_F(ChecksWindowTest, PlatesOutOfFrameMoveTheNearAndFarPointsIntoFrame)
 {
-    // A wide offset: aimed at the optimum point, the camera sees neither the near nor the far plate.
+    // A wide offset: aimed at the optimum point, the camera sees neither end of the planned zone,
+    // so the near and far points are the first and last places where the whole plate is in frame.
     auto dlg = open();
     ChecksWindow* w = openChecks(*dlg);
     ASSERT_NE(w, nullptr);
@@ -312,25 +313,22 @@ TEST_F(ChecksWindowTest, PlatesOutOfFrameAreNamedAndNeverRated)
     retype(dlg->controls().hStand, QStringLiteral("4"));
     retype(dlg->controls().l, QStringLiteral("15"));
     ASSERT_TRUE(w->result());
-    EXPECT_EQ(header(*w, 1), QStringLiteral("Ближняя\n12.42 м"));
-    EXPECT_EQ(header(*w, 3), QStringLiteral("Дальняя\n18.19 м"));
+    EXPECT_EQ(header(*w, 1), QStringLiteral("Ближняя\n13.81 м"));
+    EXPECT_EQ(header(*w, 3), QStringLiteral("Дальняя\n16.49 м"));
     const int frames = rowOf(*w, QStringLiteral("Кадров на читаемом участке"));
     ASSERT_GE(frames, 0);
     for (int r = 0; r < w->table()->rowCount(); ++r) {
         if (r == frames)
             continue;
         const QString rule = w->table()->item(r, 0)->text();
-        EXPECT_EQ(w->table()->item(r, 1)->text(), QStringLiteral("вне кадра")) << rule.toStdString();
-        EXPECT_EQ(w->table()->item(r, 3)->text(), QStringLiteral("вне кадра")) << rule.toStdString();
-        EXPECT_NE(w->table()->item(r, 2)->text(), QStringLiteral("вне кадра")) << rule.toStdString();
-        // Only the point it sees can be the worst.
-        const QString status = w->table()->item(r, 5)->text();
-        EXPECT_FALSE(status.contains(QStringLiteral("ближняя")) || status.contains(QStringLiteral("дальняя")))
-            << status.toStdString();
+        for (int column = 1; column <= 3; ++column)
+            EXPECT_NE(w->table()->item(r, column)->text(), QStringLiteral("вне кадра")) << rule.toStdString();
     }
     const int chars = rowOf(*w, QStringLiteral("Высота символа"));
     ASSERT_GE(chars, 0);
+    EXPECT_EQ(w->table()->item(chars, 1)->text(), QStringLiteral("10.9"));
     EXPECT_EQ(w->table()->item(chars, 2)->text(), QStringLiteral("10.2"));
+    EXPECT_EQ(w->table()->item(chars, 3)->text(), QStringLiteral("9.4"));
     EXPECT_EQ(w->readableLabel()->text(),
               QStringLiteral("Читаемого участка нет: в оптимальной точке нарушено правило «Высота символа»"));
 

@@ -370,17 +370,18 @@ INSTANTIATE_TEST_SUITE_P(
                                       "мм (по расчёту 29.32 мм)."),
                        QStringLiteral("Читаемый участок 7.2–10.8 м (путь 3.7 м): 13 кадров")},
                       {QStringLiteral("вне кадра"), QStringLiteral("Читаемого участка нет")}},
-        InstalledCase{"a wide offset: near and far out of frame",
+        InstalledCase{"a wide offset: near and far move into frame",
                       [](DialogInputs& in) {
                           in.hStandText = "4";
                           in.lText = "15";
                           in.hText = "8";
                       },
                       LensChoice{}, std::nullopt,
-                      // The camera sees the plate only about the optimum point.
-                      {QStringLiteral("Ближняя, 12.42 м"), QStringLiteral("вне кадра"),
+                      // The camera sees the plate only about the optimum point: the near and far
+                      // points are the first and last places of the zone where it is whole.
+                      {QStringLiteral("Ближняя, 13.81 м"), QStringLiteral("16.49 м"),
                        QStringLiteral("Читаемый участок 13.8–15.3 м (путь 1.8 м): 12 кадров")},
-                      {QStringLiteral("Читаемого участка нет")}}),
+                      {QStringLiteral("вне кадра"), QStringLiteral("Читаемого участка нет")}}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
