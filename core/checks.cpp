@@ -933,6 +933,7 @@ struct Planned {
     std::optional<std::pair<double, double>> inFrame;
     double shutterS = 0;
     ShutterMode mode = ShutterMode::automatic;
+    std::optional<double> automaticS;   // what the automatic shutter would be, whatever is used
 };
 
 double planExposure(const CalcRecord& r)
@@ -951,15 +952,16 @@ Planned plan(const CalcRecord& r, const InstalledCamera& cam, const Camera& came
         out.along[i] = alongFor(d[i], r.h);
     out.inFrame = frameRatedPoints(framing, out.along);
     out.shutterS = exposure;
+    if (const std::optional<RuleLimit>& blur = settings.profile.rule(RuleId::maxBlurPx); blur && out.inFrame)
+        out.automaticS = automaticShutter(camera, r.h, out.inFrame->first, out.inFrame->second, blur->limit,
+                                          metresPerSecond(r.V), cam.imagesPerSecond);
     if (settings.shutterS) {
         out.mode = ShutterMode::typed;
         out.shutterS = std::isfinite(*settings.shutterS) ? *settings.shutterS : 0.0;
     } else if (settings.planShutter) {
         out.mode = ShutterMode::plan;
-    } else if (const std::optional<RuleLimit>& blur = settings.profile.rule(RuleId::maxBlurPx); blur && out.inFrame) {
-        if (const std::optional<double> t = automaticShutter(camera, r.h, out.inFrame->first, out.inFrame->second,
-                                                             blur->limit, metresPerSecond(r.V), cam.imagesPerSecond))
-            out.shutterS = *t;
+    } else if (out.automaticS) {
+        out.shutterS = *out.automaticS;
     }
     return out;
 }
@@ -1243,6 +1245,7 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
 
     const Planned planned = plan(r, cam, *camera, settings);
     result.shutterS = planned.shutterS;
+    result.automaticShutterS = planned.automaticS;
     const Resolved s = resolve(r, settings, *camera, result.shutterS);
     const Measure measure(*camera, cam, r, settings, s);
 

@@ -310,6 +310,9 @@ struct CheckResult {
     std::array<std::optional<CheckPoint>, checkPointCount> points;
     double shutterS = 0;                    // as used
     ShutterMode shutterMode = ShutterMode::automatic;
+    // The automatic shutter, whichever is used (shown beside a field typed otherwise); empty
+    // without a blur rule or a place in the planned zone with the whole plate in frame.
+    std::optional<double> automaticShutterS;
     CheckAnswer answer;
     double fps = 0;                         // as used (the camera's frames a second)
     ReadableStretch readable;

@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadSettingText,
     ::testing::Values(
         BadTextCase{"ShutterWords", CheckSettingId::shutter, "abc",
-                    "Выдержка, с: «abc» не подходит (нужно 1/1000 или 0.002)"},
+                    "Выдержка, с: «abc» не подходит (нужно «авто», «расчётная» или время, например 1/1000 или 0.002)"},
         BadTextCase{"ShutterZeroDenominator", CheckSettingId::shutter, "1/0", "Выдержка, с: «1/0» не подходит"},
         BadTextCase{"FpsZero", CheckSettingId::fps, "0",
                     "Частота кадров, кадр/с: «0» не подходит (нужно положительное число, например 25)"},
@@ -300,6 +300,44 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"LensZero", CheckSettingId::lens, "0", "Объектив, мм: «0» не подходит"},
         BadTextCase{"OffsetNegative", CheckSettingId::illuminatorOffset, "-0.2",
                     "Подсветка от объектива, м: «-0.2» не подходит (нужно неотрицательное число, например 0.1)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ShutterWordCase {
+    const char* name;
+    const char* text;
+    ShutterMode mode;
+    const char* shutter;  // as used
+};
+void PrintTo(const ShutterWordCase& c, std::ostream* os) { *os << c.name; }
+
+class ShutterFieldWords : public ChecksWindowTest, public ::testing::WithParamInterface<ShutterWordCase> {};
+
+// The shutter field takes the words the settings read, with no complaint; beside it the default
+// shows the automatic shutter's time whichever is used.
+TEST_P(ShutterFieldWords, AreTakenAndTheAutomaticTimeIsShownBeside)
+{
+    const ShutterWordCase& c = GetParam();
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    retype(w->settingEdit(CheckSettingId::shutter), QString::fromUtf8(c.text));
+    EXPECT_FALSE(w->messageLabel()->isVisible()) << w->messageLabel()->text().toStdString();
+    ASSERT_TRUE(w->result());
+    EXPECT_EQ(w->result()->shutterMode, c.mode);
+    EXPECT_EQ(formatShutter(w->result()->shutterS), c.shutter);
+    EXPECT_EQ(w->settingEdit(CheckSettingId::shutter)->placeholderText(), QStringLiteral("авто"));
+    EXPECT_EQ(w->defaultLabel(CheckSettingId::shutter)->text(), QStringLiteral("авто: 1/311"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShutterFieldWords,
+    ::testing::Values(ShutterWordCase{"Empty", "", ShutterMode::automatic, "1/311"},
+                      ShutterWordCase{"Auto", "авто", ShutterMode::automatic, "1/311"},
+                      ShutterWordCase{"AutoLatinWithBlanks", " auto ", ShutterMode::automatic, "1/311"},
+                      ShutterWordCase{"Plan", "расчётная", ShutterMode::plan, "1/74"},
+                      ShutterWordCase{"PlanWithE", "расчетная", ShutterMode::plan, "1/74"},
+                      ShutterWordCase{"PlanInEnglish", "as calculated", ShutterMode::plan, "1/74"},
+                      ShutterWordCase{"Typed", "1/500", ShutterMode::typed, "1/500"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChecksWindowTest, PlatesOutOfFrameMoveTheNearAndFarPointsIntoFrame)
