@@ -370,6 +370,25 @@ void ChecksWindow::buildControls()
     summaryLine->addWidget(frameCheck_);
     top->addLayout(summaryLine);
 
+    // The straight answer, above the rules that give it: larger and bold, on the table's pass or
+    // fail colour.
+    answer_ = new QLabel(this);
+    answer_->setObjectName(QStringLiteral("checksAnswer"));
+    answer_->setTextFormat(Qt::PlainText);
+    answer_->setWordWrap(true);
+    answer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    answer_->setMargin(4);
+    answer_->setAutoFillBackground(true);
+    QFont large = answer_->font();
+    large.setBold(true);
+    if (large.pointSizeF() > 0)
+        large.setPointSizeF(large.pointSizeF() * 1.2);
+    else
+        large.setPixelSize(large.pixelSize() * 6 / 5);
+    answer_->setFont(large);
+    answer_->hide();
+    top->addWidget(answer_);
+
     table_ = new QTableWidget(0, columnCount, this);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -731,6 +750,8 @@ void ChecksWindow::fillTexts()
     if (!result_) {
         camera_->clear();
         summary_->clear();
+        answer_->clear();
+        answer_->hide();
         readable_->clear();
         suggestions_->clear();
         return;
@@ -739,6 +760,13 @@ void ChecksWindow::fillTexts()
     camera_->setText(installedCameraText(r.camera, settings().lens));
     summary_->setText(
         tr("Выдержка %1 с; итог: %2").arg(toQ(formatShutter(r.shutterS)), toQ(shownCheckText(statusText(r.worstStatus())))));
+    answer_->setText(toQ(answerText(r.answer)));
+    QPalette colours = answer_->palette();
+    colours.setColor(QPalette::Window, statusColours(r.answer.reads ? CheckStatus::pass : CheckStatus::fail).tint);
+    colours.setColor(QPalette::WindowText, Qt::black);
+    answer_->setPalette(colours);
+    answer_->setProperty("reads", r.answer.reads);
+    answer_->show();
     readable_->setText(toQ(readableText(r.readable)));
     suggestions_->setText(checkNotes(r).join(QLatin1Char('\n')));
 }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <map>
 #include <ostream>
 
+#include "check_texts.h"
 #include "checks_window.h"
 #include "dialog_builder.h"
 #include "kadrion_dlg.h"
@@ -375,6 +377,30 @@ TEST_F(ChecksWindowTest, PlatesOutOfFrameMoveTheNearAndFarPointsIntoFrame)
     retype(dlg->controls().hStand, QStringLiteral("2"));
     EXPECT_NE(w->table()->item(chars, 1)->text(), QStringLiteral("вне кадра"));
     EXPECT_NE(w->table()->item(chars, 3)->text(), QStringLiteral("вне кадра"));
+}
+
+// The answer in one line above the table, larger and bold, on the table's pass or fail colour.
+TEST_F(ChecksWindowTest, TheAnswerLineSaysWhetherThePlatesAreRead)
+{
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    QLabel* answer = w->answerLabel();
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(answer->isVisible());
+    EXPECT_EQ(answer->text(),
+              QStringLiteral("Номера не читаются: нарушено правило «Высота символа»: 8.9 пикс (нужно не менее 15)"));
+    EXPECT_EQ(answer->palette().color(QPalette::Window), statusColours(CheckStatus::fail).tint);
+    EXPECT_TRUE(answer->font().bold());
+    EXPECT_GT(QFontInfo(answer->font()).pixelSize(), QFontInfo(w->summaryLabel()->font()).pixelSize());
+    EXPECT_LT(answer->mapTo(w, QPoint(0, answer->height())).y(), w->table()->mapTo(w, QPoint(0, 0)).y() + 1);
+    EXPECT_GT(answer->mapTo(w, QPoint(0, 0)).y(), w->summaryLabel()->mapTo(w, QPoint(0, 0)).y());
+
+    w->profileBox()->setCurrentIndex(w->profileBox()->findData(QStringLiteral("strict")));
+    retype(w->settingEdit(CheckSettingId::shutter), QStringLiteral("1/250"));
+    EXPECT_EQ(answer->text(), QStringLiteral("Номера читаются: 12.0–14.1 м, 15 кадров (нужно 5)"));
+    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 12.0–14.1 м (путь 2.1 м): 15 кадров"));
+    EXPECT_EQ(answer->palette().color(QPalette::Window), statusColours(CheckStatus::pass).tint);
 }
 
 TEST_F(ChecksWindowTest, TheReadableStretchInWordsFollowsTheScan)

@@ -348,6 +348,9 @@ TEST(MapTitle, NamesTheLensTheShutterTheFrameRateAndTheProfile)
     CheckSettings s = lenientSettings();
     s.profile.name = "Мягкий";
     EXPECT_EQ(mapTitleText(firstRun(), s).toStdString(),
+              "Объектив по расчёту в каждой клетке; выдержка авто; 25 кадр/с; профиль «Мягкий»");
+    s.planShutter = true;
+    EXPECT_EQ(mapTitleText(firstRun(), s).toStdString(),
               "Объектив по расчёту в каждой клетке; выдержка расчётная; 25 кадр/с; профиль «Мягкий»");
     RecalcInput fo = firstRun();
     fo.inputs.optimiseFoCheck = 1;
