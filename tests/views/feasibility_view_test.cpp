@@ -416,7 +416,7 @@ TEST_F(MapEnglish, TitleAndToolTipInEnglishWithTheProfilesEnglishName)
     s.profile.name = "Мягкий";
     s.profile.nameEn = "Lenient";
     EXPECT_EQ(mapTitleText(firstRun(), s).toStdString(),
-              "Lens as calculated in each cell; shutter calculated; 25 fps; profile \"Lenient\"");
+              "Lens as calculated in each cell; shutter auto; 25 fps; profile \"Lenient\"");
     RecalcInput fo = firstRun();
     fo.inputs.optimiseFoCheck = 1;
     fo.inputs.f0Text = "12";
