@@ -328,6 +328,7 @@ struct InstalledCase {
     std::optional<ScanMode> scan;
     QStringList parts;      // in the report's text
     QStringList absent;     // not in it
+    const char* answer;     // the checks' first line, right under their heading
 };
 void PrintTo(const InstalledCase& c, std::ostream* os) { *os << c.name; }
 
@@ -359,6 +360,8 @@ TEST_P(ReportInstalled, CarriesTheCameraTheReadableStretchAndPlatesOutOfFrame)
         EXPECT_TRUE(text.contains(part)) << "missing: " << part.toStdString();
     for (const QString& part : c.absent)
         EXPECT_FALSE(text.contains(part)) << "present: " << part.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Проверка установки %1 Профиль распознавания").arg(QString::fromUtf8(c.answer))))
+        << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -369,7 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {QStringLiteral("Камера: 768 × 576, прогрессивная, 25 кадр/с; объектив 2.8–12 мм, выставлен на 12 "
                                       "мм (по расчёту 29.32 мм)."),
                        QStringLiteral("Читаемый участок 7.2–10.8 м (путь 3.7 м): 13 кадров")},
-                      {QStringLiteral("вне кадра"), QStringLiteral("Читаемого участка нет")}},
+                      {QStringLiteral("вне кадра"), QStringLiteral("Читаемого участка нет")},
+                      "Номера читаются: 7.2–10.8 м, 13 кадров (нужно 1)"},
         InstalledCase{"a wide offset: near and far move into frame",
                       [](DialogInputs& in) {
                           in.hStandText = "4";
@@ -381,7 +385,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // points are the first and last places of the zone where it is whole.
                       {QStringLiteral("Ближняя, 13.81 м"), QStringLiteral("16.49 м"),
                        QStringLiteral("Читаемый участок 13.8–15.3 м (путь 1.8 м): 12 кадров")},
-                      {QStringLiteral("вне кадра"), QStringLiteral("Читаемого участка нет")}}),
+                      {QStringLiteral("вне кадра"), QStringLiteral("Читаемого участка нет")},
+                      "Номера читаются: 13.8–15.3 м, 12 кадров (нужно 1)"},
+        InstalledCase{"a 4 mm lens: characters too small to read", nullptr, LensChoice::fixed(0.004), std::nullopt,
+                      {QStringLiteral("Читаемого участка нет")},
+                      {},
+                      // 8.9 px at the optimum point through the plan's 29.32 mm, so 8.9 * 4 / 29.32 = 1.2 px.
+                      "Номера не читаются: нарушено правило «Высота символа»: 1.2 пикс (нужно не менее 10)"}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)
