@@ -53,8 +53,7 @@ struct SettingInfo {
 constexpr std::array<SettingInfo, checkSettingCount> settingInfos{{
     {CheckSettingId::lens, "lens", QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "&Объектив, мм"), "",
      QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "12 или 2.8–12"), SettingKind::lens, false},
-    {CheckSettingId::shutter, "shutter", QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "Выдержка, с"),
-     QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "расчётная dt"),
+    {CheckSettingId::shutter, "shutter", QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "Выдержка, с"), "",
      QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "1/1000 или 0.002"), SettingKind::shutter, false},
     {CheckSettingId::fps, "fps", QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "Частота кадров, кадр/с"), "", "25",
      SettingKind::number, false},
@@ -102,13 +101,15 @@ GridPlace gridPlace(CheckSettingId id)
     return {i < scanRow ? i : i + 1, 0};
 }
 
-// A typed number setting: nullopt for a bad text (and for zero where zero means nothing).
-std::optional<double> parseSetting(const SettingInfo& info, const std::string& text)
+// A typed number setting: false for a bad text (and for zero where zero means nothing). The
+// shutter also takes the words the settings read: «авто» (or empty) and «расчётная».
+bool parseSetting(const SettingInfo& info, const std::string& text)
 {
-    std::optional<double> value = info.kind == SettingKind::shutter ? parseShutter(text) : parseCheckNumber(text);
-    if (value && !info.zeroAllowed && !(*value > 0))
-        value.reset();
-    return value;
+    if (info.kind == SettingKind::shutter && (isAutoShutterWord(text) || isPlanShutterWord(text)))
+        return true;
+    const std::optional<double> value =
+        info.kind == SettingKind::shutter ? parseShutter(text) : parseCheckNumber(text);
+    return value && (info.zeroAllowed || *value > 0);
 }
 
 constexpr const char* profileKey = "profile";
@@ -369,6 +370,25 @@ void ChecksWindow::buildControls()
     summaryLine->addWidget(frameCheck_);
     top->addLayout(summaryLine);
 
+    // The straight answer, above the rules that give it: larger and bold, on the table's pass or
+    // fail colour.
+    answer_ = new QLabel(this);
+    answer_->setObjectName(QStringLiteral("checksAnswer"));
+    answer_->setTextFormat(Qt::PlainText);
+    answer_->setWordWrap(true);
+    answer_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    answer_->setMargin(4);
+    answer_->setAutoFillBackground(true);
+    QFont large = answer_->font();
+    large.setBold(true);
+    if (large.pointSizeF() > 0)
+        large.setPointSizeF(large.pointSizeF() * 1.2);
+    else
+        large.setPixelSize(large.pixelSize() * 6 / 5);
+    answer_->setFont(large);
+    answer_->hide();
+    top->addWidget(answer_);
+
     table_ = new QTableWidget(0, columnCount, this);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -450,6 +470,9 @@ void ChecksWindow::retranslate()
     settingEdit(CheckSettingId::lens)
         ->setToolTip(tr("Пусто или «по расчёту» — фокусное расстояние из расчёта; 12 — объектив 12 мм; "
                         "2.8–12 — вариофокальный, выставленный как можно ближе к расчёту"));
+    settingEdit(CheckSettingId::shutter)
+        ->setToolTip(tr("Пусто или «авто» — самая длинная выдержка 1/n с, при которой смаз в пределах профиля по "
+                        "всей видимой части зоны; «расчётная» — dt из расчёта; 1/1000 или 0.002 — заданная"));
     scanLabel_->setText(tr("&Развёртка"));
     scanBox_->setItemText(0, tr("по умолчанию"));
     scanBox_->setItemText(1, toQ(shownCheckText(scanText(ScanMode::progressive))));
@@ -592,7 +615,7 @@ void ChecksWindow::refresh()
         } else {
             if (parseSetting(info, s))
                 continue;
-            need = info.kind == SettingKind::shutter ? tr("нужно %1").arg(shown(info.example))
+            need = info.kind == SettingKind::shutter ? tr("нужно «авто», «расчётная» или время, например %1").arg(shown(info.example))
                    : info.zeroAllowed ? tr("нужно неотрицательное число, например %1").arg(shown(info.example))
                                       : tr("нужно положительное число, например %1").arg(shown(info.example));
         }
@@ -615,6 +638,7 @@ void ChecksWindow::fillDefaults()
         QString value;
         QString placeholder;  // empty: the value
         QString note = shown(info.defaultNote);
+        QString separator = QStringLiteral(", ");
         switch (info.id) {
         case CheckSettingId::lens:
             value = toQ(formatLens(LensChoice{}));
@@ -622,7 +646,11 @@ void ChecksWindow::fillDefaults()
                 note = tr("%1 мм").arg(toQ(formatReal(result_->camera.focalPlan * 1000)));
             break;
         case CheckSettingId::shutter:
-            value = record_ && record_->exposure > 0 ? toQ(formatShutter(record_->exposure)) : QString();
+            // The automatic shutter's time beside its word, as the lens shows the plan's F.
+            value = toQ(autoShutterText());
+            if (result_ && result_->automaticShutterS)
+                note = toQ(formatShutter(*result_->automaticShutterS));
+            separator = QStringLiteral(": ");
             break;
         case CheckSettingId::fps:
             value = trimmed(defaultCameraFps, 2);
@@ -658,7 +686,7 @@ void ChecksWindow::fillDefaults()
                        : info.id == CheckSettingId::illuminatorOffset ? tr("нет")
                                                                       : toQ(checkNotApplicable);
         if (!note.isEmpty())
-            text += QStringLiteral(", ") + note;
+            text += separator + note;
         r.defaultLabel->setText(text);
         r.defaultLabel->setToolTip(tr("По умолчанию: %1").arg(text));
     }
@@ -732,6 +760,8 @@ void ChecksWindow::fillTexts()
     if (!result_) {
         camera_->clear();
         summary_->clear();
+        answer_->clear();
+        answer_->hide();
         readable_->clear();
         suggestions_->clear();
         return;
@@ -740,6 +770,13 @@ void ChecksWindow::fillTexts()
     camera_->setText(installedCameraText(r.camera, settings().lens));
     summary_->setText(
         tr("Выдержка %1 с; итог: %2").arg(toQ(formatShutter(r.shutterS)), toQ(shownCheckText(statusText(r.worstStatus())))));
+    answer_->setText(toQ(answerText(r.answer)));
+    QPalette colours = answer_->palette();
+    colours.setColor(QPalette::Window, statusColours(r.answer.reads ? CheckStatus::pass : CheckStatus::fail).tint);
+    colours.setColor(QPalette::WindowText, Qt::black);
+    answer_->setPalette(colours);
+    answer_->setProperty("reads", r.answer.reads);
+    answer_->show();
     readable_->setText(toQ(readableText(r.readable)));
     suggestions_->setText(checkNotes(r).join(QLatin1Char('\n')));
 }

@@ -86,6 +86,7 @@ public:
     QScrollArea* body() const { return body_; }
     QLabel* messageLabel() const { return message_; }
     QLabel* summaryLabel() const { return summary_; }
+    QLabel* answerLabel() const { return answer_; }
     // The installed camera in one line, above the table.
     QLabel* cameraLabel() const { return camera_; }
     // The readable stretch in words, below the table.
@@ -158,6 +159,7 @@ private:
     std::array<SettingRow, checkSettingCount> rows_;
     QLabel* message_ = nullptr;
     QLabel* summary_ = nullptr;
+    QLabel* answer_ = nullptr;
     QLabel* camera_ = nullptr;
     QScrollArea* body_ = nullptr;
     QTableWidget* table_ = nullptr;

@@ -28,6 +28,9 @@ void readChoice(const CheckField& f, const QString& typed, data::SiteChecks& che
     case CheckKind::lens: checks.lens = text.isEmpty() ? LensChoice{} : parseLens(utf8).value_or(LensChoice{}); break;
     case CheckKind::scan: checks.scan = text.isEmpty() ? std::nullopt : parseScan(utf8); break;
     case CheckKind::shutter:
+        checks.planShutter = isPlanShutterWord(utf8);
+        checks.shutterS = checks.planShutter || isAutoShutterWord(utf8) ? std::nullopt : parseCheckValue(f, utf8);
+        break;
     case CheckKind::number: checks.*f.value = text.isEmpty() ? std::nullopt : parseCheckValue(f, utf8); break;
     }
 }

@@ -77,11 +77,13 @@ const std::vector<InputColumn>& inputColumns()
 // The computed columns after name, the inputs, status and message.
 constexpr std::array<const char*, 10> resultColumns{"F", "f", "dt", "dL", "alpha", "beta",
                                                     "viewH", "viewV", "D", "platePx"};
-// Then the checks' worst status (pass / marginal / fail), the keys of the failed rules, and the
+// Then the checks' worst status (pass / marginal / fail), the keys of the failed rules, the
 // readable stretch: its ends as ground distances (m, empty when there is none), its length (m)
-// and the images that fall in it.
-constexpr std::array<const char*, 6> checkColumns{"checks", "failedRules", "readableFrom", "readableTo",
-                                                  "readableLength", "readableFrames"};
+// and the images that fall in it; then the answer: whether the plates are read, the images it
+// counts and, when not read, the key of its cause.
+constexpr std::array<const char*, 9> checkColumns{"checks",         "failedRules",    "readableFrom",
+                                                  "readableTo",     "readableLength", "readableFrames",
+                                                  "reads",          "frames",         "cause"};
 
 template <typename T>
 const T* findByIdOrName(const std::vector<T>& items, const std::string& text)
@@ -283,7 +285,9 @@ private:
         case ColumnKind::Plate: return options_.checkDefaults.plate.id;
         case ColumnKind::Shutter: {
             const std::optional<double>& v = options_.checkDefaults.shutterS;
-            return v ? formatShutter(*v) : std::string();
+            if (v)
+                return formatShutter(*v);
+            return options_.checkDefaults.planShutter ? std::string("plan") : std::string();
         }
         case ColumnKind::Lens: return lensText(options_.checkDefaults.lens);
         case ColumnKind::Scan: {
@@ -411,6 +415,11 @@ private:
                 break;
             }
             case ColumnKind::Shutter: {
+                if (isAutoShutterWord(cell) || isPlanShutterWord(cell)) {
+                    r.checkSettings.shutterS.reset();
+                    r.checkSettings.planShutter = isPlanShutterWord(cell);
+                    break;
+                }
                 const std::optional<double> v = parseShutter(cell);
                 if (!v && problem.empty())
                     problem = text::arg(text::translate("CliBatch", "неверная выдержка «%1» (нужно 1/1000 или секунды, например 0.002)"), {cell});
@@ -655,6 +664,15 @@ private:
             if (stretch[i])
                 out_ += localNumber(formatFixed(*stretch[i], i + 1 == stretch.size() ? 0 : 2));
         }
+        out_ += delimiter_;
+        if (r.checks)
+            out_ += r.checks->answer.reads ? "yes" : "no";
+        out_ += delimiter_;
+        if (r.checks)
+            out_ += formatFixed(r.checks->answer.frames, 0);
+        out_ += delimiter_;
+        if (const char* cause = r.checks ? answerCauseKey(r.checks->answer) : nullptr)
+            out_ += cause;
         if (options_.lanes) {
             out_ += delimiter_;
             std::string frames;
@@ -770,6 +788,18 @@ private:
                 appendJsonNumber(*stretch[i]);
             else
                 out_ += "null";
+        }
+        if (r.checks) {
+            const CheckAnswer& answer = r.checks->answer;
+            out_ += answer.reads ? ",\"reads\":true,\"frames\":" : ",\"reads\":false,\"frames\":";
+            appendJsonNumber(answer.frames);
+            out_ += ",\"cause\":";
+            if (const char* cause = answerCauseKey(answer))
+                appendJsonString(out_, cause);
+            else
+                out_ += "null";
+        } else {
+            out_ += ",\"reads\":null,\"frames\":null,\"cause\":null";
         }
         if (options_.lanes) {
             out_ += ",\"laneFrames\":";

@@ -47,6 +47,11 @@ bool readOne(const CheckField& f, const QString& text, CheckOptions& options, QS
         }
         return true;
     case CheckKind::shutter: {
+        if (isAutoShutterWord(utf8) || isPlanShutterWord(utf8)) {
+            options.shutterS.reset();
+            options.planShutter = isPlanShutterWord(utf8);
+            return true;
+        }
         const std::optional<double> value = parseShutter(utf8);
         if (!value || !checkValueWithinLimits(f, *value)) {
             error = i18n::translate("CliCheckOptions", "неверная выдержка --shutter %1 (нужно 1/1000 или секунды, например 0.002; "

@@ -163,6 +163,20 @@ std::string ruleLine(const CheckRow& r)
     return line + '\n';
 }
 
+QJsonObject answerToJson(const CheckAnswer& a)
+{
+    const char* cause = answerCauseKey(a);
+    return QJsonObject{
+        {"reads", a.reads},
+        {"frames", number(a.frames)},
+        {"needed", number(a.needed)},
+        {"from", number(a.from)},
+        {"to", number(a.to)},
+        {"cause", cause ? QJsonValue(QString::fromLatin1(cause)) : QJsonValue(QJsonValue::Null)},
+        {"text", text(answerText(a))},
+    };
+}
+
 }  // namespace
 
 QJsonObject checksToJson(const CheckResult& result, const CheckSettings& settings)
@@ -179,7 +193,10 @@ QJsonObject checksToJson(const CheckResult& result, const CheckSettings& setting
         {"plate", QJsonObject{{"id", text(settings.plate.id)}, {"name", data::shownName(settings.plate)}}},
         {"camera", cameraToJson(result.camera, settings)},
         {"points", points},
-        {"shutter", number(result.shutterS)},
+        {"answer", answerToJson(result.answer)},
+        {"shutter", QJsonObject{{"seconds", number(result.shutterS)},
+                                {"text", text(formatShutter(result.shutterS))},
+                                {"mode", QString::fromLatin1(shutterModeKey(result.shutterMode))}}},
         {"fps", number(result.fps)},
         {"readable", readableToJson(result.readable)},
         {"depthOfField", depthToJson(result.depthOfField, result.sharpStrokeFactor)},
@@ -201,6 +218,8 @@ std::string plainChecks(const CheckResult& result, const CheckSettings& settings
 {
     const CheckRows rows = checkRows(result);
     std::string out = text::translate("CliChecks", checksHeading) + '\n';
+    // The straight answer first; the rules below explain it.
+    out += answerText(result.answer) + '\n';
     out += text::arg(text::translate("CliChecks", "Профиль: %1; номер: %2"), {data::shownName(settings.profile).toStdString(), data::shownName(settings.plate).toStdString()})
            + '\n';
     out += text::translate("CliChecks", "Точки (от опоры по земле):");
@@ -213,7 +232,17 @@ std::string plainChecks(const CheckResult& result, const CheckSettings& settings
     }
     // The camera and the notes below the table read as the checks window and the report say them.
     out += installedCameraText(result.camera, settings.lens).toStdString() + '\n';
-    out += text::arg(text::translate("CliChecks", "Выдержка %1 с"), {formatShutter(result.shutterS)}) + '\n';
+    switch (result.shutterMode) {
+    case ShutterMode::automatic:
+        out += text::arg(text::translate("CliChecks", "Выдержка %1 с (авто)"), {formatShutter(result.shutterS)}) + '\n';
+        break;
+    case ShutterMode::plan:
+        out += text::arg(text::translate("CliChecks", "Выдержка %1 с (расчётная)"), {formatShutter(result.shutterS)}) + '\n';
+        break;
+    case ShutterMode::typed:
+        out += text::arg(text::translate("CliChecks", "Выдержка %1 с"), {formatShutter(result.shutterS)}) + '\n';
+        break;
+    }
     out += readableText(result.readable) + '\n';
     out += text::translate("CliChecks", "Правило: ближняя / оптимальная / дальняя; предел; итог") + '\n';
     for (const CheckRow& r : rows.rows)

@@ -14,14 +14,16 @@ namespace kadrion::cli {
 inline constexpr const char* checksHeading = KADRION_TR_NOOP("CliChecks", "Проверка установки:");
 
 // camera (the installed one: resolution, scan, images a second, lens, sensor in metres), points
-// (near, optimum, far; quantities null where a point does not apply), shutter, fps, readable
+// (near, optimum, far; quantities null where a point does not apply), answer (reads, frames,
+// needed, from, to, cause: the rule id that ends or prevents the stretch, null when reading,
+// text), shutter (seconds, text "1/1115", mode "auto", "plan" or "typed"), fps, readable
 // (the stretch's ends as ground distances, length, frames, and why there is none), depthOfField
 // (strokeFactor: sharp by the strokes, times it; null with a fixed circle, cocM then set), light,
 // rules (limits: per point where the bound differs by place), longestShutter, worstStatus, and
 // the profile and plate standard used. What cannot be computed is null.
 QJsonObject checksToJson(const CheckResult& result, const CheckSettings& settings);
 
-// UTF-8 lines: the heading with the profile and standard, the points, the camera, the shutter,
+// UTF-8 lines: the heading, the answer, the profile and standard, the points, the camera, the shutter,
 // the readable stretch, then one line per rule (values at the three points, "вне кадра" for a
 // point the camera does not see; the limit, the status in words), then the notes on sharpness,
 // light and what to change as the checks window words them. Numbers always with a point.

@@ -54,7 +54,8 @@ QJsonObject mapToJson(const FeasibilityMap& map, const CheckSettings& settings)
         {"grid", QJsonObject{{"columns", g.columns}, {"rows", g.rows}}},
         {"lensMode", map.foMode ? "fo" : "perCell"},
         // What every cell assumes: the lens mounted, the profile, the shutter (null: each cell's
-        // computed exposure) and the camera's frame rate.
+        // own, automatic or, with the plan's exposure chosen, its computed one) and the camera's
+        // frame rate.
         {"lens", QString::fromStdString(lensText(map.lens))},
         {"lensText", QString::fromStdString(formatLens(map.lens))},
         {"profile", QString::fromStdString(settings.profile.id)},

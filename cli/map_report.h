@@ -11,7 +11,8 @@ namespace kadrion::cli {
 
 // "h" and "l" ranges {from, to}, "grid" {columns, rows}, "lensMode" ("perCell" or "fo"), the
 // lens mounted ("lens" as --lens takes it, "" for the pass's own; "lensText" in words), the
-// profile's id, "shutter" (null: each cell's computed exposure) and "fps", then row lists
+// profile's id, "shutter" (null: each cell's own, its automatic shutter or, with the plan's
+// exposure chosen, its computed exposure) and "fps", then row lists
 // (rows[0] the lowest H, each row's first cell the smallest L): "rows" the statuses,
 // "failedRules" the failing rules' keys, "worstRule" the key of the rule the status comes from
 // (null for a pass with no rules and for invalid cells), "focal" F installed in metres,

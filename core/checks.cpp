@@ -378,6 +378,23 @@ public:
         const double limit = profile_.rule(id)->limit;
         return ruleInfo(id).sense == RuleSense::atLeast ? *value - limit : limit - *value;
     }
+    // The quantity that makes a place unreadable and its bound: a rule's value, the blur spot,
+    // the slant distance; empty for the frame and a missing point.
+    std::pair<std::optional<double>, std::optional<double>> causeValue(const Unreadable& why, double a) const
+    {
+        switch (why.cause) {
+        case UnreadableCause::notSharp: return {blurSpotPx(a), s_.cocPx};
+        case UnreadableCause::outOfRange: return {slant(a), s_.rangeM};
+        case UnreadableCause::rule:
+            if (why.rule && profile_.rule(*why.rule))
+                return {valueAt(*why.rule, a), profile_.rule(*why.rule)->limit};
+            return {};
+        case UnreadableCause::noPoint:
+        case UnreadableCause::outOfFrame: break;
+        }
+        return {};
+    }
+    double trackY() const { return h_; }
     // The profile's per-point rules the search rates (an unknown observation angle is not rated).
     std::vector<RuleId> searchedRules() const
     {
@@ -798,6 +815,205 @@ ReadableStretch findReadable(const Measure& m, double L, double v, double images
     return best;
 }
 
+
+// The least travel in one exposure that sweeps `px` read pixels somewhere in [lo, hi] on the
+// track at offset y, and where: sampled a centimetre apart, then the least sought between the
+// worst sample's neighbours. Infinite where no travel sweeps that much.
+std::pair<double, double> leastTravelFor(const Camera& camera, double y, double lo, double hi, double px)
+{
+    const auto travel = [&](double a) {
+        const std::optional<double> t = camera.travelFor(camera.streak({a, y, 0}), px);
+        return t ? *t : std::numeric_limits<double>::infinity();
+    };
+    std::size_t count = static_cast<std::size_t>(std::ceil((hi - lo) / readableResolutionM)) + 1;
+    count = std::clamp<std::size_t>(count, 2, readableMaxSamples);
+    std::size_t worst = 0;
+    double least = std::numeric_limits<double>::infinity();
+    const auto sample = [&](std::size_t i) { return lo + (hi - lo) * static_cast<double>(i) / static_cast<double>(count - 1); };
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = travel(sample(i));
+        if (t < least) {
+            least = t;
+            worst = i;
+        }
+    }
+    double at = sample(worst);
+    if (!std::isfinite(least))
+        return {least, at};
+    constexpr double inverseGolden = 0.6180339887498949;
+    double a = sample(worst == 0 ? 0 : worst - 1);
+    double b = sample(worst + 1 == count ? worst : worst + 1);
+    double x1 = b - inverseGolden * (b - a);
+    double x2 = a + inverseGolden * (b - a);
+    double t1 = travel(x1);
+    double t2 = travel(x2);
+    while (b - a > readableResolutionM / 100) {
+        if (t1 <= t2) {
+            b = x2;
+            x2 = x1;
+            t2 = t1;
+            x1 = b - inverseGolden * (b - a);
+            t1 = travel(x1);
+        } else {
+            a = x1;
+            x1 = x2;
+            t1 = t2;
+            x2 = a + inverseGolden * (b - a);
+            t2 = travel(x2);
+        }
+    }
+    for (const auto& [t, x] : {std::pair{t1, x1}, std::pair{t2, x2}})
+        if (t < least) {
+            least = t;
+            at = x;
+        }
+    return {least, at};
+}
+
+// The longest shutter 1/n, n whole, keeping the blur within `px` over [lo, hi] at speed v.
+// n is the ceiling of v over the least travel, so that 1/n is within the limit, and no less than
+// the images a second; checked once more at the worst place, where rounding could tip it.
+std::optional<double> automaticShutter(const Camera& camera, double y, double lo, double hi, double px, double v,
+                                       double imagesPerSecond)
+{
+    if (!(v > 0) || !std::isfinite(v) || !(px > 0) || !(lo <= hi))
+        return std::nullopt;
+    const auto [travel, at] = leastTravelFor(camera, y, lo, hi, px);
+    const double oneImage = std::ceil(std::min(imagesPerSecond, automaticShutterMostN));
+    double n = std::isfinite(travel) && travel > 0 ? std::ceil(v / travel) : 1.0;
+    n = std::clamp(std::max(n, oneImage), 1.0, automaticShutterMostN);
+    const Camera::Streak streak = camera.streak({at, y, 0});
+    for (int extra = 0; extra < 4 && n < automaticShutterMostN; ++extra) {
+        const std::optional<double> blur = camera.blurOver(streak, v * (1.0 / n));
+        if (blur && *blur <= px)
+            break;
+        n += 1;
+    }
+    return 1.0 / n;
+}
+
+// The near and far points moved to the first and last places of the planned zone where the
+// whole plate is in frame, each on the optimum point's side; the in-frame part of the zone, or
+// empty when the plate is in frame nowhere in it.
+std::optional<std::pair<double, double>> frameRatedPoints(const Measure& m, std::array<std::optional<double>, checkPointCount>& along)
+{
+    if (!along[1])
+        return std::nullopt;
+    const double zoneFrom = std::min(along[0].value_or(*along[1]), *along[1]);
+    const double zoneTo = std::max(along[2].value_or(*along[1]), *along[1]);
+    const std::optional<std::pair<double, double>> seen = m.inFrameAlong(zoneFrom, zoneTo);
+    if (!seen || !std::isfinite(seen->first) || !std::isfinite(seen->second))
+        return std::nullopt;
+    // The corners' linear bounds give the ends; the point test decides there, so step inside
+    // by what rounding needs.
+    double lo = seen->first;
+    double hi = seen->second;
+    for (double step = 1e-12 * std::max(1.0, std::fabs(lo)); !m.inFrameAt(lo) && step < hi - seen->first; step *= 2)
+        lo = seen->first + step;
+    for (double step = 1e-12 * std::max(1.0, std::fabs(hi)); !m.inFrameAt(hi) && step < hi - lo; step *= 2)
+        hi = seen->second - step;
+    if (!m.inFrameAt(lo) || !m.inFrameAt(hi))
+        return std::nullopt;
+    if (along[0] && lo <= *along[1])
+        along[0] = lo;
+    if (along[2] && hi >= *along[1])
+        along[2] = hi;
+    return std::make_pair(lo, hi);
+}
+
+// The answer for a stretch on the track m measures: read when it holds the images needed; else
+// why not at `whyAlong` (the optimum point, or a lane's aim) when there is no stretch, or what
+// ends it just beyond its ends.
+CheckAnswer answerFor(const Measure& m, const ReadableStretch& stretch, double needed, std::optional<double> whyAlong,
+                      double shutterS, std::optional<std::pair<double, double>> zone = std::nullopt)
+{
+    CheckAnswer out;
+    out.needed = needed;
+    out.frames = stretch.frames;
+    out.from = stretch.from;
+    out.to = stretch.to;
+    out.shutterS = shutterS;
+    out.reads = stretch.fromAlong.has_value() && stretch.frames >= needed;
+    if (out.reads)
+        return out;
+    std::optional<double> at;
+    if (!stretch.fromAlong) {
+        out.cause = stretch.why.value_or(Unreadable{});
+        at = whyAlong;
+    } else {
+        const double beyond = 2 * readableResolutionM;
+        std::optional<Unreadable> nearCause;
+        if (*stretch.fromAlong - beyond >= 0)
+            nearCause = m.cause(*stretch.fromAlong - beyond);
+        const std::optional<Unreadable> farCause = m.cause(*stretch.toAlong + beyond);
+        const auto isRule = [](const std::optional<Unreadable>& c) {
+            return c && c->cause != UnreadableCause::outOfFrame && c->cause != UnreadableCause::noPoint;
+        };
+        // What ends the stretch inside the planned zone tells more than what ends it beyond.
+        const auto inZone = [&](double a) { return !zone || (a >= zone->first && a <= zone->second); };
+        const double nearAt = *stretch.fromAlong - beyond;
+        const double farAt = *stretch.toAlong + beyond;
+        if (isRule(nearCause) && (inZone(nearAt) || !isRule(farCause) || !inZone(farAt))) {
+            out.cause = nearCause;
+            at = nearAt;
+        } else if (isRule(farCause)) {
+            out.cause = farCause;
+            at = farAt;
+        } else {
+            out.cause = Unreadable{UnreadableCause::outOfFrame, std::nullopt};
+        }
+    }
+    if (at && out.cause) {
+        const auto [value, limit] = m.causeValue(*out.cause, *at);
+        if (value && limit && std::isfinite(*value) && std::isfinite(*limit)) {
+            out.causeValue = value;
+            out.causeLimit = limit;
+        }
+    }
+    return out;
+}
+
+
+// What the planned track gives before anything is rated: the rated points' places, the in-frame
+// part of the planned zone and the shutter the checks use, with where it comes from.
+struct Planned {
+    std::array<std::optional<double>, checkPointCount> along;
+    std::optional<std::pair<double, double>> inFrame;
+    double shutterS = 0;
+    ShutterMode mode = ShutterMode::automatic;
+    std::optional<double> automaticS;   // what the automatic shutter would be, whatever is used
+};
+
+double planExposure(const CalcRecord& r)
+{
+    return std::isfinite(r.exposure) ? r.exposure : 0.0;
+}
+
+Planned plan(const CalcRecord& r, const InstalledCamera& cam, const Camera& camera, const CheckSettings& settings)
+{
+    Planned out;
+    const double exposure = planExposure(r);
+    // The frame does not depend on the shutter: the plan's serves to find the points.
+    const Measure framing(camera, cam, r, settings, resolve(r, settings, camera, exposure));
+    const std::array<double, checkPointCount> d = pointDistances(r);
+    for (std::size_t i = 0; i < checkPointCount; ++i)
+        out.along[i] = alongFor(d[i], r.h);
+    out.inFrame = frameRatedPoints(framing, out.along);
+    out.shutterS = exposure;
+    if (const std::optional<RuleLimit>& blur = settings.profile.rule(RuleId::maxBlurPx); blur && out.inFrame)
+        out.automaticS = automaticShutter(camera, r.h, out.inFrame->first, out.inFrame->second, blur->limit,
+                                          metresPerSecond(r.V), cam.imagesPerSecond);
+    if (settings.shutterS) {
+        out.mode = ShutterMode::typed;
+        out.shutterS = std::isfinite(*settings.shutterS) ? *settings.shutterS : 0.0;
+    } else if (settings.planShutter) {
+        out.mode = ShutterMode::plan;
+    } else if (out.automaticS) {
+        out.shutterS = *out.automaticS;
+    }
+    return out;
+}
+
 // Why no place in [from, to] (where the plate is in frame) can be read: the earliest cause, in
 // the order Measure::cause tries them, that holds anywhere there. Empty when every place sampled
 // reads.
@@ -1144,7 +1360,10 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
     CheckResult result;
     const std::optional<InstalledCamera> installed = installedCamera(r, typed, settings);
     const double v = metresPerSecond(r.V);
-    result.shutterS = settings.shutterS.value_or(r.exposure);
+    result.shutterS = settings.shutterS.value_or(planExposure(r));
+    result.shutterMode = settings.shutterS ? ShutterMode::typed
+                         : settings.planShutter ? ShutterMode::plan
+                                                : ShutterMode::automatic;
     result.fps = settings.fps.value_or(defaultCameraFps);
     if (!std::isfinite(result.shutterS))
         result.shutterS = 0;
@@ -1162,17 +1381,21 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
     if (!camera) {
         result.readable.why = Unreadable{UnreadableCause::noPoint, std::nullopt};
         result.rules.push_back(rateWhole(RuleId::minFrames, framesLimit, 0));
+        result.answer.needed = framesLimit.limit;
+        result.answer.cause = result.readable.why;
+        result.answer.shutterS = result.shutterS;
         return result;
     }
     const InstalledCamera& cam = *installed;
 
+    const Planned planned = plan(r, cam, *camera, settings);
+    result.shutterS = planned.shutterS;
+    result.automaticShutterS = planned.automaticS;
     const Resolved s = resolve(r, settings, *camera, result.shutterS);
     const Measure measure(*camera, cam, r, settings, s);
 
-    const std::array<double, checkPointCount> d = pointDistances(r);
-    std::array<std::optional<double>, checkPointCount> along;
+    const std::array<std::optional<double>, checkPointCount>& along = planned.along;
     for (std::size_t i = 0; i < checkPointCount; ++i) {
-        along[i] = alongFor(d[i], r.h);
         if (!along[i])
             continue;
         CheckPoint p = measure.at(*along[i]);
@@ -1192,6 +1415,7 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
         if (!result.readable.why)
             result.readable.why = Unreadable{UnreadableCause::noPoint, std::nullopt};
     }
+    result.answer = answerFor(measure, result.readable, framesLimit.limit, along[1], result.shutterS, planned.inFrame);
 
     result.sharpStrokeFactor = s.cocPx ? std::nullopt : std::optional<double>(s.strokeFactor);
     if (nearP && farP) {
@@ -1322,10 +1546,7 @@ std::optional<CheckPoint> planPointAt(const CalcRecord& computed, const CalcReco
     const std::optional<Camera> camera = Camera::aim(computed, *cam);
     if (!camera)
         return std::nullopt;
-    double shutter = settings.shutterS.value_or(computed.exposure);
-    if (!std::isfinite(shutter))
-        shutter = 0;
-    const Resolved s = resolve(computed, settings, *camera, shutter);
+    const Resolved s = resolve(computed, settings, *camera, plan(computed, *cam, *camera, settings).shutterS);
     const Measure measure(*camera, *cam, computed, settings, s);
     const CheckPoint p = measure.at(along);
     return allFinite(p) ? std::optional<CheckPoint>(p) : std::nullopt;
@@ -1342,6 +1563,114 @@ std::string unreadableText(const Unreadable& why)
     }
     return text::arg(text::translate("Checks", "нарушено правило «%1»"),
                      {why.rule ? shownCheckText(ruleInfo(*why.rule).label) : std::string()});
+}
+
+
+const char* shutterModeKey(ShutterMode m)
+{
+    switch (m) {
+    case ShutterMode::automatic: return "auto";
+    case ShutterMode::plan: return "plan";
+    case ShutterMode::typed: return "typed";
+    }
+    return "";
+}
+
+std::string planShutterText()
+{
+    return text::translate("Checks", "расчётная");
+}
+
+bool isPlanShutterWord(std::string_view text)
+{
+    const std::size_t from = text.find_first_not_of(' ');
+    if (from == std::string_view::npos)
+        return false;
+    text = text.substr(from, text.find_last_not_of(' ') - from + 1);
+    // Read back whatever the language is now, as the lens's word is.
+    return text == "расчётная" || text == "расчетная" || text == "plan" || text == "as calculated"
+           || text == planShutterText();
+}
+
+std::string autoShutterText()
+{
+    return text::translate("Checks", "авто");
+}
+
+bool isAutoShutterWord(std::string_view text)
+{
+    const std::size_t from = text.find_first_not_of(' ');
+    if (from == std::string_view::npos)
+        return true;
+    text = text.substr(from, text.find_last_not_of(' ') - from + 1);
+    return text == "авто" || text == "auto" || text == autoShutterText();
+}
+
+const char* answerCauseKey(const CheckAnswer& answer)
+{
+    if (answer.reads)
+        return nullptr;
+    const Unreadable why = answer.cause.value_or(Unreadable{});
+    const bool stretch = answer.from.has_value();
+    switch (why.cause) {
+    case UnreadableCause::noPoint: return stretch ? "minFrames" : "noPoint";
+    case UnreadableCause::outOfFrame: return stretch ? "minFrames" : "frame";
+    case UnreadableCause::notSharp: return ruleInfo(RuleId::depthOfField).key;
+    case UnreadableCause::outOfRange: return ruleInfo(RuleId::illuminatorRange).key;
+    case UnreadableCause::rule: break;
+    }
+    return why.rule ? ruleInfo(*why.rule).key : "noPoint";
+}
+
+namespace {
+
+// "смаз 4.3 пикс при 1/265 с (нужно не более 2)", "нарушено правило «Высота символа»: 12.0 пикс
+// (нужно не менее 15)"; the bare phrase when the quantity is not known.
+std::string causePhrase(const CheckAnswer& answer)
+{
+    const Unreadable why = answer.cause.value_or(Unreadable{});
+    if (!answer.causeValue || !answer.causeLimit)
+        return unreadableText(why);
+    const auto need = [&](RuleSense sense, int decimals) {
+        return text::arg(sense == RuleSense::atLeast ? text::translate("Checks", "нужно не менее %1")
+                                                     : text::translate("Checks", "нужно не более %1"),
+                         {formatTrimmed(*answer.causeLimit, decimals + 2)});
+    };
+    switch (why.cause) {
+    case UnreadableCause::notSharp:
+        return text::arg(text::translate("Checks", "номер нерезкий: пятно %1 пикс (%2)"),
+                         {ratedValueText(*answer.causeValue, RuleSense::atMost, *answer.causeLimit, 2), need(RuleSense::atMost, 2)});
+    case UnreadableCause::outOfRange:
+        return text::arg(text::translate("Checks", "номер дальше, чем светит подсветка: %1 м (%2)"),
+                         {ratedValueText(*answer.causeValue, RuleSense::atMost, *answer.causeLimit, 1), need(RuleSense::atMost, 1)});
+    case UnreadableCause::rule: break;
+    default: return unreadableText(why);
+    }
+    if (!why.rule)
+        return unreadableText(why);
+    const RuleInfo& info = ruleInfo(*why.rule);
+    // A value that fails must not read as its bound.
+    const std::string value = ratedValueText(*answer.causeValue, info.sense, *answer.causeLimit, info.decimals);
+    if (*why.rule == RuleId::maxBlurPx)
+        return text::arg(text::translate("Checks", "смаз %1 пикс при %2 с (%3)"),
+                         {value, formatShutter(answer.shutterS), need(info.sense, info.decimals)});
+    return text::arg(text::translate("Checks", "нарушено правило «%1»: %2 %3 (%4)"),
+                     {shownCheckText(info.label), value, shownCheckText(info.unit), need(info.sense, info.decimals)});
+}
+
+}  // namespace
+
+std::string answerText(const CheckAnswer& answer)
+{
+    const std::string needed = formatTrimmed(answer.needed, 2);
+    if (answer.reads && answer.from && answer.to)
+        return text::arg(text::translate("Checks", "Номера читаются: %1–%2 м, %3 (нужно %4)"),
+                         {formatFixed(*answer.from, 1), formatFixed(*answer.to, 1), framesText(answer.frames), needed});
+    if (!answer.from || !answer.to)
+        return text::arg(text::translate("Checks", "Номера не читаются: %1"), {causePhrase(answer)});
+    return text::arg(text::translate("Checks", "Номера не читаются: %1–%2 м, %3 (нужно %4); на краю участка %5"),
+                     {formatFixed(*answer.from, 1), formatFixed(*answer.to, 1), framesText(answer.frames), needed,
+                      causePhrase(answer)});
 }
 
 std::string framesText(double frames)
@@ -1385,10 +1714,8 @@ std::optional<TrackReading> readTrackAt(const CalcRecord& computed, const CalcRe
     const std::optional<Camera> camera = Camera::aim(computed, *cam);
     if (!camera)
         return std::nullopt;
-    double shutter = settings.shutterS.value_or(computed.exposure);
-    if (!std::isfinite(shutter))
-        shutter = 0;
-    const Resolved s = resolve(computed, settings, *camera, shutter);
+    // The camera has one shutter: the planned track's.
+    const Resolved s = resolve(computed, settings, *camera, plan(computed, *cam, *camera, settings).shutterS);
     const Measure measure(*camera, *cam, offsetY, settings, s);
 
     TrackReading out;
@@ -1418,6 +1745,8 @@ std::optional<TrackReading> readTrackAt(const CalcRecord& computed, const CalcRe
         if (!out.readable.why)
             out.readable.why = Unreadable{UnreadableCause::noPoint, std::nullopt};
     }
+    const double needed = settings.profile.rule(RuleId::minFrames).value_or(RuleLimit{impliedMinFrames, std::nullopt}).limit;
+    out.answer = answerFor(measure, out.readable, needed, out.aimAlong, s.shutterS);
     return out;
 }
 

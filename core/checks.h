@@ -129,7 +129,7 @@ enum class ScanMode { progressive, interlaced };
 struct CheckSettings {
     RecognizerProfile profile;
     PlateStandard plate;
-    std::optional<double> shutterS;           // the computed exposure
+    std::optional<double> shutterS;           // typed; empty: automatic (or the plan's, below)
     std::optional<double> fps;                // defaultCameraFps: the camera's own frame rate
     std::optional<double> aperture;           // defaultAperture (f-number N)
     std::optional<double> cocPx;              // a fixed circle of confusion in pixels; empty: the
@@ -139,7 +139,25 @@ struct CheckSettings {
     LensChoice lens;                          // plan: the pass's focal length
     std::optional<ScanMode> scan;             // interlaced for an analog image height, else progressive
     std::optional<double> illuminatorOffsetM; // illuminator to lens; empty: observation angle not known
+    bool planShutter = false;                 // without a typed shutter: the pass's computed exposure
 };
+
+// Where the shutter the checks use comes from: the longest that keeps the motion blur within the
+// profile's limit over the planned zone (the default), the pass's computed exposure, or typed.
+enum class ShutterMode { automatic, plan, typed };
+const char* shutterModeKey(ShutterMode m);  // "auto", "plan", "typed"
+// The words that ask for the pass's exposure: "расчётная", "расчетная", "plan", "as calculated"
+// and the shown word; blanks around are fine.
+bool isPlanShutterWord(std::string_view text);
+// The words that ask for the automatic shutter: empty, "авто", "auto" and the shown word.
+bool isAutoShutterWord(std::string_view text);
+// Shown for the automatic shutter: "авто".
+std::string autoShutterText();
+// Shown for the pass's exposure: "расчётная".
+std::string planShutterText();
+// The automatic shutter 1/n is never longer than one image (n at least the images a second)
+// nor shorter than the shortest time the settings take (a microsecond).
+inline constexpr double automaticShutterMostN = 1e6;
 
 // ---- the installed camera ----
 
@@ -259,6 +277,30 @@ struct ReadableStretch {
     std::optional<Unreadable> why;      // when there is no stretch: why at the optimum point
 };
 
+// The checks' answer: the plates are read when the readable stretch holds at least the images
+// the profile asks for (its minFrames, impliedMinFrames without one).
+struct CheckAnswer {
+    bool reads = false;
+    double frames = 0;                  // images in the stretch
+    double needed = impliedMinFrames;
+    std::optional<double> from;         // the stretch's ends, ground distances; empty without one
+    std::optional<double> to;
+    // Not reading: why there is no stretch (at the optimum point), or what ends a stretch too
+    // short, just beyond one of its ends (a rule before the frame, the near end first).
+    std::optional<Unreadable> cause;
+    std::optional<double> causeValue;   // the failing quantity there (a rule's value, the blur
+    std::optional<double> causeLimit;   // spot, the slant distance) and its bound
+    double shutterS = 0;                // as used, for the blur's words
+};
+// The rule id of an answer's cause: a rule's key, "depthOfField" for a plate not sharp,
+// "illuminatorRange" beyond the light; "minFrames" for a stretch the frame alone keeps short,
+// "frame" when the plate is out of frame at the optimum point, "noPoint"; nullptr when reading.
+const char* answerCauseKey(const CheckAnswer& answer);
+// One line: "Номера читаются: 14.5–19.1 м, 6 кадров (нужно 5)", "Номера не читаются: смаз 4.3
+// пикс при 1/265 с (нужно не более 2)", "Номера не читаются: 14.5–15.1 м, 3 кадра (нужно 5); на
+// краю участка номер вне кадра".
+std::string answerText(const CheckAnswer& answer);
+
 // Where the search for the stretch looks: a in [0, readableSearchFactor L + readableSearchMarginM],
 // to readableResolutionM.
 inline constexpr double readableSearchFactor = 3.0;
@@ -282,8 +324,16 @@ struct CheckResult {
     InstalledCamera camera;
     // In the order near, optimum, far; empty where the ground distance is 0 or less, or less
     // than the offset h (no such place on the track).
+    // The near and far points are the first and last places of the planned zone where the whole
+    // plate is in frame (on the optimum point's side); the zone's own end, out of frame, only
+    // when there is none on that side.
     std::array<std::optional<CheckPoint>, checkPointCount> points;
     double shutterS = 0;                    // as used
+    ShutterMode shutterMode = ShutterMode::automatic;
+    // The automatic shutter, whichever is used (shown beside a field typed otherwise); empty
+    // without a blur rule or a place in the planned zone with the whole plate in frame.
+    std::optional<double> automaticShutterS;
+    CheckAnswer answer;
     double fps = 0;                         // as used (the camera's frames a second)
     ReadableStretch readable;
     std::optional<DepthOfField> depthOfField;  // empty without a near and a far point
@@ -302,7 +352,10 @@ struct CheckResult {
 
 // Checks a pass: `computed` its record (in Fo mode after the rescale), `typed` its dialog record
 // (the validated inputs). Every number in the result is finite; what cannot be computed is
-// empty, never NaN. Per-point rules are rated over the points in frame only.
+// empty, never NaN. Per-point rules are rated over the points in frame only. The automatic
+// shutter is 1/n with n the least whole number keeping the blur within the profile's limit at
+// every place of the planned zone where the plate is in frame (n no less than the images a
+// second); the pass's exposure without a blur rule, a speed or a place in frame.
 CheckResult runInstallerChecks(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings);
 
 // ---- the plan's own view, to set a frame beside ----
@@ -367,6 +420,7 @@ struct TrackReading {
                                         // axis; readable.why is taken there when no stretch and
                                         // the plate is nowhere in frame, else it is the first
                                         // cause that holds where the plate is in frame
+    CheckAnswer answer;                 // read there or not, as for the planned track
 };
 // Nullopt when the camera cannot be resolved or aimed, or y is not finite.
 std::optional<TrackReading> readTrackAt(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings,

@@ -302,7 +302,9 @@ std::string checkValueText(const CheckField& field, const CheckCameraSettings& s
     case CheckKind::scan:
         return settings.scan ? scanKey(*settings.scan) : std::string();
     case CheckKind::shutter:
-        return settings.shutterS ? formatShutter(*settings.shutterS) : std::string();
+        if (settings.shutterS)
+            return formatShutter(*settings.shutterS);
+        return settings.planShutter ? std::string("plan") : std::string();
     case CheckKind::number:
         return settings.*field.value ? formatReal(*(settings.*field.value)) : std::string();
     }
@@ -316,6 +318,7 @@ void applyCameraSettings(const CheckCameraSettings& camera, CheckSettings& setti
             settings.*f.setting = camera.*f.value;
     settings.lens = camera.lens;
     settings.scan = camera.scan;
+    settings.planShutter = camera.planShutter && !camera.shutterS;
 }
 
 CheckCameraSettings cameraSettingsOf(const CheckSettings& settings)

@@ -116,6 +116,7 @@ struct CheckCameraSettings {
     LensChoice lens;                            // plan: the pass's own focal length
     std::optional<ScanMode> scan;               // empty: as the image height implies
     std::optional<double> illuminatorOffsetM;   // empty: the observation angle is not known
+    bool planShutter = false;                   // no shutter typed: the pass's exposure, not the automatic
 
     bool operator==(const CheckCameraSettings&) const = default;
 };

@@ -274,6 +274,13 @@ private:
         case CheckKind::number: {
             // Seconds for the shutter: the file keeps the number, not the typed "1/1000", but reads
             // that too, since the notice for a wrong one offers it. The limits are the options'.
+            // The shutter's words: the pass's exposure, or the automatic one (as no member).
+            if (f.kind == CheckKind::shutter && v.isString()
+                && (isPlanShutterWord(v.toString().toStdString()) || isAutoShutterWord(v.toString().toStdString()))) {
+                checks.planShutter = isPlanShutterWord(v.toString().toStdString());
+                checks.shutterS.reset();
+                return {};
+            }
             std::optional<double> d;
             if (v.isDouble())
                 d = v.toDouble();
@@ -483,6 +490,8 @@ QByteArray writeSite(const Site& site)
         case CheckKind::number:
             if (const std::optional<double>& v = site.checks.*f.value)
                 checks.add(f.siteKey, *v);
+            else if (f.kind == CheckKind::shutter && site.checks.planShutter)
+                checks.add(f.siteKey, QStringLiteral("plan"));
             break;
         }
     }

@@ -283,6 +283,10 @@ std::vector<std::pair<QStringList, QColor>> inputRows(const DialogInputs& in, co
 void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings& settings)
 {
     r.heading(i18n::translate("ReportPdf", "Проверка установки"), mm(40));
+    // The straight answer first, in the colour of a pass or a fail.
+    r.paragraph(qs(answerText(checks.answer)), r.font(11, true),
+                statusColours(checks.answer.reads ? CheckStatus::pass : CheckStatus::fail).ink);
+    r.skip(mm(1));
     r.paragraph(i18n::translate("ReportPdf", "Профиль распознавания: «%1» (%2); стандарт номера: «%3»; выдержка %4.")
                     .arg(data::shownName(settings.profile), qs(settings.profile.id), data::shownName(settings.plate),
                          qs(formatShutter(checks.shutterS))),

@@ -239,7 +239,8 @@ QString mapTitleText(const RecalcInput& input, const CheckSettings& settings)
     const QString shutter = settings.shutterS
                                 ? i18n::translate("FeasibilityMap", "%1 с")
                                       .arg(QString::fromStdString(formatShutter(*settings.shutterS)))
-                                : i18n::translate("FeasibilityMap", "расчётная");
+                                : settings.planShutter ? i18n::translate("FeasibilityMap", "расчётная")
+                                                       : i18n::translate("FeasibilityMap", "авто");
     const double fps = settings.fps.value_or(defaultCameraFps);
     // The profile's name is the longest part: last, where the title is cut when narrow.
     return i18n::translate("FeasibilityMap", "%1; выдержка %2; %3 кадр/с; профиль «%4»")

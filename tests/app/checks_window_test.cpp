@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <map>
 #include <ostream>
 
+#include "check_texts.h"
 #include "checks_window.h"
 #include "dialog_builder.h"
 #include "kadrion_dlg.h"
@@ -289,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadSettingText,
     ::testing::Values(
         BadTextCase{"ShutterWords", CheckSettingId::shutter, "abc",
-                    "Выдержка, с: «abc» не подходит (нужно 1/1000 или 0.002)"},
+                    "Выдержка, с: «abc» не подходит (нужно «авто», «расчётная» или время, например 1/1000 или 0.002)"},
         BadTextCase{"ShutterZeroDenominator", CheckSettingId::shutter, "1/0", "Выдержка, с: «1/0» не подходит"},
         BadTextCase{"FpsZero", CheckSettingId::fps, "0",
                     "Частота кадров, кадр/с: «0» не подходит (нужно положительное число, например 25)"},
@@ -305,9 +307,48 @@ INSTANTIATE_TEST_SUITE_P(
                     "Подсветка от объектива, м: «-0.2» не подходит (нужно неотрицательное число, например 0.1)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ChecksWindowTest, PlatesOutOfFrameAreNamedAndNeverRated)
+struct ShutterWordCase {
+    const char* name;
+    const char* text;
+    ShutterMode mode;
+    const char* shutter;  // as used
+};
+void PrintTo(const ShutterWordCase& c, std::ostream* os) { *os << c.name; }
+
+class ShutterFieldWords : public ChecksWindowTest, public ::testing::WithParamInterface<ShutterWordCase> {};
+
+// The shutter field takes the words the settings read, with no complaint; beside it the default
+// shows the automatic shutter's time whichever is used.
+TEST_P(ShutterFieldWords, AreTakenAndTheAutomaticTimeIsShownBeside)
 {
-    // A wide offset: aimed at the optimum point, the camera sees neither the near nor the far plate.
+    const ShutterWordCase& c = GetParam();
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    retype(w->settingEdit(CheckSettingId::shutter), QString::fromUtf8(c.text));
+    EXPECT_FALSE(w->messageLabel()->isVisible()) << w->messageLabel()->text().toStdString();
+    ASSERT_TRUE(w->result());
+    EXPECT_EQ(w->result()->shutterMode, c.mode);
+    EXPECT_EQ(formatShutter(w->result()->shutterS), c.shutter);
+    EXPECT_EQ(w->settingEdit(CheckSettingId::shutter)->placeholderText(), QStringLiteral("авто"));
+    EXPECT_EQ(w->defaultLabel(CheckSettingId::shutter)->text(), QStringLiteral("авто: 1/311"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShutterFieldWords,
+    ::testing::Values(ShutterWordCase{"Empty", "", ShutterMode::automatic, "1/311"},
+                      ShutterWordCase{"Auto", "авто", ShutterMode::automatic, "1/311"},
+                      ShutterWordCase{"AutoLatinWithBlanks", " auto ", ShutterMode::automatic, "1/311"},
+                      ShutterWordCase{"Plan", "расчётная", ShutterMode::plan, "1/74"},
+                      ShutterWordCase{"PlanWithE", "расчетная", ShutterMode::plan, "1/74"},
+                      ShutterWordCase{"PlanInEnglish", "as calculated", ShutterMode::plan, "1/74"},
+                      ShutterWordCase{"Typed", "1/500", ShutterMode::typed, "1/500"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChecksWindowTest, PlatesOutOfFrameMoveTheNearAndFarPointsIntoFrame)
+{
+    // A wide offset: aimed at the optimum point, the camera sees neither end of the planned zone,
+    // so the near and far points are the first and last places where the whole plate is in frame.
     auto dlg = open();
     ChecksWindow* w = openChecks(*dlg);
     ASSERT_NE(w, nullptr);
@@ -315,25 +356,22 @@ TEST_F(ChecksWindowTest, PlatesOutOfFrameAreNamedAndNeverRated)
     retype(dlg->controls().hStand, QStringLiteral("4"));
     retype(dlg->controls().l, QStringLiteral("15"));
     ASSERT_TRUE(w->result());
-    EXPECT_EQ(header(*w, 1), QStringLiteral("Ближняя\n12.42 м"));
-    EXPECT_EQ(header(*w, 3), QStringLiteral("Дальняя\n18.19 м"));
+    EXPECT_EQ(header(*w, 1), QStringLiteral("Ближняя\n13.81 м"));
+    EXPECT_EQ(header(*w, 3), QStringLiteral("Дальняя\n16.49 м"));
     const int frames = rowOf(*w, QStringLiteral("Кадров на читаемом участке"));
     ASSERT_GE(frames, 0);
     for (int r = 0; r < w->table()->rowCount(); ++r) {
         if (r == frames)
             continue;
         const QString rule = w->table()->item(r, 0)->text();
-        EXPECT_EQ(w->table()->item(r, 1)->text(), QStringLiteral("вне кадра")) << rule.toStdString();
-        EXPECT_EQ(w->table()->item(r, 3)->text(), QStringLiteral("вне кадра")) << rule.toStdString();
-        EXPECT_NE(w->table()->item(r, 2)->text(), QStringLiteral("вне кадра")) << rule.toStdString();
-        // Only the point it sees can be the worst.
-        const QString status = w->table()->item(r, 5)->text();
-        EXPECT_FALSE(status.contains(QStringLiteral("ближняя")) || status.contains(QStringLiteral("дальняя")))
-            << status.toStdString();
+        for (int column = 1; column <= 3; ++column)
+            EXPECT_NE(w->table()->item(r, column)->text(), QStringLiteral("вне кадра")) << rule.toStdString();
     }
     const int chars = rowOf(*w, QStringLiteral("Высота символа"));
     ASSERT_GE(chars, 0);
+    EXPECT_EQ(w->table()->item(chars, 1)->text(), QStringLiteral("10.9"));
     EXPECT_EQ(w->table()->item(chars, 2)->text(), QStringLiteral("10.2"));
+    EXPECT_EQ(w->table()->item(chars, 3)->text(), QStringLiteral("9.4"));
     EXPECT_EQ(w->readableLabel()->text(),
               QStringLiteral("Читаемого участка нет: в оптимальной точке нарушено правило «Высота символа»"));
 
@@ -342,6 +380,30 @@ TEST_F(ChecksWindowTest, PlatesOutOfFrameAreNamedAndNeverRated)
     retype(dlg->controls().hStand, QStringLiteral("2"));
     EXPECT_NE(w->table()->item(chars, 1)->text(), QStringLiteral("вне кадра"));
     EXPECT_NE(w->table()->item(chars, 3)->text(), QStringLiteral("вне кадра"));
+}
+
+// The answer in one line above the table, larger and bold, on the table's pass or fail colour.
+TEST_F(ChecksWindowTest, TheAnswerLineSaysWhetherThePlatesAreRead)
+{
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    QLabel* answer = w->answerLabel();
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(answer->isVisible());
+    EXPECT_EQ(answer->text(),
+              QStringLiteral("Номера не читаются: нарушено правило «Высота символа»: 8.9 пикс (нужно не менее 15)"));
+    EXPECT_EQ(answer->palette().color(QPalette::Window), statusColours(CheckStatus::fail).tint);
+    EXPECT_TRUE(answer->font().bold());
+    EXPECT_GT(QFontInfo(answer->font()).pixelSize(), QFontInfo(w->summaryLabel()->font()).pixelSize());
+    EXPECT_LT(answer->mapTo(w, QPoint(0, answer->height())).y(), w->table()->mapTo(w, QPoint(0, 0)).y() + 1);
+    EXPECT_GT(answer->mapTo(w, QPoint(0, 0)).y(), w->summaryLabel()->mapTo(w, QPoint(0, 0)).y());
+
+    w->profileBox()->setCurrentIndex(w->profileBox()->findData(QStringLiteral("strict")));
+    retype(w->settingEdit(CheckSettingId::shutter), QStringLiteral("1/250"));
+    EXPECT_EQ(answer->text(), QStringLiteral("Номера читаются: 12.0–14.1 м, 15 кадров (нужно 5)"));
+    EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 12.0–14.1 м (путь 2.1 м): 15 кадров"));
+    EXPECT_EQ(answer->palette().color(QPalette::Window), statusColours(CheckStatus::pass).tint);
 }
 
 TEST_F(ChecksWindowTest, TheReadableStretchInWordsFollowsTheScan)

@@ -931,6 +931,10 @@ TEST(BatchChecks, LensScanAndIlluminatorOffsetPerRowWithTheReadableStretch)
         EXPECT_EQ(c[columnIndex("readableLength")], w.length) << i;
         EXPECT_EQ(c[columnIndex("readableFrames")], w.frames) << i;
         EXPECT_EQ(c[columnIndex("checks")], w.checks) << i;
+        // Each stretch holds more images than the profile asks for: read, the cause left empty.
+        EXPECT_EQ(c[columnIndex("reads")], "yes") << i;
+        EXPECT_EQ(c[columnIndex("frames")], w.frames) << i;
+        EXPECT_EQ(c[columnIndex("cause")], "") << i;
     }
 }
 
@@ -962,11 +966,16 @@ TEST(BatchChecks, NoReadableStretchLeavesItsEndsEmpty)
     EXPECT_EQ(c[columnIndex("readableTo")], "");
     EXPECT_EQ(c[columnIndex("readableLength")], "0.00");
     EXPECT_EQ(c[columnIndex("readableFrames")], "0");
+    // Not read, and the rule that stops it named: the 161 px plate against the profile's 1000.
+    EXPECT_EQ(c[columnIndex("reads")], "no");
+    EXPECT_EQ(c[columnIndex("frames")], "0");
+    EXPECT_EQ(c[columnIndex("cause")], "minPlatePx");
 
     out.clear();
     options.format = BatchFormat::JsonLines;
     ASSERT_FALSE(runBatch("name\na\n", options).usageError);
-    EXPECT_NE(out.find(R"("readableFrom":null,"readableTo":null,"readableLength":0,"readableFrames":0})"),
+    EXPECT_NE(out.find(R"("readableFrom":null,"readableTo":null,"readableLength":0,"readableFrames":0,)"
+                       R"("reads":false,"frames":0,"cause":"minPlatePx"})"),
               std::string::npos)
         << out;
 }

@@ -358,7 +358,13 @@ void expectChecks(const QJsonValue& value, const CheckResult& want, const CheckS
     expectNumber(camera.value(QLatin1String("sensorWidth")), c.sensorWidth, "camera.sensorWidth");
     expectNumber(camera.value(QLatin1String("sensorHeight")), c.sensorHeight, "camera.sensorHeight");
 
-    expectNumber(got.value(QLatin1String("shutter")), want.shutterS, "checks.shutter");
+    const QJsonObject shutter = got.value(QLatin1String("shutter")).toObject();
+    expectNumber(shutter.value(QLatin1String("seconds")), want.shutterS, "checks.shutter.seconds");
+    EXPECT_EQ(shutter.value(QLatin1String("mode")), QJsonValue(QString::fromLatin1(shutterModeKey(want.shutterMode))));
+    EXPECT_EQ(shutter.value(QLatin1String("text")), QJsonValue(QString::fromStdString(formatShutter(want.shutterS))));
+    const QJsonObject answer = got.value(QLatin1String("answer")).toObject();
+    EXPECT_EQ(answer.value(QLatin1String("reads")), QJsonValue(want.answer.reads));
+    EXPECT_EQ(answer.value(QLatin1String("text")), QJsonValue(QString::fromStdString(answerText(want.answer))));
     expectNumber(got.value(QLatin1String("fps")), want.fps, "checks.fps");
     EXPECT_FALSE(got.contains(QLatin1String("framesInZone")));
 
@@ -655,7 +661,13 @@ TEST(ChecksReport, DefaultSetByHand)
     for (const QJsonValue& r : checks.value(QLatin1String("rules")).toArray())
         if (r.toObject().value(QLatin1String("status")) == QJsonValue("fail"))
             failed << r.toObject().value(QLatin1String("id")).toString();
-    EXPECT_EQ(failed, (QStringList{"minCharPx", "maxBlurPx", "minFrames"}));
+    // The automatic shutter keeps the blur within 2 px: 1/311 s gives 1.998 px at the near point,
+    // and blur grows as the exposure, so 1/310 s would give 1.998 * 311 / 310 = 2.005 px.
+    const QJsonObject shutter = checks.value(QLatin1String("shutter")).toObject();
+    EXPECT_EQ(shutter.value(QLatin1String("text")), QJsonValue("1/311"));
+    EXPECT_EQ(shutter.value(QLatin1String("mode")), QJsonValue("auto"));
+    // The near spot is within its stroke: by the strokes the zone is sharp.
+    EXPECT_EQ(failed, (QStringList{"minCharPx", "minFrames"}));
 }
 
 TEST(ChecksReport, PlainTableOnlyWhenACheckOptionIsGiven)
@@ -669,10 +681,11 @@ TEST(ChecksReport, PlainTableOnlyWhenACheckOptionIsGiven)
     const std::vector<std::string> lines = splitLines(run.out.substr(plain.out.size() + 1));
     const std::vector<std::string> head{
         "Проверка установки:",
+        "Номера не читаются: нарушено правило «Высота символа»: 8.9 пикс (нужно не менее 15)",
         "Профиль: Типовой: символ от 15 пикс, углы до 30°; номер: Российский (520 × 112 мм)",
         "Точки (от опоры по земле): ближняя 10.71 м, оптимальная 15.00 м, дальняя 18.05 м",
         "Камера: 768 × 576, чересстрочная, 25 кадр/с (50 полей/с); объектив по расчёту, F = 29.32 мм",
-        "Выдержка 1/74 с",
+        "Выдержка 1/311 с (авто)",
         "Читаемого участка нет: в оптимальной точке нарушено правило «Высота символа»",
         "Правило: ближняя / оптимальная / дальняя; предел; итог",
         "Высота символа, пикс: 12.3 / 8.9 / 7.5; не менее 15; не выполнено (дальняя); что изменить: больше пикселей "
@@ -740,9 +753,10 @@ TEST(ChecksReport, FoModeRatesTheTypedResolution)
     EXPECT_EQ(checks.value(QLatin1String("worstStatus")), QJsonValue("fail"));
 }
 
-// With a wide offset the planned zone's near and far points fall outside the image: they are
-// shown, never rated, and the plain table says so in words.
-TEST(ChecksReport, PointsOutOfFrameAreNotRated)
+// With a wide offset the planned zone's own ends fall outside the image: the near and far points
+// move in to the first and last places where the whole plate is in frame, at the frame's left and
+// right edges, and are rated there.
+TEST(ChecksReport, WideOffsetRatesTheFirstAndLastPlacesInFrame)
 {
     const QStringList site{"--H", "4", "--L", "15", "--h", "8"};
     const CalcRun json = runCalc(QStringList{"--json"} + site);
@@ -750,13 +764,14 @@ TEST(ChecksReport, PointsOutOfFrameAreNotRated)
     const QJsonObject checks = parseJson(json.out).value(QLatin1String("checks")).toObject();
     const QJsonArray points = checks.value(QLatin1String("points")).toArray();
     ASSERT_EQ(points.size(), 3);
-    // Left of the frame's 768 columns, the centre, and past its right edge.
-    const bool inFrame[] = {false, true, false};
-    const double pixelX[] = {-359.18, 384.0, 977.38};
+    // Near the left edge of the frame's 768 columns, the centre, and near its right edge.
+    const double along[] = {11.2530, 12.6886, 14.4206};
+    const double pixelX[] = {83.20, 384.0, 691.44};
     for (qsizetype i = 0; i < 3; ++i) {
         const QJsonObject p = points[i].toObject();
         EXPECT_EQ(p.value(QLatin1String("applicable")), QJsonValue(true)) << i;
-        EXPECT_EQ(p.value(QLatin1String("inFrame")), QJsonValue(inFrame[i])) << i;
+        EXPECT_EQ(p.value(QLatin1String("inFrame")), QJsonValue(true)) << i;
+        EXPECT_NEAR(p.value(QLatin1String("along")).toDouble(), along[i], 5e-4) << i;
         EXPECT_NEAR(p.value(QLatin1String("pixelX")).toDouble(), pixelX[i], 0.005) << i;
     }
     const QJsonArray rules = checks.value(QLatin1String("rules")).toArray();
@@ -765,19 +780,18 @@ TEST(ChecksReport, PointsOutOfFrameAreNotRated)
         const QJsonObject rule = r.toObject();
         const QJsonArray values = rule.value(QLatin1String("values")).toArray();
         ASSERT_EQ(values.size(), 3);
-        EXPECT_TRUE(values[0].isNull()) << rule.value(QLatin1String("id")).toString().toStdString();
-        EXPECT_TRUE(values[2].isNull()) << rule.value(QLatin1String("id")).toString().toStdString();
-        EXPECT_NE(rule.value(QLatin1String("worst")), QJsonValue("near"));
-        EXPECT_NE(rule.value(QLatin1String("worst")), QJsonValue("far"));
+        if (rule.value(QLatin1String("id")) == QJsonValue("minFrames"))
+            continue;
+        EXPECT_FALSE(values[0].isNull()) << rule.value(QLatin1String("id")).toString().toStdString();
+        EXPECT_FALSE(values[2].isNull()) << rule.value(QLatin1String("id")).toString().toStdString();
     }
 
     const CalcRun plain = runCalc(site + QStringList{"--profile", "basic"});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
-    EXPECT_TRUE(contains(plain.out, "Точки (от опоры по земле): ближняя 12.42 м (вне кадра), оптимальная 15.00 м, "
-                                    "дальняя 18.19 м (вне кадра)\n"))
+    EXPECT_TRUE(contains(plain.out, "Точки (от опоры по земле): ближняя 13.81 м, оптимальная 15.00 м, дальняя 16.49 м\n"))
         << plain.out;
-    EXPECT_TRUE(contains(plain.out, "Высота символа, пикс: вне кадра / 10.2 / вне кадра; не менее 15; "
-                                    "не выполнено (оптимальная); что изменить: больше пикселей на номере — длиннее "
+    EXPECT_TRUE(contains(plain.out, "Высота символа, пикс: 10.9 / 10.2 / 9.4; не менее 15; "
+                                    "не выполнено (дальняя); что изменить: больше пикселей на номере — длиннее "
                                     "фокусное расстояние или выше разрешение\n"))
         << plain.out;
 }
@@ -1938,7 +1952,8 @@ const MapCellCase mapCellCases[] = {
     {"lowFarthest", 0, 28, "2", "59", "fail"},
     {"highNearest", 6, 0, "14", "3", "invalid"},
     {"highFirstValid", 6, 6, "14", "15", "fail"},
-    {"highAtItsLimit", 6, 9, "14", "21", "marginal"},
+    // The near point in frame, 18.91 m, is seen at atan(14 / 18.91) = 36.5 degrees: over the 35 allowed.
+    {"highTooSteepNear", 6, 9, "14", "21", "fail"},
     {"highFarthest", 6, 28, "14", "59", "pass"},
 };
 INSTANTIATE_TEST_SUITE_P(Cli, MapCells, ::testing::ValuesIn(mapCellCases),

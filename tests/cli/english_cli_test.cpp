@@ -68,8 +68,8 @@ TEST(EnglishCli, PlainOutputHasTheToolsOwnTextsInEnglish)
     const CalcRun en = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--profile"),
                                 QStringLiteral("basic"), QStringLiteral("--lanes"), QStringLiteral("2")});
     EXPECT_EQ(en.exitCode, 0) << en.err;
-    for (const char* part : {"\nWarnings and advice:\n", "\nInstallation check:\nProfile: ",
-                             "\nPoints (from the pole along the ground): ", "\nShutter 1/74 s\n",
+    for (const char* part : {"\nWarnings and advice:\n", "\nInstallation check:\n", "\nProfile: ",
+                             "\nPoints (from the pole along the ground): ", "\nShutter 1/311 s (auto)\n",
                              "\nRule: near / optimum / far; limit; result\n",
                              "\nCamera: 768 × 576, ", " fps (50 fields/s); lens as calculated, F = 29.32 mm\n",
                              "\nLanes (road edge 0.75 m from the pole, plate at 0.50 m height):\n  lane 1 (2.00 m, planned): ",

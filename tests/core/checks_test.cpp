@@ -123,6 +123,7 @@ PlateStandard russianPlate()
 // the sharpness by the strokes has its own cases further on.
 constexpr double tableCocPx = 2.0;
 
+// Without a shutter, the pass's exposure: the hand-worked values below take the plan's dt.
 CheckSettings with(RecognizerProfile p, std::optional<double> shutter = std::nullopt)
 {
     CheckSettings s;
@@ -130,6 +131,7 @@ CheckSettings with(RecognizerProfile p, std::optional<double> shutter = std::nul
     s.plate = russianPlate();
     s.shutterS = shutter;
     s.cocPx = tableCocPx;
+    s.planShutter = !shutter;
     return s;
 }
 
@@ -269,14 +271,14 @@ const Case cases[] = {
     {"centre_straight_ahead", Fields::centre, centre_straight_aheadSettings(),
      ExpectedCamera{1920, 1080, ScanMode::progressive, 25, 0.0199527663, 0.0199527663, 0.00585698760948, 0.00329455553033},
      {{
-         ExpectedPoint{14.7246154, 14.7246154, 15.5503793741, 15.497653323, 422.050187569, 18.7558147221, 0, 18.7558147221, 219.466097536, 23.2578839411, 3.79845168812, 1.13530755482, 1.70113374394, 960, 1080.00000536, false, true},
+         ExpectedPoint{14.8895311323, 14.8895311323, 15.706627179, 15.6576450838, 417.737626369, 18.5623812509, 0, 18.5623812509, 217.223565712, 23.0402004679, 3.75963863732, 1.11221873368, 1.66010373099, 960, 1057.77357368, true, true},
          ExpectedPoint{20, 20, 20.6155281281, 20.6155281281, 317.274796513, 14.0362434679, 0, 14.0362434679, 164.982894187, 17.8525044088, 2.85547316862, 0.641505246357, 1.08781654065, 960, 540, true, true},
          ExpectedPoint{24.2280829, 24.2280829, 24.7386337741, 24.7173710435, 264.623105764, 11.6605499987, 0, 11.6605499987, 137.604014997, 15.0443200853, 2.38160795187, 0.446227483341, 1.27094190972, 960, 268.639397091, true, true},
      }},
      ExpectedReadable{14.89, 24.307, 9.417, 14, nullptr},
      ExpectedDof{48.6210787848, 14.4795613159, 35.7764034984, 19.1710547921, 1.07827765414, 0.794033998119, 2.83248073119},
-     {{RuleId::minCharPx, CheckStatus::marginal, 15.0443200853, 15, CheckPointId::far}, {RuleId::minStrokePx, CheckStatus::pass, 2.38160795187, 2, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 14.0362434679, 30, CheckPointId::optimum}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 0, 30, CheckPointId::optimum}, {RuleId::maxBlurPx, CheckStatus::pass, 0.641505246357, 2, CheckPointId::optimum}, {RuleId::minFrames, CheckStatus::pass, 14, 3, std::nullopt}, {RuleId::depthOfField, CheckStatus::pass, 1.27094190972, 2, CheckPointId::far}},
-     0.00155754023362},
+     {{RuleId::minCharPx, CheckStatus::marginal, 15.0443200853, 15, CheckPointId::far}, {RuleId::minStrokePx, CheckStatus::pass, 2.38160795187, 2, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 18.5623812509, 30, CheckPointId::near}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 0, 30, CheckPointId::near}, {RuleId::maxBlurPx, CheckStatus::pass, 1.11221873368, 2, CheckPointId::near}, {RuleId::minFrames, CheckStatus::pass, 14, 3, std::nullopt}, {RuleId::depthOfField, CheckStatus::pass, 1.66010373099, 2, CheckPointId::near}},
+     0.000898733316222},
     {"fo_rates_the_typed_resolution", Fields::fo, fo_rates_the_typed_resolutionSettings(),
      ExpectedCamera{1920, 1080, ScanMode::progressive, 25, 0.012, 0.012, 0.00585698760948, 0.00329455553033},
      {{
@@ -324,25 +326,25 @@ const Case cases[] = {
     {"near_and_far_out_of_frame", Fields::wide, near_and_far_out_of_frameSettings(),
      ExpectedCamera{768, 576, ScanMode::interlaced, 50, 0.0352361192, 0.0352361192, 0.0048, 0.0036},
      {{
-         ExpectedPoint{12.4170035, 9.49641911033, 13.0453814018, 12.9150859328, 436.526640344, 17.8557696346, 40.111550794, 43.2849744957, 177.606839444, 12.086746958, 3.07363379108, 0.991987183463, 1.70418898708, -359.179837305, 591.716467273, false, true},
+         ExpectedPoint{13.8068437233, 11.2529522171, 14.3745933369, 14.3507762007, 392.855340587, 16.1569049427, 35.4099554492, 38.4790050097, 167.89157021, 10.9486048643, 2.90556241896, 0.803415726597, 0.843496685748, 83.2036931457, 410.926897503, true, true},
          ExpectedPoint{15, 12.6885775404, 15.5241746963, 15.5241746963, 363.161274741, 14.9314171781, 32.2309526355, 35.180291492, 160.282049633, 10.1760766161, 2.77390581832, 0.686542736183, 0.530944, 384, 288, true, true},
-         ExpectedPoint{18.1945047, 16.3413586118, 18.6290096698, 18.5097502111, 304.584287075, 12.3990348514, 26.0843077532, 28.6936316415, 142.867464774, 8.64587767994, 2.47257659689, 0.482914999492, 1.39772071577, 977.37584984, 45.5041627452, false, true},
+         ExpectedPoint{16.4910466694, 14.4206317563, 16.9692256821, 16.9398573108, 332.811485278, 13.6341171648, 29.0197922005, 31.8088998611, 151.658874593, 9.38499106075, 2.6247009773, 0.576578557477, 0.854791727797, 691.438685952, 162.358551035, true, true},
      }},
      ExpectedReadable{13.9482427567, 15.3060903238, 1.623, 11, nullptr},
-     ExpectedDof{64.4248316927, 12.513941836, 20.4413476567, 15.5382025774, 0.538069383996, 0.532209337664, 6.0034568246},
-     {{RuleId::minCharPx, CheckStatus::marginal, 10.1760766161, 10, CheckPointId::optimum}, {RuleId::maxVerticalDeg, CheckStatus::pass, 14.9314171781, 35, CheckPointId::optimum}, {RuleId::maxHorizontalDeg, CheckStatus::marginal, 32.2309526355, 35, CheckPointId::optimum}, {RuleId::maxBlurPx, CheckStatus::pass, 0.686542736183, 3, CheckPointId::optimum}, {RuleId::minFrames, CheckStatus::pass, 11, 2, std::nullopt}, {RuleId::depthOfField, CheckStatus::pass, 0.530944, 2, CheckPointId::optimum}},
-     0.00218351524902},
+     ExpectedDof{64.4248316927, 12.513941836, 20.4413476567, 15.5382025774, 0.538069383996, 0.532209337662, 6.0034568246},
+     {{RuleId::minCharPx, CheckStatus::fail, 9.38499106075, 10, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 16.1569049427, 35, CheckPointId::near}, {RuleId::maxHorizontalDeg, CheckStatus::fail, 35.4099554492, 35, CheckPointId::near}, {RuleId::maxBlurPx, CheckStatus::pass, 0.803415726597, 3, CheckPointId::near}, {RuleId::minFrames, CheckStatus::pass, 11, 2, std::nullopt}, {RuleId::depthOfField, CheckStatus::pass, 0.854791727797, 2, CheckPointId::far}},
+     0.00186601949849},
     {"long_fixed_lens_crops_the_zone", Fields::centre, long_fixed_lens_crops_the_zoneSettings(),
      ExpectedCamera{1920, 1080, ScanMode::progressive, 50, 0.035, 0.0199527663, 0.00585698760948, 0.00329455553033},
      {{
-         ExpectedPoint{14.7246154, 14.7246154, 15.5503793741, 15.497653323, 740.336269307, 18.7558147221, 0, 18.7558147221, 384.97486004, 40.7976480905, 6.66302642377, 1.99149149653, 4.17159560588, 960, 1487.23708499, false, false},
+         ExpectedPoint{16.8195795914, 16.8195795914, 17.5470298806, 17.5300671214, 654.502619115, 16.5557707411, 0, 16.5557707411, 340.34136194, 36.422605474, 5.89052357203, 1.55638451908, 2.40637477466, 960, 1044.86057752, true, false},
          ExpectedPoint{20, 20, 20.6155281281, 20.6155281281, 556.545278534, 14.0362434679, 0, 14.0362434679, 289.403544838, 31.315840867, 5.00890750681, 1.12529176581, 1.08781654065, 960, 540, true, true},
          ExpectedPoint{24.2280829, 24.2280829, 24.7386337741, 24.7173710435, 464.186697848, 11.6605499987, 0, 11.6605499987, 241.377082881, 26.3898847442, 4.17768028063, 0.782746696979, 2.29761389269, 960, 63.9947704989, true, false},
      }},
      ExpectedReadable{17.43, 23.391, 5.961, 17, nullptr},
      ExpectedDof{149.581477674, 18.121635671, 23.9053767898, 20.5123525723, std::nullopt, std::nullopt, std::nullopt},
-     {{RuleId::minStrokePx, CheckStatus::pass, 4.17768028063, 2.7, CheckPointId::far}, {RuleId::minPlatePx, CheckStatus::pass, 241.377082881, 170, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 14.0362434679, 20, CheckPointId::optimum}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 0, 20, CheckPointId::optimum}, {RuleId::maxBlurPx, CheckStatus::pass, 1.12529176581, 2, CheckPointId::optimum}, {RuleId::minFrames, CheckStatus::pass, 17, 5, std::nullopt}, {RuleId::depthOfField, CheckStatus::fail, 2.29761389269, 2, CheckPointId::far}},
-     0.00088838761034},
+     {{RuleId::minStrokePx, CheckStatus::pass, 4.17768028063, 2.7, CheckPointId::far}, {RuleId::minPlatePx, CheckStatus::pass, 241.377082881, 170, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 16.5557707411, 20, CheckPointId::near}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 0, 20, CheckPointId::near}, {RuleId::maxBlurPx, CheckStatus::pass, 1.55638451908, 2, CheckPointId::near}, {RuleId::minFrames, CheckStatus::pass, 17, 5, std::nullopt}, {RuleId::depthOfField, CheckStatus::fail, 2.40637477466, 2, CheckPointId::near}},
+     0.000642430296013},
     {"diffraction_limited_aperture", Fields::uhd, diffraction_limited_apertureSettings(),
      ExpectedCamera{3840, 2160, ScanMode::progressive, 25, 0.0147729796, 0.0147729796, 0.006972604297, 0.00392208991706},
      {{
@@ -368,14 +370,14 @@ const Case cases[] = {
     {"illuminator_range_and_offset", Fields::centre, illuminator_range_and_offsetSettings(),
      ExpectedCamera{1920, 1080, ScanMode::progressive, 25, 0.0199527663, 0.0199527663, 0.00585698760948, 0.00329455553033},
      {{
-         ExpectedPoint{14.7246154, 14.7246154, 15.5503793741, 15.497653323, 422.050187569, 18.7558147221, 0, 18.7558147221, 219.466097536, 23.2578839411, 3.79845168812, 1.13530755482, 1.70113374394, 960, 1080.00000536, false, true},
+         ExpectedPoint{14.8895311323, 14.8895311323, 15.706627179, 15.6576450838, 417.737626369, 18.5623812509, 0, 18.5623812509, 217.223565712, 23.0402004679, 3.75963863732, 1.11221873368, 1.66010373099, 960, 1057.77357368, true, true},
          ExpectedPoint{20, 20, 20.6155281281, 20.6155281281, 317.274796513, 14.0362434679, 0, 14.0362434679, 164.982894187, 17.8525044088, 2.85547316862, 0.641505246357, 1.08781654065, 960, 540, true, true},
          ExpectedPoint{24.2280829, 24.2280829, 24.7386337741, 24.7173710435, 264.623105764, 11.6605499987, 0, 11.6605499987, 137.604014997, 15.0443200853, 2.38160795187, 0.446227483341, 1.27094190972, 960, 268.639397091, true, true},
      }},
      ExpectedReadable{18.428, 21.424, 2.996, 4, nullptr},
      ExpectedDof{48.6210787848, 14.4795613159, 35.7764034984, 19.1710547921, 1.07827765414, 0.794033998119, 2.83248073119},
-     {{RuleId::minCharPx, CheckStatus::marginal, 15.0443200853, 15, CheckPointId::far}, {RuleId::minStrokePx, CheckStatus::pass, 2.38160795187, 2, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 14.0362434679, 30, CheckPointId::optimum}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 0, 30, CheckPointId::optimum}, {RuleId::maxBlurPx, CheckStatus::pass, 0.641505246357, 2, CheckPointId::optimum}, {RuleId::maxObservationDeg, CheckStatus::marginal, 1.38935438991, 1.5, CheckPointId::optimum}, {RuleId::minFrames, CheckStatus::pass, 4, 3, std::nullopt}, {RuleId::depthOfField, CheckStatus::pass, 1.27094190972, 2, CheckPointId::far}, {RuleId::illuminatorRange, CheckStatus::fail, 24.7386337741, 22, CheckPointId::far}},
-     0.00155754023362},
+     {{RuleId::minCharPx, CheckStatus::marginal, 15.0443200853, 15, CheckPointId::far}, {RuleId::minStrokePx, CheckStatus::pass, 2.38160795187, 2, CheckPointId::far}, {RuleId::maxVerticalDeg, CheckStatus::pass, 18.5623812509, 30, CheckPointId::near}, {RuleId::maxHorizontalDeg, CheckStatus::pass, 0, 30, CheckPointId::near}, {RuleId::maxBlurPx, CheckStatus::pass, 1.11221873368, 2, CheckPointId::near}, {RuleId::maxObservationDeg, CheckStatus::fail, 1.82332070428, 1.5, CheckPointId::near}, {RuleId::minFrames, CheckStatus::pass, 4, 3, std::nullopt}, {RuleId::depthOfField, CheckStatus::pass, 1.66010373099, 2, CheckPointId::near}, {RuleId::illuminatorRange, CheckStatus::fail, 24.7386337741, 22, CheckPointId::far}},
+     0.000898733316222},
 
 };
 
@@ -481,18 +483,41 @@ TEST(Projection, PlateStraightAheadIsAtTheCentreAtItsDepth)
     EXPECT_NEAR(o.horizontalDeg, 0, 1e-12);
 }
 
-// The near point of this zone is where the frame's lower edge meets the road: its centre is on
-// the edge, half the plate below it, so it is not rated.
-TEST(Projection, PointOnTheFrameEdgeIsOutOfFrameAndUnrated)
+// The zone's near end is where the frame's lower edge meets the road, the plate's centre on the
+// edge. The rated near point is the first place where the whole plate is in frame: straight
+// ahead, where its lower edge (5.6 cm below the centre) reaches the frame's lower edge, a =
+// 14.8895 m (a separate pinhole projection of the corner); a millimetre nearer it is not.
+TEST(RatedPoints, NearPointIsTheFirstPlaceWithTheWholePlateInFrame)
 {
     const CheckResult r = check(Fields::centre, centre_straight_aheadSettings());
     const CheckPoint& n = *r.point(CheckPointId::near);
-    EXPECT_NEAR(n.pixelY, 1080, 1e-4);
-    EXPECT_FALSE(n.inFrame);
+    EXPECT_NEAR(n.along, 14.8895311323, 1e-9);
+    EXPECT_TRUE(n.inFrame);
+    EXPECT_NEAR(n.pixelY, 1057.77357368, 1e-6);
+    const std::optional<CheckPoint> nearer =
+        planPointAt(computedRecord(Fields::centre), typedRecord(Fields::centre), centre_straight_aheadSettings(), n.along - 0.001);
+    ASSERT_TRUE(nearer.has_value());
+    EXPECT_FALSE(nearer->inFrame);
     for (const RuleResult& rule : r.rules) {
-        EXPECT_FALSE(rule.values[0].has_value()) << ruleInfo(rule.id).key;
-        EXPECT_NE(rule.worst, CheckPointId::near) << ruleInfo(rule.id).key;
+        if (rule.id != RuleId::minFrames) {
+            EXPECT_TRUE(rule.values[0].has_value()) << ruleInfo(rule.id).key;
+        }
     }
+}
+
+// Where no place on the optimum point's side of the zone shows the whole plate, that side keeps
+// the zone's end, out of frame: a 35 mm lens crops the near end, and a plate wider than the
+// frame is in frame nowhere.
+TEST(RatedPoints, OutOfFrameOnlyWhenNoPlaceOnThatSideIs)
+{
+    CheckSettings s = centre_straight_aheadSettings();
+    s.plate.widthM = 20;    // wider than the frame at any depth of the zone
+    const CheckResult r = check(Fields::centre, s);
+    ASSERT_TRUE(r.point(CheckPointId::near) && r.point(CheckPointId::far));
+    EXPECT_FALSE(r.point(CheckPointId::near)->inFrame);
+    EXPECT_FALSE(r.point(CheckPointId::far)->inFrame);
+    EXPECT_NEAR(r.point(CheckPointId::near)->d, 14.7246154, 1e-9);
+    EXPECT_NEAR(r.point(CheckPointId::far)->d, 24.2280829, 1e-9);
 }
 
 // An interlaced camera reads a moving plate from one field: straight ahead, where the plate's
@@ -713,13 +738,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {true, true, false}, CheckStatus::fail, CheckPointId::far, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The best focus balances the zone's places in frame: centre's near point sits on the frame's
-// lower edge, so the zone's near end is where the whole plate has come in, at depth 15.6576 m
-// (a = 14.8895 m), not the point's 15.4977 m.
+// The best focus balances the zone's places in frame: centre's planned zone begins with the
+// plate's centre on the frame's lower edge (depth 15.4977 m), so the zone's near end is where the
+// whole plate has come in, at depth 15.6576 m (a = 14.8895 m): the place the near point is rated at.
 TEST(SharpZone, BestFocusIgnoresPlacesOutOfFrame)
 {
     const CheckResult r = check(Fields::centre, centre_straight_aheadSettings());
-    ASSERT_FALSE(r.point(CheckPointId::near)->inFrame);
+    ASSERT_TRUE(r.point(CheckPointId::near)->inFrame);
+    EXPECT_NEAR(r.point(CheckPointId::near)->depth, 15.6576450838, 1e-6);
     ASSERT_TRUE(r.depthOfField.has_value());
     const DepthOfField& d = *r.depthOfField;
     expectClose(d.zoneNear, 15.6576450838, "zoneNear");
@@ -770,6 +796,131 @@ INSTANTIATE_TEST_SUITE_P(Cases, HintedFocus,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the whole-result summaries ----
+
+// ---- the answer and the automatic shutter ----
+
+struct AnswerCase {
+    const char* name;
+    RecordFields record;
+    CheckSettings settings;
+    const char* shutter;    // as shown
+    ShutterMode mode;
+    bool reads;
+    const char* cause;      // null when reading
+    const char* text;
+};
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+CheckSettings automatic(CheckSettings s)
+{
+    s.shutterS.reset();
+    s.planShutter = false;
+    return s;
+}
+
+class Answer : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(Answer, ReadsOnTheStretchOrNamesWhy)
+{
+    const AnswerCase& c = GetParam();
+    const CheckResult r = check(c.record, c.settings);
+    EXPECT_EQ(formatShutter(r.shutterS), c.shutter);
+    EXPECT_EQ(r.shutterMode, c.mode);
+    EXPECT_EQ(r.answer.reads, c.reads);
+    const char* cause = answerCauseKey(r.answer);
+    EXPECT_EQ(cause ? std::string(cause) : std::string("null"), c.cause ? c.cause : "null");
+    EXPECT_EQ(answerText(r.answer), c.text);
+    // The answer is the frames rule's verdict on the stretch.
+    const auto frames = std::find_if(r.rules.begin(), r.rules.end(), [](const RuleResult& x) { return x.id == RuleId::minFrames; });
+    ASSERT_NE(frames, r.rules.end());
+    EXPECT_EQ(r.answer.reads, frames->status != CheckStatus::fail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Answer,
+    ::testing::Values(
+        AnswerCase{"plan_shutter_blurs", Fields::ip, no_readable_stretch_blurSettings(), "1/198", ShutterMode::plan, false,
+                   "maxBlurPx", "Номера не читаются: смаз 4.7 пикс при 1/198 с (нужно не более 2)"},
+        AnswerCase{"automatic_shutter_reads", Fields::ip, automatic(no_readable_stretch_blurSettings()), "1/897",
+                   ShutterMode::automatic, true, nullptr, "Номера читаются: 14.2–23.9 м, 14 кадров (нужно 3)"},
+        AnswerCase{"strict_seventeen_of_five", Fields::centre, long_fixed_lens_crops_the_zoneSettings(), "1/2000",
+                   ShutterMode::typed, true, nullptr, "Номера читаются: 17.4–23.4 м, 17 кадров (нужно 5)"},
+        AnswerCase{"short_stretch_ends_at_the_character", Fields::ip, automatic(varifocal_clamped_to_its_long_endSettings()),
+                   "1/562", ShutterMode::automatic, false, "minCharPx",
+                   "Номера не читаются: 14.2–14.6 м, 0 кадров (нужно 3); на краю участка нарушено правило «Высота "
+                   "символа»: 14.9 пикс (нужно не менее 15)"},
+        AnswerCase{"not_sharp_anywhere", Fields::uhd, diffraction_limited_apertureSettings(), "1/2000", ShutterMode::typed,
+                   false, "depthOfField", "Номера не читаются: номер нерезкий: пятно 9.14 пикс (нужно не более 2)"},
+        AnswerCase{"automatic_analog_field", Fields::analog, automatic(interlaced_fieldSettings()), "1/208",
+                   ShutterMode::automatic, true, nullptr, "Номера читаются: 11.1–13.3 м, 15 кадров (нужно 2)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The automatic shutter 1/n is the longest whole n keeping the blur within the limit at every
+// rated point: typed back as "1/n" it gives the same result, and 1/(n - 1) blurs past the limit.
+TEST(AutomaticShutter, TypedBackPassesAndTheNextLongerFails)
+{
+    for (const auto& [record, settings] : {std::pair{Fields::ip, automatic(no_readable_stretch_blurSettings())},
+                                           std::pair{Fields::centre, automatic(centre_straight_aheadSettings())},
+                                           std::pair{Fields::analog, automatic(interlaced_fieldSettings())},
+                                           std::pair{Fields::wide, automatic(near_and_far_out_of_frameSettings())}}) {
+        const CheckResult a = check(record, settings);
+        ASSERT_EQ(a.shutterMode, ShutterMode::automatic);
+        const std::string shown = formatShutter(a.shutterS);
+        const std::optional<double> typed = parseShutter(shown);
+        ASSERT_TRUE(typed.has_value()) << shown;
+        EXPECT_EQ(*typed, a.shutterS) << shown;
+        CheckSettings t = settings;
+        t.shutterS = typed;
+        const CheckResult b = check(record, t);
+        EXPECT_EQ(b.shutterMode, ShutterMode::typed);
+        EXPECT_EQ(answerText(b.answer), answerText(a.answer)) << shown;
+        const double limit = settings.profile.rule(RuleId::maxBlurPx)->limit;
+        const auto blur = std::find_if(b.rules.begin(), b.rules.end(), [](const RuleResult& x) { return x.id == RuleId::maxBlurPx; });
+        ASSERT_NE(blur, b.rules.end());
+        EXPECT_LE(blur->value, limit) << shown;
+        EXPECT_NE(blur->status, CheckStatus::fail) << shown;
+
+        const double n = std::round(1.0 / a.shutterS);
+        t.shutterS = 1.0 / (n - 1);
+        const CheckResult longer = check(record, t);
+        const auto worse = std::find_if(longer.rules.begin(), longer.rules.end(), [](const RuleResult& x) { return x.id == RuleId::maxBlurPx; });
+        ASSERT_NE(worse, longer.rules.end());
+        EXPECT_GT(worse->value, limit) << "1/" << n - 1;
+    }
+}
+
+// Without a blur rule the automatic shutter is the plan's; without a place in frame too.
+TEST(AutomaticShutter, WithoutABlurRuleKeepsThePlansExposure)
+{
+    CheckSettings s = automatic(no_readable_stretch_blurSettings());
+    s.profile.setRule(RuleId::maxBlurPx, std::nullopt);
+    const CheckResult r = check(Fields::ip, s);
+    EXPECT_EQ(r.shutterMode, ShutterMode::automatic);
+    EXPECT_EQ(r.shutterS, Fields::ip.exposure);
+}
+
+struct ShutterWordCase {
+    const char* text;
+    bool plan, automatic;
+};
+
+TEST(ShutterWords, PlanAndAutoInBothLanguages)
+{
+    const ShutterWordCase words[] = {{"расчётная", true, false}, {"расчетная", true, false}, {" plan ", true, false},
+                                     {"as calculated", true, false}, {"", false, true}, {"  ", false, true},
+                                     {"авто", false, true}, {"auto", false, true}, {"1/1000", false, false},
+                                     {"Plan", false, false}, {"автоматическая", false, false}};
+    for (const ShutterWordCase& w : words) {
+        EXPECT_EQ(isPlanShutterWord(w.text), w.plan) << w.text;
+        EXPECT_EQ(isAutoShutterWord(w.text), w.automatic) << w.text;
+    }
+    EXPECT_EQ(std::string(shutterModeKey(ShutterMode::automatic)), "auto");
+    EXPECT_EQ(std::string(shutterModeKey(ShutterMode::plan)), "plan");
+    EXPECT_EQ(std::string(shutterModeKey(ShutterMode::typed)), "typed");
+}
 
 TEST(CheckSummary, FramesRuleIsImpliedAndFailsWithoutAStretch)
 {

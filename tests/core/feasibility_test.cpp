@@ -134,11 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
                     // circle it failed).
                     CellCase{"low and farthest", false, 0, 28, "2", "59", CellStatus::marginal},
                     CellCase{"high and nearest", false, 6, 0, "14", "3", CellStatus::invalid},
-                    CellCase{"high, angle at its limit", false, 6, 9, "14", "21", CellStatus::marginal},
+                    // The near point is where the whole plate first comes in frame, 19.89 m: seen from 14 m up
+                    // at atan(14 / 19.89) = 35.1 degrees, steeper than the 35 allowed.
+                    CellCase{"high, too steep at the near point", false, 6, 9, "14", "21", CellStatus::fail},
                     CellCase{"high and farthest", false, 6, 28, "14", "59", CellStatus::pass},
                     CellCase{"middle, steep", false, 3, 4, "8", "11", CellStatus::fail},
                     CellCase{"Fo low and nearest", true, 0, 0, "2", "3", CellStatus::fail},
-                    CellCase{"Fo low at a limit", true, 1, 2, "4", "7", CellStatus::marginal},
+                    // The near point in frame, 5.24 m, is seen at atan(4 / 5.24) = 37.3 degrees.
+                    CellCase{"Fo low, too steep at the near point", true, 1, 2, "4", "7", CellStatus::fail},
                     CellCase{"Fo high and nearest", true, 6, 3, "14", "9", CellStatus::invalid},
                     CellCase{"Fo 12 mm too short far out", true, 6, 28, "14", "59", CellStatus::fail}),
     [](const testing::TestParamInfo<CellCase>& info) {

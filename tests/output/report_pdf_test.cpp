@@ -328,6 +328,7 @@ struct InstalledCase {
     std::optional<ScanMode> scan;
     QStringList parts;      // in the report's text
     QStringList absent;     // not in it
+    const char* answer;     // the checks' first line, right under their heading
 };
 void PrintTo(const InstalledCase& c, std::ostream* os) { *os << c.name; }
 
@@ -359,6 +360,8 @@ TEST_P(ReportInstalled, CarriesTheCameraTheReadableStretchAndPlatesOutOfFrame)
         EXPECT_TRUE(text.contains(part)) << "missing: " << part.toStdString();
     for (const QString& part : c.absent)
         EXPECT_FALSE(text.contains(part)) << "present: " << part.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Проверка установки %1 Профиль распознавания").arg(QString::fromUtf8(c.answer))))
+        << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -369,18 +372,29 @@ INSTANTIATE_TEST_SUITE_P(
                       {QStringLiteral("Камера: 768 × 576, прогрессивная, 25 кадр/с; объектив 2.8–12 мм, выставлен на 12 "
                                       "мм (по расчёту 29.32 мм)."),
                        QStringLiteral("Читаемый участок 7.2–10.8 м (путь 3.7 м): 13 кадров")},
-                      {QStringLiteral("вне кадра"), QStringLiteral("Читаемого участка нет")}},
-        InstalledCase{"a wide offset: near and far out of frame",
+                      {QStringLiteral("вне кадра"), QStringLiteral("Читаемого участка нет")},
+                      "Номера читаются: 7.2–10.8 м, 13 кадров (нужно 1)"},
+        InstalledCase{"a wide offset: near and far move into frame",
                       [](DialogInputs& in) {
                           in.hStandText = "4";
                           in.lText = "15";
                           in.hText = "8";
                       },
                       LensChoice{}, std::nullopt,
-                      // The camera sees the plate only about the optimum point.
-                      {QStringLiteral("Ближняя, 12.42 м"), QStringLiteral("вне кадра"),
+                      // The camera sees the plate only about the optimum point: the near and far
+                      // points are the first and last places of the zone where it is whole.
+                      {QStringLiteral("Ближняя, 13.81 м"), QStringLiteral("16.49 м"),
                        QStringLiteral("Читаемый участок 13.8–15.3 м (путь 1.8 м): 12 кадров")},
-                      {QStringLiteral("Читаемого участка нет")}}),
+                      {QStringLiteral("вне кадра"), QStringLiteral("Читаемого участка нет")},
+                      "Номера читаются: 13.8–15.3 м, 12 кадров (нужно 1)"},
+        InstalledCase{"a 4 mm lens: characters too small to read", nullptr, LensChoice::fixed(0.004), std::nullopt,
+                      {QStringLiteral("Читаемого участка нет")},
+                      {},
+                      // The characters are 8.9 px at the optimum point through the plan's 29.32 mm, so
+                      // 8.9 * 4 / 29.32 = 1.2 px; but the 9 mm stroke is 0.38 px there, narrower than
+                      // the 0.53 px diffraction spot at f/1.6, so the plate is sharp nowhere, which the
+                      // answer names first.
+                      "Номера не читаются: номер нерезкий"}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name)

@@ -350,6 +350,9 @@ TEST(MapTitle, NamesTheLensTheShutterTheFrameRateAndTheProfile)
     CheckSettings s = lenientSettings();
     s.profile.name = "Мягкий";
     EXPECT_EQ(mapTitleText(firstRun(), s).toStdString(),
+              "Объектив по расчёту в каждой клетке; выдержка авто; 25 кадр/с; профиль «Мягкий»");
+    s.planShutter = true;
+    EXPECT_EQ(mapTitleText(firstRun(), s).toStdString(),
               "Объектив по расчёту в каждой клетке; выдержка расчётная; 25 кадр/с; профиль «Мягкий»");
     RecalcInput fo = firstRun();
     fo.inputs.optimiseFoCheck = 1;
@@ -416,7 +419,7 @@ TEST_F(MapEnglish, TitleAndToolTipInEnglishWithTheProfilesEnglishName)
     s.profile.name = "Мягкий";
     s.profile.nameEn = "Lenient";
     EXPECT_EQ(mapTitleText(firstRun(), s).toStdString(),
-              "Lens as calculated in each cell; shutter calculated; 25 fps; profile \"Lenient\"");
+              "Lens as calculated in each cell; shutter auto; 25 fps; profile \"Lenient\"");
     RecalcInput fo = firstRun();
     fo.inputs.optimiseFoCheck = 1;
     fo.inputs.f0Text = "12";
