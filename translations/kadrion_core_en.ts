@@ -554,6 +554,50 @@
         <source>прогрессивная</source>
         <translation>progressive</translation>
     </message>
+    <message>
+        <source>расчётная</source>
+        <translation>as calculated</translation>
+    </message>
+    <message>
+        <source>авто</source>
+        <translation>auto</translation>
+    </message>
+    <message>
+        <source>нужно не менее %1</source>
+        <translation>needs at least %1</translation>
+    </message>
+    <message>
+        <source>нужно не более %1</source>
+        <translation>needs at most %1</translation>
+    </message>
+    <message>
+        <source>номер нерезкий: пятно %1 пикс (%2)</source>
+        <translation>the plate is not sharp: a spot of %1 px (%2)</translation>
+    </message>
+    <message>
+        <source>номер дальше, чем светит подсветка: %1 м (%2)</source>
+        <translation>the plate is beyond the illuminator&apos;s reach: %1 m (%2)</translation>
+    </message>
+    <message>
+        <source>смаз %1 пикс при %2 с (%3)</source>
+        <translation>motion blur %1 px at %2 s (%3)</translation>
+    </message>
+    <message>
+        <source>нарушено правило «%1»: %2 %3 (%4)</source>
+        <translation>rule &quot;%1&quot; broken: %2 %3 (%4)</translation>
+    </message>
+    <message>
+        <source>Номера читаются: %1–%2 м, %3 (нужно %4)</source>
+        <translation>Plates are read: %1–%2 m, %3 (%4 needed)</translation>
+    </message>
+    <message>
+        <source>Номера не читаются: %1</source>
+        <translation>Plates are not read: %1</translation>
+    </message>
+    <message>
+        <source>Номера не читаются: %1–%2 м, %3 (нужно %4); на краю участка %5</source>
+        <translation>Plates are not read: %1–%2 m, %3 (%4 needed); at the stretch&apos;s end %5</translation>
+    </message>
 </context>
 <context>
     <name>Feasibility</name>

@@ -331,6 +331,14 @@
         <source>Проверка установки:</source>
         <translation>Installation check:</translation>
     </message>
+    <message>
+        <source>Выдержка %1 с (авто)</source>
+        <translation>Shutter %1 s (auto)</translation>
+    </message>
+    <message>
+        <source>Выдержка %1 с (расчётная)</source>
+        <translation>Shutter %1 s (as calculated)</translation>
+    </message>
 </context>
 <context>
     <name>CliLaneOptions</name>

@@ -238,6 +238,10 @@
         <source>Карта не построена: ошибка расчёта.</source>
         <translation>No map: calculation error.</translation>
     </message>
+    <message>
+        <source>авто</source>
+        <translation>auto</translation>
+    </message>
 </context>
 <context>
     <name>FrontView</name>
@@ -482,10 +486,6 @@ kadrion-calc --help.
         <translation>Shutter, s</translation>
     </message>
     <message>
-        <source>расчётная dt</source>
-        <translation>computed dt</translation>
-    </message>
-    <message>
         <source>1/1000 или 0.002</source>
         <translation>1/1000 or 0.002</translation>
     </message>
@@ -594,10 +594,6 @@ kadrion-calc --help.
         <translation>needs &quot;as calculated&quot;, a focal length such as 12, or a range such as 2.8–12</translation>
     </message>
     <message>
-        <source>нужно %1</source>
-        <translation>needs %1</translation>
-    </message>
-    <message>
         <source>нужно неотрицательное число, например %1</source>
         <translation>needs a number of 0 or more, such as %1</translation>
     </message>
@@ -672,6 +668,14 @@ kadrion-calc --help.
     <message>
         <source>штрих</source>
         <translation>stroke</translation>
+    </message>
+    <message>
+        <source>Пусто или «авто» — самая длинная выдержка 1/n с, при которой смаз в пределах профиля по всей видимой части зоны; «расчётная» — dt из расчёта; 1/1000 или 0.002 — заданная</source>
+        <translation>Empty or &quot;auto&quot;: the longest shutter 1/n s that keeps the motion blur within the profile over the whole visible part of the zone; &quot;as calculated&quot;: the calculated dt; 1/1000 or 0.002: as typed</translation>
+    </message>
+    <message>
+        <source>нужно «авто», «расчётная» или время, например %1</source>
+        <translation>needs &quot;auto&quot;, &quot;as calculated&quot; or a time, e.g. %1</translation>
     </message>
 </context>
 <context>
