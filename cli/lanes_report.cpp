@@ -23,6 +23,21 @@ QString text(const std::string& s)
     return QString::fromStdString(s);
 }
 
+// As the checks' own answer: {reads, frames, needed, from, to, cause (null when read), text}.
+QJsonObject answerToJson(const CheckAnswer& a)
+{
+    const char* cause = answerCauseKey(a);
+    return QJsonObject{
+        {"reads", a.reads},
+        {"frames", number(a.frames)},
+        {"needed", number(a.needed)},
+        {"from", number(a.from)},
+        {"to", number(a.to)},
+        {"cause", cause ? QJsonValue(QString::fromLatin1(cause)) : QJsonValue(QJsonValue::Null)},
+        {"text", text(answerText(a))},
+    };
+}
+
 std::string metres(const std::optional<double>& v, int decimals = 1)
 {
     return v ? formatFixed(*v, decimals) : std::string("—");
@@ -48,6 +63,7 @@ QJsonArray lanesToJson(const LanesResult& result)
             {"status", QString::fromLatin1(laneStatusKey(lane))},
             {"rule", rule ? QJsonValue(QString::fromLatin1(ruleInfo(*r.why->rule).key)) : QJsonValue()},
             {"statusText", text(laneStatusText(lane))},
+            {"answer", answerToJson(lane.answer)},
         });
     }
     return lanes;

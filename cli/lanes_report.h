@@ -12,7 +12,8 @@
 namespace kadrion::cli {
 
 // [{index, offset, inFrame, readable {from, to, length, frames}, status}] with, beside them,
-// planned, statusText and rule (the failing rule's key for status "rule", else null).
+// planned, statusText, rule (the failing rule's key for status "rule", else null) and answer
+// {reads, frames, needed, from, to, cause, text}, as the checks' answer for the planned track.
 QJsonArray lanesToJson(const LanesResult& result);
 
 // {following: [{class, gaps: [near, optimum, far] (null: never), seconds, inFlow, inQueue}],

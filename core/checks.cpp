@@ -963,7 +963,10 @@ CheckAnswer answerFor(const Measure& m, const ReadableStretch& stretch, double n
             out.cause = Unreadable{UnreadableCause::outOfFrame, std::nullopt};
         }
     }
-    if (at && out.cause) {
+    // The quantity is told only where the cause holds: a cause found elsewhere in frame is named
+    // bare rather than with a value that meets its bound.
+    if (const std::optional<Unreadable> here = at && out.cause ? m.cause(*at) : std::nullopt;
+        here && here->cause == out.cause->cause && here->rule == out.cause->rule) {
         const auto [value, limit] = m.causeValue(*out.cause, *at);
         if (value && limit && std::isfinite(*value) && std::isfinite(*limit)) {
             out.causeValue = value;

@@ -223,11 +223,13 @@ LanesResult analyseLanes(const CalcRecord& computed, const CalcRecord& typed, co
         lane.planned = i == out.plannedLane;
         if (const std::optional<TrackReading> read = readTrackAt(computed, typed, settings, lane.offset)) {
             lane.readable = read->readable;
+            lane.answer = read->answer;
             lane.inFrameFrom = read->inFrameFrom;
             lane.inFrameTo = read->inFrameTo;
             lane.inFrame = read->inFrameFrom.has_value();
         } else {
             lane.readable.why = Unreadable{UnreadableCause::noPoint, std::nullopt};
+            lane.answer.cause = lane.readable.why;
         }
         out.lanes.push_back(lane);
     }

@@ -105,6 +105,7 @@ struct LaneReading {
     std::optional<double> inFrameFrom;  // a, m
     std::optional<double> inFrameTo;
     ReadableStretch readable;   // with why when there is no stretch
+    CheckAnswer answer;         // read on this lane or not, as for the planned track
 };
 // "readable", or the cause's key: "outOfFrame", "notSharp", "outOfRange", "rule", "noPoint".
 const char* laneStatusKey(const LaneReading& lane);

@@ -756,6 +756,25 @@ TEST(ChecksReport, FoModeRatesTheTypedResolution)
 // With a wide offset the planned zone's own ends fall outside the image: the near and far points
 // move in to the first and last places where the whole plate is in frame, at the frame's left and
 // right edges, and are rated there.
+// Each lane carries its own answer. On the first-run site neither lane is read: the plate is not
+// sharp where it is in frame, and the cause is named without a quantity measured at the place
+// nearest the axis, where the spot of 0.53 px would meet its bound of 2.
+TEST(ChecksReport, EachLaneCarriesItsAnswer)
+{
+    const CalcRun run = runCalc({"--json", "--lanes", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QJsonArray lanes = parseJson(run.out).value(QLatin1String("lanes")).toArray();
+    ASSERT_EQ(lanes.size(), 2);
+    for (const QJsonValue& l : lanes) {
+        const QJsonObject answer = l.toObject().value(QLatin1String("answer")).toObject();
+        EXPECT_EQ(answer.value(QLatin1String("reads")), QJsonValue(false));
+        EXPECT_EQ(answer.value(QLatin1String("frames")), QJsonValue(0));
+        EXPECT_EQ(answer.value(QLatin1String("needed")), QJsonValue(3));
+        EXPECT_EQ(answer.value(QLatin1String("cause")), QJsonValue("depthOfField"));
+        EXPECT_EQ(answer.value(QLatin1String("text")), QJsonValue("Номера не читаются: номер нерезкий"));
+    }
+}
+
 TEST(ChecksReport, WideOffsetRatesTheFirstAndLastPlacesInFrame)
 {
     const QStringList site{"--H", "4", "--L", "15", "--h", "8"};
