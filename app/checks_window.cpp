@@ -768,8 +768,10 @@ void ChecksWindow::fillTexts()
     }
     const CheckResult& r = *result_;
     camera_->setText(installedCameraText(r.camera, settings().lens));
+    // The answer below says whether the plates are read; this line keeps the rules' worst status at
+    // the three points, named as such so that the two never read as one verdict.
     summary_->setText(
-        tr("Выдержка %1 с; итог: %2").arg(toQ(formatShutter(r.shutterS)), toQ(shownCheckText(statusText(r.worstStatus())))));
+        tr("Выдержка %1 с; правила в трёх точках: %2").arg(toQ(formatShutter(r.shutterS)), toQ(shownCheckText(statusText(r.worstStatus())))));
     answer_->setText(toQ(answerText(r.answer)));
     QPalette colours = answer_->palette();
     colours.setColor(QPalette::Window, statusColours(r.answer.reads ? CheckStatus::pass : CheckStatus::fail).tint);

@@ -626,10 +626,6 @@ kadrion-calc --help.
         <translation>What to change: %1</translation>
     </message>
     <message>
-        <source>Выдержка %1 с; итог: %2</source>
-        <translation>Shutter %1 s; result: %2</translation>
-    </message>
-    <message>
         <source>Нет правильного расчёта: проверьте параметры в главном окне.</source>
         <translation>No valid calculation: check the inputs in the main window.</translation>
     </message>
@@ -676,6 +672,10 @@ kadrion-calc --help.
     <message>
         <source>нужно «авто», «расчётная» или время, например %1</source>
         <translation>needs &quot;auto&quot;, &quot;as calculated&quot; or a time, e.g. %1</translation>
+    </message>
+    <message>
+        <source>Выдержка %1 с; правила в трёх точках: %2</source>
+        <translation>Shutter %1 s; rules at the three points: %2</translation>
     </message>
 </context>
 <context>

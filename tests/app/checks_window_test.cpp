@@ -613,7 +613,7 @@ TEST_F(ChecksWindowEnglish, FollowsALanguageChangeAndComesBackTheSame)
     speak(i18n::Language::english);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Installation check"));
     EXPECT_EQ(header(*w, 0), QStringLiteral("Rule"));
-    EXPECT_TRUE(w->summaryLabel()->text().startsWith(QStringLiteral("Shutter 1/250 s; result: ")))
+    EXPECT_TRUE(w->summaryLabel()->text().startsWith(QStringLiteral("Shutter 1/250 s; rules at the three points: ")))
         << w->summaryLabel()->text().toStdString();
     EXPECT_TRUE(w->messageLabel()->text().startsWith(QStringLiteral("Circle of confusion, px: \"x\" does not fit")))
         << w->messageLabel()->text().toStdString();
