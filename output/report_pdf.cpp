@@ -479,11 +479,15 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
         }
         r.skip(mm(1.5));
     }
-    if (c.checks)
+    if (c.checks) {
+        // The answer on the first page, then the rules at the three points as its explanation.
+        r.paragraph(qs(answerText(c.checks->answer)), r.font(10, true),
+                    statusColours(c.checks->answer.reads ? CheckStatus::pass : CheckStatus::fail).ink);
         r.paragraph(i18n::translate("ReportPdf", "%1 Подробности — в разделе «Проверка установки».").arg(qs(checksVerdictText(*c.checks))),
                     r.font(10, c.checks->worstStatus() != CheckStatus::pass),
                     c.checks->worstStatus() == CheckStatus::pass ? QColor(Qt::black)
                                                                  : statusColours(c.checks->worstStatus()).ink);
+    }
 
     // The views as a freshly opened window shows them after this pass.
     CViewFront camera;

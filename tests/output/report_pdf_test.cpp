@@ -222,6 +222,10 @@ TEST_F(ReportPdfTest, ChecksTableNamesTheProfileAndStandardAndRatesInWords)
     EXPECT_FALSE(warnings.startsWith(QStringLiteral("Нет."))) << warnings.toStdString();
     EXPECT_TRUE(warnings.contains(QStringLiteral("Проверка установки: не выполнено ")));
     EXPECT_TRUE(warnings.contains(QStringLiteral("(Ширина номера")));
+    // The answer comes first there, before the rules at the three points.
+    EXPECT_TRUE(warnings.contains(QStringLiteral("Номера не читаются: нарушено правило «Ширина номера»: 160 пикс (нужно не менее 1000) "
+                                                  "Проверка установки: не выполнено ")))
+        << warnings.toStdString();
     EXPECT_TRUE(warnings.contains(QStringLiteral("Подробности — в разделе «Проверка установки».")));
     // Without checks there is no such section, and no verdict.
     report.checks.reset();
