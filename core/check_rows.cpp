@@ -56,7 +56,7 @@ std::string hintFor(const RuleResult& r, const CheckResult& result)
         return text::translate("CheckRows", "ниже камера, опора ближе к полосе или дальше зона");
     case RuleId::maxBlurPx:
         return result.longestShutterS
-                   ? text::arg(text::translate("CheckRows", "выдержка не длиннее %1 с"), {formatShutter(*result.longestShutterS)})
+                   ? text::arg(text::translate("CheckRows", "выдержка не длиннее %1 с"), {formatShutterAtMost(*result.longestShutterS)})
                    : text::translate("CheckRows", "короче выдержка");
     case RuleId::maxObservationDeg:
         return text::translate("CheckRows", "подсветка ближе к объективу");

@@ -1836,6 +1836,16 @@ std::string formatShutter(double seconds)
     return formatTrimmed(seconds, 3);
 }
 
+std::string formatShutterAtMost(double seconds)
+{
+    if (seconds > 0 && seconds < reciprocalShutterBelowS) {
+        // A whole reciprocal stays as it is; the tolerance keeps 1/1000 computed as 0.001 at 1/1000.
+        const double n = 1.0 / seconds;
+        return "1/" + formatFixed(std::ceil(n - 1e-9 * n), 0);
+    }
+    return formatTrimmed(std::floor(seconds * 1000.0 + 1e-9) / 1000.0, 3);
+}
+
 std::optional<LensChoice> parseLens(std::string_view text)
 {
     const std::size_t from = text.find_first_not_of(' ');

@@ -445,6 +445,9 @@ std::optional<double> parseShutter(std::string_view text);
 std::optional<double> parseCheckNumber(std::string_view text);
 // "1/1000" for times under 0.1 s (the reciprocal rounded), else seconds as "0.25" (3 decimals at most).
 std::string formatShutter(double seconds);
+// A longest allowed shutter as a time that keeps within it: 1/n with n rounded up (1/691.43 s is
+// "1/692"), or seconds rounded down, so that the time shown, typed back, passes.
+std::string formatShutterAtMost(double seconds);
 
 // A lens typed in millimetres: empty, "по расчёту", "plan", "as calculated" (or the shown word)
 // the pass's own, "12" a fixed lens, "2.8-12" (a hyphen, en dash or minus; point or comma) a

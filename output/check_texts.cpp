@@ -132,7 +132,7 @@ QStringList checkNotes(const CheckResult& r)
 
     QStringList hints;
     if (r.longestShutterS)
-        hints << i18n::translate("CheckTexts", "выдержка не длиннее %1 с").arg(toQ(formatShutter(*r.longestShutterS)));
+        hints << i18n::translate("CheckTexts", "выдержка не длиннее %1 с").arg(toQ(formatShutterAtMost(*r.longestShutterS)));
     if (const std::optional<DepthOfField>& d = r.depthOfField) {
         const QString best = toQ(formatFixed(d->bestFocus, 2));
         if (d->apertureMin && d->apertureMax && *d->apertureMin < widestLensAperture)

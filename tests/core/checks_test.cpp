@@ -1231,6 +1231,25 @@ TEST(ShutterText, FormatsAsCamerasLabelIt)
     EXPECT_EQ(formatShutter(2), "2");
 }
 
+// A longest allowed shutter is shown as a time within it, so that typing the hint back passes:
+// the nearest 1/691 would be longer than the 1/691.43 s allowed.
+TEST(ShutterText, ALongestShutterIsShownWithinItself)
+{
+    struct Case {
+        double seconds;
+        const char* shown;
+    };
+    for (const Case& c : {Case{1.0 / 691.43, "1/692"}, Case{1.0 / 1176.6, "1/1177"}, Case{0.001, "1/1000"},
+                          Case{1.0 / 338.4, "1/339"}, Case{0.0134865, "1/75"}, Case{0.25, "0.25"},
+                          Case{0.2509, "0.25"}, Case{0.12399, "0.123"}, Case{2, "2"}}) {
+        const std::string shown = formatShutterAtMost(c.seconds);
+        EXPECT_EQ(shown, c.shown) << c.seconds;
+        const std::optional<double> back = parseShutter(shown);
+        ASSERT_TRUE(back.has_value()) << shown;
+        EXPECT_LE(*back, c.seconds * (1 + 1e-12)) << shown;
+    }
+}
+
 TEST(CheckNumber, DecimalWithPointOrCommaFromZero)
 {
     EXPECT_EQ(parseCheckNumber("2.8"), 2.8);
