@@ -9,6 +9,7 @@
 #include "check_rows.h"
 #include "check_texts.h"
 #include "language.h"
+#include "lanes_report.h"
 #include "text_rules.h"
 
 namespace kadrion::cli {
@@ -163,19 +164,6 @@ std::string ruleLine(const CheckRow& r)
     return line + '\n';
 }
 
-QJsonObject answerToJson(const CheckAnswer& a)
-{
-    const char* cause = answerCauseKey(a);
-    return QJsonObject{
-        {"reads", a.reads},
-        {"frames", number(a.frames)},
-        {"needed", number(a.needed)},
-        {"from", number(a.from)},
-        {"to", number(a.to)},
-        {"cause", cause ? QJsonValue(QString::fromLatin1(cause)) : QJsonValue(QJsonValue::Null)},
-        {"text", text(answerText(a))},
-    };
-}
 
 }  // namespace
 

@@ -23,7 +23,14 @@ QString text(const std::string& s)
     return QString::fromStdString(s);
 }
 
-// As the checks' own answer: {reads, frames, needed, from, to, cause (null when read), text}.
+
+std::string metres(const std::optional<double>& v, int decimals = 1)
+{
+    return v ? formatFixed(*v, decimals) : std::string("—");
+}
+
+}  // namespace
+
 QJsonObject answerToJson(const CheckAnswer& a)
 {
     const char* cause = answerCauseKey(a);
@@ -37,13 +44,6 @@ QJsonObject answerToJson(const CheckAnswer& a)
         {"text", text(answerText(a))},
     };
 }
-
-std::string metres(const std::optional<double>& v, int decimals = 1)
-{
-    return v ? formatFixed(*v, decimals) : std::string("—");
-}
-
-}  // namespace
 
 QJsonArray lanesToJson(const LanesResult& result)
 {

@@ -11,6 +11,10 @@
 
 namespace kadrion::cli {
 
+// A checks' answer, the checks' own and each lane's: {reads, frames, needed, from, to, cause
+// (the rule or reason's key, null when read), text}.
+QJsonObject answerToJson(const CheckAnswer& answer);
+
 // [{index, offset, inFrame, readable {from, to, length, frames}, status}] with, beside them,
 // planned, statusText, rule (the failing rule's key for status "rule", else null) and answer
 // {reads, frames, needed, from, to, cause, text}, as the checks' answer for the planned track.

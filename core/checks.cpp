@@ -28,6 +28,34 @@ constexpr double mmPerM = 1000.0;
 // Files keep a lens as typed: six decimals of a millimetre give back any typed text's value.
 constexpr int lensTextDecimals = 6;
 
+// The least of a function on [lo, hi] by golden-section search, for functions that fall then rise
+// there: the better of the last two places tried (the first on a tie) and its value.
+template <typename F>
+std::pair<double, double> goldenSectionLeast(double lo, double hi, double tolerance, const F& f)
+{
+    constexpr double inverseGolden = 0.6180339887498949;
+    double x1 = hi - inverseGolden * (hi - lo);
+    double x2 = lo + inverseGolden * (hi - lo);
+    double f1 = f(x1);
+    double f2 = f(x2);
+    while (hi - lo > tolerance) {
+        if (f1 <= f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = hi - inverseGolden * (hi - lo);
+            f1 = f(x1);
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = lo + inverseGolden * (hi - lo);
+            f2 = f(x2);
+        }
+    }
+    return f1 <= f2 ? std::pair{x1, f1} : std::pair{x2, f2};
+}
+
 constexpr std::array<RuleInfo, ruleCount> rules{{
     {RuleId::minCharPx, "minCharPx", RuleSense::atLeast,
      KADRION_TR_NOOP("Checks", "Высота символа"), KADRION_TR_NOOP("Checks", "пикс"), 1},
@@ -419,27 +447,7 @@ public:
         }
         // The spot over the stroke is convex along the track (near enough: the defocus over the
         // stroke goes as |z - s|, the diffraction over it as z), so a golden-section search finds it.
-        constexpr double inverseGolden = 0.6180339887498949;
-        double x1 = hi - inverseGolden * (hi - lo);
-        double x2 = lo + inverseGolden * (hi - lo);
-        double q1 = sharpRatio(x1);
-        double q2 = sharpRatio(x2);
-        while (hi - lo > readableResolutionM / 2) {
-            if (q1 <= q2) {
-                hi = x2;
-                x2 = x1;
-                q2 = q1;
-                x1 = hi - inverseGolden * (hi - lo);
-                q1 = sharpRatio(x1);
-            } else {
-                lo = x1;
-                x1 = x2;
-                q1 = q2;
-                x2 = lo + inverseGolden * (hi - lo);
-                q2 = sharpRatio(x2);
-            }
-        }
-        return q1 <= q2 ? x1 : x2;
+        return goldenSectionLeast(lo, hi, readableResolutionM / 2, [&](double a) { return sharpRatio(a); }).first;
     }
     double depthAt(double a) const { return camera_.depth({a, h_, 0}); }
     // The blur spot a place may have and still be sharp, px: the fixed circle, or the stroke
@@ -840,33 +848,13 @@ std::pair<double, double> leastTravelFor(const Camera& camera, double y, double 
     double at = sample(worst);
     if (!std::isfinite(least))
         return {least, at};
-    constexpr double inverseGolden = 0.6180339887498949;
-    double a = sample(worst == 0 ? 0 : worst - 1);
-    double b = sample(worst + 1 == count ? worst : worst + 1);
-    double x1 = b - inverseGolden * (b - a);
-    double x2 = a + inverseGolden * (b - a);
-    double t1 = travel(x1);
-    double t2 = travel(x2);
-    while (b - a > readableResolutionM / 100) {
-        if (t1 <= t2) {
-            b = x2;
-            x2 = x1;
-            t2 = t1;
-            x1 = b - inverseGolden * (b - a);
-            t1 = travel(x1);
-        } else {
-            a = x1;
-            x1 = x2;
-            t1 = t2;
-            x2 = a + inverseGolden * (b - a);
-            t2 = travel(x2);
-        }
+    const auto [x, t] = goldenSectionLeast(sample(worst == 0 ? 0 : worst - 1),
+                                           sample(worst + 1 == count ? worst : worst + 1),
+                                           readableResolutionM / 100, travel);
+    if (t < least) {
+        least = t;
+        at = x;
     }
-    for (const auto& [t, x] : {std::pair{t1, x1}, std::pair{t2, x2}})
-        if (t < least) {
-            least = t;
-            at = x;
-        }
     return {least, at};
 }
 
