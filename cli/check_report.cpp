@@ -202,12 +202,75 @@ QJsonObject checksToJson(const CheckResult& result, const CheckSettings& setting
     };
 }
 
-std::string plainChecks(const CheckResult& result, const CheckSettings& settings)
+const char* changeOption(Lever lever)
+{
+    switch (lever) {
+    case Lever::shutter: return "--shutter";
+    case Lever::focal: return "--lens";
+    case Lever::aperture: return "--aperture";
+    case Lever::focus: return "--focus";
+    case Lever::H: return "--H";
+    case Lever::L: return "--L";
+    case Lever::pair:
+    case Lever::combination:
+    case Lever::camera: break;
+    }
+    return "";
+}
+
+QJsonArray changesToJson(const std::vector<CheckChange>& changes)
+{
+    const auto stepToJson = [](const ChangeStep& s) {
+        return QJsonObject{{"lever", QString::fromLatin1(leverKey(s.lever))},
+                           {"value", s.value},
+                           {"typed", text(s.typed)},
+                           {"args", QJsonArray{QString::fromLatin1(changeOption(s.lever)), text(s.typed)}}};
+    };
+    QJsonArray out;
+    for (const CheckChange& c : changes) {
+        QJsonObject o{{"lever", QString::fromLatin1(leverKey(c.lever))},
+                      {"frames", number(c.answer.frames)},
+                      {"reads", c.answer.reads},
+                      {"stretch", QJsonObject{{"from", number(c.answer.from)}, {"to", number(c.answer.to)}}},
+                      {"text", text(c.text)}};
+        QJsonArray args;
+        for (const ChangeStep& s : c.steps)
+            for (const QJsonValue& a : stepToJson(s).value(QLatin1String("args")).toArray())
+                args.append(a);
+        o.insert(QStringLiteral("args"), args);
+        if (c.lever == Lever::pair || c.lever == Lever::combination) {
+            QJsonArray parts;
+            for (const ChangeStep& s : c.steps)
+                parts.append(stepToJson(s));
+            o.insert(QStringLiteral("parts"), parts);
+            o.insert(QStringLiteral("value"), QJsonValue::Null);
+        } else if (c.steps.size() == 1) {
+            o.insert(QStringLiteral("value"), c.steps.front().value);
+            o.insert(QStringLiteral("typed"), text(c.steps.front().typed));
+        } else {
+            o.insert(QStringLiteral("value"), QJsonValue::Null);
+        }
+        if (c.lever == Lever::focal) {
+            o.insert(QStringLiteral("from"), number(c.from));
+            o.insert(QStringLiteral("to"), number(c.to));
+            o.insert(QStringLiteral("withinLens"), c.withinLens);
+        }
+        out.append(o);
+    }
+    return out;
+}
+
+std::string plainChecks(const CheckResult& result, const CheckSettings& settings, const std::vector<CheckChange>& changes)
 {
     const CheckRows rows = checkRows(result);
     std::string out = text::translate("CliChecks", checksHeading) + '\n';
-    // The straight answer first; the rules below explain it.
+    // The straight answer first, then what to change; the rules below explain it.
     out += answerText(result.answer) + '\n';
+    if (!changes.empty()) {
+        out += text::translate("CliChecks", "Что изменить:") + '\n';
+        for (const CheckChange& c : changes)
+            out += "  " + c.text + '\n';
+    }
     out += text::arg(text::translate("CliChecks", "Профиль: %1; номер: %2"), {data::shownName(settings.profile).toStdString(), data::shownName(settings.plate).toStdString()})
            + '\n';
     out += text::translate("CliChecks", "Точки (от опоры по земле):");

@@ -2,10 +2,14 @@
 // the table of the plain one.
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <string>
 
+#include <vector>
+
+#include "changes.h"
 #include "checks.h"
 #include "text.h"
 
@@ -27,6 +31,18 @@ QJsonObject checksToJson(const CheckResult& result, const CheckSettings& setting
 // the readable stretch, then one line per rule (values at the three points, "вне кадра" for a
 // point the camera does not see; the limit, the status in words), then the notes on sharpness,
 // light and what to change as the checks window words them. Numbers always with a point.
-std::string plainChecks(const CheckResult& result, const CheckSettings& settings);
+// `changes` (what to change, as suggestChanges gives it) follow the answer: «Что изменить:» and a
+// line each.
+std::string plainChecks(const CheckResult& result, const CheckSettings& settings,
+                        const std::vector<CheckChange>& changes = {});
+
+// The `changes` member: [{lever, value (seconds, metres or the f-number; null for a pair and for
+// "camera"), typed (the field's text), args (the options that make it), from and to (the focal
+// length's range, metres), withinLens, parts (a pair's steps: lever, value, typed, args), frames,
+// reads, stretch {from, to}, text}].
+QJsonArray changesToJson(const std::vector<CheckChange>& changes);
+// The option kadrion-calc takes a step's value by: "--shutter", "--lens", "--aperture",
+// "--focus", "--H", "--L".
+const char* changeOption(Lever lever);
 
 }  // namespace kadrion::cli

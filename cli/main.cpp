@@ -369,6 +369,10 @@ int main(int argc, char** argv)
     std::optional<kadrion::CheckResult> checks;
     if (result.ok)
         checks = kadrion::runInstallerChecks(result.record, result.dialogRecord, checkSettings);
+    // What to change is searched only where the answer asks for it (the plates not read).
+    std::vector<kadrion::CheckChange> changes;
+    if (checks && !checks->answer.reads)
+        changes = kadrion::suggestChanges(options.recalc, checkSettings, options.map.grid);
     std::optional<kadrion::LanesResult> lanes;
     if (checks && options.lanes.given)
     {
@@ -388,8 +392,10 @@ int main(int argc, char** argv)
 
     if (options.json) {
         std::optional<QJsonObject> checksJson;
-        if (checks)
+        if (checks) {
             checksJson = kadrion::cli::checksToJson(*checks, checkSettings);
+            checksJson->insert(QStringLiteral("changes"), kadrion::cli::changesToJson(changes));
+        }
         std::optional<QJsonObject> mapJson;
         if (map)
             mapJson = kadrion::cli::mapToJson(*map, checkSettings);
@@ -404,7 +410,7 @@ int main(int argc, char** argv)
     } else {
         write(stdout, kadrion::cli::plainReport(result));
         if (checks && options.checks.given)
-            write(stdout, "\n" + kadrion::cli::plainChecks(*checks, checkSettings));
+            write(stdout, "\n" + kadrion::cli::plainChecks(*checks, checkSettings, changes));
         if (lanes)
             write(stdout, "\n" + kadrion::cli::plainLanes(*lanes));
         if (verify)
