@@ -43,6 +43,8 @@ void ChecksCompanion::create()
     window_->panelArea()->addWidget(mapView_);
     connect(window_, &ChecksWindow::checked, this, [this] { refreshMap(); });
     connect(mapView_, &FeasibilityMapView::cellChosen, this, &ChecksCompanion::cellChosen);
+    // A change of H and L is typed into the main window as a map click is.
+    connect(window_, &ChecksWindow::placeChosen, this, &ChecksCompanion::cellChosen);
     // Lanes and the vehicles in the way, folded under the map until asked for.
     window_->panelArea()->addWidget(
         new LanesPanel(*window_, data::loadVehicleData(data::userVehiclesFolder()).classes, window_));

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "check_rows.h"
+#include "changes_panel.h"
 #include "check_texts.h"
 #include "dialog_builder.h"
 #include "frame_check_opener.h"
@@ -389,6 +390,12 @@ void ChecksWindow::buildControls()
     answer_->hide();
     top->addWidget(answer_);
 
+    // What to change, found in the background, each with its button.
+    changes_ = new ChangesPanel(this);
+    changes_->setObjectName(QStringLiteral("checksChanges"));
+    connect(changes_, &ChangesPanel::stepsChosen, this, &ChecksWindow::makeSteps);
+    top->addWidget(changes_);
+
     table_ = new QTableWidget(0, columnCount, this);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -627,6 +634,7 @@ void ChecksWindow::refresh()
     fillTable();
     fillTexts();
     showMessages();
+    searchChanges();
     // New texts (and a panel added below) may need another width: the scroll area is not told.
     body_->updateGeometry();
     emit checked();
@@ -781,6 +789,44 @@ void ChecksWindow::fillTexts()
     answer_->show();
     readable_->setText(toQ(readableText(r.readable)));
     suggestions_->setText(checkNotes(r).join(QLatin1Char('\n')));
+}
+
+void ChecksWindow::searchChanges()
+{
+    const std::optional<RecalcInput>& input = document_.lastInput();
+    // Only for the pass shown: after a failed pass the table keeps an older one.
+    if (!result_ || !lastPassOk_ || !input) {
+        changes_->clear();
+        return;
+    }
+    changes_->setPass(*input, document_.checkSettings(), result_->answer.reads);
+}
+
+void ChecksWindow::makeSteps(const std::vector<ChangeStep>& steps)
+{
+    const std::optional<RecalcInput>& input = document_.lastInput();
+    std::optional<QString> h;
+    std::optional<QString> l;
+    for (const ChangeStep& s : steps) {
+        const QString typed = QString::fromStdString(s.typed);
+        switch (s.lever) {
+        case Lever::shutter:
+            // The automatic shutter is the empty field's.
+            settingEdit(CheckSettingId::shutter)->setText(s.typed == automaticShutterTyped ? QString() : typed);
+            break;
+        case Lever::focal: settingEdit(CheckSettingId::lens)->setText(typed); break;
+        case Lever::aperture: settingEdit(CheckSettingId::aperture)->setText(typed); break;
+        case Lever::focus: settingEdit(CheckSettingId::focus)->setText(typed); break;
+        case Lever::H: h = typed; break;
+        case Lever::L: l = typed; break;
+        case Lever::pair:
+        case Lever::combination:
+        case Lever::camera: break;
+        }
+    }
+    if ((h || l) && input)
+        emit placeChosen(h.value_or(QString::fromStdString(input->inputs.hStandText)),
+                         l.value_or(QString::fromStdString(input->inputs.lText)));
 }
 
 void ChecksWindow::showMessages()

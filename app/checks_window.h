@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc_record.h"
+#include "changes.h"
 #include "check_data.h"
 #include "checks.h"
 #include "language.h"
@@ -29,6 +30,7 @@ class QVBoxLayout;
 
 namespace kadrion {
 
+class ChangesPanel;
 class SettingsStore;
 
 // The camera settings typed into the window, in the order it shows them (the scan, a choice of
@@ -92,10 +94,15 @@ public:
     // The readable stretch in words, below the table.
     QLabel* readableLabel() const { return readable_; }
     QLabel* suggestionsLabel() const { return suggestions_; }
+    // What to change, under the answer.
+    ChangesPanel* changesPanel() const { return changes_; }
 
 signals:
     // After the table was filled from a new result (a pass or a changed choice).
     void checked();
+    // A change asks for another height and distance: type these into the main window (as a
+    // click on the map does).
+    void placeChosen(const QString& hText, const QString& lText);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -125,6 +132,8 @@ private:
     void fillTable();
     void fillTexts();
     void showMessages();
+    void searchChanges();
+    void makeSteps(const std::vector<ChangeStep>& steps);
 
     std::unique_ptr<SiteDocument> ownDocument_;
     SiteDocument& document_;
@@ -160,6 +169,7 @@ private:
     QLabel* message_ = nullptr;
     QLabel* summary_ = nullptr;
     QLabel* answer_ = nullptr;
+    ChangesPanel* changes_ = nullptr;
     QLabel* camera_ = nullptr;
     QScrollArea* body_ = nullptr;
     QTableWidget* table_ = nullptr;

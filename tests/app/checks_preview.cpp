@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "changes_panel.h"
 #include "checks_window.h"
 #include "feasibility_view.h"
 #include "frame_check_opener.h"
@@ -76,7 +77,8 @@ int main(int argc, char** argv)
         if (dark)
             QApplication::setPalette(darkPalette());
         CKadrionDlg dlg(std::make_unique<SettingsStore>(
-            std::make_unique<QSettings>(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)));
+            std::make_unique<QSettings>(dir.filePath(dark ? QStringLiteral("dark.ini") : QStringLiteral("settings.ini")),
+                                        QSettings::IniFormat)));
         dlg.show();
         QSignalSpy pass(&dlg, &CKadrionDlg::recalculated);
         pass.wait(2000);
@@ -91,6 +93,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         if (dlg.mapView())
             dlg.mapView()->waitForMap();
+        w->changesPanel()->waitForChanges();
         const QString suffix = (dark ? QStringLiteral("-dark") : QString()) + lang;
         dlg.grab().save(out.filePath(QStringLiteral("main%1.png").arg(suffix)));
         w->grab().save(out.filePath(QStringLiteral("checks%1.png").arg(suffix)));
@@ -113,6 +116,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     if (dlg.mapView())
         dlg.mapView()->waitForMap();
+    w->changesPanel()->waitForChanges();
     w->grab().save(out.filePath(QStringLiteral("checks-offset%1.png").arg(lang)));
     dlg.done(QDialog::Rejected);
 

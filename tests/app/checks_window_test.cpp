@@ -21,6 +21,7 @@
 #include <map>
 #include <ostream>
 
+#include "changes_panel.h"
 #include "check_texts.h"
 #include "checks_window.h"
 #include "dialog_builder.h"
@@ -404,6 +405,70 @@ TEST_F(ChecksWindowTest, TheAnswerLineSaysWhetherThePlatesAreRead)
     EXPECT_EQ(answer->text(), QStringLiteral("Номера читаются: 12.0–14.1 м, 15 кадров (нужно 5)"));
     EXPECT_EQ(w->readableLabel()->text(), QStringLiteral("Читаемый участок 12.0–14.1 м (путь 2.1 м): 15 кадров"));
     EXPECT_EQ(answer->palette().color(QPalette::Window), statusColours(CheckStatus::pass).tint);
+}
+
+// Under the answer, what to change: found in the background, each with a button that makes it,
+// and made, the plates are read; gone once they are.
+TEST_F(ChecksWindowTest, WhatToChangeIsOfferedAndApplyMakesThePlatesRead)
+{
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    ChangesPanel* panel = w->changesPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->waitForChanges();
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_EQ(panel->changes().size(), 1u);
+    EXPECT_EQ(panel->changes()[0].text,
+              "Нужен другой объектив: фокусное расстояние 40.1–127.2 мм (при 40.1 мм: 11.7–12.1 м, 3 кадра)");
+    ASSERT_EQ(panel->applyButtons().size(), 1u);
+    QPushButton* apply = panel->applyButtons()[0];
+    EXPECT_EQ(apply->text(), QStringLiteral("Применить"));
+    EXPECT_EQ(apply->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    // Above the table, under the answer.
+    EXPECT_GT(panel->mapTo(w, QPoint(0, 0)).y(), w->answerLabel()->mapTo(w, QPoint(0, 0)).y());
+    EXPECT_LT(panel->mapTo(w, QPoint(0, 0)).y(), w->table()->mapTo(w, QPoint(0, 0)).y());
+
+    apply->click();
+    EXPECT_EQ(w->settingEdit(CheckSettingId::lens)->text(), QStringLiteral("40.1"));
+    EXPECT_EQ(w->answerLabel()->text(), QStringLiteral("Номера читаются: 11.7–12.1 м, 3 кадра (нужно 3)"));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(panel->searching());
+}
+
+// A change of the height goes to the main window, as a click on the map does, and the shutter's
+// to the empty field that means automatic.
+TEST_F(ChecksWindowTest, AHeightOrShutterChangeIsTypedWhereItsFieldIs)
+{
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    dlg->controls().cameraW->setText(QStringLiteral("1920"));
+    dlg->controls().cameraH->setText(QStringLiteral("1080"));
+    dlg->controls().v->setText(QStringLiteral("60"));
+    dlg->typeHeightAndDistance(QStringLiteral("4"), QStringLiteral("20"));
+    retype(w->settingEdit(CheckSettingId::shutter), QStringLiteral("1/265"));
+    EXPECT_EQ(w->answerLabel()->text(), QStringLiteral("Номера не читаются: смаз 4.3 пикс при 1/265 с (нужно не более 2)"));
+    ChangesPanel* panel = w->changesPanel();
+    panel->waitForChanges();
+    ASSERT_EQ(panel->applyButtons().size(), 3u);
+    EXPECT_EQ(panel->changes()[1].text, "Высота камеры H = 1.42 м: 21.8–23.9 м, 3 кадра");
+
+    QSignalSpy pass(dlg.get(), &CKadrionDlg::recalculated);
+    panel->applyButtons()[1]->click();
+    if (pass.isEmpty())
+        ASSERT_TRUE(pass.wait(2000));
+    EXPECT_EQ(dlg->controls().hStand->text(), QStringLiteral("1.42"));
+    EXPECT_EQ(dlg->controls().l->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->answerLabel()->text(), QStringLiteral("Номера читаются: 21.8–23.9 м, 3 кадра (нужно 3)"));
+
+    // Back at 4 m: the shutter's change empties the field.
+    dlg->typeHeightAndDistance(QStringLiteral("4"), QStringLiteral("20"));
+    panel->waitForChanges();
+    ASSERT_FALSE(panel->applyButtons().empty());
+    panel->applyButtons()[0]->click();
+    EXPECT_EQ(w->settingEdit(CheckSettingId::shutter)->text(), QString());
+    EXPECT_EQ(w->answerLabel()->text(), QStringLiteral("Номера читаются: 14.1–24.1 м, 15 кадров (нужно 3)"));
 }
 
 TEST_F(ChecksWindowTest, TheReadableStretchInWordsFollowsTheScan)
