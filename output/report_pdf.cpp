@@ -21,6 +21,7 @@
 
 #include "canvas.h"
 #include "check_data.h"
+#include "changes.h"
 #include "check_rows.h"
 #include "check_texts.h"
 #include "frame_image.h"
@@ -280,12 +281,24 @@ std::vector<std::pair<QStringList, QColor>> inputRows(const DialogInputs& in, co
     return out;
 }
 
-void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings& settings)
+// What to change so that the plates are read, a line each, under the answer.
+void drawChanges(ReportPainter& r, const std::vector<CheckChange>& changes, double size)
+{
+    if (changes.empty())
+        return;
+    r.paragraph(i18n::translate("ReportPdf", "Чтобы номера читались:"), r.font(size, true));
+    for (const CheckChange& c : changes)
+        r.paragraph(qs(c.text), r.font(size), Qt::black, mm(4));
+}
+
+void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings& settings,
+                const std::vector<CheckChange>& changes)
 {
     r.heading(i18n::translate("ReportPdf", "Проверка установки"), mm(40));
-    // The straight answer first, in the colour of a pass or a fail.
+    // The straight answer first, in the colour of a pass or a fail, then what to change.
     r.paragraph(qs(answerText(checks.answer)), r.font(11, true),
                 statusColours(checks.answer.reads ? CheckStatus::pass : CheckStatus::fail).ink);
+    drawChanges(r, changes, 9.5);
     r.skip(mm(1));
     r.paragraph(i18n::translate("ReportPdf", "Профиль распознавания: «%1» (%2); стандарт номера: «%3»; выдержка %4.")
                     .arg(data::shownName(settings.profile), qs(settings.profile.id), data::shownName(settings.plate),
@@ -435,6 +448,10 @@ void drawFrameCheck(ReportPainter& r, const ReportFrameCheck& f)
 
 void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
 {
+    // What to change, searched only where the plates are not read.
+    std::vector<CheckChange> changes;
+    if (c.checks && !c.checks->answer.reads)
+        changes = suggestChanges(c.input, c.checkSettings);
     ReportPainter r(writer, painter);
     const double w = r.width();
     const DialogInputs& in = c.input.inputs;
@@ -483,10 +500,10 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
         // The answer on the first page, then the rules at the three points as its explanation.
         r.paragraph(qs(answerText(c.checks->answer)), r.font(10, true),
                     statusColours(c.checks->answer.reads ? CheckStatus::pass : CheckStatus::fail).ink);
+        drawChanges(r, changes, 10);
+        // The rules explain the answer; in plain black they never read as a second verdict.
         r.paragraph(i18n::translate("ReportPdf", "%1 Подробности — в разделе «Проверка установки».").arg(qs(checksVerdictText(*c.checks))),
-                    r.font(10, c.checks->worstStatus() != CheckStatus::pass),
-                    c.checks->worstStatus() == CheckStatus::pass ? QColor(Qt::black)
-                                                                 : statusColours(c.checks->worstStatus()).ink);
+                    r.font(10), Qt::black);
     }
 
     // The views as a freshly opened window shows them after this pass.
@@ -523,7 +540,7 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
     r.view(scheme, schemeW, schemeH, QRectF(0, schemeTop, schemeWidth, schemeHeight));
 
     if (c.checks)
-        drawChecks(r, *c.checks, c.checkSettings);
+        drawChecks(r, *c.checks, c.checkSettings, changes);
     if (c.lanes)
         drawLanes(r, *c.lanes);
     if (c.frameCheck)

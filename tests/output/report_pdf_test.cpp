@@ -222,10 +222,12 @@ TEST_F(ReportPdfTest, ChecksTableNamesTheProfileAndStandardAndRatesInWords)
     EXPECT_FALSE(warnings.startsWith(QStringLiteral("Нет."))) << warnings.toStdString();
     EXPECT_TRUE(warnings.contains(QStringLiteral("Проверка установки: не выполнено ")));
     EXPECT_TRUE(warnings.contains(QStringLiteral("(Ширина номера")));
-    // The answer comes first there, before the rules at the three points.
+    // The answer comes first there, then what to change, before the rules at the three points.
     EXPECT_TRUE(warnings.contains(QStringLiteral("Номера не читаются: нарушено правило «Ширина номера»: 160 пикс (нужно не менее 1000) "
-                                                  "Проверка установки: не выполнено ")))
+                                                  "Чтобы номера читались: ")))
         << warnings.toStdString();
+    EXPECT_GT(warnings.indexOf(QStringLiteral("Проверка установки: не выполнено ")),
+              warnings.indexOf(QStringLiteral("Чтобы номера читались: ")));
     EXPECT_TRUE(warnings.contains(QStringLiteral("Подробности — в разделе «Проверка установки».")));
     // Without checks there is no such section, and no verdict.
     report.checks.reset();
@@ -364,8 +366,12 @@ TEST_P(ReportInstalled, CarriesTheCameraTheReadableStretchAndPlatesOutOfFrame)
         EXPECT_TRUE(text.contains(part)) << "missing: " << part.toStdString();
     for (const QString& part : c.absent)
         EXPECT_FALSE(text.contains(part)) << "present: " << part.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Проверка установки %1 Профиль распознавания").arg(QString::fromUtf8(c.answer))))
-        << text.toStdString();
+    // Right under the heading; what to change, when the plates are not read, before the profile.
+    const QString answered = QStringLiteral("Проверка установки %1 ").arg(QString::fromUtf8(c.answer));
+    ASSERT_TRUE(text.contains(answered)) << text.toStdString();
+    const QString after = text.section(answered, 1);
+    EXPECT_TRUE(after.startsWith(QStringLiteral("Профиль распознавания")) || after.startsWith(QStringLiteral("Чтобы номера читались: ")))
+        << after.left(200).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
