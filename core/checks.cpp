@@ -1727,9 +1727,12 @@ std::optional<TrackReading> readTrackAt(const CalcRecord& computed, const CalcRe
         out.readable.from = std::hypot(*out.readable.fromAlong, offsetY);
         out.readable.to = std::hypot(*out.readable.toAlong, offsetY);
     } else {
-        // The place nearest the axis may be off a wide frame while the plate is seen elsewhere:
-        // why is said where it is seen.
-        if (out.inFrameFrom)
+        // Where the camera looks, as for the planned track (whose aim is its optimum point), when
+        // the plate is seen there; the place nearest the axis may be off a wide frame while the
+        // plate is seen elsewhere: why is then said where it is seen.
+        if (out.aimAlong && measure.inFrameAt(*out.aimAlong))
+            out.readable.why = measure.cause(*out.aimAlong);
+        if (!out.readable.why && out.inFrameFrom)
             out.readable.why = firstCauseOver(measure, *out.inFrameFrom, *out.inFrameTo, out.aimAlong);
         if (!out.readable.why && out.aimAlong)
             out.readable.why = measure.cause(*out.aimAlong);

@@ -758,23 +758,31 @@ TEST(ChecksReport, FoModeRatesTheTypedResolution)
 // With a wide offset the planned zone's own ends fall outside the image: the near and far points
 // move in to the first and last places where the whole plate is in frame, at the frame's left and
 // right edges, and are rated there.
-// Each lane carries its own answer. On the first-run site neither lane is read: the plate is not
-// sharp where it is in frame, and the cause is named without a quantity measured at the place
-// nearest the axis, where the spot of 0.53 px would meet its bound of 2.
+// Each lane carries its own answer. On the first-run site neither lane is read. The planned lane
+// says what the checks say (its aim is their optimum point, where the plate is in frame); the
+// second lane, whose aim is out of frame, says why where its plate is in frame: not sharp, named
+// without a quantity measured at the place nearest the axis.
 TEST(ChecksReport, EachLaneCarriesItsAnswer)
 {
     const CalcRun run = runCalc({"--json", "--lanes", "2"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const QJsonArray lanes = parseJson(run.out).value(QLatin1String("lanes")).toArray();
+    const QJsonObject root = parseJson(run.out);
+    const QJsonArray lanes = root.value(QLatin1String("lanes")).toArray();
     ASSERT_EQ(lanes.size(), 2);
-    for (const QJsonValue& l : lanes) {
-        const QJsonObject answer = l.toObject().value(QLatin1String("answer")).toObject();
+    const QJsonObject checksAnswer = root.value(QLatin1String("checks")).toObject().value(QLatin1String("answer")).toObject();
+    const std::array<std::pair<const char*, const char*>, 2> expected{{
+        {"minCharPx", "Номера не читаются: нарушено правило «Высота символа»: 8.9 пикс (нужно не менее 15)"},
+        {"depthOfField", "Номера не читаются: номер нерезкий"},
+    }};
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject answer = lanes[i].toObject().value(QLatin1String("answer")).toObject();
         EXPECT_EQ(answer.value(QLatin1String("reads")), QJsonValue(false));
         EXPECT_EQ(answer.value(QLatin1String("frames")), QJsonValue(0));
         EXPECT_EQ(answer.value(QLatin1String("needed")), QJsonValue(3));
-        EXPECT_EQ(answer.value(QLatin1String("cause")), QJsonValue("depthOfField"));
-        EXPECT_EQ(answer.value(QLatin1String("text")), QJsonValue("Номера не читаются: номер нерезкий"));
+        EXPECT_EQ(answer.value(QLatin1String("cause")), QJsonValue(expected[i].first));
+        EXPECT_EQ(answer.value(QLatin1String("text")), QJsonValue(QString::fromUtf8(expected[i].second)));
     }
+    EXPECT_EQ(lanes[0].toObject().value(QLatin1String("answer")), QJsonValue(checksAnswer));
 }
 
 TEST(ChecksReport, WideOffsetRatesTheFirstAndLastPlacesInFrame)
