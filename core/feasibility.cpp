@@ -126,6 +126,12 @@ std::vector<RuleId> MapCell::failedRules() const
     return rules;
 }
 
+double mapNeededFrames(const CheckSettings& settings)
+{
+    // As the checks take it.
+    return settings.profile.rule(RuleId::minFrames).value_or(RuleLimit{impliedMinFrames, std::nullopt}).limit;
+}
+
 namespace {
 // One cell on inputs that already hold its H and L.
 MapCell evaluateTyped(const RecalcInput& cellInput, const CheckSettings& settings)
@@ -183,8 +189,7 @@ std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, co
     map.grid.lFrom = grid.lStart();
     map.foMode = input.inputs.optimiseFoCheck != 0;
     map.lens = settings.lens;
-    // As the checks take it: the profile's least images, one without a count.
-    map.needed = settings.profile.rule(RuleId::minFrames).value_or(RuleLimit{impliedMinFrames, std::nullopt}).limit;
+    map.needed = mapNeededFrames(settings);
     const int cellCount = grid.rows * grid.columns;
     map.cells.resize(std::size_t(cellCount));
 

@@ -99,6 +99,9 @@ struct FeasibilityMap {
     const MapCell& at(int row, int column) const { return cells[std::size_t(row) * std::size_t(grid.columns) + std::size_t(column)]; }
 };
 
+// The images every cell's answer asks for: the profile's least images, impliedMinFrames without.
+double mapNeededFrames(const CheckSettings& settings);
+
 // One cell: the same pass as typing hText and lText into the inputs, then the checks.
 MapCell evaluateMapCell(const RecalcInput& input, const CheckSettings& settings, const std::string& hText,
                         const std::string& lText);
