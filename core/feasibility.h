@@ -67,13 +67,14 @@ std::string mapValueText(double value, double step);
 
 struct MapCell {
     CellStatus status = CellStatus::invalid;
-    // The checks' answer (valid passes): read when the stretch holds the images needed.
+    // The checks' answer (valid passes): read when the stretch holds the images needed. The
+    // small members side by side: a cell is one of up to maxMapCells.
     bool reads = false;
+    bool stretch = false;               // not read: a readable stretch there is, just too short
+    std::uint16_t failedMask = 0;       // bit RuleId: the failing rules
     double needed = impliedMinFrames;   // the images the profile asks for
     const char* causeKey = nullptr;     // not read: answerCauseKey's; nullptr when read or invalid
     std::optional<Unreadable> cause;    // not read: why (no stretch), or what ends one too short
-    bool stretch = false;               // not read: a readable stretch there is, just too short
-    std::uint16_t failedMask = 0;       // bit RuleId: the failing rules
     double focalM = 0;                  // F installed (the lens choice applied), valid passes
     double readableM = 0;               // the readable stretch's length, m
     double frames = 0;                  // images in it
