@@ -20,6 +20,9 @@ QJsonObject mapToJson(const FeasibilityMap& map, const CheckSettings& settings)
     QJsonArray focal;
     QJsonArray readable;
     QJsonArray frames;
+    QJsonArray reads;
+    QJsonArray answers;
+    QJsonArray causes;
     for (int r = 0; r < g.rows; ++r) {
         QJsonArray statusRow;
         QJsonArray failedRow;
@@ -27,6 +30,9 @@ QJsonObject mapToJson(const FeasibilityMap& map, const CheckSettings& settings)
         QJsonArray focalRow;
         QJsonArray readableRow;
         QJsonArray framesRow;
+        QJsonArray readsRow;
+        QJsonArray answerRow;
+        QJsonArray causeRow;
         for (int c = 0; c < g.columns; ++c) {
             const MapCell& cell = map.at(r, c);
             statusRow.append(QString::fromLatin1(cellStatusKey(cell.status)));
@@ -40,6 +46,9 @@ QJsonObject mapToJson(const FeasibilityMap& map, const CheckSettings& settings)
             focalRow.append(valid ? QJsonValue(cell.focalM) : QJsonValue(QJsonValue::Null));
             readableRow.append(valid ? QJsonValue(cell.readableM) : QJsonValue(QJsonValue::Null));
             framesRow.append(valid ? QJsonValue(cell.frames) : QJsonValue(QJsonValue::Null));
+            readsRow.append(valid ? QJsonValue(cell.reads) : QJsonValue(QJsonValue::Null));
+            answerRow.append(QString::fromLatin1(cellAnswerKey(cell.answer())));
+            causeRow.append(cell.causeKey ? QJsonValue(QString::fromLatin1(cell.causeKey)) : QJsonValue(QJsonValue::Null));
         }
         rows.append(statusRow);
         failed.append(failedRow);
@@ -47,6 +56,9 @@ QJsonObject mapToJson(const FeasibilityMap& map, const CheckSettings& settings)
         focal.append(focalRow);
         readable.append(readableRow);
         frames.append(framesRow);
+        reads.append(readsRow);
+        answers.append(answerRow);
+        causes.append(causeRow);
     }
     return QJsonObject{
         {"h", QJsonObject{{"from", g.hFrom}, {"to", g.hTo}}},
@@ -67,6 +79,11 @@ QJsonObject mapToJson(const FeasibilityMap& map, const CheckSettings& settings)
         {"focal", focal},
         {"readable", readable},
         {"frames", frames},
+        // The checks' answer per cell, and the images every cell asks for.
+        {"needed", map.needed},
+        {"reads", reads},
+        {"answer", answers},
+        {"cause", causes},
     };
 }
 
@@ -76,6 +93,7 @@ bool writeMapPng(const MapRequest& request, const FeasibilityMap& map, const Rec
     MapPicture picture;
     picture.map = std::make_shared<const FeasibilityMap>(map);
     picture.grid = map.grid;
+    picture.needed = map.needed;
     // The title the map panel shows: lens, profile, shutter and frame rate.
     picture.lensText = mapTitleText(input, settings);
     const double H = parseReal(commasToPoints(input.inputs.hStandText));

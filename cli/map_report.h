@@ -17,7 +17,9 @@ namespace kadrion::cli {
 // "failedRules" the failing rules' keys, "worstRule" the key of the rule the status comes from
 // (null for a pass with no rules and for invalid cells), "focal" F installed in metres,
 // "readable" the readable stretch's length in metres and "frames" the images in it (each null
-// when invalid).
+// when invalid); the checks' answer: "needed" the images every cell asks for, rows "reads"
+// (null when invalid), "answer" ("reads", "no", "invalid") and "cause" (why not, as the
+// checks' answer names it; null when read or invalid).
 QJsonObject mapToJson(const FeasibilityMap& map, const CheckSettings& settings);
 
 // Draws the map into request.file at request.size, titled with the lens, profile, shutter and

@@ -52,6 +52,16 @@ std::string cellStatusText(CellStatus s)
     return text::translate("Feasibility", "расчёт невозможен");
 }
 
+const char* cellAnswerKey(CellAnswer a)
+{
+    switch (a) {
+    case CellAnswer::reads: return "reads";
+    case CellAnswer::no: return "no";
+    case CellAnswer::invalid: break;
+    }
+    return "invalid";
+}
+
 double MapGrid::defaultLFrom(double hFrom)
 {
     return std::max(hFrom, smallestMapLFrom);
@@ -116,6 +126,12 @@ std::vector<RuleId> MapCell::failedRules() const
     return rules;
 }
 
+double mapNeededFrames(const CheckSettings& settings)
+{
+    // As the checks take it.
+    return settings.profile.rule(RuleId::minFrames).value_or(RuleLimit{impliedMinFrames, std::nullopt}).limit;
+}
+
 namespace {
 // One cell on inputs that already hold its H and L.
 MapCell evaluateTyped(const RecalcInput& cellInput, const CheckSettings& settings)
@@ -132,6 +148,13 @@ MapCell evaluateTyped(const RecalcInput& cellInput, const CheckSettings& setting
     cell.focalM = checks.camera.focalLength;
     cell.readableM = checks.readable.length;
     cell.frames = checks.readable.frames;
+    cell.reads = checks.answer.reads;
+    cell.needed = checks.answer.needed;
+    cell.causeKey = answerCauseKey(checks.answer);
+    if (!cell.reads) {
+        cell.cause = checks.answer.cause;
+        cell.stretch = checks.answer.from.has_value();
+    }
     const CheckStatus worst = checks.worstStatus();
     cell.status = static_cast<CellStatus>(worst);
     for (const RuleResult& r : checks.rules) {
@@ -166,6 +189,7 @@ std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, co
     map.grid.lFrom = grid.lStart();
     map.foMode = input.inputs.optimiseFoCheck != 0;
     map.lens = settings.lens;
+    map.needed = mapNeededFrames(settings);
     const int cellCount = grid.rows * grid.columns;
     map.cells.resize(std::size_t(cellCount));
 

@@ -1,5 +1,5 @@
-// The feasibility map: the installer checks' worst status over a grid of mounting heights H
-// and distances L, everything else as typed. Each cell is one whole pass (validation,
+// The feasibility map: the installer checks' answer (are the plates read) and their worst
+// status over a grid of mounting heights H and distances L, everything else as typed. Each cell is one whole pass (validation,
 // computation with the Fo rescale, assessment) and the checks with the installed camera, with
 // H and L typed as the cell's centre rounded to the grid's step, so a cell says exactly what
 // typing those two values would say.
@@ -21,6 +21,11 @@ enum class CellStatus : std::uint8_t { pass, marginal, fail, invalid };
 
 const char* cellStatusKey(CellStatus s);   // "pass", "marginal", "fail", "invalid"
 std::string cellStatusText(CellStatus s);  // shown: the check statuses and "расчёт невозможен"
+
+// A cell's answer: the plates read there or not, or invalid when the pass itself fails.
+enum class CellAnswer : std::uint8_t { reads, no, invalid };
+
+const char* cellAnswerKey(CellAnswer a);   // "reads", "no", "invalid"
 
 inline constexpr double defaultMapHFrom = 1.0;
 inline constexpr double defaultMapHTo = 15.0;
@@ -62,7 +67,14 @@ std::string mapValueText(double value, double step);
 
 struct MapCell {
     CellStatus status = CellStatus::invalid;
+    // The checks' answer (valid passes): read when the stretch holds the images needed. The
+    // small members side by side: a cell is one of up to maxMapCells.
+    bool reads = false;
+    bool stretch = false;               // not read: a readable stretch there is, just too short
     std::uint16_t failedMask = 0;       // bit RuleId: the failing rules
+    double needed = impliedMinFrames;   // the images the profile asks for
+    const char* causeKey = nullptr;     // not read: answerCauseKey's; nullptr when read or invalid
+    std::optional<Unreadable> cause;    // not read: why (no stretch), or what ends one too short
     double focalM = 0;                  // F installed (the lens choice applied), valid passes
     double readableM = 0;               // the readable stretch's length, m
     double frames = 0;                  // images in it
@@ -72,16 +84,24 @@ struct MapCell {
     std::string message;                // invalid: the validation or computation message
 
     std::vector<RuleId> failedRules() const;
+    CellAnswer answer() const
+    {
+        return status == CellStatus::invalid ? CellAnswer::invalid : reads ? CellAnswer::reads : CellAnswer::no;
+    }
 };
 
 struct FeasibilityMap {
     MapGrid grid;
     bool foMode = false;            // the lens is Fo, fixed; otherwise F is chosen per cell
     LensChoice lens;                // the installed lens the cells use
+    double needed = impliedMinFrames;  // the images every cell's answer asks for (the profile's)
     std::vector<MapCell> cells;     // rows * columns, row by row, row 0 the lowest H
 
     const MapCell& at(int row, int column) const { return cells[std::size_t(row) * std::size_t(grid.columns) + std::size_t(column)]; }
 };
+
+// The images every cell's answer asks for: the profile's least images, impliedMinFrames without.
+double mapNeededFrames(const CheckSettings& settings);
 
 // One cell: the same pass as typing hText and lText into the inputs, then the checks.
 MapCell evaluateMapCell(const RecalcInput& input, const CheckSettings& settings, const std::string& hText,

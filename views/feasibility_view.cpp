@@ -16,6 +16,7 @@
 #include <new>
 
 #include "language.h"
+#include "text.h"
 #include "text_rules.h"
 
 namespace kadrion {
@@ -29,29 +30,37 @@ constexpr int marginBottom = 38;
 constexpr int titleHeight = 22;
 constexpr int legendHeight = 24;
 
-struct StatusLook {
+constexpr int legendLineHeight = 20;
+constexpr int swatchWidth = 18;
+constexpr int swatchHeight = 14;
+constexpr int swatchToText = 4;
+constexpr int markBox = 16;
+constexpr int markToText = 4;
+constexpr int entryGap = 10;
+// The counts the layout measures the legend with: two-digit ranges, wider than the shipped
+// profiles' 1 to 5 images need.
+constexpr double legendSampleNeeded = 10;
+
+struct Look {
     QColor colour;
-    Qt::BrushStyle pattern;     // drawn in black over the colour; none for a pass
-    const char* letter;
+    Qt::BrushStyle pattern;     // drawn in black over the colour; none for a read cell
 };
 
-// Pass plain green; marginal hatched one way, fail crossed, invalid dotted grey: apart in
-// grey-scale print and for colour-blind eyes.
-const std::array<StatusLook, 4>& looks()
+// Not read crossed red, invalid dotted grey; the three greens plain, their luminances (about
+// 203, 154 and 95) far apart, so the map reads in grey-scale print and for colour-blind eyes.
+const Look& look(CellLook l)
 {
-    static const std::array<StatusLook, 4> table{{
-        {QColor(120, 190, 120), Qt::NoBrush, "Н"},
-        {QColor(240, 200, 80), Qt::BDiagPattern, "П"},
-        {QColor(225, 95, 85), Qt::DiagCrossPattern, "Х"},
-        {QColor(200, 200, 200), Qt::Dense6Pattern, "?"},
+    static const std::array<Look, 5> table{{
+        {QColor(225, 95, 85), Qt::DiagCrossPattern},
+        {QColor(175, 225, 160), Qt::NoBrush},
+        {QColor(110, 185, 110), Qt::NoBrush},
+        {QColor(40, 130, 60), Qt::NoBrush},
+        {QColor(200, 200, 200), Qt::Dense6Pattern},
     }};
-    return table;
+    return table[static_cast<std::size_t>(l)];
 }
 
-const StatusLook& look(CellStatus s)
-{
-    return looks()[static_cast<std::size_t>(s)];
-}
+const QColor patternColour(0, 0, 0, 110);
 
 // The map's texts are drawn and told in the language shown (context "FeasibilityMap").
 QString computingText() { return i18n::translate("FeasibilityMap", "Карта строится..."); }
@@ -92,28 +101,29 @@ double yOf(const QRect& plot, const MapGrid& g, double H)
 void paintCells(QPainter& p, const QRect& plot, const FeasibilityMap& map)
 {
     const MapGrid& g = map.grid;
+    const ReadShades shades = readShades(map.needed);
     // Colours: one pixel per cell, scaled up without smoothing.
     QImage cells(g.columns, g.rows, QImage::Format_RGB32);
     for (int r = 0; r < g.rows; ++r) {
         auto* line = reinterpret_cast<QRgb*>(cells.scanLine(g.rows - 1 - r));
         for (int c = 0; c < g.columns; ++c)
-            line[c] = look(map.at(r, c).status).colour.rgb();
+            line[c] = look(cellLook(map.at(r, c), shades)).colour.rgb();
     }
     p.drawImage(QRectF(plot), cells);
-    // Patterns: runs of one status along a row, so the hatching continues across cells.
+    // Patterns: runs of one look along a row, so the hatching continues across cells.
     p.save();
     p.setPen(Qt::NoPen);
     for (int r = 0; r < g.rows; ++r) {
         int c = 0;
         while (c < g.columns) {
-            const CellStatus s = map.at(r, c).status;
+            const CellLook l = cellLook(map.at(r, c), shades);
             int end = c + 1;
-            while (end < g.columns && map.at(r, end).status == s)
+            while (end < g.columns && cellLook(map.at(r, end), shades) == l)
                 ++end;
-            if (look(s).pattern != Qt::NoBrush) {
+            if (look(l).pattern != Qt::NoBrush) {
                 const QRectF first = cellRect(plot, g, r, c);
                 const QRectF last = cellRect(plot, g, r, end - 1);
-                p.setBrush(QBrush(QColor(0, 0, 0, 110), look(s).pattern));
+                p.setBrush(QBrush(patternColour, look(l).pattern));
                 p.drawRect(first.united(last));
             }
             c = end;
@@ -174,33 +184,96 @@ void paintCurrent(QPainter& p, const QRect& plot, const MapGrid& g, QPointF curr
     p.restore();
 }
 
-void paintLegend(QPainter& p, const QRect& legend, bool withCurrent)
+void paintLegend(QPainter& p, const std::vector<MapLegendEntry>& entries)
 {
-    const QFontMetrics fm = p.fontMetrics();
-    int x = legend.left();
-    const int y = legend.top() + (legend.height() - 14) / 2;
-    for (CellStatus s : {CellStatus::pass, CellStatus::marginal, CellStatus::fail, CellStatus::invalid}) {
-        const QRect swatch(x, y, 18, 14);
-        p.fillRect(swatch, look(s).colour);
-        if (look(s).pattern != Qt::NoBrush)
-            p.fillRect(swatch, QBrush(QColor(0, 0, 0, 110), look(s).pattern));
+    for (const MapLegendEntry& e : entries) {
         p.setPen(Qt::black);
-        p.drawRect(swatch.adjusted(0, 0, -1, -1));
-        const QString text = QString::fromStdString(cellStatusText(s));
-        p.drawText(QRect(x + 22, legend.top(), fm.horizontalAdvance(text) + 2, legend.height()), Qt::AlignVCenter,
-                   text);
-        x += 22 + fm.horizontalAdvance(text) + 10;
+        if (e.look) {
+            p.fillRect(e.mark, look(*e.look).colour);
+            if (look(*e.look).pattern != Qt::NoBrush)
+                p.fillRect(e.mark, QBrush(patternColour, look(*e.look).pattern));
+            p.drawRect(e.mark.adjusted(0, 0, -1, -1));
+        } else {
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(Qt::black, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(QRectF(e.mark).center(), 6, 6);
+            p.restore();
+        }
+        p.drawText(e.label, Qt::AlignLeft | Qt::AlignVCenter, e.text);
     }
-    if (withCurrent) {
-        const QPointF at(x + 8, legend.center().y());
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 2));
-        p.drawEllipse(at, 6, 6);
-        p.restore();
-        p.drawText(QRect(x + 20, legend.top(), 200, legend.height()), Qt::AlignVCenter,
-                   i18n::translate("FeasibilityMap", "текущие H, L"));
+}
+
+// The count of images with its noun, as the checks write it: "1 кадр", "3–5 кадров".
+QString imagesText(long long from, long long to)
+{
+    if (from == to)
+        return QString::fromStdString(
+            text::countText("FeasibilityMap", from, "%n кадр", "%n кадра", KADRION_TR_N_NOOP("FeasibilityMap", "%n кадров")));
+    return QString::fromStdString(text::countText("FeasibilityMap", to, "%1–%n кадр", "%1–%n кадра",
+                                                  KADRION_TR_N_NOOP("FeasibilityMap", "%1–%n кадров")))
+        .arg(from);
+}
+
+struct LegendItem {
+    std::optional<CellLook> look;
+    QString text;
+};
+
+std::vector<LegendItem> legendItems(double needed, bool withCurrent)
+{
+    std::vector<LegendItem> items;
+    items.push_back({CellLook::no, i18n::translate("FeasibilityMap", "не читаются")});
+    const ReadShades s = readShades(needed);
+    // The first green shown names the answer and the noun; the others only their counts.
+    bool first = true;
+    const auto green = [&](CellLook l, long long from, long long to) {
+        if (to < from)
+            return;
+        QString range = first ? imagesText(from, to) : from == to ? QString::number(from)
+                                                                  : QStringLiteral("%1–%2").arg(from).arg(to);
+        items.push_back({l, first ? i18n::translate("FeasibilityMap", "читаются: %1").arg(range) : range});
+        first = false;
+    };
+    green(CellLook::few, s.few, s.more - 1);
+    green(CellLook::more, s.more, s.many - 1);
+    const QString many = i18n::translate("FeasibilityMap", "%1 и больше").arg(s.many);
+    items.push_back({CellLook::many, first ? i18n::translate("FeasibilityMap", "читаются: %1").arg(many) : many});
+    items.push_back({CellLook::invalid, QString::fromStdString(cellStatusText(CellStatus::invalid))});
+    if (withCurrent)
+        items.push_back({std::nullopt, i18n::translate("FeasibilityMap", "текущие H, L")});
+    return items;
+}
+
+// The items placed left to right, a new line when the next does not fit; the line each takes
+// (unbounded) and its x and width.
+struct Placed {
+    int line;
+    int x;
+    int textWidth;
+};
+std::vector<Placed> flowLegend(const std::vector<LegendItem>& items, const QFontMetrics& fm, int width)
+{
+    std::vector<Placed> out;
+    int line = 0;
+    int x = 0;
+    for (const LegendItem& item : items) {
+        const int textWidth = fm.horizontalAdvance(item.text) + 2;
+        const int w = (item.look ? swatchWidth + swatchToText : markBox + markToText) + textWidth;
+        if (x > 0 && x + w > width) {
+            ++line;
+            x = 0;
+        }
+        out.push_back({line, x, textWidth});
+        x += w + entryGap;
     }
+    return out;
+}
+
+int legendHeightFor(int lines)
+{
+    return lines <= 1 ? legendHeight : 4 + lines * legendLineHeight;
 }
 
 }  // namespace
@@ -209,12 +282,77 @@ MapLayout mapLayout(const QRect& area)
 {
     MapLayout l;
     l.title = QRect(area.left() + 4, area.top() + 2, area.width() - 8, titleHeight);
-    l.legend = QRect(area.left() + 4, area.bottom() + 1 - legendHeight - 2, area.width() - 8, legendHeight);
+    // The lines are fixed by the area alone, so the plot stays put from map to map.
+    const int width = area.width() - 8;
+    const std::vector<Placed> sample =
+        flowLegend(legendItems(legendSampleNeeded, true), QFontMetrics(QFont()), width);
+    l.legendLines = sample.empty() || sample.back().line == 0 ? 1 : 2;
+    const int height = legendHeightFor(l.legendLines);
+    l.legend = QRect(area.left() + 4, area.bottom() + 1 - height - 2, width, height);
     const int top = l.title.bottom() + 6;
     const int bottom = l.legend.top() - marginBottom;
     l.plot = QRect(area.left() + marginLeft, top, std::max(1, area.width() - marginLeft - marginRight),
                    std::max(1, bottom - top));
     return l;
+}
+
+ReadShades readShades(double needed)
+{
+    // Whole images: a cell's images are a whole count; kept well inside long long.
+    const auto least = [](double v) { return static_cast<long long>(std::clamp(std::ceil(v), 0.0, 1e15)); };
+    const double n = std::isfinite(needed) ? needed : impliedMinFrames;
+    ReadShades s;
+    s.few = least(n);
+    s.more = std::max(s.few, least(2 * n));
+    s.many = std::max(s.more, least(4 * n));
+    return s;
+}
+
+CellLook cellLook(const MapCell& cell, const ReadShades& shades)
+{
+    switch (cell.answer()) {
+    case CellAnswer::invalid: return CellLook::invalid;
+    case CellAnswer::no: return CellLook::no;
+    case CellAnswer::reads: break;
+    }
+    if (cell.frames >= double(shades.many))
+        return CellLook::many;
+    if (cell.frames >= double(shades.more))
+        return CellLook::more;
+    return CellLook::few;
+}
+
+std::vector<MapLegendEntry> mapLegend(const MapLayout& layout, const QFontMetrics& fm, double needed, bool withCurrent)
+{
+    const std::vector<LegendItem> items = legendItems(needed, withCurrent);
+    const QRect& legend = layout.legend;
+    const std::vector<Placed> placed = flowLegend(items, fm, legend.width());
+    const int lines = std::max(1, layout.legendLines);
+    std::vector<MapLegendEntry> out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int line = std::min(placed[i].line, lines - 1);
+        // Beyond the layout's last line (a font far wider than the layout measured): the rest
+        // goes on the last line, its words cut where the legend ends.
+        int x = placed[i].x;
+        if (placed[i].line > line)
+            x = out.empty() ? 0 : out.back().label.right() + 1 - legend.left() + entryGap;
+        const QRect row = lines == 1 ? legend
+                                     : QRect(legend.left(), legend.top() + 2 + line * legendLineHeight, legend.width(),
+                                             legendLineHeight);
+        MapLegendEntry e;
+        e.look = items[i].look;
+        const int left = legend.left() + x;
+        const int markWidth = e.look ? swatchWidth : markBox;
+        const int markHeight = e.look ? swatchHeight : markBox;
+        e.mark = QRect(left, row.top() + (row.height() - markHeight) / 2, markWidth, markHeight);
+        const int textLeft = e.mark.right() + 1 + (e.look ? swatchToText : markToText);
+        const int room = std::max(0, legend.right() + 1 - textLeft);
+        const int textWidth = std::min(placed[i].textWidth, room);
+        e.text = textWidth < placed[i].textWidth ? fm.elidedText(items[i].text, Qt::ElideRight, room) : items[i].text;
+        e.label = QRect(textLeft, row.top(), textWidth, row.height());
+        out.push_back(e);
+    }
+    return out;
 }
 
 QString lensModeText(const RecalcInput& input)
@@ -259,13 +397,30 @@ std::optional<std::pair<int, int>> cellAt(const MapLayout& layout, const MapGrid
     return std::pair(row, column);
 }
 
+namespace {
+// The cell's answer in one line, as the checks' window words it.
+QString answerLine(const MapCell& cell)
+{
+    const QString needed = QString::fromStdString(formatTrimmed(cell.needed, 2));
+    const QString frames = QString::fromStdString(framesText(cell.frames));
+    if (cell.reads)
+        return i18n::translate("FeasibilityMap", "Номера читаются: %1 (нужно %2)").arg(frames, needed);
+    const QString why = QString::fromStdString(unreadableText(cell.cause.value_or(Unreadable{})));
+    if (cell.stretch)
+        return i18n::translate("FeasibilityMap", "Номера не читаются: %1 (нужно %2); на краю участка %3")
+            .arg(frames, needed, why);
+    return i18n::translate("FeasibilityMap", "Номера не читаются: %1").arg(why);
+}
+}  // namespace
+
 QString cellToolTip(const FeasibilityMap& map, int row, int column)
 {
     const MapCell& cell = map.at(row, column);
-    QString text = i18n::translate("FeasibilityMap", "H = %1 м, L = %2 м")
-                       .arg(QString::fromStdString(map.grid.hText(row)), QString::fromStdString(map.grid.lText(column)));
+    const QString place = i18n::translate("FeasibilityMap", "H = %1 м, L = %2 м")
+                              .arg(QString::fromStdString(map.grid.hText(row)), QString::fromStdString(map.grid.lText(column)));
     if (cell.status == CellStatus::invalid)
-        return text + QLatin1Char('\n') + QString::fromStdString(cell.message);
+        return place + QLatin1Char('\n') + QString::fromStdString(cell.message);
+    QString text = answerLine(cell) + QLatin1Char('\n') + place;
     text += QLatin1Char('\n') + i18n::translate("FeasibilityMap", "F = %1 мм").arg(number(cell.focalM * 1000, 1));
     text += QLatin1Char('\n')
             + (cell.readableM > 0 ? i18n::translate("FeasibilityMap", "Читаемый участок %1 м: %2")
@@ -300,7 +455,8 @@ void paintFeasibilityMap(QPainter& p, const QRect& area, const MapPicture& pictu
     paintAxes(p, layout.plot, g);
     if (picture.current)
         paintCurrent(p, layout.plot, g, *picture.current);
-    paintLegend(p, layout.legend, picture.current.has_value());
+    paintLegend(p, mapLegend(layout, p.fontMetrics(), picture.map ? picture.map->needed : picture.needed,
+                             picture.current.has_value()));
 }
 
 QImage renderFeasibilityMap(const MapPicture& picture, QSize size)
@@ -360,6 +516,7 @@ void FeasibilityMapView::setPass(const RecalcInput& input, const CheckSettings& 
     picture_.map.reset();
     picture_.current = current;
     picture_.lensText = mapTitleText(input, settings);
+    picture_.needed = mapNeededFrames(settings);
     picture_.placeholder = computingText();
     failure_.clear();
     refined_ = false;

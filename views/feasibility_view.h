@@ -1,5 +1,5 @@
 // The feasibility map as a picture: cells coloured (and patterned, so it reads without colour)
-// by the checks' worst status over H up and L across, axes in metres, a legend, the lens mode
+// by the checks' answer over H up and L across (read cells in three greens by their images), axes in metres, a legend, the lens mode
 // and the current installation marked. The painter serves the window's panel and kadrion-calc.
 #pragma once
 
@@ -10,15 +10,18 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "feasibility.h"
 
+class QFontMetrics;
 class QPainter;
 
 namespace kadrion {
@@ -30,15 +33,43 @@ struct MapPicture {
     std::optional<QPointF> current;     // (L, H) of the installation as typed
     QString lensText;                   // the title: lens, profile, shutter, frame rate; one line
     QString placeholder;                // shown where the cells go when there is no map
+    double needed = impliedMinFrames;   // the legend's images while there is no map (the map's own after)
 };
 
-// Where the parts go inside the area.
+// What a cell is painted as: not read (red, crossed), read with few, more or many images
+// against those needed (three greens apart in grey-scale), or invalid (grey, dotted).
+enum class CellLook : std::uint8_t { no, few, more, many, invalid };
+
+// The least whole images of each green: ceil(needed), ceil(2 needed), ceil(4 needed).
+struct ReadShades {
+    long long few = 1;
+    long long more = 2;
+    long long many = 4;
+};
+ReadShades readShades(double needed);
+CellLook cellLook(const MapCell& cell, const ReadShades& shades);
+
+// Where the parts go inside the area. The legend takes a second line when the widest legend a
+// map can have does not fit one in the application font.
 struct MapLayout {
     QRect title;
     QRect plot;
     QRect legend;
+    int legendLines = 1;
 };
 MapLayout mapLayout(const QRect& area);
+
+// One legend entry as placed: a swatch of a look, or the current position's mark.
+struct MapLegendEntry {
+    std::optional<CellLook> look;   // empty: the mark
+    QString text;                   // as drawn: cut only when even the layout's lines are too narrow
+    QRect mark;                     // the swatch or the mark's box
+    QRect label;
+};
+// "не читаются", "читаются: 3–5 кадров", "6–11", "12 и больше" (for 3 needed; a green whose
+// range is empty is left out), "расчёт невозможен", then "текущие H, L" with `withCurrent`.
+std::vector<MapLegendEntry> mapLegend(const MapLayout& layout, const QFontMetrics& fm, double needed,
+                                      bool withCurrent);
 
 // "Объектив: ..." for these inputs: Fo fixed in Fo mode, otherwise chosen per cell.
 QString lensModeText(const RecalcInput& input);
@@ -49,8 +80,9 @@ QString mapTitleText(const RecalcInput& input, const CheckSettings& settings);
 // The cell under a point of the plot, as (row, column); nullopt outside the cells.
 std::optional<std::pair<int, int>> cellAt(const MapLayout& layout, const MapGrid& grid, QPoint point);
 
-// The tooltip of one cell: H and L as a click types them, then F, the readable stretch with its
-// images and the worst rule with its value, or the pass's message.
+// The tooltip of one cell: its answer ("Номера читаются: 6 кадров (нужно 5)", "Номера не
+// читаются: <why>"), H and L as a click types them, then F, the readable stretch with its images
+// and the worst rule with its value; for an invalid cell H, L and the pass's message.
 QString cellToolTip(const FeasibilityMap& map, int row, int column);
 
 void paintFeasibilityMap(QPainter& painter, const QRect& area, const MapPicture& picture);

@@ -2066,17 +2066,96 @@ TEST(MapReport, DrawsThePictureAndNamesAFileItCannotWrite)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const QImage image(file);
     ASSERT_EQ(image.size(), QSize(400, 300));
-    // All four status colours are on the picture.
+    // The answer's colours are on the picture: not read, the three greens, invalid.
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             colours.insert(image.pixel(x, y) & 0xffffff);
-    for (QRgb c : {qRgb(120, 190, 120), qRgb(240, 200, 80), qRgb(225, 95, 85), qRgb(200, 200, 200)})
+    for (QRgb c : {qRgb(225, 95, 85), qRgb(175, 225, 160), qRgb(110, 185, 110), qRgb(40, 130, 60), qRgb(200, 200, 200)})
         EXPECT_TRUE(colours.contains(c & 0xffffff)) << std::hex << c;
 
     const CalcRun bad = runCalc({"--map", dir.filePath(QStringLiteral("missing/map.png"))});
     EXPECT_EQ(bad.exitCode, 3);
     EXPECT_TRUE(contains(bad.err, "missing/map.png")) << bad.err;
+}
+
+
+// ---- the checks' answer per map cell ----
+
+// The first-run plan on a Full HD IP camera at 60 km/h under the typical profile.
+const QStringList typicalMapSetting{"--ip", "--width", "1920", "--height", "1080", "--V", "60", "--profile", "basic"};
+
+struct MapAnswerCase {
+    const char* name;
+    int H, L;
+    const char* answer;
+    QJsonValue reads;
+    QJsonValue cause;
+    const char* status;
+};
+void PrintTo(const MapAnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class MapAnswers : public ::testing::TestWithParam<MapAnswerCase> {};
+
+// A one-cell map centred on H, L says what the checks of one run there say.
+TEST_P(MapAnswers, AgreeWithTheChecksOfASingleRun)
+{
+    const MapAnswerCase& c = GetParam();
+    const QString h = QStringLiteral("%1:%2").arg(c.H - 1).arg(c.H + 1);
+    const QString l = QStringLiteral("%1:%2").arg(c.L - 1).arg(c.L + 1);
+    const CalcRun run =
+        runCalc(QStringList{"--json", "--map-h", h, "--map-l", l, "--map-grid", "1x1"} + typicalMapSetting);
+    ASSERT_EQ(run.exitCode == 0 || run.exitCode == 1, true) << run.err;
+    const QJsonObject m = parseJson(run.out).value(QLatin1String("map")).toObject();
+    const auto cell = [&](const char* member) {
+        return m.value(QLatin1String(member)).toArray().at(0).toArray().at(0);
+    };
+    EXPECT_EQ(m.value(QLatin1String("needed")), QJsonValue(3));
+    EXPECT_EQ(cell("answer"), QJsonValue(c.answer));
+    EXPECT_EQ(cell("reads"), c.reads);
+    EXPECT_EQ(cell("cause"), c.cause);
+    // The worst status stays as it was, beside the answer.
+    EXPECT_EQ(cell("rows"), QJsonValue(c.status));
+
+    const CalcRun single =
+        runCalc(QStringList{"--json", "--H", QString::number(c.H), "--L", QString::number(c.L)} + typicalMapSetting);
+    const QJsonObject answer =
+        parseJson(single.out).value(QLatin1String("checks")).toObject().value(QLatin1String("answer")).toObject();
+    if (c.reads.isNull()) {
+        EXPECT_TRUE(answer.isEmpty());
+        return;
+    }
+    EXPECT_EQ(cell("reads"), answer.value(QLatin1String("reads")));
+    EXPECT_EQ(cell("cause"), answer.value(QLatin1String("cause")));
+    EXPECT_EQ(cell("frames"), answer.value(QLatin1String("frames")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, MapAnswers,
+    ::testing::Values(
+        // Read with 15 of 3 images while the character height fails at the far point (14.97 < 15).
+        MapAnswerCase{"ReadWhileARuleFails", 4, 20, "reads", QJsonValue(true), QJsonValue(QJsonValue::Null), "fail"},
+        MapAnswerCase{"TooSteepEverywhere", 10, 12, "no", QJsonValue(false), QJsonValue("maxVerticalDeg"), "fail"},
+        // A stretch of 2 images, ended by the vertical angle.
+        MapAnswerCase{"AStretchTooShort", 6, 9, "no", QJsonValue(false), QJsonValue("maxVerticalDeg"), "fail"},
+        MapAnswerCase{"NoPass", 14, 9, "invalid", QJsonValue(QJsonValue::Null), QJsonValue(QJsonValue::Null), "invalid"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The images the profile asks for; without a count in it, one is enough.
+TEST(MapReport, NeededIsTheProfilesCount)
+{
+    const CalcRun density = runCalc({"--json", "--map-grid", "2x1", "--profile", "density"});
+    ASSERT_EQ(density.exitCode, 0) << density.err;
+    EXPECT_EQ(parseJson(density.out).value(QLatin1String("map")).toObject().value(QLatin1String("needed")), QJsonValue(1));
+    const CalcRun run = runCalc(QStringList{"--json", "--map-grid", "2x1"} + mapSetting);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QJsonObject m = parseJson(run.out).value(QLatin1String("map")).toObject();
+    EXPECT_EQ(m.value(QLatin1String("needed")), QJsonValue(2));
+    for (const char* member : {"reads", "answer", "cause"}) {
+        const QJsonArray rows = m.value(QLatin1String(member)).toArray();
+        ASSERT_EQ(rows.size(), 1) << member;
+        EXPECT_EQ(rows.at(0).toArray().size(), 2) << member;
+    }
 }
 
 }  // namespace

@@ -275,5 +275,132 @@ TEST(FeasibilityMap, FixedLensFailsFarOnPixelsAndNearOnAngles)
     EXPECT_EQ(fixed->at(0, 3).status, CellStatus::pass);
 }
 
+// ---- the answer per cell ----
+
+// The shipped typical profile as kadrion-calc --profile basic reads it, on a 1920 x 1080 IP
+// camera at 60 km/h, every other setting its default (the automatic shutter among them).
+CheckSettings typicalSettings()
+{
+    CheckSettings s;
+    s.profile.id = "basic";
+    s.profile.setRule(RuleId::minCharPx, RuleLimit{15, {}});
+    s.profile.setRule(RuleId::minStrokePx, RuleLimit{2, {}});
+    s.profile.setRule(RuleId::maxVerticalDeg, RuleLimit{30, {}});
+    s.profile.setRule(RuleId::maxHorizontalDeg, RuleLimit{30, {}});
+    s.profile.setRule(RuleId::maxBlurPx, RuleLimit{2, {}});
+    s.profile.setRule(RuleId::minFrames, RuleLimit{3, {}});
+    s.plate = PlateStandard{"ru", "ru", 0.520, 0.112, 0.058, 0.009, 30.0};
+    return s;
+}
+
+RecalcInput hdInput()
+{
+    RecalcInput input = defaultInput();
+    input.inputs.cameraWText = "1920";
+    input.inputs.cameraHText = "1080";
+    input.inputs.cameraTypeIndex = 1;
+    input.inputs.vText = "60";
+    return input;
+}
+
+// One cell centred on (H, L): whole metres on a 2 m step are typed as they are.
+MapGrid cellAround(int H, int L)
+{
+    MapGrid g;
+    g.hFrom = H - 1;
+    g.hTo = H + 1;
+    g.lFrom = L - 1;
+    g.lTo = L + 1;
+    g.rows = 1;
+    g.columns = 1;
+    return g;
+}
+
+struct AnswerCase {
+    const char* name;
+    int H, L;
+    CellAnswer answer;
+    CellStatus status;
+    double frames;
+    const char* causeKey;     // nullptr: read
+    bool stretch;             // not read: a stretch there is, too short
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* os)
+{
+    *os << c.name << " H=" << c.H << " L=" << c.L;
+}
+
+class MapAnswerTest : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(MapAnswerTest, IsTheChecksAnswerForTheCell)
+{
+    const AnswerCase& c = GetParam();
+    const auto m = computeFeasibilityMap(hdInput(), typicalSettings(), cellAround(c.H, c.L), {}, 1);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->needed, 3.0);
+    const MapCell& cell = m->at(0, 0);
+    EXPECT_EQ(cell.answer(), c.answer) << cellAnswerKey(cell.answer()) << " " << cell.message;
+    EXPECT_EQ(cell.reads, c.answer == CellAnswer::reads);
+    EXPECT_EQ(cell.status, c.status) << cellStatusKey(cell.status);
+    EXPECT_EQ(cell.needed, 3.0);
+    EXPECT_EQ(cell.frames, c.frames);
+    EXPECT_EQ(cell.stretch, c.stretch);
+    if (c.causeKey) {
+        ASSERT_NE(cell.causeKey, nullptr);
+        EXPECT_STREQ(cell.causeKey, c.causeKey);
+        ASSERT_TRUE(cell.cause);
+        EXPECT_EQ(cell.cause->cause, UnreadableCause::rule);
+    } else {
+        EXPECT_EQ(cell.causeKey, nullptr) << cell.causeKey;
+        EXPECT_FALSE(cell.cause);
+    }
+
+    // The same as the checks of one pass with those two values typed.
+    RecalcInput single = hdInput();
+    single.inputs.hStandText = std::to_string(c.H);
+    single.inputs.lText = std::to_string(c.L);
+    const RecalcResult pass = recalculate(single);
+    ASSERT_TRUE(pass.ok);
+    const CheckResult checks = runInstallerChecks(pass.record, pass.dialogRecord, typicalSettings());
+    EXPECT_EQ(cell.reads, checks.answer.reads);
+    EXPECT_EQ(cell.frames, checks.answer.frames);
+    EXPECT_EQ(cell.needed, checks.answer.needed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, MapAnswerTest,
+    testing::Values(
+        // The first-run plan: read with 15 of 3 images, while the character height fails at the
+        // planned zone's far point (14.97 px against 15): a failing rule, yet read.
+        AnswerCase{"read while a rule fails far", 4, 20, CellAnswer::reads, CellStatus::fail, 15, nullptr, false},
+        AnswerCase{"read with the least images", 2, 5, CellAnswer::reads, CellStatus::fail, 3, nullptr, false},
+        // Looking down at 39.8 degrees where the plate is best: no stretch at all.
+        AnswerCase{"too steep everywhere", 10, 12, CellAnswer::no, CellStatus::fail, 0, "maxVerticalDeg", false},
+        // 10.4-11.7 m reads for 2 images; just beyond it the plate is seen at 30.1 degrees.
+        AnswerCase{"a stretch too short", 6, 9, CellAnswer::no, CellStatus::fail, 2, "maxVerticalDeg", true}),
+    [](const testing::TestParamInfo<AnswerCase>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST(FeasibilityMap, AnInvalidCellHasNoAnswer)
+{
+    // H = 14, L = 3: the pass refuses the values.
+    const auto m = computeFeasibilityMap(defaultInput(), basicSettings(), roundGrid(), {}, 2);
+    ASSERT_TRUE(m);
+    const MapCell& cell = m->at(6, 0);
+    EXPECT_EQ(cell.answer(), CellAnswer::invalid);
+    EXPECT_FALSE(cell.reads);
+    EXPECT_EQ(cell.causeKey, nullptr);
+    EXPECT_STREQ(cellAnswerKey(CellAnswer::reads), "reads");
+    EXPECT_STREQ(cellAnswerKey(CellAnswer::no), "no");
+    EXPECT_STREQ(cellAnswerKey(CellAnswer::invalid), "invalid");
+    // Without a count in the profile, one image is enough.
+    EXPECT_EQ(m->needed, 1.0);
+}
+
 }  // namespace
 }  // namespace kadrion

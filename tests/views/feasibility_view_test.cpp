@@ -14,8 +14,10 @@
 #include <memory>
 #include <new>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "default_inputs.h"
 #include "feasibility_view.h"
@@ -364,18 +366,19 @@ TEST(MapTitle, NamesTheLensTheShutterTheFrameRateAndTheProfile)
     EXPECT_EQ(mapTitleText(fo, s).toStdString(), "Объектив 2.8–12 мм; выдержка 1/500 с; 12.5 кадр/с; профиль «Мягкий»");
 }
 
-TEST(MapToolTip, NamesHLFocalTheReadableStretchAndTheWorstRuleOrTheMessage)
+TEST(MapToolTip, NamesTheAnswerHLFocalTheReadableStretchAndTheWorstRuleOrTheMessage)
 {
     const auto m = computeFeasibilityMap(hdRun(), fixedLensSettings(), roundGrid(), {}, 1);
     ASSERT_TRUE(m);
     // H 2, L 33: the 12 mm lens still reads a stretch nearer, but the far point has too few pixels.
-    // The stretch is sharp as far as the spot stays within the stroke: 14.3 m, 51 frames at 25 km/h.
+    // The stretch is sharp as far as the spot stays within the stroke: 14.3 m, 51 frames at 25 km/h;
+    // the lenient rules ask for no count, so one image is enough and the plates are read.
     EXPECT_EQ(cellToolTip(*m, 0, 15).toStdString(),
-              "H = 2 м, L = 33 м\nF = 12.0 мм\nЧитаемый участок 14.3 м: 51 кадр\n"
+              "Номера читаются: 51 кадр (нужно 1)\nH = 2 м, L = 33 м\nF = 12.0 мм\nЧитаемый участок 14.3 м: 51 кадр\n"
               "не выполнено: Высота символа 6.4 пикс (не менее 10.0 пикс)");
     // H 2, L 15: a pass; the first rule in table order is the one named.
     EXPECT_EQ(cellToolTip(*m, 0, 6).toStdString(),
-              "H = 2 м, L = 15 м\nF = 12.0 мм\nЧитаемый участок 17.7 м: 63 кадра\n"
+              "Номера читаются: 63 кадра (нужно 1)\nH = 2 м, L = 15 м\nF = 12.0 мм\nЧитаемый участок 17.7 м: 63 кадра\n"
               "норма: Высота символа 14.0 пикс (не менее 10.0 пикс)");
     const QString invalid = cellToolTip(*m, 6, 0);
     EXPECT_TRUE(invalid.startsWith(QStringLiteral("H = 14 м, L = 3 м\n"))) << invalid.toStdString();
@@ -407,6 +410,241 @@ TEST(MapToolTip, WorstValueNeverCrossesItsLimit)
         << cellToolTip(m, 0, 1).toStdString();
 }
 
+// ---- the answer painted ----
+
+// A map of one row built by hand: each cell as given, the grid H 1..15, L 2..60.
+FeasibilityMap handMap(double needed, std::vector<MapCell> cells)
+{
+    FeasibilityMap m;
+    m.grid.rows = 1;
+    m.grid.columns = int(cells.size());
+    m.needed = needed;
+    m.cells = std::move(cells);
+    return m;
+}
+
+MapCell readCell(double frames, double needed)
+{
+    MapCell c;
+    c.status = CellStatus::fail;    // a rule may fail while the plates are read
+    c.reads = true;
+    c.frames = frames;
+    c.needed = needed;
+    c.focalM = 0.012;
+    return c;
+}
+
+MapCell unreadCell(double frames, bool stretch)
+{
+    MapCell c;
+    c.status = CellStatus::fail;
+    c.needed = 3;
+    c.frames = frames;
+    c.focalM = 0.012;
+    c.causeKey = "maxVerticalDeg";
+    c.cause = Unreadable{UnreadableCause::rule, RuleId::maxVerticalDeg};
+    c.stretch = stretch;
+    return c;
+}
+
+QImage paintedMap(const FeasibilityMap& m, QSize size = {560, 260})
+{
+    MapPicture picture;
+    picture.map = std::make_shared<const FeasibilityMap>(m);
+    picture.grid = m.grid;
+    return renderFeasibilityMap(picture, size);
+}
+
+QPoint cellCentre(QSize size, const MapGrid& g, int row, int column)
+{
+    const QRect plot = mapLayout(QRect(QPoint(0, 0), size)).plot;
+    return {plot.left() + int((column + 0.5) * plot.width() / g.columns),
+            plot.bottom() + 1 - int((row + 0.5) * plot.height() / g.rows)};
+}
+
+struct ShadeCase {
+    const char* name;
+    double needed;
+    double frames;
+    QRgb colour;
+};
+void PrintTo(const ShadeCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr QRgb lightGreen = qRgb(175, 225, 160);
+constexpr QRgb mediumGreen = qRgb(110, 185, 110);
+constexpr QRgb darkGreen = qRgb(40, 130, 60);
+
+class MapShade : public ::testing::TestWithParam<ShadeCase> {};
+
+// A read cell is plain green, whatever its rules say, in the shade of its images against those
+// needed: [needed, 2 needed) light, [2 needed, 4 needed) medium, from 4 needed dark.
+TEST_P(MapShade, ReadCellsArePaintedByTheirImages)
+{
+    const ShadeCase& c = GetParam();
+    const FeasibilityMap m = handMap(c.needed, {readCell(c.frames, c.needed)});
+    const QImage image = paintedMap(m);
+    const QPoint at = cellCentre(image.size(), m.grid, 0, 0);
+    // Plain: the colour over the whole cell, no pattern anywhere near its centre.
+    for (int dx = -6; dx <= 6; ++dx)
+        for (int dy = -6; dy <= 6; ++dy)
+            ASSERT_EQ(image.pixel(at + QPoint(dx, dy)), c.colour)
+                << qRed(image.pixel(at + QPoint(dx, dy))) << "," << qGreen(image.pixel(at + QPoint(dx, dy))) << ","
+                << qBlue(image.pixel(at + QPoint(dx, dy)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapShade,
+    ::testing::Values(ShadeCase{"ThreeNeededThree", 3, 3, lightGreen}, ShadeCase{"ThreeNeededFive", 3, 5, lightGreen},
+                      ShadeCase{"ThreeNeededSix", 3, 6, mediumGreen}, ShadeCase{"ThreeNeededEleven", 3, 11, mediumGreen},
+                      ShadeCase{"ThreeNeededTwelve", 3, 12, darkGreen}, ShadeCase{"ThreeNeededFifteen", 3, 15, darkGreen},
+                      ShadeCase{"OneNeededOne", 1, 1, lightGreen}, ShadeCase{"OneNeededTwo", 1, 2, mediumGreen},
+                      ShadeCase{"OneNeededThree", 1, 3, mediumGreen}, ShadeCase{"OneNeededFour", 1, 4, darkGreen},
+                      // Half images: the shades start at whole counts, 3, 5 and 10.
+                      ShadeCase{"TwoAndAHalfNeededFour", 2.5, 4, lightGreen},
+                      ShadeCase{"TwoAndAHalfNeededFive", 2.5, 5, mediumGreen},
+                      ShadeCase{"TwoAndAHalfNeededTen", 2.5, 10, darkGreen}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Not read: red crossed by black; invalid: grey dotted; each whatever its rules' status says.
+TEST(MapCells, NotReadIsCrossedRedAndInvalidDottedGrey)
+{
+    MapCell passing = unreadCell(0, false);
+    passing.status = CellStatus::pass;      // every rule within its limit, yet no stretch read
+    MapCell invalid;
+    invalid.message = "нет";
+    const FeasibilityMap m = handMap(3, {passing, invalid});
+    const QImage image = paintedMap(m);
+    const auto colours = [&](int column) {
+        std::set<QRgb> seen;
+        const QPoint at = cellCentre(image.size(), m.grid, 0, column);
+        for (int dx = -8; dx <= 8; ++dx)
+            for (int dy = -8; dy <= 8; ++dy)
+                seen.insert(image.pixel(at + QPoint(dx, dy)));
+        return seen;
+    };
+    const std::set<QRgb> red = colours(0);
+    EXPECT_TRUE(red.count(qRgb(225, 95, 85))) << red.size();
+    EXPECT_GE(red.size(), 2u);      // the pattern over it
+    for (QRgb c : red)
+        EXPECT_NE(qGreen(c), 225) << "no green in a cell not read";
+    const std::set<QRgb> grey = colours(1);
+    EXPECT_TRUE(grey.count(qRgb(200, 200, 200)));
+    EXPECT_GE(grey.size(), 2u);
+}
+
+struct LegendCase {
+    const char* name;
+    double needed;
+    std::vector<const char*> texts;
+};
+void PrintTo(const LegendCase& c, std::ostream* os) { *os << c.name; }
+
+class MapLegendTexts : public ::testing::TestWithParam<LegendCase> {};
+
+TEST_P(MapLegendTexts, NameTheShadesWithTheirCounts)
+{
+    const LegendCase& c = GetParam();
+    const MapLayout layout = mapLayout(QRect(0, 0, 1600, 400));
+    QImage image(16, 16, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const std::vector<MapLegendEntry> entries = mapLegend(layout, painter.fontMetrics(), c.needed, true);
+    std::vector<std::string> texts;
+    for (const MapLegendEntry& e : entries)
+        texts.push_back(e.text.toStdString());
+    EXPECT_EQ(texts, std::vector<std::string>(c.texts.begin(), c.texts.end()));
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries[0].look, CellLook::no);
+    EXPECT_EQ(entries[1].look, CellLook::few);
+    EXPECT_EQ(entries[2].look, CellLook::more);
+    EXPECT_EQ(entries[3].look, CellLook::many);
+    EXPECT_EQ(entries[4].look, CellLook::invalid);
+    EXPECT_FALSE(entries[5].look);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapLegendTexts,
+    ::testing::Values(
+        LegendCase{"Three", 3,
+                   {"не читаются", "читаются: 3–5 кадров", "6–11", "12 и больше", "расчёт невозможен", "текущие H, L"}},
+        LegendCase{"One", 1, {"не читаются", "читаются: 1 кадр", "2–3", "4 и больше", "расчёт невозможен", "текущие H, L"}},
+        LegendCase{"Two", 2, {"не читаются", "читаются: 2–3 кадра", "4–7", "8 и больше", "расчёт невозможен", "текущие H, L"}},
+        LegendCase{"TwoAndAHalf", 2.5,
+                   {"не читаются", "читаются: 3–4 кадра", "5–9", "10 и больше", "расчёт невозможен", "текущие H, L"}},
+        LegendCase{"TwentyOne", 21,
+                   {"не читаются", "читаются: 21–41 кадр", "42–83", "84 и больше", "расчёт невозможен", "текущие H, L"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MapLegendTexts, WithoutTheCurrentPositionTheMarkIsLeftOut)
+{
+    const MapLayout layout = mapLayout(QRect(0, 0, 1600, 400));
+    QImage image(16, 16, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const std::vector<MapLegendEntry> entries = mapLegend(layout, painter.fontMetrics(), 3, false);
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries.back().text.toStdString(), "расчёт невозможен");
+}
+
+// Every entry whole, inside the legend, the legend below the axis name and inside the area, and
+// entries on one line apart.
+void expectLegendFits(const MapLayout& layout, const QFontMetrics& fm, double needed)
+{
+    const std::vector<MapLegendEntry> entries = mapLegend(layout, fm, needed, true);
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_GT(layout.legend.top(), layout.plot.bottom() + 2 * fm.height());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const MapLegendEntry& e = entries[i];
+        SCOPED_TRACE(e.text.toStdString());
+        EXPECT_FALSE(e.text.contains(QChar(0x2026)));
+        EXPECT_GE(e.label.width(), fm.horizontalAdvance(e.text));
+        EXPECT_TRUE(layout.legend.contains(e.mark));
+        EXPECT_TRUE(layout.legend.contains(e.label));
+        EXPECT_GE(e.label.height(), fm.height());
+        if (i > 0 && entries[i - 1].label.top() == e.label.top())
+            EXPECT_LT(entries[i - 1].label.right(), e.mark.left());
+    }
+}
+
+// The panel's width and kadrion-calc's picture take two lines; a wide panel one.
+TEST(MapLegendFit, TheLegendTakesTwoLinesWhereOneIsTooNarrow)
+{
+    const struct {
+        QSize size;
+        int lines;
+    } cases[] = {{{560, 260}, 2}, {{560, 400}, 2}, {{640, 440}, 2}, {{1400, 500}, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size.width());
+        const MapLayout layout = mapLayout(QRect(QPoint(0, 0), c.size));
+        EXPECT_EQ(layout.legendLines, c.lines);
+        EXPECT_LE(layout.legend.bottom(), c.size.height() - 1);
+        QImage image(c.size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        for (double needed : {1.0, 3.0, 10.0})
+            expectLegendFits(layout, painter.fontMetrics(), needed);
+    }
+    // The swatches are painted where the legend says: the dark green's middle.
+    const FeasibilityMap m = handMap(3, {readCell(3, 3)});
+    const QImage image = paintedMap(m, {640, 440});
+    QPainter painter;
+    QImage probe(16, 16, QImage::Format_RGB32);
+    painter.begin(&probe);
+    const auto entries = mapLegend(mapLayout(QRect(0, 0, 640, 440)), painter.fontMetrics(), 3, false);
+    painter.end();
+    EXPECT_EQ(image.pixel(entries[3].mark.center()), darkGreen);
+    EXPECT_EQ(image.pixel(entries[1].mark.center()), lightGreen);
+}
+
+TEST(MapToolTip, ANotReadCellNamesWhy)
+{
+    const FeasibilityMap m = handMap(3, {unreadCell(0, false), unreadCell(2, true), readCell(6, 3)});
+    EXPECT_EQ(cellToolTip(m, 0, 0).section(QLatin1Char('\n'), 0, 0).toStdString(),
+              "Номера не читаются: нарушено правило «Угол по вертикали»");
+    EXPECT_EQ(cellToolTip(m, 0, 1).section(QLatin1Char('\n'), 0, 0).toStdString(),
+              "Номера не читаются: 2 кадра (нужно 3); на краю участка нарушено правило «Угол по вертикали»");
+    EXPECT_EQ(cellToolTip(m, 0, 2).section(QLatin1Char('\n'), 0, 0).toStdString(), "Номера читаются: 6 кадров (нужно 3)");
+    // Then H and L as before.
+    EXPECT_TRUE(cellToolTip(m, 0, 1).section(QLatin1Char('\n'), 1, 1).startsWith(QStringLiteral("H = 8 м, L = ")));
+}
+
 class MapEnglish : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(i18n::setLanguage(i18n::Language::english), QString()); }
@@ -433,7 +671,8 @@ TEST_F(MapEnglish, TitleAndToolTipInEnglishWithTheProfilesEnglishName)
     const auto m = computeFeasibilityMap(hdRun(), fixedLensSettings(), roundGrid(), {}, 1);
     ASSERT_TRUE(m);
     // The cell of the Russian tooltip test: H 2, L 33, the character height 6.4 against 10.
-    const QString tip = cellToolTip(*m, 0, 15);
+    // After the answer's line.
+    const QString tip = cellToolTip(*m, 0, 15).section(QLatin1Char('\n'), 1);
     EXPECT_TRUE(tip.startsWith(QStringLiteral("H = 2 m, L = 33 m\nF = 12.0 mm\nReadable stretch 14.3 m: ")))
         << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral(" 6.4 "))) << tip.toStdString();
@@ -442,7 +681,7 @@ TEST_F(MapEnglish, TitleAndToolTipInEnglishWithTheProfilesEnglishName)
 }
 
 // The map's words fit the panel at the size it asks for (560 x 260) in English: the axis names
-// within the plot, the legend within the panel's width.
+// within the plot; the legend's entries whole, in the panel, on its lines and apart.
 TEST_F(MapEnglish, TheAxisNamesAndTheLegendFitThePanel)
 {
     const QSize smallest = FeasibilityMapView().sizeHint();
@@ -452,12 +691,7 @@ TEST_F(MapEnglish, TheAxisNamesAndTheLegendFitThePanel)
     const QFontMetrics fm = painter.fontMetrics();
     EXPECT_LE(fm.horizontalAdvance(QStringLiteral("L, m - distance from the pole to the plate")), layout.plot.width());
     EXPECT_LE(fm.horizontalAdvance(QStringLiteral("H, m - camera height")), layout.plot.height());
-    // As the legend lays itself out: swatch, gap, word, gap per status; then the mark and its words.
-    int x = layout.legend.left();
-    for (CellStatus st : {CellStatus::pass, CellStatus::marginal, CellStatus::fail, CellStatus::invalid})
-        x += 22 + fm.horizontalAdvance(QString::fromStdString(cellStatusText(st))) + 10;
-    x += 20 + fm.horizontalAdvance(QStringLiteral("current H, L"));
-    EXPECT_LE(x, smallest.width());
+    expectLegendFits(layout, fm, 3);
 }
 
 }  // namespace
