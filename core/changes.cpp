@@ -539,13 +539,12 @@ private:
         const std::optional<FeasibilityMap> map = computeFeasibilityMap(base.input, base.settings, grid_, stop_);
         if (!map)
             return std::nullopt;
-        const double needed = current_.answer.needed;
         std::optional<std::pair<int, int>> best;
         double bestDistance = std::numeric_limits<double>::infinity();
         for (int r = 0; r < grid_.rows; ++r)
             for (int col = 0; col < grid_.columns; ++col) {
                 const MapCell& cell = map->at(r, col);
-                if (cell.status == CellStatus::invalid || !(cell.readableM > 0) || cell.frames < needed)
+                if (!cell.reads)
                     continue;
                 const double d = std::hypot(map->grid.hAt(r) - *h, map->grid.lAt(col) - *l);
                 if (d < bestDistance) {
