@@ -85,6 +85,85 @@
     </message>
 </context>
 <context>
+    <name>Changes</name>
+    <message>
+        <source>%1–%2 м, %3</source>
+        <translation>%1–%2 m, %3</translation>
+    </message>
+    <message>
+        <source>%1 и %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 мм</source>
+        <translation>%1 mm</translation>
+    </message>
+    <message>
+        <source>%1–%2 мм</source>
+        <translation>%1–%2 mm</translation>
+    </message>
+    <message>
+        <source>от %1 мм</source>
+        <translation>from %1 mm</translation>
+    </message>
+    <message>
+        <source>до %1 мм</source>
+        <translation>up to %1 mm</translation>
+    </message>
+    <message>
+        <source>Фокусное расстояние: выставить %1 (при %2 мм: %3)</source>
+        <translation>Focal length: set %1 (at %2 mm: %3)</translation>
+    </message>
+    <message>
+        <source>Нужен другой объектив: фокусное расстояние %1 (при %2 мм: %3)</source>
+        <translation>Another lens is needed: focal length %1 (at %2 mm: %3)</translation>
+    </message>
+    <message>
+        <source>Ни одно изменение одного или двух параметров не даёт чтения: для этого места нужна другая камера.</source>
+        <translation>No change of one or two settings makes the plates read: this site needs another camera.</translation>
+    </message>
+    <message>
+        <source>выдержка авто (%1 с)</source>
+        <translation>automatic shutter (%1 s)</translation>
+    </message>
+    <message>
+        <source>выдержка %1 с</source>
+        <translation>shutter %1 s</translation>
+    </message>
+    <message>
+        <source>фокусное расстояние %1 мм</source>
+        <translation>focal length %1 mm</translation>
+    </message>
+    <message>
+        <source>диафрагма %1</source>
+        <translation>aperture %1</translation>
+    </message>
+    <message>
+        <source>фокусировка на оптимальную точку</source>
+        <translation>focus on the optimum point</translation>
+    </message>
+    <message>
+        <source>фокусировка на %1 м</source>
+        <translation>focus at %1 m</translation>
+    </message>
+    <message>
+        <source>высота камеры H = %1 м</source>
+        <translation>mounting height H = %1 m</translation>
+    </message>
+    <message>
+        <source>расстояние L = %1 м</source>
+        <translation>distance L = %1 m</translation>
+    </message>
+</context>
+<context>
     <name>CheckData</name>
     <message>
         <source>не закрыт объект (нет «}»)</source>

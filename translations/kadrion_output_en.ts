@@ -339,6 +339,10 @@
         <source>Выдержка %1 с (расчётная)</source>
         <translation>Shutter %1 s (as calculated)</translation>
     </message>
+    <message>
+        <source>Что изменить:</source>
+        <translation>What to change:</translation>
+    </message>
 </context>
 <context>
     <name>CliLaneOptions</name>
@@ -1079,6 +1083,10 @@ with --batch: in at least one row), 2 - command line error,
     <message>
         <source>Отчёт не сохранен!</source>
         <translation>Report not saved!</translation>
+    </message>
+    <message>
+        <source>Чтобы номера читались:</source>
+        <translation>For the plates to be read:</translation>
     </message>
 </context>
 <context>

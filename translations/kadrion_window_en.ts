@@ -242,6 +242,44 @@
         <source>авто</source>
         <translation>auto</translation>
     </message>
+    <message numerus="yes">
+        <source>%n кадров</source>
+        <translation>
+            <numerusform>%n frame</numerusform>
+            <numerusform>%n frames</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1–%n кадров</source>
+        <translation>
+            <numerusform>%1–%n frame</numerusform>
+            <numerusform>%1–%n frames</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>не читаются</source>
+        <translation>not read</translation>
+    </message>
+    <message>
+        <source>читаются: %1</source>
+        <translation>read: %1</translation>
+    </message>
+    <message>
+        <source>%1 и больше</source>
+        <translation>%1 or more</translation>
+    </message>
+    <message>
+        <source>Номера читаются: %1 (нужно %2)</source>
+        <translation>Plates are read: %1 (%2 needed)</translation>
+    </message>
+    <message>
+        <source>Номера не читаются: %1 (нужно %2); на краю участка %3</source>
+        <translation>Plates are not read: %1 (%2 needed); at the stretch&apos;s end %3</translation>
+    </message>
+    <message>
+        <source>Номера не читаются: %1</source>
+        <translation>Plates are not read: %1</translation>
+    </message>
 </context>
 <context>
     <name>FrontView</name>
@@ -469,6 +507,29 @@ kadrion-calc --help.
     <message>
         <source>Проверка установки (F2)</source>
         <translation>Installation checks (F2)</translation>
+    </message>
+</context>
+<context>
+    <name>kadrion::ChangesPanel</name>
+    <message>
+        <source>Что изменить:</source>
+        <translation>What to change:</translation>
+    </message>
+    <message>
+        <source>Ищу, что изменить...</source>
+        <translation>Looking for what to change...</translation>
+    </message>
+    <message>
+        <source>Изменений, при которых номера читаются, не найдено.</source>
+        <translation>No change that makes the plates read was found.</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Применить: %1</source>
+        <translation>Apply: %1</translation>
     </message>
 </context>
 <context>
