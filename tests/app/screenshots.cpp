@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+#include "changes_panel.h"
 #include "checks_window.h"
 #include "feasibility_view.h"
 #include "kadrion_dlg.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     if (dlg.mapView())
         dlg.mapView()->waitForMap();
+    checks->changesPanel()->waitForChanges();
     // No text cursor or selected field in the pictures.
     if (QWidget* focused = QApplication::focusWidget())
         focused->clearFocus();
