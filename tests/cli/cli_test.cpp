@@ -2166,3 +2166,58 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// What to change, typed back on the command line: each change's own options, put in place of the
+// same options of the run, give a run whose answer reads with the images the change promised.
+TEST(ChecksChanges, EachChangesOptionsTypedBackRead)
+{
+    const std::vector<QStringList> plans{
+        {"--ip", "--width", "1920", "--height", "1080", "--H", "4", "--L", "20", "--V", "60", "--profile", "basic",
+         "--shutter", "1/265"},
+        {"--ip", "--width", "2560", "--height", "720", "--H", "8", "--L", "20", "--V", "90", "--profile", "strict",
+         "--lens", "5-50", "--aperture", "8"},
+        {"--profile", "basic", "--lens", "2.8-12"},
+    };
+    for (const QStringList& plan : plans) {
+        SCOPED_TRACE(plan.join(QLatin1Char(' ')).toStdString());
+        const CalcRun run = runCalc(QStringList{"--json"} + plan);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const QJsonObject checks = parseJson(run.out).value(QLatin1String("checks")).toObject();
+        EXPECT_EQ(checks.value(QLatin1String("answer")).toObject().value(QLatin1String("reads")), QJsonValue(false));
+        const QJsonArray changes = checks.value(QLatin1String("changes")).toArray();
+        ASSERT_FALSE(changes.isEmpty());
+        for (const QJsonValue& v : changes) {
+            const QJsonObject change = v.toObject();
+            SCOPED_TRACE(change.value(QLatin1String("text")).toString().toStdString());
+            EXPECT_EQ(change.value(QLatin1String("reads")), QJsonValue(true));
+            const QJsonArray args = change.value(QLatin1String("args")).toArray();
+            ASSERT_EQ(args.size() % 2, 0);
+            QStringList typed = plan;
+            for (qsizetype i = 0; i < args.size(); i += 2) {
+                const QString option = args[i].toString();
+                if (const qsizetype at = typed.indexOf(option); at >= 0)
+                    typed.remove(at, 2);
+                typed << option << args[i + 1].toString();
+            }
+            const CalcRun again = runCalc(QStringList{"--json"} + typed);
+            ASSERT_EQ(again.exitCode, 0) << again.err;
+            const QJsonObject answer =
+                parseJson(again.out).value(QLatin1String("checks")).toObject().value(QLatin1String("answer")).toObject();
+            EXPECT_EQ(answer.value(QLatin1String("reads")), QJsonValue(true)) << typed.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(answer.value(QLatin1String("frames")), change.value(QLatin1String("frames")));
+        }
+    }
+    // The shapes the JSON gives: a single lever with its value and text; the focal length with its
+    // range and whether it is inside the lens mounted.
+    const CalcRun run = runCalc({"--json", "--profile", "basic", "--lens", "2.8-12"});
+    const QJsonArray changes = parseJson(run.out).value(QLatin1String("checks")).toObject().value(QLatin1String("changes")).toArray();
+    ASSERT_EQ(changes.size(), 1);
+    const QJsonObject focal = changes[0].toObject();
+    EXPECT_EQ(focal.value(QLatin1String("lever")), QJsonValue("focal"));
+    EXPECT_EQ(focal.value(QLatin1String("withinLens")), QJsonValue(false));
+    EXPECT_EQ(focal.value(QLatin1String("typed")), QJsonValue("40.1"));
+    EXPECT_NEAR(focal.value(QLatin1String("value")).toDouble(), 0.0401, 1e-12);
+    EXPECT_NEAR(focal.value(QLatin1String("from")).toDouble(), 0.0401, 1e-12);
+    EXPECT_NEAR(focal.value(QLatin1String("to")).toDouble(), 0.1272, 1e-12);
+    EXPECT_EQ(focal.value(QLatin1String("args")), QJsonValue(QJsonArray{"--lens", "40.1"}));
+}
