@@ -1316,10 +1316,19 @@ std::optional<InstalledCamera> installedCamera(const CalcRecord& computed, const
                                                const CheckSettings& settings)
 {
     InstalledCamera cam;
-    cam.width = typed.cameraW;
-    cam.rows = typed.cameraH;
-    const SensorSize sensor = sensorSizeFor(cam.width, cam.rows, typed.matrixType);
-    if (!(sensor.width > 0) || !(sensor.height > 0))
+    cam.width = settings.resolution ? (*settings.resolution)[0] : typed.cameraW;
+    cam.rows = settings.resolution ? (*settings.resolution)[1] : typed.cameraH;
+    // The plan's sensor, for its own resolution: what its focal length was chosen for.
+    const SensorSize planned = sensorSizeFor(typed.cameraW, typed.cameraH, typed.matrixType);
+    SensorSize sensor = settings.resolution ? sensorSizeFor(cam.width, cam.rows, typed.matrixType) : planned;
+    if (settings.pixelM) {
+        sensor = SensorSize{(*settings.pixelM)[0] * cam.width, (*settings.pixelM)[1] * cam.rows};
+        cam.ownSensor = true;
+    } else if (settings.sensorM) {
+        sensor = SensorSize{(*settings.sensorM)[0], (*settings.sensorM)[1]};
+        cam.ownSensor = true;
+    }
+    if (!(sensor.width > 0) || !(sensor.height > 0) || !std::isfinite(sensor.width) || !std::isfinite(sensor.height))
         return std::nullopt;
     cam.sensorWidth = sensor.width;
     cam.sensorHeight = sensor.height;
@@ -1330,6 +1339,9 @@ std::optional<InstalledCamera> installedCamera(const CalcRecord& computed, const
                                    std::numeric_limits<double>::max());
     // In Fo mode the lens the plan names is Fo itself.
     cam.focalPlan = computed.enableScaleCalc != 0 && computed.F0 > 0 ? computed.F0 : computed.F;
+    // On another sensor the plan's lens is the one that keeps the plan's horizontal field.
+    if (planned.width > 0 && sensor.width != planned.width)
+        cam.focalPlan *= sensor.width / planned.width;
     switch (settings.lens.kind) {
     case LensKind::plan: cam.focalLength = cam.focalPlan; break;
     case LensKind::fixed: cam.focalLength = settings.lens.minM; break;

@@ -140,6 +140,17 @@ struct CheckSettings {
     std::optional<ScanMode> scan;             // interlaced for an analog image height, else progressive
     std::optional<double> illuminatorOffsetM; // illuminator to lens; empty: observation angle not known
     bool planShutter = false;                 // without a typed shutter: the pass's computed exposure
+
+    // The installed camera's own sensor and pixels, when it is not the plan's: its resolution
+    // (empty: as typed in the main window), and its pixel size or its active area, metres across
+    // and down (the pixel size wins; neither: the plan's format for that resolution).
+    std::optional<std::array<int, 2>> resolution = {};
+    std::optional<std::array<double, 2>> pixelM = {};
+    std::optional<std::array<double, 2>> sensorM = {};
+    // A rolling shutter's readout of the whole frame, seconds; empty or 0: a global shutter.
+    std::optional<double> readoutS = {};
+    // The shortest exposure the camera makes; the automatic shutter never goes below it.
+    std::optional<double> shortestShutterS = {};
 };
 
 // Where the shutter the checks use comes from: the longest that keeps the motion blur within the
@@ -169,7 +180,9 @@ struct InstalledCamera {
     double fps = 0;                 // frames a second
     double imagesPerSecond = 0;     // what the recognizer gets: fields for an interlaced camera
     double focalLength = 0;         // F installed, m
-    double focalPlan = 0;           // F of the pass, m
+    double focalPlan = 0;           // F of the pass, m; on another sensor than the plan's, the F
+                                    // giving the plan's horizontal field on it
+    bool ownSensor = false;         // the sensor is the camera's own, not the plan's format
     double sensorWidth = 0;         // m, for the typed resolution with Fo mode off
     double sensorHeight = 0;
     double pitchH = 0;              // sensorWidth / width
