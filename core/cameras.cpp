@@ -10,7 +10,31 @@ namespace {
 // Places a zoom is tried at across its range, on a log scale, beside where it sets itself.
 constexpr int zoomSamples = 24;
 
+// Read first; then more images, a longer stretch, a cause nearer its bound.
+bool ahead(const CameraRank& a, const CameraRank& b)
+{
+    if (a.answer.reads != b.answer.reads)
+        return a.answer.reads;
+    if (a.answer.frames != b.answer.frames)
+        return a.answer.frames > b.answer.frames;
+    if (a.readableM != b.readableM)
+        return a.readableM > b.readableM;
+    return a.closeness > b.closeness;
+}
+
 }  // namespace
+
+double causeCloseness(const CheckAnswer& answer)
+{
+    if (!answer.cause || !answer.causeValue || !answer.causeLimit || !(*answer.causeValue > 0) || !(*answer.causeLimit > 0))
+        return 0;
+    RuleSense sense = RuleSense::atMost;    // a blur spot, a distance
+    if (answer.cause->cause == UnreadableCause::rule && answer.cause->rule)
+        sense = ruleInfo(*answer.cause->rule).sense;
+    const double share = sense == RuleSense::atLeast ? *answer.causeValue / *answer.causeLimit
+                                                     : *answer.causeLimit / *answer.causeValue;
+    return std::clamp(share, 0.0, 1.0);
+}
 
 double apertureAt(const CameraModel& model, double focalM)
 {
@@ -63,38 +87,23 @@ std::vector<CameraRank> rankCameras(const RecalcInput& input, const CheckSetting
         const std::optional<InstalledCamera> cam = installedCamera(pass.record, pass.dialogRecord, s);
         if (!cam)
             continue;
-        CameraRank best{model.id, cam->focalLength, {}, 0};
-        {
-            const CheckResult r = run(cam->focalLength, false);
-            best.answer = r.answer;
-            best.readableM = r.readable.length;
-        }
-        const auto better = [](const CheckResult& r, const CameraRank& than) {
-            if (r.answer.reads != than.answer.reads)
-                return r.answer.reads;
-            if (r.answer.frames != than.answer.frames)
-                return r.answer.frames > than.answer.frames;
-            return r.readable.length > than.readableM;
+        const auto rankOf = [&](double focalM, const CheckResult& r) {
+            return CameraRank{model.id, focalM, r.answer, r.readable.length, causeCloseness(r.answer)};
         };
+        CameraRank best = rankOf(cam->focalLength, run(cam->focalLength, false));
         if (model.lens.kind == LensKind::varifocal && model.lens.maxM > model.lens.minM) {
             const double ratio = std::pow(model.lens.maxM / model.lens.minM, 1.0 / (zoomSamples - 1));
             double f = model.lens.minM;
             for (int i = 0; i < zoomSamples; ++i, f *= ratio) {
                 const double focal = i + 1 == zoomSamples ? model.lens.maxM : f;
-                const CheckResult r = run(focal, true);
-                if (better(r, best))
-                    best = CameraRank{model.id, focal, r.answer, r.readable.length};
+                CameraRank r = rankOf(focal, run(focal, true));
+                if (ahead(r, best))
+                    best = std::move(r);
             }
         }
         out.push_back(std::move(best));
     }
-    std::stable_sort(out.begin(), out.end(), [](const CameraRank& a, const CameraRank& b) {
-        if (a.answer.reads != b.answer.reads)
-            return a.answer.reads;
-        if (a.answer.frames != b.answer.frames)
-            return a.answer.frames > b.answer.frames;
-        return a.readableM > b.readableM;
-    });
+    std::stable_sort(out.begin(), out.end(), ahead);
     return out;
 }
 

@@ -52,9 +52,15 @@ struct CameraRank {
     std::string id;
     double focalM = 0;          // the focal length it is set to
     CheckAnswer answer;
-    // How close a camera that does not read comes: the images it has, then the stretch's length.
+    // How close a camera that does not read comes: the images it has, then the stretch's length,
+    // then how near the quantity that stops it is to its bound (its share of the bound, 1 at it).
     double readableM = 0;
+    double closeness = 0;
 };
+
+// The share of its bound the answer's cause reaches: value / limit for a least bound, limit /
+// value for a greatest one, at most 1; 0 when no quantity is known.
+double causeCloseness(const CheckAnswer& answer);
 
 // Every model for the pass of `input` under `settings` (profile, plate and the rest): read ones
 // first by their images (then the longer stretch), then the others by their images and stretch;
