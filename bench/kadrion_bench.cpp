@@ -38,6 +38,8 @@
 
 #include "batch.h"
 #include "calc_record.h"
+#include "cameras.h"
+#include "changes.h"
 #include "canvas.h"
 #include "dialog_builder.h"
 #include "dialog_builder.h"
@@ -192,6 +194,92 @@ CheckSettings mapSettings()
     s.plate = PlateStandard{"ru", "ru", 0.520, 0.112, 0.058, 0.009, 30.0};
     s.shutterS = 1.0 / 1000;
     return s;
+}
+
+// A catalogue of 50 cameras: zooms and fixed lenses, 2 to 8 MP, as an installer's shelf.
+std::vector<CameraModel> fiftyCameras()
+{
+    std::vector<CameraModel> out;
+    for (int i = 0; i < 50; ++i) {
+        CameraModel m;
+        m.id = "cam" + std::to_string(i);
+        m.name = m.id;
+        const int mp = i % 3;
+        m.width = mp == 0 ? 1920 : mp == 1 ? 2560 : 3840;
+        m.height = mp == 0 ? 1080 : mp == 1 ? 1440 : 2160;
+        m.pixelM = std::array<double, 2>{(mp == 2 ? 1.45e-6 : 2.9e-6), (mp == 2 ? 1.45e-6 : 2.9e-6)};
+        m.lens = i % 2 == 0 ? LensChoice::varifocal(2.7e-3 + 1e-4 * i, 13.5e-3 + 4e-4 * i) : LensChoice::fixed(4e-3 + 5e-4 * i);
+        out.push_back(m);
+    }
+    return out;
+}
+
+// Which of 50 cameras reads at the first-run site: each at its best setting (a zoom tried across
+// its range), the answer per camera.
+void BM_CameraRanking(benchmark::State& state)
+{
+    const RecalcInput input = firstRunInput();
+    CheckSettings settings = mapSettings();
+    settings.shutterS.reset();
+    const std::vector<CameraModel> cameras = fiftyCameras();
+    for (auto _ : state) {
+        auto ranked = rankCameras(input, settings, cameras);
+        benchmark::DoNotOptimize(ranked);
+    }
+}
+
+// The least the ranking can do: one pass and each camera's checks once, at the lens it sets.
+void BM_CameraRankingFloor(benchmark::State& state)
+{
+    const RecalcInput input = firstRunInput();
+    CheckSettings settings = mapSettings();
+    settings.shutterS.reset();
+    const std::vector<CameraModel> cameras = fiftyCameras();
+    for (auto _ : state) {
+        const RecalcResult pass = recalculate(input);
+        for (const CameraModel& m : cameras) {
+            CheckResult r = runInstallerChecks(pass.record, pass.dialogRecord, withCamera(settings, m));
+            benchmark::DoNotOptimize(r);
+        }
+    }
+}
+
+// What to change at the first-run site with the plan's exposure, which smears the plate: every
+// lever searched and each value verified.
+void BM_Changes(benchmark::State& state)
+{
+    RecalcInput input = firstRunInput();
+    input.inputs.cameraTypeIndex = 1;
+    input.inputs.cameraWText = "1920";
+    input.inputs.cameraHText = "1080";
+    input.inputs.hStandText = "4";
+    input.inputs.lText = "20";
+    input.inputs.vText = "60";
+    CheckSettings settings = mapSettings();
+    settings.shutterS = 1.0 / 265;
+    for (auto _ : state) {
+        auto changes = suggestChanges(input, settings);
+        benchmark::DoNotOptimize(changes);
+    }
+}
+
+// Its floor: one pass and the checks, what showing the answer costs without the changes.
+void BM_ChangesFloor(benchmark::State& state)
+{
+    RecalcInput input = firstRunInput();
+    input.inputs.cameraTypeIndex = 1;
+    input.inputs.cameraWText = "1920";
+    input.inputs.cameraHText = "1080";
+    input.inputs.hStandText = "4";
+    input.inputs.lText = "20";
+    input.inputs.vText = "60";
+    CheckSettings settings = mapSettings();
+    settings.shutterS = 1.0 / 265;
+    for (auto _ : state) {
+        const RecalcResult pass = recalculate(input);
+        CheckResult r = runInstallerChecks(pass.record, pass.dialogRecord, settings);
+        benchmark::DoNotOptimize(r);
+    }
 }
 
 // The window's map: 120 x 80 cells, each a pass and the checks, over every core.
@@ -625,6 +713,10 @@ BENCHMARK(BM_CorePass)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true
 BENCHMARK(BM_CorePassFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_Batch)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraRanking)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraRankingFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Changes)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangesFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FeasibilityMap)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FeasibilityMapOneThread)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FeasibilityMapFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
@@ -700,6 +792,8 @@ int main(int argc, char** argv)
     figure("core-pass", "BM_CorePass", "BM_CorePassFloor");
     figure("recalc-repaint", "BM_RecalcRepaint", "BM_RecalcRepaintFloor");
     figure("batch", "BM_Batch", "BM_BatchFloor");
+    figure("camera-ranking", "BM_CameraRanking", "BM_CameraRankingFloor");
+    figure("changes", "BM_Changes", "BM_ChangesFloor");
     // A rate, so here a ratio above 1 is the good side: the pool against the same map on one
     // thread. The checks' readable-stretch search costs several passes a cell, so one thread's
     // bare passes no longer bound the same work.
