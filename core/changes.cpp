@@ -386,7 +386,10 @@ private:
         if (!(current_.shutterS > 0))
             return std::nullopt;
         double lo = std::max(1.0, std::ceil(1.0 / current_.shutterS));   // not read (or no shorter yet)
+        // Never shorter than the camera makes.
         double hi = shortestOfferedShutterN;
+        if (base_.settings.shortestShutterS && *base_.settings.shortestShutterS > 0)
+            hi = std::min(hi, std::floor(1.0 / *base_.settings.shortestShutterS));
         if (!(hi > lo) || !tryStep(base_, shutterStep(hi), Secondary::none).reads())
             return std::nullopt;
         while (hi - lo > 1 && !stop_.stop_requested()) {

@@ -342,6 +342,32 @@ void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings
 }
 
 // Each lane's frames and the least following gap at the optimum point per class.
+// Which of the catalogue's cameras reads here: a row each, read ones first.
+void drawRanking(ReportPainter& r, const ReportContent::Ranking& ranking)
+{
+    r.heading(i18n::translate("ReportPdf", "Подбор камеры"), mm(30));
+    r.paragraph(i18n::translate("ReportPdf", "Каждая камера каталога — при лучшей установке объектива и автоматической выдержке."),
+                r.font(9.5));
+    std::vector<std::pair<QStringList, QColor>> rows;
+    for (const CameraRank& rank : ranking.ranks) {
+        QString name = qs(rank.id);
+        for (const CameraModel& m : ranking.catalogue)
+            if (m.id == rank.id)
+                name = i18n::shownName(m);
+        const CheckAnswer& a = rank.answer;
+        const QString stretch = a.from && a.to ? i18n::translate("ReportPdf", "%1–%2 м").arg(qs(formatFixed(*a.from, 1)), qs(formatFixed(*a.to, 1)))
+                                               : QStringLiteral("—");
+        rows.push_back({{name, a.reads ? i18n::translate("ReportPdf", "читаются") : i18n::translate("ReportPdf", "не читаются"),
+                         qs(formatFixed(a.frames, 0)), stretch,
+                         a.reads || !a.cause ? QString() : qs(unreadableText(*a.cause)), qs(formatTrimmed(rank.focalM * 1000, 1))},
+                        statusColours(a.reads ? CheckStatus::pass : CheckStatus::fail).ink});
+    }
+    r.table({0.30, 0.12, 0.08, 0.14, 0.26, 0.10},
+            {i18n::translate("ReportPdf", "Камера"), i18n::translate("ReportPdf", "Ответ"), i18n::translate("ReportPdf", "Кадров"),
+             i18n::translate("ReportPdf", "Участок"), i18n::translate("ReportPdf", "Причина"), i18n::translate("ReportPdf", "F, мм")},
+            rows);
+}
+
 void drawLanes(ReportPainter& r, const LanesResult& lanes)
 {
     r.heading(i18n::translate("ReportPdf", "Полосы и помехи"), mm(30));
@@ -541,6 +567,8 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
 
     if (c.checks)
         drawChecks(r, *c.checks, c.checkSettings, changes);
+    if (c.ranking)
+        drawRanking(r, *c.ranking);
     if (c.lanes)
         drawLanes(r, *c.lanes);
     if (c.frameCheck)

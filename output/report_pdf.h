@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "cameras.h"
 #include "checks.h"
 #include "lanes.h"
 #include "plate_pose.h"
@@ -49,6 +50,12 @@ struct ReportContent {
     std::optional<LanesResult> lanes;
     // The frame check kept in the site or given to kadrion-calc; no section without one.
     std::optional<ReportFrameCheck> frameCheck;
+    // The catalogue's cameras ranked for this site, when asked for; the catalogue names them.
+    struct Ranking {
+        std::vector<CameraRank> ranks;
+        std::vector<CameraModel> catalogue;
+    };
+    std::optional<Ranking> ranking = {};
 };
 
 inline const QString kReportFileFilter = QStringLiteral("PDF (*.pdf)");

@@ -541,5 +541,52 @@ TEST_F(ReportPdfTest, SaveProposesANameAndGivesTheNotices)
     EXPECT_EQ(notices.texts.size(), 1);
 }
 
+// The ranking table: each camera by its name, read ones first, with what stops the others.
+TEST_F(ReportPdfTest, TheCameraRankingIsATableWhenAskedFor)
+{
+    ReportContent report = content(QStringLiteral("Подбор"));
+    ASSERT_TRUE(report.result.ok);
+    RecognizerProfile profile;
+    profile.id = "soft";
+    profile.name = "Мягкий";
+    profile.setRule(RuleId::minCharPx, RuleLimit{10, std::nullopt});
+    report.checkSettings.profile = profile;
+    report.checkSettings.plate = PlateStandard{"ru", "Российский", 0.520, 0.112, 0.058, 0.009, 30.0};
+    report.checks = runInstallerChecks(report.result.record, report.result.dialogRecord, report.checkSettings);
+    CameraModel zoom;
+    zoom.id = "zoom";
+    zoom.name = "IP 4 Мп, 8–32 мм";
+    zoom.width = 2560;
+    zoom.height = 1440;
+    zoom.pixelM = std::array<double, 2>{2.9e-6, 2.9e-6};
+    zoom.lens = LensChoice::varifocal(8e-3, 32e-3);
+    CameraModel wide = zoom;
+    wide.id = "wide";
+    wide.name = "IP 0.3 Мп, 2.8 мм";
+    wide.width = 640;
+    wide.height = 480;
+    wide.pixelM = std::array<double, 2>{5.6e-6, 5.6e-6};
+    wide.lens = LensChoice::fixed(2.8e-3);
+    const std::vector<CameraModel> catalogue{wide, zoom};
+    report.ranking = ReportContent::Ranking{rankCameras(report.input, report.checkSettings, catalogue), catalogue};
+    ASSERT_EQ(report.ranking->ranks.size(), 2u);
+    ASSERT_EQ(report.ranking->ranks[0].id, "zoom");
+
+    const QString pdf = path(QStringLiteral("ranking.pdf"));
+    QString error;
+    ASSERT_TRUE(writeReportPdf(report, pdf, &error)) << error.toStdString();
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+    const QString part = text.section(QStringLiteral("Подбор камеры"), 1);
+    ASSERT_FALSE(part.isEmpty()) << text.toStdString();
+    EXPECT_TRUE(part.contains(QStringLiteral("Камера Ответ Кадров Участок Причина F, мм")));
+    EXPECT_LT(part.indexOf(QStringLiteral("IP 4 Мп, 8–32 мм читаются")), part.indexOf(QStringLiteral("IP 0.3 Мп, 2.8 мм не читаются")));
+    // Its strokes are under a pixel: no spot is that narrow.
+    EXPECT_TRUE(part.contains(QStringLiteral("IP 0.3 Мп, 2.8 мм не читаются 0 — номер нерезкий 2.8"))) << part.left(400).toStdString();
+    report.ranking.reset();
+    ASSERT_TRUE(writeReportPdf(report, pdf, &error));
+    EXPECT_FALSE(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Подбор камеры")));
+}
+
+
 }  // namespace
 }  // namespace kadrion::test
