@@ -107,9 +107,16 @@ QString installedCameraText(const InstalledCamera& c, const LensChoice& lens)
                        .arg(i18n::translate("Checks", scanText(c.scan)), real(c.fps));
     if (c.scan == ScanMode::interlaced)
         text += i18n::translate("CheckTexts", " (%1 полей/с)").arg(real(c.imagesPerSecond));
+    // The camera's own sensor: its size, and the plan's lens is the one keeping the plan's field on it.
+    if (c.ownSensor)
+        text += i18n::translate("CheckTexts", ", матрица %1 × %2 мм (пиксель %3 × %4 мкм)")
+                    .arg(toQ(formatTrimmed(c.sensorWidth * 1000, 2)), toQ(formatTrimmed(c.sensorHeight * 1000, 2)),
+                         toQ(formatTrimmed(c.pitchH * 1e6, 2)), toQ(formatTrimmed(c.pitchV * 1e6, 2)));
     switch (lens.kind) {
     case LensKind::plan:
-        text += i18n::translate("CheckTexts", "; объектив по расчёту, F = %1 мм").arg(mm(c.focalLength));
+        text += c.ownSensor
+                    ? i18n::translate("CheckTexts", "; объектив по расчёту, F = %1 мм (поле расчёта на этой матрице)").arg(mm(c.focalLength))
+                    : i18n::translate("CheckTexts", "; объектив по расчёту, F = %1 мм").arg(mm(c.focalLength));
         break;
     case LensKind::fixed:
         text += i18n::translate("CheckTexts", "; объектив %1 (по расчёту %2 мм)")

@@ -121,5 +121,27 @@ INSTANTIATE_TEST_SUITE_P(
                       "зона резкая."}),
     [](const testing::TestParamInfo<SharpnessCase>& info) { return std::string(info.param.name); });
 
+// The installed camera in one line: on a sensor of its own, its size and pixel and the plan's
+// lens named as the one that keeps the plan's field on it; on the plan's, as before.
+TEST(InstalledCameraLine, NamesTheCamerasOwnSensorAndWhatThePlansLensMeansOnIt)
+{
+    InstalledCamera c;
+    c.width = 1920;
+    c.rows = 1080;
+    c.fps = 25;
+    c.imagesPerSecond = 25;
+    c.focalLength = c.focalPlan = 18.5451e-3;
+    c.sensorWidth = 5.568e-3;
+    c.sensorHeight = 3.132e-3;
+    c.pitchH = c.pitchV = 2.9e-6;
+    c.ownSensor = true;
+    EXPECT_EQ(installedCameraText(c, LensChoice{}),
+              QStringLiteral("Камера: 1920 × 1080, прогрессивная, 25 кадр/с, матрица 5.57 × 3.13 мм (пиксель 2.9 × 2.9 мкм); "
+                             "объектив по расчёту, F = 18.55 мм (поле расчёта на этой матрице)"));
+    c.ownSensor = false;
+    EXPECT_EQ(installedCameraText(c, LensChoice{}),
+              QStringLiteral("Камера: 1920 × 1080, прогрессивная, 25 кадр/с; объектив по расчёту, F = 18.55 мм"));
+}
+
 }  // namespace
 }  // namespace kadrion
