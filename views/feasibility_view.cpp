@@ -656,8 +656,24 @@ void FeasibilityMapView::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton || !picture_.map)
         return QWidget::mousePressEvent(e);
-    if (const auto cell = cellAt(mapLayout(rect()), picture_.map->grid, e->position().toPoint()))
+    if (const auto cell = cellAt(mapLayout(rect()), picture_.map->grid, e->position().toPoint())) {
+        cursor_ = *cell;
+        update();
         choose(cell->first, cell->second);
+    }
+}
+
+std::optional<std::pair<int, int>> FeasibilityMapView::currentCell(const MapGrid& g) const
+{
+    if (!picture_.current)
+        return std::nullopt;
+    const double L = picture_.current->x();
+    const double H = picture_.current->y();
+    if (!(L >= g.lStart() && L <= g.lTo && H >= g.hFrom && H <= g.hTo) || g.columns < 1 || g.rows < 1)
+        return std::nullopt;
+    const int column = std::clamp(int((L - g.lStart()) / (g.lTo - g.lStart()) * g.columns), 0, g.columns - 1);
+    const int row = std::clamp(int((H - g.hFrom) / (g.hTo - g.hFrom) * g.rows), 0, g.rows - 1);
+    return std::pair(row, column);
 }
 
 void FeasibilityMapView::keyPressEvent(QKeyEvent* e)
@@ -665,7 +681,8 @@ void FeasibilityMapView::keyPressEvent(QKeyEvent* e)
     if (!picture_.map)
         return QWidget::keyPressEvent(e);
     const MapGrid& g = picture_.map->grid;
-    std::pair<int, int> at = cursor_.value_or(std::pair(g.rows / 2, g.columns / 2));
+    // From the cell last clicked or chosen: after its pass that is the current H and L's.
+    std::pair<int, int> at = cursor_.value_or(currentCell(g).value_or(std::pair(g.rows / 2, g.columns / 2)));
     switch (e->key()) {
     case Qt::Key_Left: at.second = std::max(0, at.second - 1); break;
     case Qt::Key_Right: at.second = std::min(g.columns - 1, at.second + 1); break;

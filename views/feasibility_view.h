@@ -148,6 +148,8 @@ private:
     // The job of `generation` has ended; `failure` says why without a full map (empty: it has one).
     void jobEnded(unsigned generation, const QString& failure);
     void choose(int row, int column);
+    // The cell holding the current H and L; nullopt off the grid or without them.
+    std::optional<std::pair<int, int>> currentCell(const MapGrid& g) const;
 
     struct Pass {
         RecalcInput input;

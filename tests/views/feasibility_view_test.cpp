@@ -187,6 +187,34 @@ TEST_F(MapPanel, ClickAndEnterChooseACellsHAndL)
     EXPECT_EQ(chosen.at(1).at(1).toString(), QStringLiteral("35"));
 }
 
+// The arrows start from the cell last clicked, and on a new map from the current H and L's cell:
+// never back from the middle.
+TEST_F(MapPanel, TheArrowsStartFromTheClickedOrCurrentCell)
+{
+    view->setGrid(roundGrid());
+    view->setPass(firstRun(), lenientSettings(), QPointF(15, 2));
+    view->waitForMap();
+    QSignalSpy chosen(view.get(), &FeasibilityMapView::cellChosen);
+    view->setFocus();
+    // H 2, L 15 lies in row 0, column 6 (L 14 to 16): one step right is L 17.
+    QTest::keyClick(view.get(), Qt::Key_Right);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("2"));
+    EXPECT_EQ(chosen.at(0).at(1).toString(), QStringLiteral("17"));
+    // A click on row 5 (H 12), column 20 (L 43), then one step down: H 10 at L 43.
+    const QRect plot = mapLayout(view->rect()).plot;
+    const QPoint at(plot.left() + int(20.5 * plot.width() / 29), plot.bottom() + 1 - int(5.5 * plot.height() / 7));
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen.at(1).at(0).toString(), QStringLiteral("12"));
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    ASSERT_EQ(chosen.size(), 3);
+    EXPECT_EQ(chosen.at(2).at(0).toString(), QStringLiteral("10"));
+    EXPECT_EQ(chosen.at(2).at(1).toString(), QStringLiteral("43"));
+}
+
 TEST_F(MapPanel, AClickOnAFineGridGivesTheCentreRoundedToTheStep)
 {
     // H 1..15 in 80 rows (step 0.175), L 2..60 in 8 columns (step 7.25).
