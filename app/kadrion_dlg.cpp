@@ -169,8 +169,15 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
         const ChecksWindow* window = checks_->window();
         if (const LanesPanel* lanes = window ? window->findChild<LanesPanel*>() : nullptr; lanes && content.checks)
             content.lanes = lanes->result();
+        const std::vector<VehicleClass> classes = data::loadVehicleData(data::userVehiclesFolder()).classes;
         if (!content.lanes && content.checks && document_->checkChoices().lanes.isSet())
-            content.lanes = document_->lanesResult(data::loadVehicleData(data::userVehiclesFolder()).classes);
+            content.lanes = document_->lanesResult(classes);
+        // The classes by the names of the language spoken (the core names them in Russian).
+        if (content.lanes)
+            for (FollowingGap& g : content.lanes->following)
+                for (const VehicleClass& k : classes)
+                    if (k.id == g.classId)
+                        g.className = data::shownName(k).toStdString();
     });
     sites_->addMenuAction(report_->action());
     // In the narrow free place between the sketch and the cell left of "Выход" (which the checks

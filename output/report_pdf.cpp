@@ -16,6 +16,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -263,7 +264,7 @@ QByteArray sketchForPdf()
 }
 
 // The inputs as the field table lists them, with the scheme's size the pass measured on.
-std::vector<std::pair<QStringList, QColor>> inputRows(const DialogInputs& in, const SchemeGeometry& scheme)
+std::vector<std::pair<QStringList, QColor>> inputRows(const DialogInputs& in)
 {
     std::vector<std::pair<QStringList, QColor>> out;
     const std::span<const InputField> fields = inputFields();
@@ -271,13 +272,17 @@ std::vector<std::pair<QStringList, QColor>> inputRows(const DialogInputs& in, co
         const InputField& f = fields[i];
         if (!f.reportLabel || !*f.reportLabel)
             continue;
+        // What the window never shows (the camera's type) is not the installer's to read; an Fo
+        // of 0 asks for nothing.
+        if (std::string_view(f.siteKey) == "cameraType")
+            continue;
+        if (f.text == &DialogInputs::f0Text && !(parseReal(commasToPoints(in.f0Text)) > 0))
+            continue;
         QString value = qs(reportValue(f, in));
         if (f.reportJoinsNext && i + 1 < fields.size())
             value += QStringLiteral(" × ") + qs(reportValue(fields[i + 1], in));
         out.push_back({{i18n::translate("InputFields", f.reportLabel), value}, Qt::black});
     }
-    out.push_back({{i18n::translate("ReportPdf", "Схема дороги, пикс"), QStringLiteral("%1 × %2").arg(scheme.width).arg(scheme.height)},
-                   Qt::black});
     return out;
 }
 
@@ -300,9 +305,8 @@ void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings
                 statusColours(checks.answer.reads ? CheckStatus::pass : CheckStatus::fail).ink);
     drawChanges(r, changes, 9.5);
     r.skip(mm(1));
-    r.paragraph(i18n::translate("ReportPdf", "Профиль распознавания: «%1» (%2); стандарт номера: «%3»; выдержка %4.")
-                    .arg(data::shownName(settings.profile), qs(settings.profile.id), data::shownName(settings.plate),
-                         qs(formatShutter(checks.shutterS))),
+    r.paragraph(i18n::translate("ReportPdf", "Профиль распознавания: «%1»; стандарт номера: «%2»; выдержка %3.")
+                    .arg(data::shownName(settings.profile), data::shownName(settings.plate), qs(formatShutter(checks.shutterS))),
                 r.font(9.5));
     r.paragraph(installedCameraText(checks.camera, settings.lens) + QLatin1Char('.'), r.font(9.5));
     r.skip(mm(1.5));
@@ -496,7 +500,7 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
     r.paragraph(i18n::translate("ReportPdf", "Дата: %1").arg(c.time.toString(QStringLiteral("dd.MM.yyyy HH:mm"))), r.font(10));
 
     r.heading(i18n::translate("ReportPdf", "Исходные данные"));
-    r.table({0.62, 0.38}, {i18n::translate("ReportPdf", "Параметр"), i18n::translate("ReportPdf", "Значение")}, inputRows(in, c.input.scheme));
+    r.table({0.62, 0.38}, {i18n::translate("ReportPdf", "Параметр"), i18n::translate("ReportPdf", "Значение")}, inputRows(in));
 
     r.heading(i18n::translate("Stats", statsHeading).chopped(1));
     if (c.result.ok) {

@@ -150,6 +150,14 @@
         <source>Резкость по толщине штриха при диафрагме %1 и фокусировке на %2 м: от %3 до %4 м по оси камеры, зона в кадре не резкая.</source>
         <translation>Sharpness by the stroke width at aperture %1 focused at %2 m: from %3 to %4 m along the camera axis, the zone in frame is not sharp.</translation>
     </message>
+    <message>
+        <source>, матрица %1 × %2 мм (пиксель %3 × %4 мкм)</source>
+        <translation>, sensor %1 × %2 mm (pixel %3 × %4 µm)</translation>
+    </message>
+    <message>
+        <source>; объектив по расчёту, F = %1 мм (поле расчёта на этой матрице)</source>
+        <translation>; lens as calculated, F = %1 mm (the plan&apos;s field on this sensor)</translation>
+    </message>
 </context>
 <context>
     <name>CliBatch</name>
@@ -865,16 +873,8 @@ with --batch: in at least one row), 2 - command line error,
         <translation>Lumvero Kadrion · page %1</translation>
     </message>
     <message>
-        <source>Схема дороги, пикс</source>
-        <translation>Road scheme, px</translation>
-    </message>
-    <message>
         <source>Проверка установки</source>
         <translation>Installation check</translation>
-    </message>
-    <message>
-        <source>Профиль распознавания: «%1» (%2); стандарт номера: «%3»; выдержка %4.</source>
-        <translation>Recognition profile: &quot;%1&quot; (%2); plate standard: &quot;%3&quot;; shutter %4.</translation>
     </message>
     <message>
         <source>Правило</source>
@@ -1087,6 +1087,46 @@ with --batch: in at least one row), 2 - command line error,
     <message>
         <source>Чтобы номера читались:</source>
         <translation>For the plates to be read:</translation>
+    </message>
+    <message>
+        <source>Профиль распознавания: «%1»; стандарт номера: «%2»; выдержка %3.</source>
+        <translation>Recognition profile: &quot;%1&quot;; plate standard: &quot;%2&quot;; shutter %3.</translation>
+    </message>
+    <message>
+        <source>Подбор камеры</source>
+        <translation>Choosing a camera</translation>
+    </message>
+    <message>
+        <source>Каждая камера каталога — при лучшей установке объектива и автоматической выдержке.</source>
+        <translation>Each camera of the catalogue at its best lens setting and the automatic shutter.</translation>
+    </message>
+    <message>
+        <source>читаются</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <source>не читаются</source>
+        <translation>not read</translation>
+    </message>
+    <message>
+        <source>Камера</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>Ответ</source>
+        <translation>Answer</translation>
+    </message>
+    <message>
+        <source>Участок</source>
+        <translation>Stretch</translation>
+    </message>
+    <message>
+        <source>Причина</source>
+        <translation>Cause</translation>
+    </message>
+    <message>
+        <source>F, мм</source>
+        <translation>F, mm</translation>
     </message>
 </context>
 <context>

@@ -510,6 +510,65 @@ kadrion-calc --help.
     </message>
 </context>
 <context>
+    <name>kadrion::CameraRankingPanel</name>
+    <message>
+        <source>Подбор камеры</source>
+        <translation>Choosing a camera</translation>
+    </message>
+    <message>
+        <source>Камера</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>Ответ</source>
+        <translation>Answer</translation>
+    </message>
+    <message>
+        <source>Кадров</source>
+        <translation>Frames</translation>
+    </message>
+    <message>
+        <source>Участок, м</source>
+        <translation>Stretch, m</translation>
+    </message>
+    <message>
+        <source>Причина</source>
+        <translation>Cause</translation>
+    </message>
+    <message>
+        <source>F, мм</source>
+        <translation>F, mm</translation>
+    </message>
+    <message>
+        <source>В каталоге нет камер: добавьте их файлами *.json в папку cameras рядом с файлом настроек.</source>
+        <translation>The catalogue has no cameras: add them as *.json files in the cameras folder beside the settings file.</translation>
+    </message>
+    <message>
+        <source>Камеры проверяются...</source>
+        <translation>Checking the cameras...</translation>
+    </message>
+    <message>
+        <source>Каждая камера — при лучшей установке объектива и автоматической выдержке.</source>
+        <translation>Each camera at its best lens setting and the automatic shutter.</translation>
+    </message>
+    <message>
+        <source>читаются</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <source>не читаются</source>
+        <translation>not read</translation>
+    </message>
+    <message>
+        <source>Выбрать</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Выбрать камеру %1</source>
+        <translation>Choose camera %1</translation>
+    </message>
+</context>
+<context>
     <name>kadrion::ChangesPanel</name>
     <message>
         <source>Что изменить:</source>

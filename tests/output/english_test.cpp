@@ -77,9 +77,9 @@ TEST_F(EnglishOutput, ReportSpeaksEnglishInItsOwnTexts)
     const QString text = pdfText(pdf);
     for (const char* part :
          {"Licence-plate recognition camera installation", "Site: North gate", "Date: 15.03.2026 09:41",
-          "Inputs Parameter Value", "Road scheme, px 621 × 368", "Warnings and advice", "No calculation warnings.",
+          "Inputs Parameter Value", "Warnings and advice", "No calculation warnings.",
           "Details are in the \"Installation check\" section.", "Camera image and installation sketch",
-          "Installation check", "Recognition profile: \"Test profile\" (test); plate standard: \"Test plate\"; shutter 1/74.",
+          "Installation check", "Recognition profile: \"Test profile\"; plate standard: \"Test plate\"; shutter 1/74.",
           "Rule", "Limit Rating", "What to change:", "Lanes and obstructions",
           "Road edge 0.75 m from the pole, plate 0.50 m above the road.", "Lane Readable stretch Frames State",
           "1 (planned)", "Vehicle ahead Gap at the optimum, m In traffic In a queue", "Lumvero Kadrion · page 1",

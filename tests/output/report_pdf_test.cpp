@@ -137,6 +137,9 @@ TEST_P(ReportTexts, AreRealTextOverSeveralPagesWithVectorPictures)
                 expected << QString::fromStdString(line).simplified();
     for (const QString& part : expected)
         EXPECT_TRUE(text.contains(part)) << "missing: " << part.toStdString();
+    // Nothing the window hides or keeps to itself: the camera's type, the scheme's pixels, an Fo of 0.
+    for (const QString& part : {QStringLiteral("Тип камеры"), QStringLiteral("Схема дороги, пикс"), QStringLiteral("(Fo)")})
+        EXPECT_FALSE(text.contains(part)) << "present: " << part.toStdString();
 
     // The pictures are drawings, not embedded images.
     const QString images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
@@ -163,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     Passes, ReportTexts,
     ::testing::Values(
         TextCase{"first run with a Cyrillic site name", QStringLiteral("Северный въезд, полоса 2"), nullptr,
-                 {QStringLiteral("Северный въезд, полоса 2"), QStringLiteral("768 × 576"), QStringLiteral("аналоговая")}, 25},
+                 {QStringLiteral("Северный въезд, полоса 2"), QStringLiteral("768 × 576")}, 25},
         TextCase{"a fast road with warnings, IP camera",
                  QString(),
                  [](DialogInputs& in) {
@@ -172,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                      in.cameraHText = "1080";
                      in.cameraTypeIndex = 1;
                  },
-                 {QStringLiteral("без названия"), QStringLiteral("1920 × 1080"), QStringLiteral("IP")}, 25},
+                 {QStringLiteral("без названия"), QStringLiteral("1920 × 1080")}, 25},
         TextCase{"invalid parameters", QStringLiteral("Ошибка"),
                  [](DialogInputs& in) { in.hStandText = "abc"; },
                  {QStringLiteral("Неверно заданы параметры"), QStringLiteral("abc")},
@@ -203,7 +206,7 @@ TEST_F(ReportPdfTest, ChecksTableNamesTheProfileAndStandardAndRatesInWords)
     ASSERT_TRUE(writeReportPdf(report, pdf, &error)) << error.toStdString();
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
     for (const QString& part :
-         {QStringLiteral("Проверка установки"), QStringLiteral("«Проверочный профиль» (test)"),
+         {QStringLiteral("Проверка установки"), QStringLiteral("«Проверочный профиль»; стандарт номера"),
           QStringLiteral("Камера: 768 × 576, чересстрочная, 25 кадр/с (50 полей/с); объектив по расчёту, F = 29.32 мм."),
           QStringLiteral("Ближняя, 10.71 м"),
           QStringLiteral("«Проверочный стандарт»"), QStringLiteral("Ширина номера, пикс"),
