@@ -29,11 +29,17 @@ ChecksCompanion::ChecksCompanion(QWidget& mainWindow, SiteDocument& document, QL
 {
 }
 
-ChecksCompanion::~ChecksCompanion() = default;
+ChecksCompanion::~ChecksCompanion()
+{
+    // A window of its own (no parent, so never held above the main window): it goes with it.
+    delete window_.data();
+}
 
 void ChecksCompanion::create()
 {
-    window_ = new ChecksWindow(document_, &main_);
+    // A normal top-level window beside the main one: a parent would keep it above the main window
+    // and take the clicks meant for it.
+    window_ = new ChecksWindow(document_, nullptr);
     // The site's keys work there too: Ctrl+S saves the choices made in it.
     window_->addActions(sharedActions_);
     // The feasibility map below the table: follows every refresh of the checks (a pass or a

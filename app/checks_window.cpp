@@ -209,6 +209,13 @@ QRect checksWindowGeometry(const QRect& mainFrame, const QRect& desktop, const Q
         return QRect(aligned, mainBottom, width, height);
     if (mainFrame.y() - desktop.y() >= height)
         return QRect(aligned, mainFrame.y() - height, width, height);
+    // Narrower beside it: the wider side's strip, when the window still reads there (its body
+    // scrolls), rather than over the main window's buttons and warnings.
+    const int rightStrip = deskRight - mainRight;
+    const int leftStrip = mainFrame.x() - desktop.x();
+    if (std::max(rightStrip, leftStrip) >= leastChecksWidthPx)
+        return rightStrip >= leftStrip ? QRect(mainRight, level, rightStrip, height)
+                                       : QRect(desktop.x(), level, leftStrip, height);
     // No room anywhere: against the desktop's right edge, over the main window's picture and
     // buttons (F2 reaches it) rather than the inputs on its left.
     return QRect(deskRight - width, level, width, height);
@@ -222,7 +229,8 @@ ChecksWindow::ChecksWindow(SettingsStore& store, data::CheckData data, QWidget* 
 }
 
 ChecksWindow::ChecksWindow(std::unique_ptr<SiteDocument> own, SiteDocument* shared, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                         | Qt::WindowCloseButtonHint),
       ownDocument_(std::move(own)),
       document_(ownDocument_ ? *ownDocument_ : *shared),
       data_(document_.checkData())

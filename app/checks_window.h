@@ -40,8 +40,11 @@ inline constexpr std::size_t checkSettingCount = 8;
 
 // The window's frame for a main window framed by `mainFrame` on `desktop`: right of the main
 // window when the strip there is wide enough, else left of it (level with its top as far as the
-// desktop allows), else below or above it (level with its left edge), else against the desktop's
-// right edge over the main window's picture and buttons. Never larger than the desktop.
+// desktop allows), else below or above it (level with its left edge), else narrower in the wider
+// side strip, else against the desktop's right edge over the main window's picture and buttons.
+// Never larger than the desktop.
+// When no strip holds the whole width, the wider side strip if it is at least leastChecksWidthPx.
+inline constexpr int leastChecksWidthPx = 480;
 QRect checksWindowGeometry(const QRect& mainFrame, const QRect& desktop, const QSize& size);
 
 class ChecksWindow : public QDialog {

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -409,6 +411,22 @@ TEST_F(ChecksWindowTest, TheAnswerLineSaysWhetherThePlatesAreRead)
 
 // Under the answer, what to change: found in the background, each with a button that makes it,
 // and made, the plates are read; gone once they are.
+// A normal window of its own beside the main one: never held above it, so a click on the main
+// window brings the main window forward; it goes when the main window goes.
+TEST_F(ChecksWindowTest, IsAWindowOfItsOwnNeverHeldAboveTheMainWindow)
+{
+    auto dlg = open();
+    QPointer<ChecksWindow> w = openChecks(*dlg);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->parentWidget(), nullptr);
+    ASSERT_NE(w->windowHandle(), nullptr);
+    EXPECT_EQ(w->windowHandle()->transientParent(), nullptr);
+    EXPECT_TRUE(w->windowFlags() & Qt::Window);
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    dlg.reset();
+    EXPECT_TRUE(w.isNull());
+}
+
 TEST_F(ChecksWindowTest, WhatToChangeIsOfferedAndApplyMakesThePlatesRead)
 {
     auto dlg = open();
@@ -842,7 +860,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"AboveWhenTheMainWindowIsLow", QRect(0, 1200, 1001, 648), QRect(0, 0, 1080, 1920),
                                 QRect(0, 560, 760, 640)},
                       PlaceCase{"ASecondScreenCountsFromItsOwnCorner", QRect(1930, 1090, 1001, 648),
-                                QRect(1920, 1080, 1080, 1920), QRect(1930, 1738, 760, 640)}),
+                                QRect(1920, 1080, 1080, 1920), QRect(1930, 1738, 760, 640)},
+                      // 1600 x 1000: 599 px right of the main window hold the window, narrower, beside it.
+                      PlaceCase{"NarrowerInTheWiderStripRatherThanOverTheMainWindow", QRect(0, 50, 1001, 648),
+                                QRect(0, 0, 1600, 1000), QRect(1001, 50, 599, 640)},
+                      PlaceCase{"NarrowerOnTheLeftWhenItIsTheWider", QRect(560, 50, 1001, 648),
+                                QRect(0, 0, 1600, 1000), QRect(0, 50, 560, 640)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
