@@ -508,15 +508,15 @@ private:
             case ColumnKind::Pixel:
             case ColumnKind::SensorArea: {
                 const bool pixel = c.kind == ColumnKind::Pixel;
-                const double perUnit = pixel ? 1e-6 : 1e-3;
+                const double unitsPerMetre = pixel ? 1e6 : 1e3;
                 const std::optional<std::array<double, 2>> pair = parseNumberPair(cell, pixel);
-                if (!pair || !checkValueWithinLimits(*c.field, (*pair)[0] * perUnit)
-                    || !checkValueWithinLimits(*c.field, (*pair)[1] * perUnit)) {
+                if (!pair || !checkValueWithinLimits(*c.field, (*pair)[0] / unitsPerMetre)
+                    || !checkValueWithinLimits(*c.field, (*pair)[1] / unitsPerMetre)) {
                     if (problem.empty())
                         problem = beyondLimits(c, cell);
                     break;
                 }
-                const std::array<double, 2> metres{(*pair)[0] * perUnit, (*pair)[1] * perUnit};
+                const std::array<double, 2> metres{(*pair)[0] / unitsPerMetre, (*pair)[1] / unitsPerMetre};
                 // The pixel size wins over the active area, as on the command line.
                 if (pixel) {
                     r.checkSettings.pixelM = metres;

@@ -93,12 +93,12 @@ bool readOne(const CheckField& f, const QString& text, CheckOptions& options, QS
     case CheckKind::sensorArea: {
         const bool pixel = f.kind == CheckKind::pixel;
         const std::optional<std::array<double, 2>> pair = parseNumberPair(utf8, pixel);
-        const double perUnit = pixel ? 1e-6 : 1e-3;
-        if (!pair || !checkValueWithinLimits(f, (*pair)[0] * perUnit) || !checkValueWithinLimits(f, (*pair)[1] * perUnit)) {
+        const double unitsPerMetre = pixel ? 1e6 : 1e3;
+        if (!pair || !checkValueWithinLimits(f, (*pair)[0] / unitsPerMetre) || !checkValueWithinLimits(f, (*pair)[1] / unitsPerMetre)) {
             error = limitsError(f, text);
             return false;
         }
-        const std::array<double, 2> metres{(*pair)[0] * perUnit, (*pair)[1] * perUnit};
+        const std::array<double, 2> metres{(*pair)[0] / unitsPerMetre, (*pair)[1] / unitsPerMetre};
         if (pixel) {
             options.pixelM = metres;
         } else {

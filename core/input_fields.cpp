@@ -397,11 +397,11 @@ std::optional<std::array<double, 2>> sensorFormatArea(std::span<const SensorForm
             return std::nullopt;
         name = std::string(trimmedBlanks(std::string_view(name).substr(0, at)));
     }
-    // The inch mark as datasheets write it is the format's own.
-    if (!name.empty() && name.back() == '"')
+    // The inch mark as datasheets write it ("1/2.8\"") is the format's own.
+    if (name.size() > 1 && name.back() == '"' && name.find('/') != std::string::npos)
         name.pop_back();
     for (const SensorFormatSize& f : formats)
-        if (f.name == name)
+        if (f.name == name || f.name == name + '"')
             return square ? f.squareM : std::optional<std::array<double, 2>>(f.wideM);
     return std::nullopt;
 }

@@ -16,9 +16,10 @@ namespace kadrion::data {
 
 namespace {
 
-constexpr double metresPerMm = 0.001;
-constexpr double metresPerUm = 1e-6;
-constexpr double secondsPerMs = 0.001;
+// Lengths are divided by these exact figures, so that 2.9 µm is the metres 2.9e-6 is.
+constexpr double mmPerMetre = 1e3;
+constexpr double umPerMetre = 1e6;
+constexpr double msPerSecond = 1e3;
 // Beyond these a figure is a slip in the file, not a camera (the command line's limits).
 constexpr int greatestSide = 100000;
 constexpr double greatestFps = 1000;
@@ -124,10 +125,10 @@ std::optional<int> readSide(const QJsonValue& v)
 
 }  // namespace
 
-double inUnits(double metres, double perUnit)
+double inUnits(double metres, double unitsPerMetre)
 {
     constexpr double steps = 1e6;
-    return std::round(metres / perUnit * steps) / steps;
+    return std::round(metres * unitsPerMetre * steps) / steps;
 }
 
 std::optional<CameraModel> readCamera(const QJsonValue& entry, QString& error)
@@ -185,7 +186,7 @@ std::optional<CameraModel> readCamera(const QJsonValue& entry, QString& error)
                         .arg(greatestPixelUm);
             return std::nullopt;
         }
-        m.pixelM = std::array<double, 2>{(*um)[0] * metresPerUm, (*um)[1] * metresPerUm};
+        m.pixelM = std::array<double, 2>{(*um)[0] / umPerMetre, (*um)[1] / umPerMetre};
     } else {
         const auto mm = readPair(sensor, false, smallestSensorMm, greatestSensorMm);
         if (!mm) {
@@ -194,7 +195,7 @@ std::optional<CameraModel> readCamera(const QJsonValue& entry, QString& error)
                         .arg(greatestSensorMm);
             return std::nullopt;
         }
-        m.sensorM = std::array<double, 2>{(*mm)[0] * metresPerMm, (*mm)[1] * metresPerMm};
+        m.sensorM = std::array<double, 2>{(*mm)[0] / mmPerMetre, (*mm)[1] / mmPerMetre};
     }
     if (const QJsonValue scan = o.value(QLatin1String("scan")); !scan.isUndefined()) {
         const std::optional<ScanMode> s = scan.isString() ? parseScan(scan.toString().toStdString()) : std::nullopt;
@@ -229,7 +230,7 @@ std::optional<CameraModel> readCamera(const QJsonValue& entry, QString& error)
             error = numberNeeded("readoutMs", 0, greatestReadoutMs);
             return std::nullopt;
         }
-        m.readoutS = *v * secondsPerMs;
+        m.readoutS = *v / msPerSecond;
     }
     if (const QJsonValue shortest = o.value(QLatin1String("shortestShutter")); !shortest.isUndefined()) {
         // The same bounds as the shutter option's: a microsecond to a second.
@@ -245,14 +246,14 @@ std::optional<CameraModel> readCamera(const QJsonValue& entry, QString& error)
         std::optional<LensChoice> choice;
         if (lens.isDouble()) {
             if (const std::optional<double> f = numberWithin(lens, 0, greatestFocalMm))
-                choice = LensChoice::fixed(*f * metresPerMm);
+                choice = LensChoice::fixed(*f / mmPerMetre);
         } else if (lens.isObject()) {
             const QJsonObject range = lens.toObject();
             const std::optional<double> lo = numberWithin(range.value(QLatin1String("min")), 0, greatestFocalMm);
             const std::optional<double> hi = numberWithin(range.value(QLatin1String("max")), 0, greatestFocalMm);
             if (lo && hi && *lo <= *hi && detail::unknownMember(range, {"min", "max"}).isEmpty())
-                choice = *lo == *hi ? LensChoice::fixed(*lo * metresPerMm)
-                                    : LensChoice::varifocal(*lo * metresPerMm, *hi * metresPerMm);
+                choice = *lo == *hi ? LensChoice::fixed(*lo / mmPerMetre)
+                                    : LensChoice::varifocal(*lo / mmPerMetre, *hi / mmPerMetre);
         }
         if (!choice) {
             error = i18n::translate("CameraData", "«lens» должно быть фокусным расстоянием в мм (8) или диапазоном "
@@ -296,24 +297,24 @@ std::vector<std::pair<const char*, QJsonValue>> cameraMembers(const CameraModel&
         out.emplace_back("nameEn", QString::fromStdString(m.nameEn));
     out.emplace_back("width", m.width);
     out.emplace_back("height", m.height);
-    const auto pair = [](const std::array<double, 2>& v, double perUnit) {
-        return QJsonArray{inUnits(v[0], perUnit), inUnits(v[1], perUnit)};
+    const auto pair = [](const std::array<double, 2>& v, double unitsPerMetre) {
+        return QJsonArray{inUnits(v[0], unitsPerMetre), inUnits(v[1], unitsPerMetre)};
     };
     if (m.pixelM)
-        out.emplace_back("pixelUm", pair(*m.pixelM, metresPerUm));
+        out.emplace_back("pixelUm", pair(*m.pixelM, umPerMetre));
     else if (m.sensorM)
-        out.emplace_back("sensorMm", pair(*m.sensorM, metresPerMm));
+        out.emplace_back("sensorMm", pair(*m.sensorM, mmPerMetre));
     out.emplace_back("scan", QString::fromLatin1(scanKey(m.scan)));
     out.emplace_back("maxFps", m.maxFps);
     out.emplace_back("shutter", m.shutter == ShutterKind::rolling ? QStringLiteral("rolling") : QStringLiteral("global"));
     if (m.shutter == ShutterKind::rolling)
-        out.emplace_back("readoutMs", inUnits(m.readoutS, secondsPerMs));
+        out.emplace_back("readoutMs", inUnits(m.readoutS, msPerSecond));
     if (m.shortestShutterS)
         out.emplace_back("shortestShutter", *m.shortestShutterS);
     if (m.lens.kind == LensKind::varifocal)
-        out.emplace_back("lens", QJsonObject{{"min", inUnits(m.lens.minM, metresPerMm)}, {"max", inUnits(m.lens.maxM, metresPerMm)}});
+        out.emplace_back("lens", QJsonObject{{"min", inUnits(m.lens.minM, mmPerMetre)}, {"max", inUnits(m.lens.maxM, mmPerMetre)}});
     else
-        out.emplace_back("lens", inUnits(m.lens.minM, metresPerMm));
+        out.emplace_back("lens", inUnits(m.lens.minM, mmPerMetre));
     if (m.aperture[0] == m.aperture[1])
         out.emplace_back("aperture", m.aperture[0]);
     else
@@ -398,9 +399,9 @@ std::optional<SensorFormatSize> readSensor(const QJsonValue& entry, QString& err
         error = i18n::translate("CameraData", "нужны «id», «wideMm» и, если есть, «squareMm»");
         return std::nullopt;
     }
-    f.wideM = {(*wide)[0] * metresPerMm, (*wide)[1] * metresPerMm};
+    f.wideM = {(*wide)[0] / mmPerMetre, (*wide)[1] / mmPerMetre};
     if (square)
-        f.squareM = std::array<double, 2>{(*square)[0] * metresPerMm, (*square)[1] * metresPerMm};
+        f.squareM = std::array<double, 2>{(*square)[0] / mmPerMetre, (*square)[1] / mmPerMetre};
     return f;
 }
 

@@ -24,9 +24,10 @@ inline constexpr const char* sensorsFormat = "kadrion-sensors";
 inline constexpr const char* builtInCamerasJson = ":/kadrion/checks/cameras.json";
 inline constexpr const char* builtInSensorsJson = ":/kadrion/checks/sensors.json";
 
-// A length in metres in the unit the files write it (perUnit metres), to a millionth of that
-// unit: "2.9" µm is written 2.9 again, not 2.9000000000000004.
-double inUnits(double metres, double perUnit);
+// A length in metres in the unit the files write it (unitsPerMetre of them to the metre: 1e6
+// for µm), to a millionth of that unit: 2.9 µm is written 2.9 again, not 2.9000000000000004.
+// Reading divides by the same figure.
+double inUnits(double metres, double unitsPerMetre);
 
 struct CameraData {
     std::vector<CameraModel> cameras;   // built-in first, then the user's by file name

@@ -316,7 +316,7 @@ private:
         case CheckKind::sensorArea: {
             // Micrometres and millimetres, as the catalogue writes them.
             const bool pixel = f.kind == CheckKind::pixel;
-            const double perUnit = pixel ? 1e-6 : 1e-3;
+            const double unitsPerMetre = pixel ? 1e6 : 1e3;
             std::optional<std::array<double, 2>> pair;
             if (pixel && v.isDouble())
                 pair = std::array<double, 2>{v.toDouble(), v.toDouble()};
@@ -324,7 +324,7 @@ private:
                 pair = std::array<double, 2>{v.toArray().at(0).toDouble(), v.toArray().at(1).toDouble()};
             if (pair)
                 for (double& x : *pair)
-                    x *= perUnit;
+                    x /= unitsPerMetre;
             if (!pair || !checkValueWithinLimits(f, (*pair)[0]) || !checkValueWithinLimits(f, (*pair)[1]))
                 return QString::fromStdString(checkLimitsNeed(f));
             (pixel ? checks.pixelM : checks.sensorM) = pair;
@@ -560,14 +560,14 @@ QByteArray writeSite(const Site& site)
         case CheckKind::pixel:
             if (const auto& p = site.checks.pixelM) {
                 if ((*p)[0] == (*p)[1])
-                    checks.add(f.siteKey, inUnits((*p)[0], 1e-6));
+                    checks.add(f.siteKey, inUnits((*p)[0], 1e6));
                 else
-                    checks.add(f.siteKey, QJsonArray{inUnits((*p)[0], 1e-6), inUnits((*p)[1], 1e-6)});
+                    checks.add(f.siteKey, QJsonArray{inUnits((*p)[0], 1e6), inUnits((*p)[1], 1e6)});
             }
             break;
         case CheckKind::sensorArea:
             if (const auto& a = site.checks.sensorM; a && site.checks.sensorFormat.empty())
-                checks.add(f.siteKey, QJsonArray{inUnits((*a)[0], 1e-3), inUnits((*a)[1], 1e-3)});
+                checks.add(f.siteKey, QJsonArray{inUnits((*a)[0], 1e3), inUnits((*a)[1], 1e3)});
             break;
         }
     }
