@@ -19,7 +19,10 @@ namespace kadrion::cli {
 
 namespace {
 
-enum class ColumnKind { Name, Text, Sensor, Flag, SchemeSize, Profile, Plate, Shutter, Lens, Scan, CheckNumber, CheckRange };
+enum class ColumnKind {
+    Name, Text, Sensor, Flag, SchemeSize, Profile, Plate, Shutter, Lens, Scan, CheckNumber, CheckRange,
+    Camera, Resolution, Pixel, SensorArea, SensorFormat
+};
 
 // An input column: its header name (the calculator's option name) and where its cell goes.
 struct InputColumn {
@@ -62,6 +65,17 @@ std::vector<InputColumn> makeInputColumns()
         case CheckKind::number:
             columns.push_back({f.option, f.zeroAllowed ? ColumnKind::CheckRange : ColumnKind::CheckNumber, nullptr,
                                nullptr, f.setting, &f});
+            break;
+        case CheckKind::camera: columns.push_back({f.option, ColumnKind::Camera}); break;
+        case CheckKind::resolution:
+            columns.push_back({f.option, ColumnKind::Resolution, nullptr, nullptr, nullptr, &f});
+            break;
+        case CheckKind::pixel: columns.push_back({f.option, ColumnKind::Pixel, nullptr, nullptr, nullptr, &f}); break;
+        case CheckKind::sensorArea:
+            columns.push_back({f.option, ColumnKind::SensorArea, nullptr, nullptr, nullptr, &f});
+            break;
+        case CheckKind::sensorFormat:
+            columns.push_back({f.option, ColumnKind::SensorFormat, nullptr, nullptr, nullptr, &f});
             break;
         }
     }
@@ -299,6 +313,11 @@ private:
             const std::optional<double>& v = options_.checkDefaults.*c.check;
             return v ? formatReal(*v) : std::string();
         }
+        case ColumnKind::Camera: return options_.camera ? options_.camera->id : std::string();
+        case ColumnKind::Resolution:
+        case ColumnKind::Pixel:
+        case ColumnKind::SensorArea:
+        case ColumnKind::SensorFormat: return checkValueText(*c.field, cameraSettingsOf(options_.checkDefaults));
         }
         return {};
     }
@@ -357,10 +376,22 @@ private:
         std::vector<std::string_view> echo(defaultEcho_.begin(), defaultEcho_.end());
         std::vector<char> typed(echo.size(), 0);
         std::string problem;
+        bool pixelTyped = false;    // a pixel cell: an area cell after it gives way
         // A short row (often a row written with another delimiter) would take defaults for the
         // cells it lacks: it is refused instead.
         if (count < columnOf_.size())
             problem = shortRowProblem(cells, count);
+        // A camera model fills the installed camera first; the row's other cells go over it.
+        for (std::size_t i = 0; i < count && i < columnOf_.size(); ++i) {
+            const InputColumn& c = inputColumns()[columnOf_[i]];
+            if (c.kind != ColumnKind::Camera || cells[i].empty())
+                continue;
+            const CameraModel* model = findByIdOrName(options_.cameras, cells[i]);
+            if (!model && problem.empty())
+                problem = text::arg(text::translate("CliBatch", "нет камеры «%1» (есть: %2)"), {cells[i], idList(options_.cameras)});
+            if (model)
+                r.checkSettings = withCamera(std::move(r.checkSettings), *model);
+        }
         for (std::size_t i = 0; i < count; ++i) {
             const std::string& cell = cells[i];
             if (i >= columnOf_.size()) {
@@ -460,6 +491,53 @@ private:
                     problem = beyondLimits(c, cell);
                 else if (v)
                     r.checkSettings.*c.check = v;
+                break;
+            }
+            case ColumnKind::Camera:
+                break;
+            case ColumnKind::Resolution: {
+                const std::optional<std::array<int, 2>> size = parseResolution(cell);
+                if (!size || !checkValueWithinLimits(*c.field, (*size)[0]) || !checkValueWithinLimits(*c.field, (*size)[1])) {
+                    if (problem.empty())
+                        problem = beyondLimits(c, cell);
+                } else {
+                    r.checkSettings.resolution = size;
+                }
+                break;
+            }
+            case ColumnKind::Pixel:
+            case ColumnKind::SensorArea: {
+                const bool pixel = c.kind == ColumnKind::Pixel;
+                const double unitsPerMetre = pixel ? 1e6 : 1e3;
+                const std::optional<std::array<double, 2>> pair = parseNumberPair(cell, pixel);
+                if (!pair || !checkValueWithinLimits(*c.field, (*pair)[0] / unitsPerMetre)
+                    || !checkValueWithinLimits(*c.field, (*pair)[1] / unitsPerMetre)) {
+                    if (problem.empty())
+                        problem = beyondLimits(c, cell);
+                    break;
+                }
+                const std::array<double, 2> metres{(*pair)[0] / unitsPerMetre, (*pair)[1] / unitsPerMetre};
+                // The pixel size wins over the active area, as on the command line.
+                if (pixel) {
+                    r.checkSettings.pixelM = metres;
+                    r.checkSettings.sensorM.reset();
+                } else if (!pixelTyped) {
+                    r.checkSettings.pixelM.reset();
+                    r.checkSettings.sensorM = metres;
+                }
+                pixelTyped = pixelTyped || pixel;
+                break;
+            }
+            case ColumnKind::SensorFormat: {
+                const std::optional<std::array<double, 2>> area = sensorFormatArea(options_.sensorFormats, cell);
+                if (!area) {
+                    if (problem.empty())
+                        problem = text::arg(text::translate("CliBatch", "неизвестный оптический формат «%1» (допустимы %2)"),
+                                            {cell, sensorFormatNameList(options_.sensorFormats)});
+                } else if (!pixelTyped) {
+                    r.checkSettings.pixelM.reset();
+                    r.checkSettings.sensorM = area;
+                }
                 break;
             }
             case ColumnKind::SchemeSize: {

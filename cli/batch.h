@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cameras.h"
 #include "checks.h"
+#include "input_fields.h"
 #include "lanes.h"
 #include "recalc.h"
 
@@ -44,6 +46,12 @@ struct BatchOptions {
     std::vector<RecognizerProfile> profiles;
     std::vector<PlateStandard> plates;
     CheckSettings checkDefaults;
+    // The camera models a row may name in its camera column (it fills the installed camera
+    // before the row's other cells), the one the command line chose (shown for rows that leave
+    // the column empty) and the optical formats of the sensor-format column.
+    std::vector<CameraModel> cameras;
+    std::optional<CameraModel> camera;
+    std::vector<SensorFormatSize> sensorFormats;
     // When set, every row also gets its lanes: the columns laneFrames (each lane's frames, "22/14/0")
     // and gapOptimum (per class, the least following gap at the optimum point, "car 3.5 truck 10.0",
     // "никогда" for never). Without it the output is as before.
@@ -74,8 +82,8 @@ std::string batchInputTooLarge();
 std::string batchReportName(int line, std::string_view name);
 
 // Column names the input's header may use: "name" and the calculator's option names. The check
-// columns (profile, plate, shutter, lens, scan, fps, aperture, coc-px, focus, ir-range, ir-offset)
-// default to BatchOptions::checkDefaults.
+// columns (profile, plate, shutter, lens, scan, fps, aperture, coc-px, focus, ir-range, ir-offset,
+// camera, resolution, pixel-um, sensor-mm, sensor-format) default to BatchOptions::checkDefaults.
 std::vector<std::string> batchInputColumns();
 // Column names of the CSV output, in order; with the lanes' two at the end when `withLanes`.
 std::vector<std::string> batchOutputColumns(bool withLanes = false);

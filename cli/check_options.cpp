@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "language.h"
+#include "text_rules.h"
 
 namespace kadrion::cli {
 
@@ -11,6 +12,13 @@ namespace {
 QString optionName(const CheckField& f)
 {
     return QString::fromLatin1(f.option);
+}
+
+// "неверное значение --pixel-um 99 (нужен размер пикселя в мкм, ...)": the limits' own words.
+QString limitsError(const CheckField& f, const QString& text)
+{
+    return i18n::translate("CliCheckOptions", "неверное значение --%1 %2 (%3)")
+        .arg(optionName(f), text, QString::fromStdString(checkLimitsNeed(f)));
 }
 
 // Reads one option's text into options; false with the message when it is wrong.
@@ -63,6 +71,55 @@ bool readOne(const CheckField& f, const QString& text, CheckOptions& options, QS
         options.*f.value = value;
         return true;
     }
+    case CheckKind::camera:
+        // Found in the catalogue once it is read; a site's model gives way.
+        options.cameraName = text.trimmed();
+        options.camera.reset();
+        if (options.cameraName.isEmpty()) {
+            error = i18n::translate("CliCheckOptions", "--camera: нужен код или название камеры (kadrion-calc --list-cameras)");
+            return false;
+        }
+        return true;
+    case CheckKind::resolution: {
+        const std::optional<std::array<int, 2>> size = parseResolution(utf8);
+        if (!size || !checkValueWithinLimits(f, (*size)[0]) || !checkValueWithinLimits(f, (*size)[1])) {
+            error = limitsError(f, text);
+            return false;
+        }
+        options.resolution = size;
+        return true;
+    }
+    case CheckKind::pixel:
+    case CheckKind::sensorArea: {
+        const bool pixel = f.kind == CheckKind::pixel;
+        const std::optional<std::array<double, 2>> pair = parseNumberPair(utf8, pixel);
+        const double unitsPerMetre = pixel ? 1e6 : 1e3;
+        if (!pair || !checkValueWithinLimits(f, (*pair)[0] / unitsPerMetre) || !checkValueWithinLimits(f, (*pair)[1] / unitsPerMetre)) {
+            error = limitsError(f, text);
+            return false;
+        }
+        const std::array<double, 2> metres{(*pair)[0] / unitsPerMetre, (*pair)[1] / unitsPerMetre};
+        if (pixel) {
+            options.pixelM = metres;
+        } else {
+            options.sensorM = metres;
+            options.sensorFormat.clear();
+        }
+        return true;
+    }
+    case CheckKind::sensorFormat: {
+        const data::SensorData& table = data::builtInSensors();
+        const std::optional<std::array<double, 2>> area = sensorFormatArea(table.formats, utf8);
+        if (!area) {
+            error = i18n::translate("CliCheckOptions", "неизвестный оптический формат --sensor-format %1 (допустимы %2; "
+                                                       "матрица 4:3 - например 1/3@4:3)")
+                        .arg(text, QString::fromStdString(sensorFormatNameList(table.formats)));
+            return false;
+        }
+        options.sensorM = area;
+        options.sensorFormat = commasToPoints(text.trimmed().toStdString());
+        return true;
+    }
     case CheckKind::number: {
         const std::optional<double> value = parseCheckValue(f, utf8);
         if (!value || !checkValueWithinLimits(f, *value)) {
@@ -103,6 +160,10 @@ std::vector<QCommandLineOption> checkOptionList()
                           i18n::translate("InputFields", f.valueName));
     }
     list.emplace_back(QStringLiteral("list-profiles"), i18n::translate("CliCheckOptions", "профили и стандарты номеров, затем выход"));
+    list.emplace_back(QStringLiteral("list-cameras"), i18n::translate("CliCheckOptions", "камеры каталога, затем выход"));
+    list.emplace_back(QStringLiteral("rank-cameras"),
+                      i18n::translate("CliCheckOptions", "подбор камеры: каждая камера каталога на этой площадке, лучшие "
+                                                         "первыми (в JSON - член ranking)"));
     return list;
 }
 
@@ -111,6 +172,8 @@ bool readCheckOptions(const QCommandLineParser& parser, CheckOptions& options, Q
     for (const QCommandLineOption& o : checkOptionList())
         options.given = options.given || parser.isSet(o.names().first());
     options.listProfiles = parser.isSet(QStringLiteral("list-profiles"));
+    options.listCameras = parser.isSet(QStringLiteral("list-cameras"));
+    options.rankCameras = parser.isSet(QStringLiteral("rank-cameras"));
     // Values already there (from a site file) stay unless the option is given.
     for (const CheckField* f : checkOptionFields())
         if (parser.isSet(optionName(*f)) && !readOne(*f, parser.value(optionName(*f)), options, error))
@@ -120,6 +183,13 @@ bool readCheckOptions(const QCommandLineParser& parser, CheckOptions& options, Q
 
 bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& data, CheckSettings& settings,
                           QString& error, QStringList& notices)
+{
+    return resolveCheckSettings(options, data, data::CameraData{}, settings, error, notices);
+}
+
+bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& data, const data::CameraData& cameras,
+                          CheckSettings& settings, QString& error, QStringList& notices,
+                          std::optional<CameraModel>* chosen)
 {
     QString notice;
     const RecognizerProfile* profile =
@@ -140,9 +210,26 @@ bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& da
                     .arg(options.plate, QString::fromStdString(shortIdListOf(data.plates)));
         return false;
     }
+    CheckCameraSettings camera = options;
+    if (!options.cameraName.isEmpty()) {
+        const CameraModel* model = cameras.find(options.cameraName);
+        if (!model) {
+            error = i18n::translate("CliCheckOptions", "нет камеры %1 (есть: %2)")
+                        .arg(options.cameraName, QString::fromStdString(shortIdListOf(cameras.cameras)));
+            return false;
+        }
+        camera.camera = *model;
+    } else if (options.camera) {
+        QString cameraNotice;
+        camera.camera = data::siteCamera(cameras, *options.camera, cameraNotice);
+        if (!cameraNotice.isEmpty())
+            notices << cameraNotice;
+    }
     settings.profile = *profile;
     settings.plate = *plate;
-    applyCameraSettings(options, settings);
+    applyCameraSettings(camera, settings);
+    if (chosen)
+        *chosen = camera.camera;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "camera_data.h"
 #include "checks.h"
 #include "check_data.h"
 #include "site_file.h"
@@ -21,6 +22,9 @@ struct CheckOptions : data::SiteChecks {
     bool profileFromSite = false;   // the profile was named by --site's file, not by --profile
     bool plateFromSite = false;     // the same for the plate standard
     bool listProfiles = false;
+    QString cameraName;             // --camera: a catalogue model's id or name, found when resolved
+    bool listCameras = false;
+    bool rankCameras = false;       // --rank-cameras: every catalogue camera against the pass
     bool given = false;             // any of the options above: the plain output adds the checks
 
     // A site's choices, as the site file gave them: the plain output shows the checks when any
@@ -41,5 +45,11 @@ bool readCheckOptions(const QCommandLineParser& parser, CheckOptions& options, Q
 // names that exist).
 bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& data, CheckSettings& settings,
                           QString& error, QStringList& notices);
+// The same with the camera catalogue: --camera names one of it (else an error listing the ids);
+// a site's model is the catalogue's of its id, or else the site's own values with a notice. The
+// model taken, if any, goes to `chosen` when given.
+bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& data, const data::CameraData& cameras,
+                          CheckSettings& settings, QString& error, QStringList& notices,
+                          std::optional<CameraModel>* chosen = nullptr);
 
 }  // namespace kadrion::cli

@@ -473,7 +473,10 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
             // A decimal comma as in the number options: 1/2,7 is 1/2.7.
             const std::optional<int> index = sensorIndex(text.toStdString());
             if (!index) {
-                outcome.error = i18n::translate("CliOptions", "неизвестный формат матрицы: %1 (допустимы %2)").arg(text, sensorList());
+                // The main window's formats are six; any other is the installed camera's own sensor.
+                outcome.error = i18n::translate("CliOptions", "неизвестный формат матрицы: %1 (допустимы %2)").arg(text, sensorList())
+                                + i18n::translate("CliOptions", "; матрица установленной камеры задаётся --sensor-format, "
+                                                                "--sensor-mm или --pixel-um");
                 return outcome;
             }
             in.*f.index = *index;
@@ -564,6 +567,10 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
 
     if (!readCheckOptions(parser, opts.checks, outcome.error))
         return outcome;
+    if (opts.checks.rankCameras && parser.isSet(options.batch)) {
+        outcome.error = i18n::translate("CliOptions", "--rank-cameras не действует вместе с --batch: камеры подбираются для одной площадки");
+        return outcome;
+    }
     if (!readLaneOptions(parser, opts.lanes, outcome.error))
         return outcome;
     if (!readVerifyOptions(parser, opts.verify, outcome.error)) {
@@ -737,6 +744,8 @@ QString usageText()
            + i18n::translate("CliOptions", "\n"
                             "Проверка установки (в JSON всегда, в тексте - если задан любой из этих параметров):\n")
            + helpLines(QList<QCommandLineOption>(checks.begin(), checks.end()))
+           + i18n::translate("CliOptions", "Свои камеры - файлы *.json в папке cameras рядом с файлом настроек; камера\n"
+                            "каталога задаёт установленную камеру, заданные здесь параметры важнее.\n")
            + i18n::translate("CliOptions", "Свои профили - файлы *.json в папке profiles рядом с файлом настроек.\n"
                             "\n"
                             "Полосы и помехи (в JSON - члены lanes и occlusion, в тексте - таблица; если задан любой\n"

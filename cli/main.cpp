@@ -22,6 +22,8 @@
 #include <unistd.h>
 
 #include "batch.h"
+#include "camera_data.h"
+#include "cameras.h"
 #include "check_data.h"
 #include "check_report.h"
 #include "checks.h"
@@ -33,6 +35,7 @@
 #include "lanes_report.h"
 #include "map_report.h"
 #include "plate_pose.h"
+#include "ranking_report.h"
 #include "recalc.h"
 #include "qt_runtime_dir.h"
 #include "render.h"
@@ -70,6 +73,16 @@ QByteArray profileList(const kadrion::data::CheckData& data)
     out += kadrion::i18n::translate("Calc", "Стандарты номеров:\n");
     for (const kadrion::PlateStandard& p : data.plates)
         out += QStringLiteral("  %1  %2\n").arg(QString::fromStdString(p.id), kadrion::data::shownName(p));
+    return out.toUtf8();
+}
+
+// The catalogue's cameras, one "id  name" line each.
+QByteArray cameraList(const kadrion::data::CameraData& data)
+{
+    QString out = kadrion::i18n::translate("Calc", "Камеры каталога:\n");
+    for (const kadrion::CameraModel& m : data.cameras)
+        out += QStringLiteral("  %1  %2\n").arg(kadrion::data::escapedText(QString::fromStdString(m.id)),
+                                                kadrion::data::escapedText(kadrion::data::shownName(m)));
     return out.toUtf8();
 }
 
@@ -172,7 +185,8 @@ QString rowReportName(const kadrion::cli::BatchRow& row)
 // Check options on the command line are the defaults of the rows' check columns.
 int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::CheckData& checkData,
                  const kadrion::CheckSettings& checkDefaults,
-                 const std::vector<kadrion::VehicleClass>& vehicles)
+                 const std::vector<kadrion::VehicleClass>& vehicles, const kadrion::data::CameraData& cameraData,
+                 const std::optional<kadrion::CameraModel>& camera)
 {
     QString error;
     const std::optional<QByteArray> input = readBatchInput(options.batchFile, error);
@@ -188,6 +202,9 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
     batch.profiles = checkData.profiles;
     batch.plates = checkData.plates;
     batch.checkDefaults = checkDefaults;
+    batch.cameras = cameraData.cameras;
+    batch.camera = camera;
+    batch.sensorFormats = kadrion::data::builtInSensors().formats;
     if (options.lanes.given) {
         batch.lanes = options.lanes.settings;
         batch.vehicles = vehicles;
@@ -322,11 +339,23 @@ int main(int argc, char** argv)
         writeError(problem.text());
     if (options.checks.listProfiles)
         return answer(profileList(checkData));
+    // The catalogue is read only when a camera is named, listed or ranked (or a batch may name
+    // one), so that a bad file of it troubles no other run.
+    kadrion::data::CameraData cameraData;
+    if (!options.checks.cameraName.isEmpty() || options.checks.camera || options.checks.listCameras
+        || options.checks.rankCameras || !options.batchFile.isEmpty()) {
+        cameraData = kadrion::data::loadCameraData(kadrion::data::userCamerasFolder());
+        for (const kadrion::data::DataProblem& problem : cameraData.problems)
+            writeError(problem.text());
+    }
+    if (options.checks.listCameras)
+        return answer(cameraList(cameraData));
     kadrion::CheckSettings checkSettings;
     QString checkError;
     QStringList checkNotices;
-    const bool resolved =
-        kadrion::cli::resolveCheckSettings(options.checks, checkData, checkSettings, checkError, checkNotices);
+    std::optional<kadrion::CameraModel> camera;
+    const bool resolved = kadrion::cli::resolveCheckSettings(options.checks, checkData, cameraData, checkSettings,
+                                                             checkError, checkNotices, &camera);
     // As the window says it when it opens the site.
     for (const QString& notice : checkNotices)
         writeError(kadrion::i18n::translate("Calc", "файл площадки «%1»: %2").arg(QDir::toNativeSeparators(options.siteFile), notice));
@@ -356,14 +385,17 @@ int main(int argc, char** argv)
     // Only now, with every option resolved: a run that ends with a usage error writes nothing.
     if (!options.saveSitePath.isEmpty()) {
         QString error;
-        if (!kadrion::data::saveSiteFile(kadrion::cli::siteFromOptions(options), options.saveSitePath, error)) {
+        kadrion::data::Site site = kadrion::cli::siteFromOptions(options);
+        // The whole model the camera option found, so that the site opens without the catalogue.
+        site.checks.camera = camera;
+        if (!kadrion::data::saveSiteFile(site, options.saveSitePath, error)) {
             writeError(error);
             return exitOutputFailed;
         }
     }
 
     if (!options.batchFile.isEmpty())
-        return runBatchMode(options, checkData, checkSettings, vehicles);
+        return runBatchMode(options, checkData, checkSettings, vehicles, cameraData, camera);
 
     const kadrion::RecalcResult result = kadrion::recalculate(options.recalc);
     std::optional<kadrion::CheckResult> checks;
@@ -385,6 +417,10 @@ int main(int argc, char** argv)
         verify = kadrion::verifyFrame(result.record, result.dialogRecord, checkSettings, options.verify.corners,
                                       options.verify.imageWidth, options.verify.imageRows);
 
+    std::vector<kadrion::CameraRank> ranking;
+    if (options.checks.rankCameras)
+        ranking = kadrion::rankCameras(options.recalc, checkSettings, cameraData.cameras);
+
     // The map's cells are passes of their own: computed whether or not this pass succeeded.
     std::optional<kadrion::FeasibilityMap> map;
     if (options.map.given)
@@ -395,6 +431,12 @@ int main(int argc, char** argv)
         if (checks) {
             checksJson = kadrion::cli::checksToJson(*checks, checkSettings);
             checksJson->insert(QStringLiteral("changes"), kadrion::cli::changesToJson(changes));
+            // The catalogue's model the installed camera is, when one is chosen.
+            if (camera) {
+                QJsonObject cameraJson = checksJson->value(QStringLiteral("camera")).toObject();
+                cameraJson.insert(QStringLiteral("model"), QString::fromStdString(camera->id));
+                checksJson->insert(QStringLiteral("camera"), cameraJson);
+            }
         }
         std::optional<QJsonObject> mapJson;
         if (map)
@@ -406,6 +448,8 @@ int main(int argc, char** argv)
         }
         if (verify)
             more.insert(QStringLiteral("verify"), kadrion::cli::verifyToJson(*verify, kadrion::cli::frameWarning(options.verify)));
+        if (options.checks.rankCameras)
+            more.insert(QStringLiteral("ranking"), kadrion::cli::rankingToJson(ranking, cameraData.cameras));
         write(stdout, kadrion::cli::jsonReport(result, checksJson, mapJson, more));
     } else {
         write(stdout, kadrion::cli::plainReport(result));
@@ -415,6 +459,8 @@ int main(int argc, char** argv)
             write(stdout, "\n" + kadrion::cli::plainLanes(*lanes));
         if (verify)
             write(stdout, "\n" + kadrion::cli::plainVerify(*verify, kadrion::cli::frameWarning(options.verify)));
+        if (options.checks.rankCameras)
+            write(stdout, "\n" + kadrion::cli::plainRanking(ranking, cameraData.cameras));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         writeError(kadrion::i18n::translate("Calc", "не удалось вывести результат"));

@@ -4,6 +4,8 @@
 #include "text_rules.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace kadrion {
 
@@ -112,7 +114,63 @@ const CheckField checkTable[] = {
      KADRION_TR_NOOP("InputFields", "расстояние от подсветки до объектива, м (не задано - угол наблюдения не проверяется)"),
      KADRION_TR_NOOP("InputFields", "число"), true, 0, 100, &Cam::illuminatorOffsetM,
      &Set::illuminatorOffsetM, 10},
+    {CheckKind::camera, "camera", "camera", "camera",
+     KADRION_TR_NOOP("InputFields", "установленная камера из каталога: код или название (своя - по параметрам)"),
+     KADRION_TR_NOOP("InputFields", "имя"), false, 0, 0, nullptr, nullptr, 11},
+    // The limits: a few pixels are no plate camera; a hundred thousand across no sensor yet.
+    {CheckKind::resolution, "resolution", "resolution", "resolution",
+     KADRION_TR_NOOP("InputFields", "разрешение установленной камеры, пикс (как в главном окне)"),
+     "WxH", false, 16, 100000, nullptr, nullptr, 12},
+    // Half a micrometre to 30: from the smallest pixels made to the largest of thermal sensors.
+    {CheckKind::pixel, "pixelUm", "pixel-um", "pixelUm",
+     KADRION_TR_NOOP("InputFields", "размер пикселя установленной камеры, мкм: 2.9 или 2.9x2.9 (по формату матрицы)"),
+     KADRION_TR_NOOP("InputFields", "мкм"), false, 0.5e-6, 30e-6, nullptr, nullptr, 13},
+    // Up to 100 mm across: beyond the largest medium-format sensors.
+    {CheckKind::sensorArea, "sensorMm", "sensor-mm", "sensorMm",
+     KADRION_TR_NOOP("InputFields", "активная область матрицы установленной камеры, мм: 5.57x3.13"),
+     KADRION_TR_NOOP("InputFields", "мм"), false, 0.5e-3, 100e-3, nullptr, nullptr, 14},
+    {CheckKind::sensorFormat, "sensorFormat", "sensor-format", "sensorFormat",
+     KADRION_TR_NOOP("InputFields", "оптический формат матрицы установленной камеры: 1/2.8 (16:9) или 1/3@4:3"),
+     KADRION_TR_NOOP("InputFields", "формат"), false, 0, 0, nullptr, nullptr, 15},
 };
+
+// Two finite positive numbers, or one for both.
+bool positiveFinite(double x)
+{
+    return std::isfinite(x) && x > 0;
+}
+
+// The text between the first sign of times and the rest: x, X, Cyrillic х (UTF-8) or ×.
+std::optional<std::pair<std::string_view, std::string_view>> splitTimes(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == 'x' || text[i] == 'X')
+            return std::pair(text.substr(0, i), text.substr(i + 1));
+        for (std::string_view sign : {std::string_view("\xd1\x85"), std::string_view("\xc3\x97")})
+            if (text.substr(i, sign.size()) == sign)
+                return std::pair(text.substr(0, i), text.substr(i + sign.size()));
+    }
+    return std::nullopt;
+}
+
+std::string_view trimmedBlanks(std::string_view text)
+{
+    const std::size_t from = text.find_first_not_of(" \t");
+    if (from == std::string_view::npos)
+        return {};
+    return text.substr(from, text.find_last_not_of(" \t") - from + 1);
+}
+
+// "2.9", "1920": a figure as the pair texts write it (no exponent, trailing zeros cut).
+std::string pairText(double a, double b, double perUnit)
+{
+    const std::string first = formatTrimmed(a / perUnit, 6);
+    const std::string second = formatTrimmed(b / perUnit, 6);
+    return first == second ? first : first + "x" + second;
+}
+
+constexpr double metresPerUm = 1e-6;
+constexpr double metresPerMm = 1e-3;
 
 }  // namespace
 
@@ -269,6 +327,17 @@ std::string checkLimitsNeed(const CheckField& field)
         return text::arg(text::translate("InputFields", "нужно фокусное расстояние в мм, например 12, или диапазон "
                                                         "2.8-12; не больше %1 мм"),
                          {formatTrimmed(field.greatest * 1000, 3)});
+    case CheckKind::pixel:
+        return text::arg(text::translate("InputFields", "нужен размер пикселя в мкм, например 2.9 или 2.9x2.9; от %1 до %2 мкм"),
+                         {formatTrimmed(field.least / metresPerUm, 3), formatTrimmed(field.greatest / metresPerUm, 3)});
+    case CheckKind::sensorArea:
+        return text::arg(text::translate("InputFields", "нужна активная область ШИРИНАxВЫСОТА в мм, например 5.57x3.13; от %1 до %2 мм"),
+                         {formatTrimmed(field.least / metresPerMm, 3), formatTrimmed(field.greatest / metresPerMm, 3)});
+    case CheckKind::resolution:
+        return text::arg(text::translate("InputFields", "нужно ШИРИНАxВЫСОТА в пикселях, например 1920x1080; от %1 до %2"),
+                         {formatTrimmed(field.least, 0), formatTrimmed(field.greatest, 0)});
+    case CheckKind::sensorFormat:
+        return text::translate("InputFields", "нужен оптический формат матрицы из таблицы, например 1/2.8 или 1/3@4:3");
     default:
         break;
     }
@@ -278,6 +347,71 @@ std::string checkLimitsNeed(const CheckField& field)
                            {greatest})
                : text::arg(text::translate("InputFields", "нужно положительное число не больше %1, например 2.8"),
                            {greatest});
+}
+
+std::optional<std::array<double, 2>> parseNumberPair(std::string_view text, bool single)
+{
+    std::optional<double> a;
+    std::optional<double> b;
+    if (const auto parts = splitTimes(text)) {
+        a = parseCheckNumber(trimmedBlanks(parts->first));
+        b = parseCheckNumber(trimmedBlanks(parts->second));
+    } else if (single) {
+        a = b = parseCheckNumber(trimmedBlanks(text));
+    }
+    if (!a || !b || !positiveFinite(*a) || !positiveFinite(*b))
+        return std::nullopt;
+    return std::array<double, 2>{*a, *b};
+}
+
+std::optional<std::array<int, 2>> parseResolution(std::string_view text)
+{
+    const auto parts = splitTimes(text);
+    if (!parts)
+        return std::nullopt;
+    std::array<int, 2> out{};
+    const std::array<std::string_view, 2> edges{trimmedBlanks(parts->first), trimmedBlanks(parts->second)};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string_view e = edges[i];
+        if (e.empty() || e.size() > 6 || e.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        int v = 0;
+        for (char c : e)
+            v = v * 10 + (c - '0');
+        if (v < 1)
+            return std::nullopt;
+        out[i] = v;
+    }
+    return out;
+}
+
+std::optional<std::array<double, 2>> sensorFormatArea(std::span<const SensorFormatSize> formats, std::string_view text)
+{
+    std::string name = commasToPoints(trimmedBlanks(text));
+    bool square = false;
+    if (const std::size_t at = name.find('@'); at != std::string::npos) {
+        const std::string aspect(trimmedBlanks(std::string_view(name).substr(at + 1)));
+        if (aspect == "4:3")
+            square = true;
+        else if (aspect != "16:9")
+            return std::nullopt;
+        name = std::string(trimmedBlanks(std::string_view(name).substr(0, at)));
+    }
+    // The inch mark as datasheets write it ("1/2.8\"") is the format's own.
+    if (name.size() > 1 && name.back() == '"' && name.find('/') != std::string::npos)
+        name.pop_back();
+    for (const SensorFormatSize& f : formats)
+        if (f.name == name || f.name == name + '"')
+            return square ? f.squareM : std::optional<std::array<double, 2>>(f.wideM);
+    return std::nullopt;
+}
+
+std::string sensorFormatNameList(std::span<const SensorFormatSize> formats)
+{
+    std::string list;
+    for (const SensorFormatSize& f : formats)
+        list += (list.empty() ? "" : ", ") + f.name;
+    return list;
 }
 
 std::string shortIdList(std::span<const std::string> ids, std::size_t shown)
@@ -307,17 +441,60 @@ std::string checkValueText(const CheckField& field, const CheckCameraSettings& s
         return settings.planShutter ? std::string("plan") : std::string();
     case CheckKind::number:
         return settings.*field.value ? formatReal(*(settings.*field.value)) : std::string();
+    case CheckKind::pixel:
+        return settings.pixelM ? pairText((*settings.pixelM)[0], (*settings.pixelM)[1], metresPerUm) : std::string();
+    case CheckKind::sensorArea:
+        // An area from a format is kept as the format's name.
+        if (!settings.sensorM || !settings.sensorFormat.empty())
+            return {};
+        return formatTrimmed((*settings.sensorM)[0] / metresPerMm, 6) + "x"
+               + formatTrimmed((*settings.sensorM)[1] / metresPerMm, 6);
+    case CheckKind::sensorFormat:
+        return settings.sensorM ? settings.sensorFormat : std::string();
+    case CheckKind::resolution:
+        return settings.resolution
+                   ? std::to_string((*settings.resolution)[0]) + "x" + std::to_string((*settings.resolution)[1])
+                   : std::string();
+    case CheckKind::camera:
+        return settings.camera ? settings.camera->id : std::string();
     }
     return {};
 }
 
+bool operator==(const CameraModel& a, const CameraModel& b)
+{
+    return a.id == b.id && a.name == b.name && a.nameEn == b.nameEn && a.width == b.width && a.height == b.height
+           && a.pixelM == b.pixelM && a.sensorM == b.sensorM && a.scan == b.scan && a.maxFps == b.maxFps
+           && a.shutter == b.shutter && a.readoutS == b.readoutS && a.shortestShutterS == b.shortestShutterS
+           && a.lens == b.lens && a.aperture == b.aperture && a.irRangeM == b.irRangeM && a.irOffsetM == b.irOffsetM;
+}
+
 void applyCameraSettings(const CheckCameraSettings& camera, CheckSettings& settings)
 {
+    const bool model = camera.camera.has_value();
+    if (model)
+        settings = withCamera(std::move(settings), *camera.camera);
+    // Over a model only what is typed: an empty setting is the model's.
     for (const CheckField& f : checkTable)
-        if (f.value)
+        if (f.value && (!model || camera.*f.value))
             settings.*f.setting = camera.*f.value;
-    settings.lens = camera.lens;
-    settings.scan = camera.scan;
+    if (!model || camera.lens.kind != LensKind::plan)
+        settings.lens = camera.lens;
+    if (!model || camera.scan)
+        settings.scan = camera.scan;
+    if (!model || camera.resolution)
+        settings.resolution = camera.resolution;
+    // The pixel size wins over the active area, a typed one over the model's either.
+    if (camera.pixelM) {
+        settings.pixelM = camera.pixelM;
+        settings.sensorM.reset();
+    } else if (camera.sensorM) {
+        settings.pixelM.reset();
+        settings.sensorM = camera.sensorM;
+    } else if (!model) {
+        settings.pixelM.reset();
+        settings.sensorM.reset();
+    }
     settings.planShutter = camera.planShutter && !camera.shutterS;
 }
 
@@ -329,6 +506,9 @@ CheckCameraSettings cameraSettingsOf(const CheckSettings& settings)
             camera.*f.value = settings.*f.setting;
     camera.lens = settings.lens;
     camera.scan = settings.scan;
+    camera.pixelM = settings.pixelM;
+    camera.sensorM = settings.pixelM ? std::nullopt : settings.sensorM;
+    camera.resolution = settings.resolution;
     return camera;
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calc_record.h"
+#include "cameras.h"
 #include "checks.h"
 #include "validation.h"
 
@@ -117,9 +118,22 @@ struct CheckCameraSettings {
     std::optional<ScanMode> scan;               // empty: as the image height implies
     std::optional<double> illuminatorOffsetM;   // empty: the observation angle is not known
     bool planShutter = false;                   // no shutter typed: the pass's exposure, not the automatic
+    // The installed camera's own sensor and pixels (each empty: the plan's format and the typed
+    // resolution). The pixel size wins over the active area.
+    std::optional<std::array<double, 2>> pixelM;    // across and down, metres
+    std::optional<std::array<double, 2>> sensorM;   // the active area, metres (typed, or the format's)
+    std::string sensorFormat;                       // the optical format sensorM came from ("1/2.8")
+    std::optional<std::array<int, 2>> resolution;   // the installed camera's own pixels
+    // A camera of the catalogue: it fills the installed camera first (withCamera), then every
+    // setting above that is typed goes on top of it; the plan's lens and the image height's scan
+    // then mean the model's. Empty: no model, the typed settings alone.
+    std::optional<CameraModel> camera;
 
     bool operator==(const CheckCameraSettings&) const = default;
 };
+
+// Two camera models with every value equal (a site keeps the whole model).
+bool operator==(const CameraModel& a, const CameraModel& b);
 
 enum class CheckKind {
     profile,    // a recognizer profile's id or name
@@ -128,6 +142,11 @@ enum class CheckKind {
     scan,       // "progressive" or "interlaced"
     shutter,    // "1/1000" or seconds
     number,     // a decimal number
+    pixel,      // the pixel size in µm: "2.9" or "2.9x2.9"
+    sensorArea, // the active area in mm: "5.57x3.13"
+    sensorFormat,   // an optical format of the sensor table: "1/2.8", "1/3@4:3"
+    resolution, // the installed camera's pixels: "1920x1080"
+    camera,     // a camera model's id or name
 };
 
 struct CheckField {
@@ -165,6 +184,28 @@ bool checkLensWithinLimits(const CheckField& field, const LensChoice& lens);
 // больше 1000, например 2.8", "нужно 1/1000 или секунды, например 0.002; от 1/1000000 до 1 с",
 // "нужно фокусное расстояние в мм, например 12, или диапазон 2.8-12; не больше 2000 мм".
 std::string checkLimitsNeed(const CheckField& field);
+// "AxB" with A and B decimal numbers (a point or a comma), joined by x, X, Cyrillic х or ×, blanks
+// allowed around each; a lone number stands for both when `single` allows it. Both finite and
+// positive; nullopt otherwise.
+std::optional<std::array<double, 2>> parseNumberPair(std::string_view text, bool single);
+// "WxH" in whole pixels (as above, up to 6 digits each), both from 1; nullopt otherwise.
+std::optional<std::array<int, 2>> parseResolution(std::string_view text);
+
+// An optical format of the sensor table: its name ("1/2.8") and the typical active area of a
+// 16:9 sensor of it, and of a 4:3 one where the trade makes them.
+struct SensorFormatSize {
+    std::string name;
+    std::array<double, 2> wideM{};                  // 16:9, metres
+    std::optional<std::array<double, 2>> squareM;   // 4:3, metres
+};
+// The active area a format text names: "1/2.8" (a decimal comma taken as a point) the 16:9
+// sensor's, "1/3@4:3" the 4:3 one's ("@16:9" the 16:9's); nullopt for a format not in `formats`
+// or a 4:3 one it does not have.
+std::optional<std::array<double, 2>> sensorFormatArea(std::span<const SensorFormatSize> formats,
+                                                      std::string_view text);
+// "1/4, 1/3.6, ...": the formats' names, for messages.
+std::string sensorFormatNameList(std::span<const SensorFormatSize> formats);
+
 // The value as the command line and the files take it: "1/1000", "2.8", "12", "interlaced"; empty
 // when the setting is left to its default.
 std::string checkValueText(const CheckField& field, const CheckCameraSettings& settings);
@@ -185,9 +226,11 @@ std::string shortIdListOf(const std::vector<T>& items, std::size_t shown = shown
     return shortIdList(ids, shown);
 }
 
-// The camera settings into the checks' settings, every row of the table.
+// The camera settings into the checks' settings, every row of the table: a chosen model first
+// (withCamera), then each typed setting over it. Without a model every row is set, an empty one
+// to its default.
 void applyCameraSettings(const CheckCameraSettings& camera, CheckSettings& settings);
-// The camera settings a CheckSettings holds.
+// The camera settings a CheckSettings holds (no model: the settings are what it left).
 CheckCameraSettings cameraSettingsOf(const CheckSettings& settings);
 
 }  // namespace kadrion

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calc_record.h"
+#include "camera_data.h"
 #include "input_file.h"
 #include "json_entries.h"
 #include "language.h"
@@ -291,6 +292,56 @@ private:
             checks.*f.value = d;
             return {};
         }
+        case CheckKind::camera: {
+            // The whole model, so that the site opens the same without the catalogue's file.
+            QString why;
+            std::optional<CameraModel> model = readCamera(v, why);
+            if (!model)
+                return why;
+            checks.camera = std::move(model);
+            return {};
+        }
+        case CheckKind::resolution: {
+            const std::optional<std::array<int, 2>> size =
+                v.isString() ? parseResolution(v.toString().toStdString()) : std::nullopt;
+            if (!size || (*size)[0] < f.least || (*size)[1] < f.least || (*size)[0] > f.greatest
+                || (*size)[1] > f.greatest)
+                return i18n::translate("SiteFile", "нужно «ШИРИНАxВЫСОТА» в пикселях от %1 до %2, например «1920x1080»")
+                    .arg(f.least)
+                    .arg(f.greatest);
+            checks.resolution = size;
+            return {};
+        }
+        case CheckKind::pixel:
+        case CheckKind::sensorArea: {
+            // Micrometres and millimetres, as the catalogue writes them.
+            const bool pixel = f.kind == CheckKind::pixel;
+            const double unitsPerMetre = pixel ? 1e6 : 1e3;
+            std::optional<std::array<double, 2>> pair;
+            if (pixel && v.isDouble())
+                pair = std::array<double, 2>{v.toDouble(), v.toDouble()};
+            else if (v.isArray() && v.toArray().size() == 2 && v.toArray().at(0).isDouble() && v.toArray().at(1).isDouble())
+                pair = std::array<double, 2>{v.toArray().at(0).toDouble(), v.toArray().at(1).toDouble()};
+            if (pair)
+                for (double& x : *pair)
+                    x /= unitsPerMetre;
+            if (!pair || !checkValueWithinLimits(f, (*pair)[0]) || !checkValueWithinLimits(f, (*pair)[1]))
+                return QString::fromStdString(checkLimitsNeed(f));
+            (pixel ? checks.pixelM : checks.sensorM) = pair;
+            if (!pixel)
+                checks.sensorFormat.clear();
+            return {};
+        }
+        case CheckKind::sensorFormat: {
+            const SensorData& table = builtInSensors();
+            const std::optional<std::array<double, 2>> area =
+                v.isString() ? sensorFormatArea(table.formats, v.toString().toStdString()) : std::nullopt;
+            if (!area)
+                return QString::fromStdString(checkLimitsNeed(f));
+            checks.sensorM = area;
+            checks.sensorFormat = v.toString().trimmed().toStdString();
+            return {};
+        }
         }
         return {};
     }
@@ -492,6 +543,31 @@ QByteArray writeSite(const Site& site)
                 checks.add(f.siteKey, *v);
             else if (f.kind == CheckKind::shutter && site.checks.planShutter)
                 checks.add(f.siteKey, QStringLiteral("plan"));
+            break;
+        case CheckKind::camera:
+            if (site.checks.camera) {
+                ObjectWriter camera(2);
+                for (const auto& [name, value] : cameraMembers(*site.checks.camera))
+                    camera.add(name, value);
+                checks.add(f.siteKey, camera.text());
+            }
+            break;
+        case CheckKind::resolution:
+        case CheckKind::sensorFormat:
+            if (const std::string text = checkValueText(f, site.checks); !text.empty())
+                checks.add(f.siteKey, QString::fromStdString(text));
+            break;
+        case CheckKind::pixel:
+            if (const auto& p = site.checks.pixelM) {
+                if ((*p)[0] == (*p)[1])
+                    checks.add(f.siteKey, inUnits((*p)[0], 1e6));
+                else
+                    checks.add(f.siteKey, QJsonArray{inUnits((*p)[0], 1e6), inUnits((*p)[1], 1e6)});
+            }
+            break;
+        case CheckKind::sensorArea:
+            if (const auto& a = site.checks.sensorM; a && site.checks.sensorFormat.empty())
+                checks.add(f.siteKey, QJsonArray{inUnits((*a)[0], 1e3), inUnits((*a)[1], 1e3)});
             break;
         }
     }
