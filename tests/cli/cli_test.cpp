@@ -1186,7 +1186,7 @@ TEST(Batch, StandardInputToStandardOutputWithExitStatusOfTheRows)
     const std::vector<std::string> lines = splitLines(good.out);
     ASSERT_EQ(lines.size(), 3u) << good.out;
     EXPECT_EQ(lines[0].rfind("name;H;L;h;B;V;N;sensor;", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("A;2,5;15;2;2,5;25;25;1/3;768;576;0;0;0;0;0;621x368;basic;ru;;;;;;;;;;ok;;", 0), 0u)
+    EXPECT_EQ(lines[1].rfind("A;2,5;15;2;2,5;25;25;1/3;768;576;0;0;0;0;0;621x368;basic;ru;;;;;;;;;;;;;;;ok;;", 0), 0u)
         << lines[1];
 
     const CalcRun mixed = runCalcWithInput({"--batch", "-", "--json"}, "name,H\nA,2\nB,x\nC,3\n");

@@ -145,8 +145,8 @@ const StartCase startCases[] = {
     {"calc_value_on_a_switch", Program::calc, {"--ip=1"}, 2, Stream::err,
      "kadrion-calc: параметр --ip не принимает значения (см. kadrion-calc --help)", ""},
     {"calc_bad_value", Program::calc, {"--sensor", "1/5"}, 2, Stream::err,
-     "kadrion-calc: неизвестный формат матрицы: 1/5 (допустимы 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2) "
-     "(см. kadrion-calc --help)",
+     "kadrion-calc: неизвестный формат матрицы: 1/5 (допустимы 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2); матрица "
+     "установленной камеры задаётся --sensor-format, --sensor-mm или --pixel-um (см. kadrion-calc --help)",
      ""},
     // Meant as the offset: a stray value, not a silent help.
     {"calc_h_with_a_number", Program::calc, {"-h", "2.5"}, 2, Stream::err,
