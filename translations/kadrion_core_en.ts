@@ -85,6 +85,117 @@
     </message>
 </context>
 <context>
+    <name>CameraData</name>
+    <message>
+        <source>«%1»</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1; файл пропущен</source>
+        <translation>%1; file skipped</translation>
+    </message>
+    <message>
+        <source>ожидался объект в фигурных скобках</source>
+        <translation>an object in curly braces was expected</translation>
+    </message>
+    <message>
+        <source>формат %1 не тот (нужен %2)</source>
+        <translation>wrong format %1 (%2 needed)</translation>
+    </message>
+    <message>
+        <source>версия %1 не поддерживается (нужна %2)</source>
+        <translation>version %1 is not supported (%2 needed)</translation>
+    </message>
+    <message>
+        <source>нет списка %1</source>
+        <translation>no list %1</translation>
+    </message>
+    <message>
+        <source>файл больше %1 байт</source>
+        <translation>file larger than %1 bytes</translation>
+    </message>
+    <message>
+        <source>не удалось прочитать файл</source>
+        <translation>could not read the file</translation>
+    </message>
+    <message>
+        <source>код %1 уже занят</source>
+        <translation>id %1 is taken already</translation>
+    </message>
+    <message>
+        <source>%1: %2; пропущен</source>
+        <translation>%1: %2; skipped</translation>
+    </message>
+    <message>
+        <source>%1: задан больше одного раза, взято последнее значение</source>
+        <translation>%1: given more than once, the last value is taken</translation>
+    </message>
+    <message>
+        <source>%1 должно быть числом от %2 до %3</source>
+        <translation>%1 must be a number from %2 to %3</translation>
+    </message>
+    <message>
+        <source>неизвестный член %1</source>
+        <translation>unknown member %1</translation>
+    </message>
+    <message>
+        <source>нужны код («id») и название («name»)</source>
+        <translation>an id (&quot;id&quot;) and a name (&quot;name&quot;) are needed</translation>
+    </message>
+    <message>
+        <source>код («id») может содержать только латинские буквы, цифры, «-» и «_»</source>
+        <translation>the id (&quot;id&quot;) may hold only Latin letters, digits, &quot;-&quot; and &quot;_&quot;</translation>
+    </message>
+    <message>
+        <source>%1 должно быть целым числом пикселей от 1 до %2</source>
+        <translation>%1 must be a whole number of pixels from 1 to %2</translation>
+    </message>
+    <message>
+        <source>нужен ровно один из «pixelUm» (размер пикселя) и «sensorMm» (активная область)</source>
+        <translation>exactly one of &quot;pixelUm&quot; (pixel size) and &quot;sensorMm&quot; (active area) is needed</translation>
+    </message>
+    <message>
+        <source>«pixelUm» должно быть числом или парой [ширина, высота] от %1 до %2 мкм</source>
+        <translation>&quot;pixelUm&quot; must be a number or a pair [width, height] from %1 to %2 µm</translation>
+    </message>
+    <message>
+        <source>«sensorMm» должно быть парой [ширина, высота] от %1 до %2 мм</source>
+        <translation>&quot;sensorMm&quot; must be a pair [width, height] from %1 to %2 mm</translation>
+    </message>
+    <message>
+        <source>«scan» должно быть «progressive» или «interlaced»</source>
+        <translation>&quot;scan&quot; must be &quot;progressive&quot; or &quot;interlaced&quot;</translation>
+    </message>
+    <message>
+        <source>«shutter» должно быть «global» или «rolling»</source>
+        <translation>&quot;shutter&quot; must be &quot;global&quot; or &quot;rolling&quot;</translation>
+    </message>
+    <message>
+        <source>«lens» должно быть фокусным расстоянием в мм (8) или диапазоном {&quot;min&quot;: 2.8, &quot;max&quot;: 12}, не больше %1 мм</source>
+        <translation>&quot;lens&quot; must be a focal length in mm (8) or a range {&quot;min&quot;: 2.8, &quot;max&quot;: 12}, at most %1 mm</translation>
+    </message>
+    <message>
+        <source>«aperture» должно быть числом или парой [широкий угол, длинный фокус] больше 0 и не больше %1</source>
+        <translation>&quot;aperture&quot; must be a number or a pair [wide, tele] above 0 and at most %1</translation>
+    </message>
+    <message>
+        <source>камера %1</source>
+        <translation>camera %1</translation>
+    </message>
+    <message>
+        <source>камера %1 не найдена в каталоге, взяты значения из файла площадки</source>
+        <translation>camera %1 is not in the catalogue, the values from the site file are used</translation>
+    </message>
+    <message>
+        <source>нужны «id», «wideMm» и, если есть, «squareMm»</source>
+        <translation>&quot;id&quot;, &quot;wideMm&quot; and, where there is one, &quot;squareMm&quot; are needed</translation>
+    </message>
+    <message>
+        <source>формат %1</source>
+        <translation>format %1</translation>
+    </message>
+</context>
+<context>
     <name>Changes</name>
     <message>
         <source>%1–%2 м, %3</source>
@@ -950,6 +1061,50 @@
         <source>допустимый кружок нерезкости, пикс (толщина штриха)</source>
         <translation>allowed circle of confusion, px (the stroke width)</translation>
     </message>
+    <message>
+        <source>установленная камера из каталога: код или название (своя - по параметрам)</source>
+        <translation>the installed camera from the catalogue: id or name (own: by the settings)</translation>
+    </message>
+    <message>
+        <source>разрешение установленной камеры, пикс (как в главном окне)</source>
+        <translation>the installed camera&apos;s resolution, px (as in the main window)</translation>
+    </message>
+    <message>
+        <source>размер пикселя установленной камеры, мкм: 2.9 или 2.9x2.9 (по формату матрицы)</source>
+        <translation>the installed camera&apos;s pixel size, µm: 2.9 or 2.9x2.9 (by the sensor format)</translation>
+    </message>
+    <message>
+        <source>мкм</source>
+        <translation>µm</translation>
+    </message>
+    <message>
+        <source>активная область матрицы установленной камеры, мм: 5.57x3.13</source>
+        <translation>the installed camera&apos;s sensor active area, mm: 5.57x3.13</translation>
+    </message>
+    <message>
+        <source>оптический формат матрицы установленной камеры: 1/2.8 (16:9) или 1/3@4:3</source>
+        <translation>the installed camera&apos;s optical sensor format: 1/2.8 (16:9) or 1/3@4:3</translation>
+    </message>
+    <message>
+        <source>формат</source>
+        <translation>format</translation>
+    </message>
+    <message>
+        <source>нужен размер пикселя в мкм, например 2.9 или 2.9x2.9; от %1 до %2 мкм</source>
+        <translation>a pixel size in µm is needed, e.g. 2.9 or 2.9x2.9; from %1 to %2 µm</translation>
+    </message>
+    <message>
+        <source>нужна активная область ШИРИНАxВЫСОТА в мм, например 5.57x3.13; от %1 до %2 мм</source>
+        <translation>an active area WIDTHxHEIGHT in mm is needed, e.g. 5.57x3.13; from %1 to %2 mm</translation>
+    </message>
+    <message>
+        <source>нужно ШИРИНАxВЫСОТА в пикселях, например 1920x1080; от %1 до %2</source>
+        <translation>WIDTHxHEIGHT in pixels is needed, e.g. 1920x1080; from %1 to %2</translation>
+    </message>
+    <message>
+        <source>нужен оптический формат матрицы из таблицы, например 1/2.8 или 1/3@4:3</source>
+        <translation>an optical sensor format from the table is needed, e.g. 1/2.8 or 1/3@4:3</translation>
+    </message>
 </context>
 <context>
     <name>InputFile</name>
@@ -1387,6 +1542,10 @@
     <message>
         <source>класс машины %1 не найден, взяты все классы</source>
         <translation>vehicle class %1 not found, all classes taken</translation>
+    </message>
+    <message>
+        <source>нужно «ШИРИНАxВЫСОТА» в пикселях от %1 до %2, например «1920x1080»</source>
+        <translation>&quot;WIDTHxHEIGHT&quot; in pixels from %1 to %2 is needed, e.g. &quot;1920x1080&quot;</translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,12 @@
         <source>файл площадки «%1»: %2</source>
         <translation>site file &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>Камеры каталога:
+</source>
+        <translation>Catalogue cameras:
+</translation>
+    </message>
 </context>
 <context>
     <name>CheckTexts</name>
@@ -277,6 +283,14 @@
         <source>входные данные в %3 прочитаны, но некоторые знаки в них неверны (номера строк: %2): они заменены знаком «%1»</source>
         <translation>the input in %3 was read, but some characters in it are wrong (line numbers: %2): they are replaced by &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>нет камеры «%1» (есть: %2)</source>
+        <translation>no camera &quot;%1&quot; (there are: %2)</translation>
+    </message>
+    <message>
+        <source>неизвестный оптический формат «%1» (допустимы %2)</source>
+        <translation>unknown optical format &quot;%1&quot; (%2 allowed)</translation>
+    </message>
 </context>
 <context>
     <name>CliCheckOptions</name>
@@ -311,6 +325,30 @@
     <message>
         <source>нет стандарта номера %1 (есть: %2)</source>
         <translation>no plate standard %1 (there are: %2)</translation>
+    </message>
+    <message>
+        <source>неверное значение --%1 %2 (%3)</source>
+        <translation>invalid value --%1 %2 (%3)</translation>
+    </message>
+    <message>
+        <source>--camera: нужен код или название камеры (kadrion-calc --list-cameras)</source>
+        <translation>--camera: a camera&apos;s id or name is needed (kadrion-calc --list-cameras)</translation>
+    </message>
+    <message>
+        <source>неизвестный оптический формат --sensor-format %1 (допустимы %2; матрица 4:3 - например 1/3@4:3)</source>
+        <translation>unknown optical format --sensor-format %1 (%2 allowed; a 4:3 sensor e.g. 1/3@4:3)</translation>
+    </message>
+    <message>
+        <source>камеры каталога, затем выход</source>
+        <translation>the catalogue&apos;s cameras, then exit</translation>
+    </message>
+    <message>
+        <source>подбор камеры: каждая камера каталога на этой площадке, лучшие первыми (в JSON - член ranking)</source>
+        <translation>choosing a camera: every catalogue camera at this site, the best first (in JSON the member ranking)</translation>
+    </message>
+    <message>
+        <source>нет камеры %1 (есть: %2)</source>
+        <translation>no camera %1 (there are: %2)</translation>
     </message>
 </context>
 <context>
@@ -761,6 +799,41 @@ with --batch: in at least one row), 2 - command line error,
     <message>
         <source>--%1: нужно имя файла</source>
         <translation>--%1: a file name is needed</translation>
+    </message>
+    <message>
+        <source>; матрица установленной камеры задаётся --sensor-format, --sensor-mm или --pixel-um</source>
+        <translation>; the installed camera&apos;s sensor is set by --sensor-format, --sensor-mm or --pixel-um</translation>
+    </message>
+    <message>
+        <source>--rank-cameras не действует вместе с --batch: камеры подбираются для одной площадки</source>
+        <translation>--rank-cameras does not work with --batch: cameras are chosen for one site</translation>
+    </message>
+    <message>
+        <source>Свои камеры - файлы *.json в папке cameras рядом с файлом настроек; камера
+каталога задаёт установленную камеру, заданные здесь параметры важнее.
+</source>
+        <translation>Your own cameras are *.json files in the cameras folder beside the settings file; a catalogue
+camera sets the installed camera, the settings given here take precedence.
+</translation>
+    </message>
+</context>
+<context>
+    <name>CliRanking</name>
+    <message>
+        <source>Подбор камеры:</source>
+        <translation>Choosing a camera:</translation>
+    </message>
+    <message>
+        <source>в каталоге нет камер</source>
+        <translation>the catalogue has no cameras</translation>
+    </message>
+    <message>
+        <source>расчёт не выполнен: камеры не сравнить</source>
+        <translation>the calculation failed: the cameras cannot be compared</translation>
+    </message>
+    <message>
+        <source>F %1 мм</source>
+        <translation>F %1 mm</translation>
     </message>
 </context>
 <context>
