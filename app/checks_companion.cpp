@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "camera_ranking_panel.h"
 #include "checks_window.h"
 #include "feasibility_view.h"
 #include "lanes_panel.h"
@@ -54,6 +55,16 @@ void ChecksCompanion::create()
     // Lanes and the vehicles in the way, folded under the map until asked for.
     window_->panelArea()->addWidget(
         new LanesPanel(*window_, data::loadVehicleData(data::userVehiclesFolder()).classes, window_));
+    // Which of the catalogue's cameras reads here, folded too; «Выбрать» makes one the installed camera.
+    ranking_ = new CameraRankingPanel(document_.cameraData().cameras, window_);
+    window_->panelArea()->addWidget(ranking_);
+    connect(window_, &ChecksWindow::checked, this, [this] {
+        if (const std::optional<RecalcInput>& last = document_.lastInput(); last && document_.lastPassOk())
+            ranking_->setPass(*last, document_.checkSettings());
+        else
+            ranking_->clear();
+    });
+    connect(ranking_, &CameraRankingPanel::cameraChosen, window_, &ChecksWindow::chooseCamera);
 }
 
 void ChecksCompanion::toggle()

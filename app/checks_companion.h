@@ -16,6 +16,7 @@ class QWidget;
 
 namespace kadrion {
 
+class CameraRankingPanel;
 class ChecksWindow;
 class FeasibilityMapView;
 class SiteDocument;
@@ -30,6 +31,7 @@ public:
     // None before the window was first opened.
     ChecksWindow* window() const { return window_.data(); }
     FeasibilityMapView* mapView() const { return mapView_; }
+    CameraRankingPanel* rankingPanel() const { return ranking_; }
 
     // Shows the window beside the main window, or hides it when it is shown (button, F2).
     void toggle();
@@ -52,6 +54,7 @@ private:
     QList<QAction*> sharedActions_;
     QPointer<ChecksWindow> window_;
     FeasibilityMapView* mapView_ = nullptr;
+    CameraRankingPanel* ranking_ = nullptr;
 };
 
 }  // namespace kadrion

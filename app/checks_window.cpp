@@ -116,6 +116,7 @@ bool parseSetting(const SettingInfo& info, const std::string& text)
 constexpr const char* profileKey = "profile";
 constexpr const char* plateKey = "plate";
 constexpr const char* scanKeyName = "scan";
+constexpr const char* cameraKeyName = "camera";
 
 constexpr int columnRule = 0;
 constexpr int columnNear = 1;
@@ -348,6 +349,21 @@ void ChecksWindow::buildControls()
             grid->addWidget(scanDefault_, scanRow, 3);
         }
     }
+    // The camera from the catalogue, in the right side's free row: it fills the installed camera,
+    // the fields typed still going over it.
+    cameraLabel_ = new QLabel(box);
+    cameraBox_ = new QComboBox(box);
+    cameraBox_->setObjectName(QStringLiteral("cameraBox"));
+    cameraBox_->addItem(QString(), QString());
+    for (const CameraModel& m : document_.cameraData().cameras)
+        cameraBox_->addItem(QString(), toQ(m.id));
+    cameraBox_->setMaximumWidth(settingEditWidth * 2);
+    cameraLabel_->setBuddy(cameraBox_);
+    cameraNote_ = new QLabel(box);
+    const int cameraRow = static_cast<int>(CheckSettingId::illuminatorOffset) - rightFrom + 1;
+    grid->addWidget(cameraLabel_, cameraRow, columnsPerSide);
+    grid->addWidget(cameraBox_, cameraRow, columnsPerSide + 1, 1, 2);
+    grid->addWidget(cameraNote_, cameraRow, columnsPerSide + 3);
     grid->setColumnStretch(3, 1);
     grid->setColumnMinimumWidth(columnsPerSide - 1, 12);
     grid->setColumnStretch(columnsPerSide + 3, 1);
@@ -451,6 +467,12 @@ void ChecksWindow::buildControls()
         document_.setChoiceText(scanKeyName, scanBox_->currentData().toString());
         onChoiceChanged();
     });
+    connect(cameraBox_, &QComboBox::currentIndexChanged, this, [this] {
+        if (loading_)
+            return;
+        document_.setChoiceText(cameraKeyName, cameraBox_->currentData().toString());
+        onChoiceChanged();
+    });
     connect(plateBox_, &QComboBox::currentIndexChanged, this, [this] {
         if (loading_)
             return;
@@ -460,9 +482,19 @@ void ChecksWindow::buildControls()
     });
 }
 
+void ChecksWindow::chooseCamera(const QString& id)
+{
+    const int found = cameraBox_->findData(id);
+    if (found >= 0)
+        cameraBox_->setCurrentIndex(found);
+}
+
 void ChecksWindow::fillChoiceNames()
 {
     // Shown in the language spoken; chosen and stored by id.
+    const std::vector<CameraModel>& cameras = document_.cameraData().cameras;
+    for (std::size_t i = 0; cameraBox_ && i < cameras.size() && int(i) + 1 < cameraBox_->count(); ++i)
+        cameraBox_->setItemText(int(i) + 1, data::shownName(cameras[i]));
     for (std::size_t i = 0; i < data_.profiles.size(); ++i)
         profileBox_->setItemText(int(i), data::shownName(data_.profiles[i]));
     for (std::size_t i = 0; i < data_.plates.size(); ++i)
@@ -488,6 +520,10 @@ void ChecksWindow::retranslate()
     settingEdit(CheckSettingId::shutter)
         ->setToolTip(tr("Пусто или «авто» — самая длинная выдержка 1/n с, при которой смаз в пределах профиля по "
                         "всей видимой части зоны; «расчётная» — dt из расчёта; 1/1000 или 0.002 — заданная"));
+    cameraLabel_->setText(tr("&Камера"));
+    cameraBox_->setItemText(0, tr("своя"));
+    cameraBox_->setToolTip(tr("Камера из каталога задаёт установленную камеру: разрешение, матрицу, развёртку, "
+                              "частоту кадров, затвор, объектив и подсветку; заполненные поля важнее"));
     scanLabel_->setText(tr("&Развёртка"));
     scanBox_->setItemText(0, tr("по умолчанию"));
     scanBox_->setItemText(1, toQ(shownCheckText(scanText(ScanMode::progressive))));
@@ -552,6 +588,10 @@ void ChecksWindow::loadChoices()
         plateNames.push_back(p.name);
     choose(profileBox_, profileKey, profileNames, MissingChoice::Kind::profile);
     choose(plateBox_, plateKey, plateNames, MissingChoice::Kind::plate);
+    {
+        const QString stored = document_.choiceText(cameraKeyName).trimmed();
+        cameraBox_->setCurrentIndex(std::max(0, stored.isEmpty() ? 0 : cameraBox_->findData(stored)));
+    }
     {
         const QString stored = document_.choiceText(scanKeyName).trimmed();
         const int found = stored.isEmpty() ? 0 : scanBox_->findData(stored);
@@ -771,8 +811,25 @@ void ChecksWindow::fillTable()
     table_->resizeRowsToContents();
 }
 
+void ChecksWindow::fillCameraNote()
+{
+    const std::optional<CameraModel>& m = document_.checkChoices().camera;
+    if (!m) {
+        cameraNote_->setText(tr("по полям"));
+        return;
+    }
+    const QString shutter = m->shutter == ShutterKind::rolling
+                                ? tr("построчный затвор %1 мс").arg(toQ(formatTrimmed(m->readoutS * 1000, 1)))
+                                : tr("глобальный затвор");
+    cameraNote_->setText(tr("%1 × %2, объектив %3, %4")
+                             .arg(m->width)
+                             .arg(m->height)
+                             .arg(toQ(formatLens(m->lens)), shutter));
+}
+
 void ChecksWindow::fillTexts()
 {
+    fillCameraNote();
     if (!result_) {
         camera_->clear();
         summary_->clear();

@@ -82,6 +82,10 @@ public:
     QComboBox* plateBox() const { return plateBox_; }
     // The scan: the default (follows the image height), progressive or interlaced.
     QComboBox* scanBox() const { return scanBox_; }
+    // The camera from the catalogue: «своя» (the fields alone) first, then the catalogue's.
+    QComboBox* cameraBox() const { return cameraBox_; }
+    // Makes the catalogue's camera of this id the installed one (the ranking's «Выбрать»).
+    void chooseCamera(const QString& id);
     QLabel* scanDefaultLabel() const { return scanDefault_; }
     QLineEdit* settingEdit(CheckSettingId id) const { return rows_[index(id)].edit; }
     QToolButton* resetButton(CheckSettingId id) const { return rows_[index(id)].reset; }
@@ -134,6 +138,7 @@ private:
     void fillDefaults();
     void fillTable();
     void fillTexts();
+    void fillCameraNote();
     void showMessages();
     void searchChanges();
     void makeSteps(const std::vector<ChangeStep>& steps);
@@ -167,6 +172,9 @@ private:
     QComboBox* profileBox_ = nullptr;
     QComboBox* plateBox_ = nullptr;
     QComboBox* scanBox_ = nullptr;
+    QLabel* cameraLabel_ = nullptr;
+    QComboBox* cameraBox_ = nullptr;
+    QLabel* cameraNote_ = nullptr;
     QLabel* scanDefault_ = nullptr;
     std::array<SettingRow, checkSettingCount> rows_;
     QLabel* message_ = nullptr;

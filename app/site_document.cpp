@@ -2,8 +2,10 @@
 
 #include <QFileInfo>
 
+#include "camera_data.h"
 #include "input_fields.h"
 #include "settings_store.h"
+#include "text_rules.h"
 
 namespace kadrion {
 
@@ -18,10 +20,49 @@ const CheckField* fieldByStoredKey(const char* storedKey)
 }
 
 // A typed choice into the choices; a text that is no value leaves the default.
-void readChoice(const CheckField& f, const QString& typed, data::SiteChecks& checks)
+// A typed choice into the site's checks; what does not parse leaves the setting to its default
+// (the window names it beside the field).
+void readChoice(const CheckField& f, const QString& typed, data::SiteChecks& checks, const data::CameraData& cameras)
 {
     const QString text = typed.trimmed();
     const std::string utf8 = text.toStdString();
+    constexpr double metresPerUm = 1e-6;
+    constexpr double metresPerMm = 1e-3;
+    switch (f.kind) {
+    case CheckKind::pixel: {
+        const std::optional<std::array<double, 2>> um = parseNumberPair(utf8, true);
+        checks.pixelM = um ? std::optional(std::array<double, 2>{(*um)[0] * metresPerUm, (*um)[1] * metresPerUm}) : std::nullopt;
+        return;
+    }
+    case CheckKind::sensorArea: {
+        // An area typed stands for a format chosen before it.
+        const std::optional<std::array<double, 2>> mm = parseNumberPair(utf8, false);
+        if (mm || checks.sensorFormat.empty()) {
+            checks.sensorM = mm ? std::optional(std::array<double, 2>{(*mm)[0] * metresPerMm, (*mm)[1] * metresPerMm}) : std::nullopt;
+            checks.sensorFormat.clear();
+        }
+        return;
+    }
+    case CheckKind::sensorFormat: {
+        const std::optional<std::array<double, 2>> area = sensorFormatArea(data::builtInSensors().formats, utf8);
+        if (area) {
+            checks.sensorM = area;
+            checks.sensorFormat = commasToPoints(utf8);
+        } else if (!checks.sensorFormat.empty()) {
+            checks.sensorM.reset();
+            checks.sensorFormat.clear();
+        }
+        return;
+    }
+    case CheckKind::resolution: checks.resolution = parseResolution(utf8); return;
+    case CheckKind::camera:
+        if (const CameraModel* model = text.isEmpty() ? nullptr : cameras.find(text))
+            checks.camera = *model;
+        else
+            checks.camera.reset();
+        return;
+    default: break;
+    }
     switch (f.kind) {
     case CheckKind::profile: checks.profile = text; break;
     case CheckKind::plate: checks.plate = text; break;
@@ -32,13 +73,15 @@ void readChoice(const CheckField& f, const QString& typed, data::SiteChecks& che
         checks.shutterS = checks.planShutter || isAutoShutterWord(utf8) ? std::nullopt : parseCheckValue(f, utf8);
         break;
     case CheckKind::number: checks.*f.value = text.isEmpty() ? std::nullopt : parseCheckValue(f, utf8); break;
+    default: break;
     }
 }
 
 }  // namespace
 
 SiteDocument::SiteDocument(SettingsStore& store, data::CheckData checkData, QObject* parent)
-    : QObject(parent), store_(store), checkData_(std::move(checkData))
+    : QObject(parent), store_(store), checkData_(std::move(checkData)),
+      cameraData_(data::loadCameraData(data::userCamerasFolder()))
 {
     site_ = data::defaultSite();
     loadStoredChoices();
@@ -54,7 +97,7 @@ void SiteDocument::loadStoredChoices()
     for (const CheckField& f : checkFields()) {
         const QString text = store_.readGroupString(group, QString::fromLatin1(f.storedKey)).value_or(QString());
         storedTexts_[f.storedKey] = text;
-        readChoice(f, text, site_.checks);
+        readChoice(f, text, site_.checks, cameraData_);
     }
 }
 
@@ -108,7 +151,7 @@ void SiteDocument::setChoiceText(const char* storedKey, const QString& text)
     const CheckField* f = fieldByStoredKey(storedKey);
     if (!f)
         return;
-    readChoice(*f, text, site_.checks);
+    readChoice(*f, text, site_.checks, cameraData_);
     // Without a site the choices are the user's own, kept as typed between runs; with one they
     // belong to the site and reach its file when it is saved.
     if (!isOpen()) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "camera_data.h"
 #include "check_data.h"
 #include "checks.h"
 #include "lanes.h"
@@ -83,6 +84,8 @@ public:
     // The profiles and standards the choices name, and what the checks run against: the profile
     // and standard named (the first where that one is missing) and the camera settings.
     const data::CheckData& checkData() const { return checkData_; }
+    // The camera catalogue: the built-in cameras and the user's own.
+    const data::CameraData& cameraData() const { return cameraData_; }
     CheckSettings checkSettings() const;
     // The lanes of the last good pass for the site's lanes part, the classes named as the shown
     // language names them; empty before a good pass.
@@ -102,6 +105,7 @@ private:
 
     SettingsStore& store_;
     data::CheckData checkData_;
+    data::CameraData cameraData_;
     data::Site site_;
     QString path_;
     data::Site saved_;

@@ -23,6 +23,7 @@
 #include <map>
 #include <ostream>
 
+#include "camera_ranking_panel.h"
 #include "changes_panel.h"
 #include "check_texts.h"
 #include "checks_window.h"
@@ -425,6 +426,41 @@ TEST_F(ChecksWindowTest, IsAWindowOfItsOwnNeverHeldAboveTheMainWindow)
     EXPECT_FALSE(w->windowFlags() & Qt::WindowStaysOnTopHint);
     dlg.reset();
     EXPECT_TRUE(w.isNull());
+}
+
+// A camera of the catalogue fills the installed camera; the ranking's «Выбрать» chooses one; the
+// choice is kept with the user's others.
+TEST_F(ChecksWindowTest, ACatalogueCameraIsTheInstalledOneAndTheRankingChoosesOne)
+{
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    QComboBox* camera = w->cameraBox();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->currentText(), QStringLiteral("своя"));
+    EXPECT_EQ(camera->findData(QStringLiteral("ip2mp")), 1);
+    camera->setCurrentIndex(camera->findData(QStringLiteral("ip2mp")));
+    ASSERT_TRUE(w->result());
+    EXPECT_EQ(w->result()->camera.width, 1920);
+    EXPECT_EQ(w->result()->camera.rows, 1080);
+    EXPECT_TRUE(w->result()->camera.ownSensor);
+    EXPECT_TRUE(w->cameraLabel()->text().contains(QStringLiteral("матрица 5.57 × 3.13 мм"))) << w->cameraLabel()->text().toStdString();
+    EXPECT_EQ(QSettings(iniPath(), QSettings::IniFormat).value(QStringLiteral("checks/camera")).toString(), QStringLiteral("ip2mp"));
+
+    auto* ranking = w->findChild<CameraRankingPanel*>();
+    ASSERT_NE(ranking, nullptr);
+    EXPECT_FALSE(ranking->table()->isVisible());    // folded until asked for
+    ranking->foldButton()->click();
+    ranking->waitForRanking();
+    ASSERT_EQ(ranking->table()->rowCount(), 5);
+    ASSERT_EQ(ranking->chooseButtons().size(), 5u);
+    const QString first = QString::fromStdString(ranking->ranking()[0].id);
+    ranking->chooseButtons()[0]->click();
+    EXPECT_EQ(camera->currentData().toString(), first);
+    // Back to the fields alone.
+    camera->setCurrentIndex(0);
+    EXPECT_FALSE(w->result()->camera.ownSensor);
+    EXPECT_EQ(w->result()->camera.width, 768);
 }
 
 TEST_F(ChecksWindowTest, WhatToChangeIsOfferedAndApplyMakesThePlatesRead)
