@@ -67,6 +67,9 @@ QJsonObject pointToJson(CheckPointId id, const std::optional<CheckPoint>& p)
         {"sharp", flag(p, &CheckPoint::sharp)},
         {"withinRange", p ? flag(p->withinRange) : QJsonValue()},
         {"observationDeg", p ? number(p->observationDeg) : QJsonValue()},
+        {"skewPx", p ? number(p->skewPx) : QJsonValue()},
+        {"stretchPx", p ? number(p->stretchPx) : QJsonValue()},
+        {"rotationDeg", p ? number(p->rotationDeg) : QJsonValue()},
     };
 }
 

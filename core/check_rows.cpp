@@ -60,6 +60,10 @@ std::string hintFor(const RuleResult& r, const CheckResult& result)
                    : text::translate("CheckRows", "короче выдержка");
     case RuleId::maxObservationDeg:
         return text::translate("CheckRows", "подсветка ближе к объективу");
+    case RuleId::maxSkewPx:
+        return text::translate("CheckRows", "короче время считывания (камера с глобальным затвором) или меньше скорость в кадре");
+    case RuleId::maxRotationDeg:
+        return text::translate("CheckRows", "опора ближе к полосе или дальше зона");
     case RuleId::minFrames:
         return result.readable.why ? text::arg(text::translate("CheckRows", "нет читаемого участка — %1"), {unreadableText(*result.readable.why)})
                                    : text::translate("CheckRows", "выше частота кадров или длиннее читаемый участок");

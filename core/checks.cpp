@@ -75,6 +75,10 @@ constexpr std::array<RuleInfo, ruleCount> rules{{
      KADRION_TR_NOOP("Checks", "Смаз при движении"), KADRION_TR_NOOP("Checks", "пикс"), 1},
     {RuleId::maxObservationDeg, "maxObservationDeg", RuleSense::atMost,
      KADRION_TR_NOOP("Checks", "Угол наблюдения"), KADRION_TR_NOOP("Checks", "°"), 2},
+    {RuleId::maxSkewPx, "maxSkewPx", RuleSense::atMost,
+     KADRION_TR_NOOP("Checks", "Перекос строк"), KADRION_TR_NOOP("Checks", "пикс"), 1},
+    {RuleId::maxRotationDeg, "maxRotationDeg", RuleSense::atMost,
+     KADRION_TR_NOOP("Checks", "Поворот номера"), KADRION_TR_NOOP("Checks", "°"), 1},
     {RuleId::minFrames, "minFrames", RuleSense::atLeast,
      KADRION_TR_NOOP("Checks", "Кадров на читаемом участке"), "", 0},
     {RuleId::depthOfField, "depthOfField", RuleSense::atMost,
@@ -209,6 +213,47 @@ public:
         const double qy = (dot(e, u_) * z0 - dot(v, u_) * ec) / readPitchV_;
         return {std::hypot(qx, qy), z0, ec};
     }
+    // The image velocity of X moving along the road towards the pole, read pixels (across, down)
+    // per metre of travel: dp/ds at s = 0 is F Q / z0^2. Empty behind the lens.
+    std::optional<std::pair<double, double>> imageRate(Vec3 X) const
+    {
+        const Vec3 e{-1, 0, 0};
+        const Vec3 v = X - C_;
+        const double z0 = dot(v, c_);
+        if (!(z0 > 0))
+            return std::nullopt;
+        const double ec = dot(e, c_);
+        const double k = F_ / (z0 * z0);
+        const double qx = k * (dot(e, r_) * z0 - dot(v, r_) * ec) / pitchH_;
+        const double qy = k * (dot(e, u_) * z0 - dot(v, u_) * ec) / readPitchV_;
+        if (!std::isfinite(qx) || !std::isfinite(qy))
+            return std::nullopt;
+        return std::make_pair(qx, qy);
+    }
+    // The share of the frame's height between the images of A and B (their rows apart over all
+    // rows, the same counted in frame rows or field rows); empty unless both are in front.
+    std::optional<double> heightShare(Vec3 A, Vec3 B) const
+    {
+        const Seen a = see(A);
+        const Seen b = see(B);
+        if (!a.inFront() || !b.inFront())
+            return std::nullopt;
+        return finiteOrEmpty(std::fabs(a.y - b.y) / (rows_ * pitchV_));
+    }
+    // The angle of the segment from A to B against the frame's rows on the sensor, 0 to 90
+    // degrees; empty unless both are in front and apart.
+    std::optional<double> rowAngleDeg(Vec3 A, Vec3 B) const
+    {
+        const Seen a = see(A);
+        const Seen b = see(B);
+        if (!a.inFront() || !b.inFront())
+            return std::nullopt;
+        const double dx = std::fabs(a.x - b.x);
+        const double dy = std::fabs(a.y - b.y);
+        if (!(dx > 0 || dy > 0))
+            return std::nullopt;
+        return finiteOrEmpty(std::atan2(dy, dx) * degreesPerRadian);
+    }
     // Read pixels swept over a travel of s metres; empty when the plate would pass the lens.
     std::optional<double> blurOver(const Streak& k, double s) const
     {
@@ -292,6 +337,8 @@ struct Resolved {
     double rangeM;          // 0: not checked
     std::optional<double> offsetM;
     double v;               // m/s
+    std::optional<double> readoutS;     // a rolling shutter's whole-frame readout; 0 global;
+                                        // empty: not known (taken as global, skew not rated)
 };
 
 // Defocus and diffraction together on the sensor, metres; empty when the focus is inside the
@@ -358,6 +405,11 @@ public:
         if (s_.rangeM > 0)
             p.withinRange = p.slant <= s_.rangeM;
         p.observationDeg = observationDeg(a);
+        if (const auto moved = rowsReadMoved(a)) {
+            p.skewPx = moved->first;
+            p.stretchPx = moved->second;
+        }
+        p.rotationDeg = rotationDeg(a);
         return p;
     }
 
@@ -423,12 +475,13 @@ public:
         return {};
     }
     double trackY() const { return h_; }
-    // The profile's per-point rules the search rates (an unknown observation angle is not rated).
+    // The profile's per-point rules the search rates (an unknown observation angle or skew is
+    // not rated).
     std::vector<RuleId> searchedRules() const
     {
         std::vector<RuleId> out;
         for (RuleId id : rated_)
-            if (id != RuleId::maxObservationDeg || s_.offsetM)
+            if ((id != RuleId::maxObservationDeg || s_.offsetM) && (id != RuleId::maxSkewPx || s_.readoutS))
                 out.push_back(id);
         return out;
     }
@@ -467,6 +520,14 @@ public:
         case RuleId::maxAngleSumDeg: return verticalDeg(a) + horizontalDeg(a);
         case RuleId::maxBlurPx: return blurPx(a);
         case RuleId::maxObservationDeg: return observationDeg(a);
+        case RuleId::maxSkewPx: {
+            // Without a known readout the camera's shutter is not known: nothing to rate.
+            if (!s_.readoutS)
+                return std::nullopt;
+            const auto moved = rowsReadMoved(a);
+            return moved ? std::optional<double>(moved->first) : std::nullopt;
+        }
+        case RuleId::maxRotationDeg: return rotationDeg(a);
         case RuleId::depthOfField: return blurSpotPx(a);
         case RuleId::illuminatorRange: return slant(a);
         case RuleId::minFrames: break;
@@ -533,6 +594,29 @@ private:
             return std::nullopt;
         return std::atan(*s_.offsetM / slant(a)) * degreesPerRadian;
     }
+    // The skew and the stretch, px: while the rows of the plate's height are read, t_r times its
+    // share of the frame's height, its centre's image moves at the image velocity there. A
+    // global shutter (or none known) reads every row at once.
+    std::optional<std::pair<double, double>> rowsReadMoved(double a) const
+    {
+        const double ph = plate_.heightM / 2;
+        const std::optional<std::pair<double, double>> rate = camera_.imageRate({a, h_, 0});
+        const std::optional<double> share = camera_.heightShare({a, h_, -ph}, {a, h_, ph});
+        if (!rate || !share)
+            return std::nullopt;
+        const double during = s_.readoutS.value_or(0.0) * *share;
+        const double skew = std::fabs(rate->first) * s_.v * during;
+        const double stretch = std::fabs(rate->second) * s_.v * during;
+        if (!std::isfinite(skew) || !std::isfinite(stretch))
+            return std::nullopt;
+        return std::make_pair(skew, stretch);
+    }
+    std::optional<double> rotationDeg(double a) const
+    {
+        const double w = plate_.widthM / 2;
+        const double ph = plate_.heightM / 2;
+        return camera_.rowAngleDeg({a, h_ - w, -ph}, {a, h_ + w, -ph});
+    }
 
 public:
     // The places a in [from, to] where all four plate corners are on the sensor: each corner's
@@ -576,6 +660,8 @@ Resolved resolve(const CalcRecord& r, const CheckSettings& settings, const Camer
     s.rangeM = range > 0 && std::isfinite(range) ? range : 0.0;
     if (settings.illuminatorOffsetM && std::isfinite(*settings.illuminatorOffsetM) && *settings.illuminatorOffsetM >= 0)
         s.offsetM = settings.illuminatorOffsetM;
+    if (settings.readoutS && std::isfinite(*settings.readoutS) && *settings.readoutS >= 0)
+        s.readoutS = settings.readoutS;
     s.v = metresPerSecond(r.V);
     return s;
 }
@@ -862,16 +948,24 @@ std::pair<double, double> leastTravelFor(const Camera& camera, double y, double 
 // n is the ceiling of v over the least travel, so that 1/n is within the limit, and no less than
 // the images a second; checked once more at the worst place, where rounding could tip it.
 std::optional<double> automaticShutter(const Camera& camera, double y, double lo, double hi, double px, double v,
-                                       double imagesPerSecond)
+                                       double imagesPerSecond, std::optional<double> shortestS)
 {
     if (!(v > 0) || !std::isfinite(v) || !(px > 0) || !(lo <= hi))
         return std::nullopt;
     const auto [travel, at] = leastTravelFor(camera, y, lo, hi, px);
+    // The camera exposes no shorter than its shortest shutter: the largest n with 1/n not
+    // shorter than it (a whole 1/n computed in floating point stays itself). It wins over one
+    // image, as the camera cannot do otherwise; the blur rule then fails where it must.
+    double mostN = automaticShutterMostN;
+    if (shortestS && *shortestS > 0 && std::isfinite(*shortestS)) {
+        const double inverse = 1.0 / *shortestS;
+        mostN = std::clamp(std::floor(inverse + 1e-9 * inverse), 1.0, automaticShutterMostN);
+    }
     const double oneImage = std::ceil(std::min(imagesPerSecond, automaticShutterMostN));
     double n = std::isfinite(travel) && travel > 0 ? std::ceil(v / travel) : 1.0;
-    n = std::clamp(std::max(n, oneImage), 1.0, automaticShutterMostN);
+    n = std::clamp(std::max(n, oneImage), 1.0, mostN);
     const Camera::Streak streak = camera.streak({at, y, 0});
-    for (int extra = 0; extra < 4 && n < automaticShutterMostN; ++extra) {
+    for (int extra = 0; extra < 4 && n < mostN; ++extra) {
         const std::optional<double> blur = camera.blurOver(streak, v * (1.0 / n));
         if (blur && *blur <= px)
             break;
@@ -993,7 +1087,7 @@ Planned plan(const CalcRecord& r, const InstalledCamera& cam, const Camera& came
     out.shutterS = exposure;
     if (const std::optional<RuleLimit>& blur = settings.profile.rule(RuleId::maxBlurPx); blur && out.inFrame)
         out.automaticS = automaticShutter(camera, r.h, out.inFrame->first, out.inFrame->second, blur->limit,
-                                          metresPerSecond(r.V), cam.imagesPerSecond);
+                                          metresPerSecond(r.V), cam.imagesPerSecond, settings.shortestShutterS);
     if (settings.shutterS) {
         out.mode = ShutterMode::typed;
         out.shutterS = std::isfinite(*settings.shutterS) ? *settings.shutterS : 0.0;

@@ -31,13 +31,16 @@ enum class RuleId {
     maxAngleSumDeg,     // greatest sum of the two, degrees
     maxBlurPx,          // greatest motion blur, px
     maxObservationDeg,  // greatest observation angle (illuminator - plate - lens), degrees
+    maxSkewPx,          // greatest rolling-shutter skew across the plate's rows, px; rated only
+                        // with a known readout
+    maxRotationDeg,     // greatest tilt of the plate's lower edge in the frame, degrees
     minFrames,          // least images in the readable stretch
     depthOfField,       // blur spot (defocus and diffraction) against the plate's stroke there, or a
                         // fixed circle of confusion when one is set, px
     illuminatorRange,   // slant distance against the illuminator's range, m
 };
-inline constexpr std::size_t profileRuleCount = 10;
-inline constexpr std::size_t ruleCount = 12;
+inline constexpr std::size_t profileRuleCount = 12;
+inline constexpr std::size_t ruleCount = 14;
 
 // A least bound (the value must reach it) or a greatest one (must not exceed it).
 enum class RuleSense { atLeast, atMost };
@@ -232,6 +235,16 @@ struct CheckPoint {
     bool sharp = false;         // blurSpotPx within sharpLimitPx
     std::optional<bool> withinRange;        // empty without an illuminator range
     std::optional<double> observationDeg;   // empty without the illuminator's offset
+    // A rolling shutter reads the plate's rows one after another while it moves: over the
+    // readout of its own height (t_r n_p / n, rows counted as read) its centre's image moves
+    // |x'| t_r n_p / n across (the skew) and |y'| t_r n_p / n down (the stretch, shown only),
+    // x' and y' its image velocity in read pixels a second. 0 with a global shutter or no
+    // readout; empty where the plate's centre line is not in front of the lens.
+    std::optional<double> skewPx;
+    std::optional<double> stretchPx;
+    // The angle of the plate's lower edge against the frame's rows, as seen on the sensor
+    // (metric, whatever the pixels' shape), 0 to 90; empty where an end is behind the lens.
+    std::optional<double> rotationDeg;
 };
 
 // Depth of field at the chosen aperture, sharpness limit and focus; lengths in metres as depths
@@ -368,7 +381,9 @@ struct CheckResult {
 // empty, never NaN. Per-point rules are rated over the points in frame only. The automatic
 // shutter is 1/n with n the least whole number keeping the blur within the profile's limit at
 // every place of the planned zone where the plate is in frame (n no less than the images a
-// second); the pass's exposure without a blur rule, a speed or a place in frame.
+// second, and 1/n no shorter than the camera's shortest shutter: where the blur would need a
+// shorter one, the shortest is used and the blur rule fails); the pass's exposure without a blur
+// rule, a speed or a place in frame.
 CheckResult runInstallerChecks(const CalcRecord& computed, const CalcRecord& typed, const CheckSettings& settings);
 
 // ---- the plan's own view, to set a frame beside ----

@@ -2221,3 +2221,28 @@ TEST(ChecksChanges, EachChangesOptionsTypedBackRead)
     EXPECT_NEAR(focal.value(QLatin1String("to")).toDouble(), 0.1272, 1e-12);
     EXPECT_EQ(focal.value(QLatin1String("args")), QJsonValue(QJsonArray{"--lens", "40.1"}));
 }
+
+// Each point gives the rolling shutter's skew and stretch and the plate's rotation. Without a
+// readout the camera is taken as a global shutter: 0 for both. The first-run set (H 2, L 15,
+// h 2) shows the plate's lower edge at 1.4677 degrees at the near point (10.71 m) and 1.0466 at
+// the optimum, from the projection of its ends (a, 2 -+ 0.26, -0.056).
+TEST(ChecksReport, PointsGiveSkewStretchAndRotation)
+{
+    const CalcRun run = runCalc({QStringLiteral("--json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QJsonArray points =
+        parseJson(run.out).value(QLatin1String("checks")).toObject().value(QLatin1String("points")).toArray();
+    ASSERT_EQ(points.size(), 3);
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QJsonObject p = points[i].toObject();
+        ASSERT_TRUE(p.value(QLatin1String("skewPx")).isDouble()) << i;
+        EXPECT_EQ(p.value(QLatin1String("skewPx")).toDouble(), 0.0) << i;
+        ASSERT_TRUE(p.value(QLatin1String("stretchPx")).isDouble()) << i;
+        EXPECT_EQ(p.value(QLatin1String("stretchPx")).toDouble(), 0.0) << i;
+        ASSERT_TRUE(p.value(QLatin1String("rotationDeg")).isDouble()) << i;
+    }
+    EXPECT_NEAR(points[0].toObject().value(QLatin1String("rotationDeg")).toDouble(), 1.4677, 1e-4);
+    EXPECT_NEAR(points[1].toObject().value(QLatin1String("rotationDeg")).toDouble(), 1.0466, 1e-4);
+    // Farther the edge lies flatter.
+    EXPECT_LT(points[2].toObject().value(QLatin1String("rotationDeg")).toDouble(), 1.0466);
+}

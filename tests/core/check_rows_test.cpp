@@ -130,7 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"AngleLimitKeepsItsDecimal",
                 rule(RuleId::maxVerticalDeg, CheckStatus::marginal, 32.5, 30.0, P::near, {31.04, 25.0, none}),
                 "Угол по вертикали, °", {"31.0", "25.0", "вне кадра"}, "", "не более 32.5 (лучше 30)",
-                "на пределе (ближняя)", "ниже камера или дальше зона"}),
+                "на пределе (ближняя)", "ниже камера или дальше зона"},
+        RowCase{"SkewFailsNamesTheShutterAndTheSpeed",
+                rule(RuleId::maxSkewPx, CheckStatus::fail, 1, none, P::near, {1.39, 0.98, none}),
+                "Перекос строк, пикс", {"1.4", "1.0", "вне кадра"}, "", "не более 1", "не выполнено (ближняя)",
+                "короче время считывания (камера с глобальным затвором) или меньше скорость в кадре"},
+        RowCase{"RotationMarginalNamesThePole",
+                rule(RuleId::maxRotationDeg, CheckStatus::marginal, 6, 5.0, P::near, {5.93, 5.91, none}),
+                "Поворот номера, °", {"5.9", "5.9", "вне кадра"}, "", "не более 6 (лучше 5)", "на пределе (ближняя)",
+                "опора ближе к полосе или дальше зона"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SharpLimitCase {

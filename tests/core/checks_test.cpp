@@ -1261,5 +1261,247 @@ TEST(CheckNumber, DecimalWithPointOrCommaFromZero)
     EXPECT_EQ(parseCheckNumber(""), std::nullopt);
 }
 
+// ---- rolling shutter, plate rotation, the shortest shutter ----
+
+namespace Fields {
+// H 6, L 15, h 4 at 90 km/h; the zone 13-17 m, all of it in frame. The camera's 3 um pixels and
+// its 12 mm lens are set in the settings (rollingSettings), so the projection below is exact.
+constexpr RecordFields rolling{6, 15, 4, 90, 0.001, 0.012, 0, 0, 13, 17, 10, 40, 1920, 1080, 3};
+}  // namespace Fields
+
+// 1920 x 1080 of 3 um pixels behind a 12 mm lens, 1/1000 s; a 50 px circle keeps every place
+// sharp, so that only the rules set decide where the plate reads.
+CheckSettings rollingSettings(RecognizerProfile p, std::optional<double> readoutS)
+{
+    CheckSettings s = with(std::move(p), 1.0 / 1000);
+    s.pixelM = std::array<double, 2>{3e-6, 3e-6};
+    s.lens = LensChoice::fixed(0.012);
+    s.cocPx = 50;
+    s.readoutS = readoutS;
+    return s;
+}
+
+const RuleResult* findRule(const CheckResult& r, RuleId id)
+{
+    const auto it = std::find_if(r.rules.begin(), r.rules.end(), [id](const RuleResult& x) { return x.id == id; });
+    return it == r.rules.end() ? nullptr : &*it;
+}
+
+// Worked by hand at the optimum point O = (sqrt(209), 4, 0) = (14.4568, 4, 0), camera C = (0, 0, 6):
+// O - C = (14.4568, 4, -6), z0 = |O - C| = sqrt(261) = 16.1555 (O is on the axis).
+//   c = (0.894855, 0.247594, -0.371391), r = unit(c x up) = (0.266667, -0.963789, 0),
+//   u = r x c = (0.357942, 0.099038, 0.928477).
+// The plate moves by e = (-1, 0, 0) at v = 25 m/s; on the axis v.r = v.u = 0, so its image moves
+// at v F (e.r, e.u) / (z0 p): x' = 25 0.012 (-0.266667) / (16.1555 3e-6) = -1650.63 px/s and
+// y' = 25 0.012 (-0.357942) / (16.1555 3e-6) = -2215.61 px/s.
+// Its height: the centre line's ends (a, 4, +-0.056) at depths 16.1555 -+ 0.056 0.371391 =
+// 16.13470 and 16.17629 show at y = 0.012 (+-0.056 0.928477) / depth: 77.2415 um apart, 25.7472
+// of the 1080 rows, a share of 0.0238400.
+// Over the 25 ms readout: skew 1650.63 0.025 0.0238400 = 0.98377 px (the 1 px that 90 km/h,
+// 2 MP and 25 ms are known for), stretch 2215.61 0.025 0.0238400 = 1.32050 px.
+// The lower edge's ends (14.4568, 4 -+ 0.26, -0.056) are at (x, y, depth) = (0.250585,
+// -0.077744, 16.11192) and (-0.250585, -0.026245, 16.24067) from the lens: on the sensor
+// F x / depth, F y / depth = (0.186633, -0.057903) and (-0.185154, -0.019392) mm, an angle of
+// atan(0.038511 / 0.371787) = 5.914 degrees (5.867 for an edge through O itself, as
+// atan(0.099038 / 0.963789) gives). The near (13 m) and far (17 m) points alike give
+// skew 1.39254 and 0.72246 px, stretch 1.86918 and 0.96974 px, rotation 6.7462 and 5.2698.
+TEST(RollingShutter, SkewStretchAndRotationAtEachPoint)
+{
+    struct Case {
+        const char* name;
+        std::optional<double> readoutS;
+        std::array<double, checkPointCount> skew, stretch;
+    };
+    const std::array<double, checkPointCount> rotation{6.74617, 5.91385, 5.26984};
+    for (const Case& c : {Case{"rolling_25ms", 0.025, {1.39254, 0.98377, 0.72246}, {1.86918, 1.32050, 0.96974}},
+                          Case{"rolling_50ms_doubles", 0.05, {2.78508, 1.96754, 1.44492}, {3.73837, 2.64100, 1.93949}},
+                          Case{"global_zero", 0.0, {0, 0, 0}, {0, 0, 0}},
+                          Case{"readout_not_known", std::nullopt, {0, 0, 0}, {0, 0, 0}}}) {
+        const CheckResult r = check(Fields::rolling, rollingSettings(RecognizerProfile{}, c.readoutS));
+        for (std::size_t i = 0; i < checkPointCount; ++i) {
+            ASSERT_TRUE(r.points[i].has_value()) << c.name << i;
+            const CheckPoint& p = *r.points[i];
+            EXPECT_TRUE(p.inFrame) << c.name << i;
+            ASSERT_TRUE(p.skewPx && p.stretchPx && p.rotationDeg) << c.name << i;
+            EXPECT_NEAR(*p.skewPx, c.skew[i], 2e-5) << c.name << i;
+            EXPECT_NEAR(*p.stretchPx, c.stretch[i], 2e-5) << c.name << i;
+            EXPECT_NEAR(*p.rotationDeg, rotation[i], 2e-5) << c.name << i;
+        }
+        EXPECT_NEAR(r.point(CheckPointId::near)->d, 13, 1e-9);
+        EXPECT_NEAR(r.point(CheckPointId::far)->d, 17, 1e-9);
+    }
+}
+
+// The plate straight ahead on an upright camera's axis stands level: no rotation, and its image
+// moves straight down, so no skew either, only the stretch.
+TEST(RollingShutter, StraightAheadHasNoSkewNorRotation)
+{
+    CheckSettings s = with(RecognizerProfile{}, 1.0 / 1000);
+    s.readoutS = 0.025;
+    const CheckResult r = check(Fields::centre, s);
+    const std::optional<CheckPoint>& o = r.point(CheckPointId::optimum);
+    ASSERT_TRUE(o && o->skewPx && o->stretchPx && o->rotationDeg);
+    EXPECT_NEAR(*o->skewPx, 0, 1e-9);
+    EXPECT_NEAR(*o->rotationDeg, 0, 1e-9);
+    EXPECT_GT(*o->stretchPx, 0.1);
+}
+
+// The two rules are rated only where the profile sets them, and the skew only with a known
+// readout (0: a global shutter, which meets any bound); absent otherwise, as any rule a profile
+// lacks. The worst point is the near one, where the plate is largest and fastest.
+TEST(RollingShutter, RulesRatedOnlyWhereSetAndKnown)
+{
+    struct Case {
+        const char* name;
+        bool skewRule, rotationRule;
+        std::optional<double> readoutS;
+        std::optional<CheckStatus> skew, rotation;  // empty: no row
+        double skewValue;
+    };
+    const auto pass = CheckStatus::pass;
+    const auto fail = CheckStatus::fail;
+    for (const Case& c : {Case{"both_rolling", true, true, 0.025, fail, pass, 1.39254},
+                          Case{"both_global", true, true, 0.0, pass, pass, 0},
+                          Case{"readout_not_known", true, true, std::nullopt, std::nullopt, pass, 0},
+                          Case{"rotation_only", false, true, 0.025, std::nullopt, pass, 0},
+                          Case{"skew_only", true, false, 0.025, fail, std::nullopt, 1.39254},
+                          Case{"neither", false, false, 0.025, std::nullopt, std::nullopt, 0}}) {
+        RecognizerProfile p;
+        if (c.skewRule)
+            p.setRule(RuleId::maxSkewPx, lim(1.2));
+        if (c.rotationRule)
+            p.setRule(RuleId::maxRotationDeg, lim(10));
+        const CheckResult r = check(Fields::rolling, rollingSettings(p, c.readoutS));
+        const RuleResult* skew = findRule(r, RuleId::maxSkewPx);
+        const RuleResult* rotation = findRule(r, RuleId::maxRotationDeg);
+        ASSERT_EQ(skew != nullptr, c.skew.has_value()) << c.name;
+        ASSERT_EQ(rotation != nullptr, c.rotation.has_value()) << c.name;
+        if (skew) {
+            EXPECT_EQ(skew->status, *c.skew) << c.name;
+            EXPECT_NEAR(skew->value, c.skewValue, 2e-5) << c.name;
+            EXPECT_EQ(skew->worst, CheckPointId::near) << c.name;
+        }
+        if (rotation) {
+            EXPECT_EQ(rotation->status, *c.rotation) << c.name;
+            EXPECT_NEAR(rotation->value, 6.74617, 2e-5) << c.name;
+            EXPECT_EQ(rotation->worst, CheckPointId::near) << c.name;
+        }
+        // The profile's rules first, then the frames and the sharpness, in table order.
+        EXPECT_TRUE(std::is_sorted(r.rules.begin(), r.rules.end(),
+                                   [](const RuleResult& a, const RuleResult& b) { return a.id < b.id; }))
+            << c.name;
+    }
+}
+
+// A place is unreadable where the skew or the rotation passes its bound: both fall along the
+// track, so the stretch begins where each reaches its limit (a = 14.3531 for a 1 px skew, 14.2140
+// for 6 degrees, bisected from the projection above); without a readout the skew bounds nothing.
+TEST(RollingShutter, StretchBeginsWhereTheRuleIsMet)
+{
+    struct Case {
+        const char* name;
+        RuleId rule;
+        double limit;
+        std::optional<double> readoutS;
+        std::optional<double> fromAlong;    // empty: where the frame begins, before the zone
+    };
+    for (const Case& c : {Case{"skew", RuleId::maxSkewPx, 1.0, 0.025, 14.3531},
+                          Case{"rotation", RuleId::maxRotationDeg, 6.0, 0.025, 14.2140},
+                          Case{"skew_without_readout", RuleId::maxSkewPx, 1.0, std::nullopt, std::nullopt}}) {
+        const CheckResult r = check(Fields::rolling, rollingSettings(profile({{c.rule, lim(c.limit)}}), c.readoutS));
+        ASSERT_TRUE(r.readable.fromAlong.has_value()) << c.name;
+        if (c.fromAlong) {
+            EXPECT_NEAR(*r.readable.fromAlong, *c.fromAlong, readableResolutionM) << c.name;
+            // Just before it the rule is what fails.
+            const std::optional<CheckPoint> before =
+                planPointAt(computedRecord(Fields::rolling), typedRecord(Fields::rolling),
+                            rollingSettings(profile({{c.rule, lim(c.limit)}}), c.readoutS), *c.fromAlong - 0.05);
+            ASSERT_TRUE(before.has_value()) << c.name;
+            EXPECT_GT(c.rule == RuleId::maxSkewPx ? *before->skewPx : *before->rotationDeg, c.limit) << c.name;
+        } else {
+            EXPECT_LT(*r.readable.fromAlong, 12.0) << c.name;
+        }
+        EXPECT_TRUE(r.answer.reads) << c.name;
+    }
+}
+
+// With the skew failing everywhere in frame the answer names it with its value at the optimum.
+TEST(RollingShutter, AnswerNamesTheSkew)
+{
+    const CheckResult r = check(Fields::rolling, rollingSettings(profile({{RuleId::maxSkewPx, lim(0.01)}}), 0.025));
+    EXPECT_FALSE(r.answer.reads);
+    EXPECT_STREQ(answerCauseKey(r.answer), "maxSkewPx");
+    EXPECT_EQ(answerText(r.answer), "Номера не читаются: нарушено правило «Перекос строк»: 1.0 пикс (нужно не более 0.01)");
+}
+
+// The automatic shutter never goes below the camera's shortest: where the blur (0.1766 px at the
+// near end, 13 m) needs 1/20005 s, a camera whose shortest is 1/10000 s exposes 1/10000 and the
+// blur is what fails (the 5 images asked for need the zone); a shortest shorter than needed
+// changes nothing, and one that is no whole fraction gives the longest whole 1/n within it.
+// Hand-worked at the near end a = sqrt(153) = 12.3693: the plate's image moves at 3532.57 px/s
+// there (the most in the zone), so a 0.1766 px blur takes 0.1766 / 3532.57 s = 1 / 20004.8 s, and
+// 1/20005 is the longest whole 1/n within it.
+TEST(AutomaticShutter, NeverShorterThanTheCamerasShortest)
+{
+    struct Case {
+        const char* name;
+        std::optional<double> shortestS;
+        double n;           // the automatic shutter is 1/n
+        bool reads;
+    };
+    for (const Case& c : {Case{"no_shortest", std::nullopt, 20005, true},
+                          Case{"shortest_shorter_than_needed", 1.0 / 30000, 20005, true},
+                          Case{"shortest_longer_than_needed", 1.0 / 10000, 10000, false},
+                          Case{"shortest_not_a_whole_fraction", 1.0 / 10000.5, 10000, false},
+                          Case{"shortest_longer_than_one_image", 0.1, 10, false}}) {
+        CheckSettings s = rollingSettings(profile({{RuleId::maxBlurPx, lim(0.1766)}, {RuleId::minFrames, lim(5)}}), std::nullopt);
+        s.shutterS.reset();
+        s.planShutter = false;
+        s.shortestShutterS = c.shortestS;
+        const CheckResult r = check(Fields::rolling, s);
+        EXPECT_EQ(r.shutterMode, ShutterMode::automatic) << c.name;
+        ASSERT_TRUE(r.automaticShutterS.has_value()) << c.name;
+        EXPECT_DOUBLE_EQ(1.0 / *r.automaticShutterS, c.n) << c.name;
+        EXPECT_DOUBLE_EQ(r.shutterS, *r.automaticShutterS) << c.name;
+        EXPECT_EQ(r.answer.reads, c.reads) << c.name;
+        const RuleResult* blur = findRule(r, RuleId::maxBlurPx);
+        ASSERT_NE(blur, nullptr) << c.name;
+        EXPECT_EQ(blur->status == CheckStatus::fail, !c.reads) << c.name;
+        if (!c.reads) {
+            EXPECT_STREQ(answerCauseKey(r.answer), "maxBlurPx") << c.name;
+        }
+        // Short exposures blur in proportion to their time.
+        if (c.n >= 10000) {
+            EXPECT_NEAR(blur->value, 0.1766 * 20004.8 / c.n, 1e-4) << c.name;
+        }
+    }
+    CheckSettings s = rollingSettings(profile({{RuleId::maxBlurPx, lim(0.1766)}, {RuleId::minFrames, lim(5)}}), std::nullopt);
+    s.shutterS.reset();
+    s.planShutter = false;
+    s.shortestShutterS = 1.0 / 10000;
+    // Only past the zone, from 19.4 m, is the image slow enough (1766 px/s) for 1/10000 s: too
+    // short a stretch, ended by the blur.
+    EXPECT_EQ(answerText(check(Fields::rolling, s).answer), "Номера не читаются: 19.4–23.7 м, 4 кадра (нужно 5); на краю участка смаз 0.2 пикс при 1/10000 с "
+              "(нужно не более 0.177)");
+}
+
+TEST(RuleKeys, SkewAndRotationAreTheProfilesOwn)
+{
+    EXPECT_EQ(profileRuleFromKey("maxSkewPx"), RuleId::maxSkewPx);
+    EXPECT_EQ(profileRuleFromKey("maxRotationDeg"), RuleId::maxRotationDeg);
+    EXPECT_STREQ(ruleInfo(RuleId::maxSkewPx).label, "Перекос строк");
+    EXPECT_STREQ(ruleInfo(RuleId::maxSkewPx).unit, "пикс");
+    EXPECT_EQ(ruleInfo(RuleId::maxSkewPx).sense, RuleSense::atMost);
+    EXPECT_EQ(ruleInfo(RuleId::maxSkewPx).decimals, 1);
+    EXPECT_STREQ(ruleInfo(RuleId::maxRotationDeg).label, "Поворот номера");
+    EXPECT_STREQ(ruleInfo(RuleId::maxRotationDeg).unit, "°");
+    EXPECT_EQ(ruleInfo(RuleId::maxRotationDeg).sense, RuleSense::atMost);
+    EXPECT_EQ(ruleInfo(RuleId::maxRotationDeg).decimals, 1);
+    RecognizerProfile p;
+    EXPECT_TRUE(p.setRule(RuleId::maxSkewPx, lim(1)));
+    EXPECT_TRUE(p.setRule(RuleId::maxRotationDeg, lim(5)));
+    EXPECT_FALSE(p.setRule(RuleId::depthOfField, lim(1)));
+}
+
 }  // namespace
 }  // namespace kadrion

@@ -425,5 +425,33 @@ TEST(UserFolderPlace, BesideTheSettingsFile)
     EXPECT_TRUE(folder.endsWith(QStringLiteral("/Orbelin/profiles"))) << folder.toStdString();
 }
 
+// The skew and the rotation are a profile's own rules: read in both forms, an ideal above their
+// greatest bound refused like any other's, named by their keys.
+TEST(ProfileFile, SkewAndRotationRulesAreRead)
+{
+    std::vector<RecognizerProfile> profiles;
+    std::vector<DataProblem> problems;
+    readProfiles(QByteArray(R"({"profiles": [
+          {"id": "rs", "name": "Скользящий затвор", "rules": {"maxSkewPx": 1.5, "maxRotationDeg": {"limit": 10, "ideal": 5}}},
+          {"id": "bad", "name": "Плохой", "rules": {"maxRotationDeg": {"limit": 5, "ideal": 10}}},
+          {"id": "neg", "name": "Минус", "rules": {"maxSkewPx": -1}}
+        ]})"),
+                 fileName, profiles, problems);
+    ASSERT_EQ(profiles.size(), 1u);
+    const RecognizerProfile& p = profiles[0];
+    EXPECT_EQ(p.id, "rs");
+    ASSERT_TRUE(p.rule(RuleId::maxSkewPx).has_value());
+    EXPECT_EQ(p.rule(RuleId::maxSkewPx)->limit, 1.5);
+    EXPECT_FALSE(p.rule(RuleId::maxSkewPx)->ideal.has_value());
+    ASSERT_TRUE(p.rule(RuleId::maxRotationDeg).has_value());
+    EXPECT_EQ(p.rule(RuleId::maxRotationDeg)->limit, 10);
+    EXPECT_EQ(p.rule(RuleId::maxRotationDeg)->ideal, 5.0);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_TRUE(problems[0].text().contains(QStringLiteral("«maxRotationDeg» «ideal» должен быть не больше «limit»")))
+        << problems[0].text().toStdString();
+    EXPECT_TRUE(problems[1].text().contains(QStringLiteral("«maxSkewPx» должно быть числом от 0")))
+        << problems[1].text().toStdString();
+}
+
 }  // namespace
 }  // namespace kadrion::data
