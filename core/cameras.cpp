@@ -56,6 +56,9 @@ CheckSettings withCamera(CheckSettings s, const CameraModel& model)
     s.shortestShutterS = model.shortestShutterS;
     s.lens = model.lens;
     s.aperture = model.aperture[0];
+    s.apertureLongEnd = model.lens.kind == LensKind::varifocal && model.aperture[1] != model.aperture[0]
+                            ? std::optional<double>(model.aperture[1])
+                            : std::nullopt;
     if (model.irRangeM)
         s.illuminatorRangeM = model.irRangeM;
     if (model.irOffsetM)
@@ -82,6 +85,7 @@ std::vector<CameraRank> rankCameras(const RecalcInput& input, const CheckSetting
             if (setLens)
                 at.lens = LensChoice::fixed(focalM);
             at.aperture = apertureAt(model, focalM);
+            at.apertureLongEnd.reset();
             return runInstallerChecks(pass.record, pass.dialogRecord, at);
         };
         const std::optional<InstalledCamera> cam = installedCamera(pass.record, pass.dialogRecord, s);

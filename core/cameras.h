@@ -40,8 +40,8 @@ struct CameraModel {
 double apertureAt(const CameraModel& model, double focalM);
 
 // The check settings with the installed camera taken from the model: its resolution, sensor,
-// scan, highest frame rate, shutter, lens, aperture (the wide end's: rankCameras sets a zoom's
-// where it sets the lens) and illuminator when it has one. The profile, plate, typed shutter and
+// scan, highest frame rate, shutter, lens, aperture (a zoom's following the focal length it is
+// set to) and illuminator when it has one. The profile, plate, typed shutter and
 // focus stay.
 CheckSettings withCamera(CheckSettings settings, const CameraModel& model);
 

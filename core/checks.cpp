@@ -145,6 +145,7 @@ struct Seen {
 // Road axes: x along the road, y across it towards the track, z up.
 class Camera {
 public:
+    double focal() const { return F_; }
     static std::optional<Camera> aim(const CalcRecord& r, const InstalledCamera& cam)
     {
         Camera c;
@@ -651,7 +652,7 @@ Resolved resolve(const CalcRecord& r, const CheckSettings& settings, const Camer
 {
     Resolved s;
     s.shutterS = shutterS;
-    s.aperture = settings.aperture.value_or(defaultAperture);
+    s.aperture = apertureFor(settings, camera.focal());
     s.cocPx = settings.cocPx;
     const std::optional<double>& factor = settings.profile.sharpStrokeFactor;
     s.strokeFactor = factor && *factor > 0 && std::isfinite(*factor) ? *factor : defaultSharpStrokeFactor;
@@ -1399,6 +1400,16 @@ std::vector<RuleId> CheckResult::failedRules() const
         if (r.status == CheckStatus::fail)
             failed.push_back(r.id);
     return failed;
+}
+
+double apertureFor(const CheckSettings& settings, double focalM)
+{
+    const double wide = settings.aperture.value_or(defaultAperture);
+    const LensChoice& lens = settings.lens;
+    if (!settings.apertureLongEnd || lens.kind != LensKind::varifocal || !(lens.maxM > lens.minM))
+        return wide;
+    const double t = std::clamp((focalM - lens.minM) / (lens.maxM - lens.minM), 0.0, 1.0);
+    return wide + t * (*settings.apertureLongEnd - wide);
 }
 
 ScanMode defaultScan(int rows)

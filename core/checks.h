@@ -154,7 +154,14 @@ struct CheckSettings {
     std::optional<double> readoutS = {};
     // The shortest exposure the camera makes; the automatic shutter never goes below it.
     std::optional<double> shortestShutterS = {};
+    // A zoom's f-number at its long end: the aperture then follows the focal length the lens is set
+    // to, from `aperture` at the short end (as a catalogue camera says it); empty: `aperture` alone.
+    std::optional<double> apertureLongEnd = {};
 };
+
+// The f-number at focal length f: `aperture` (its default without one), or across a varifocal lens
+// in proportion to f from it to apertureLongEnd.
+double apertureFor(const CheckSettings& settings, double focalM);
 
 // Where the shutter the checks use comes from: the longest that keeps the motion blur within the
 // profile's limit over the planned zone (the default), the pass's computed exposure, or typed.

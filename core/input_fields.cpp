@@ -496,6 +496,9 @@ void applyCameraSettings(const CheckCameraSettings& camera, CheckSettings& setti
         settings.sensorM.reset();
     }
     settings.planShutter = camera.planShutter && !camera.shutterS;
+    // A typed aperture is the lens's at any focal length.
+    if (camera.aperture)
+        settings.apertureLongEnd.reset();
 }
 
 CheckCameraSettings cameraSettingsOf(const CheckSettings& settings)

@@ -594,6 +594,10 @@
         <source>не шире %1 штриха</source>
         <translation>no wider than %1 × the stroke</translation>
     </message>
+    <message>
+        <source>короче время считывания (камера с глобальным затвором) или меньше скорость в кадре</source>
+        <translation>a shorter readout (a camera with a global shutter) or less speed across the frame</translation>
+    </message>
 </context>
 <context>
     <name>Checks</name>
@@ -787,6 +791,14 @@
     <message>
         <source>Номера не читаются: %1–%2 м, %3 (нужно %4); на краю участка %5</source>
         <translation>Plates are not read: %1–%2 m, %3 (%4 needed); at the stretch&apos;s end %5</translation>
+    </message>
+    <message>
+        <source>Перекос строк</source>
+        <translation>Row skew</translation>
+    </message>
+    <message>
+        <source>Поворот номера</source>
+        <translation>Plate rotation</translation>
     </message>
 </context>
 <context>

@@ -797,6 +797,34 @@ kadrion-calc --help.
         <source>Выдержка %1 с; правила в трёх точках: %2</source>
         <translation>Shutter %1 s; rules at the three points: %2</translation>
     </message>
+    <message>
+        <source>&amp;Камера</source>
+        <translation>&amp;Camera</translation>
+    </message>
+    <message>
+        <source>своя</source>
+        <translation>own</translation>
+    </message>
+    <message>
+        <source>Камера из каталога задаёт установленную камеру: разрешение, матрицу, развёртку, частоту кадров, затвор, объектив и подсветку; заполненные поля важнее</source>
+        <translation>A catalogue camera sets the installed camera: resolution, sensor, scan, frame rate, shutter, lens and illuminator; the filled fields take precedence</translation>
+    </message>
+    <message>
+        <source>по полям</source>
+        <translation>by the fields</translation>
+    </message>
+    <message>
+        <source>построчный затвор %1 мс</source>
+        <translation>rolling shutter %1 ms</translation>
+    </message>
+    <message>
+        <source>глобальный затвор</source>
+        <translation>global shutter</translation>
+    </message>
+    <message>
+        <source>%1 × %2, объектив %3, %4</source>
+        <translation>%1 × %2, lens %3, %4</translation>
+    </message>
 </context>
 <context>
     <name>kadrion::FrameCheckOpener</name>

@@ -109,8 +109,14 @@ TEST(CameraModels, AZoomsApertureFollowsItsFocalLength)
     EXPECT_EQ(s.illuminatorRangeM, 30.0);
     EXPECT_FALSE(s.illuminatorOffsetM);
     EXPECT_EQ(s.aperture, 1.6);
-    // A global shutter has no readout.
+    // The checks take the zoom's f-number where the lens is set.
+    EXPECT_EQ(s.apertureLongEnd, 3.0);
+    EXPECT_NEAR(apertureFor(s, 8.1e-3), 2.3, 1e-12);
+    EXPECT_DOUBLE_EQ(apertureFor(s, 13.5e-3), 3.0);
+    // A global shutter has no readout; a fixed lens has one f-number.
     EXPECT_FALSE(withCamera(basic(), fixed).readoutS);
+    EXPECT_FALSE(withCamera(basic(), fixed).apertureLongEnd);
+    EXPECT_DOUBLE_EQ(apertureFor(withCamera(basic(), fixed), 8e-3), 1.2);
 }
 
 // Three cameras for the plan: a 4 MP zoom sets itself where it reads with the most images, the
