@@ -26,6 +26,7 @@
 #include "check_texts.h"
 #include "dialog_builder.h"
 #include "frame_check_opener.h"
+#include "input_fields.h"
 #include "settings_store.h"
 #include "shell_resources.h"
 #include "text_rules.h"
@@ -37,7 +38,7 @@ namespace {
 QString toQ(const std::string& s) { return QString::fromStdString(s); }
 
 // How a setting's text is read.
-enum class SettingKind { number, shutter, lens };
+enum class SettingKind { number, shutter, lens, pixel };
 
 // One camera setting as the window shows and stores it.
 // The texts are the window's own (context kadrion::ChecksWindow), translated where shown.
@@ -70,6 +71,8 @@ constexpr std::array<SettingInfo, checkSettingCount> settingInfos{{
     {CheckSettingId::illuminatorOffset, "illuminatorOffset",
      QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "Подсветка от объектива, м"),
      QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "угол наблюдения не считается"), "0.1", SettingKind::number, true},
+    {CheckSettingId::pixel, "pixelUm", QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "Пиксель матрицы, мкм"),
+     QT_TRANSLATE_NOOP("kadrion::ChecksWindow", "по формату"), "2.9", SettingKind::pixel, false},
 }};
 
 // A text of the table above in the language shown (the numbers and empty notes as they are).
@@ -96,6 +99,9 @@ struct GridPlace {
 };
 GridPlace gridPlace(CheckSettingId id)
 {
+    // The pixel size under the aperture, the left side's last row.
+    if (id == CheckSettingId::pixel)
+        return {static_cast<int>(CheckSettingId::aperture) + 2, 0};
     const int i = static_cast<int>(id);
     if (i >= rightFrom)
         return {i - rightFrom, columnsPerSide};
@@ -108,6 +114,8 @@ bool parseSetting(const SettingInfo& info, const std::string& text)
 {
     if (info.kind == SettingKind::shutter && (isAutoShutterWord(text) || isPlanShutterWord(text)))
         return true;
+    if (info.kind == SettingKind::pixel)
+        return parseNumberPair(text, true).has_value();
     const std::optional<double> value =
         info.kind == SettingKind::shutter ? parseShutter(text) : parseCheckNumber(text);
     return value && (info.zeroAllowed || *value > 0);
@@ -670,7 +678,8 @@ void ChecksWindow::refresh()
         } else {
             if (parseSetting(info, s))
                 continue;
-            need = info.kind == SettingKind::shutter ? tr("нужно «авто», «расчётная» или время, например %1").arg(shown(info.example))
+            need = info.kind == SettingKind::pixel     ? tr("нужен размер пикселя в мкм, например 2.9 или 2.9x2.9")
+                   : info.kind == SettingKind::shutter ? tr("нужно «авто», «расчётная» или время, например %1").arg(shown(info.example))
                    : info.zeroAllowed ? tr("нужно неотрицательное число, например %1").arg(shown(info.example))
                                       : tr("нужно положительное число, например %1").arg(shown(info.example));
         }
@@ -733,6 +742,13 @@ void ChecksWindow::fillDefaults()
             value = QStringLiteral("0");
             break;
         case CheckSettingId::illuminatorOffset:
+            break;
+        case CheckSettingId::pixel:
+            // The plan's format's pixel (or the catalogue camera's) for the resolution installed.
+            if (result_ && result_->camera.pitchH > 0)
+                value = toQ(formatTrimmed(result_->camera.pitchH * 1e6, 2));
+            if (result_ && result_->camera.ownSensor)
+                note = tr("матрица камеры");
             break;
         }
         const SettingRow& r = rows_[index(info.id)];

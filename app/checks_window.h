@@ -35,8 +35,9 @@ class SettingsStore;
 
 // The camera settings typed into the window, in the order it shows them (the scan, a choice of
 // three, sits between the lens and the shutter).
-enum class CheckSettingId { lens, shutter, fps, aperture, cocPx, focus, illuminatorRange, illuminatorOffset };
-inline constexpr std::size_t checkSettingCount = 8;
+// The camera's own pixel size comes last, under the aperture.
+enum class CheckSettingId { lens, shutter, fps, aperture, cocPx, focus, illuminatorRange, illuminatorOffset, pixel };
+inline constexpr std::size_t checkSettingCount = 9;
 
 // The window's frame for a main window framed by `mainFrame` on `desktop`: right of the main
 // window when the strip there is wide enough, else left of it (level with its top as far as the

@@ -825,6 +825,22 @@ kadrion-calc --help.
         <source>%1 × %2, объектив %3, %4</source>
         <translation>%1 × %2, lens %3, %4</translation>
     </message>
+    <message>
+        <source>Пиксель матрицы, мкм</source>
+        <translation>Sensor pixel, µm</translation>
+    </message>
+    <message>
+        <source>по формату</source>
+        <translation>by the format</translation>
+    </message>
+    <message>
+        <source>нужен размер пикселя в мкм, например 2.9 или 2.9x2.9</source>
+        <translation>a pixel size in µm is needed, e.g. 2.9 or 2.9x2.9</translation>
+    </message>
+    <message>
+        <source>матрица камеры</source>
+        <translation>the camera&apos;s sensor</translation>
+    </message>
 </context>
 <context>
     <name>kadrion::FrameCheckOpener</name>

@@ -463,6 +463,32 @@ TEST_F(ChecksWindowTest, ACatalogueCameraIsTheInstalledOneAndTheRankingChoosesOn
     EXPECT_EQ(w->result()->camera.width, 768);
 }
 
+// The datasheet's pixel size, typed under the aperture: the installed camera's own sensor; beside
+// the empty field, the plan's format's pixel.
+TEST_F(ChecksWindowTest, ThePixelSizeTypedIsTheInstalledCamerasSensor)
+{
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    QLineEdit* pixel = w->settingEdit(CheckSettingId::pixel);
+    ASSERT_NE(pixel, nullptr);
+    // 768 pixels across the 1/3" format's 4.8 mm: 6.25 um.
+    EXPECT_EQ(w->defaultLabel(CheckSettingId::pixel)->text(), QStringLiteral("6.25, по формату"));
+    retype(pixel, QStringLiteral("8,6x8,3"));
+    EXPECT_FALSE(w->messageLabel()->isVisible()) << w->messageLabel()->text().toStdString();
+    ASSERT_TRUE(w->result());
+    EXPECT_TRUE(w->result()->camera.ownSensor);
+    EXPECT_NEAR(w->result()->camera.pitchH, 8.6e-6, 1e-15);
+    EXPECT_NEAR(w->result()->camera.pitchV, 8.3e-6, 1e-15);
+    EXPECT_EQ(w->defaultLabel(CheckSettingId::pixel)->text(), QStringLiteral("8.6, матрица камеры"));
+    EXPECT_EQ(QSettings(iniPath(), QSettings::IniFormat).value(QStringLiteral("checks/pixelUm")).toString(), QStringLiteral("8,6x8,3"));
+    retype(pixel, QStringLiteral("мелкий"));
+    EXPECT_TRUE(w->messageLabel()->text().contains(
+        QStringLiteral("Пиксель матрицы, мкм: «мелкий» не подходит (нужен размер пикселя в мкм, например 2.9 или 2.9x2.9)")))
+        << w->messageLabel()->text().toStdString();
+    EXPECT_FALSE(w->result()->camera.ownSensor);
+}
+
 TEST_F(ChecksWindowTest, WhatToChangeIsOfferedAndApplyMakesThePlatesRead)
 {
     auto dlg = open();
