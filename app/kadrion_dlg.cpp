@@ -23,6 +23,7 @@
 
 #include "about_dialog.h"
 #include "check_data.h"
+#include "camera_ranking_panel.h"
 #include "checks_companion.h"
 #include "checks_window.h"
 #include "lanes_panel.h"
@@ -169,6 +170,10 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
         const ChecksWindow* window = checks_->window();
         if (const LanesPanel* lanes = window ? window->findChild<LanesPanel*>() : nullptr; lanes && content.checks)
             content.lanes = lanes->result();
+        // The cameras ranked, when that part of the checks window is open and has its table.
+        if (const CameraRankingPanel* ranking = checks_->rankingPanel();
+            ranking && ranking->foldButton()->isChecked() && !ranking->ranking().empty() && content.checks)
+            content.ranking = ReportContent::Ranking{ranking->ranking(), document_->cameraData().cameras};
         const std::vector<VehicleClass> classes = data::loadVehicleData(data::userVehiclesFolder()).classes;
         if (!content.lanes && content.checks && document_->checkChoices().lanes.isSet())
             content.lanes = document_->lanesResult(classes);

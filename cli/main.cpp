@@ -477,6 +477,9 @@ int main(int argc, char** argv)
     if (!options.reportFile.isEmpty()) {
         kadrion::ReportContent content{options.siteName, QDateTime::currentDateTime(), options.recalc, result,
                                        checks, checkSettings, lanes, {}};
+        // The ranking goes in when it was asked for.
+        if (options.checks.rankCameras)
+            content.ranking = kadrion::ReportContent::Ranking{ranking, cameraData.cameras};
         if (verify)
             content.frameCheck =
                 kadrion::reportFrameCheck(result.record, result.dialogRecord, checkSettings, options.verify.imageFile,
