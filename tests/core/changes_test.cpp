@@ -199,6 +199,25 @@ TEST(ChangesTypedBack, EverySuggestionReadsWithItsImages)
     }
 }
 
+// A camera whose shortest shutter is 1/1000 s cannot reach the 1/1115 s that keeps the blur within
+// the limit over the whole zone: its automatic shutter is 1/1000, which smears the near end and
+// shortens the stretch to 13 images, still enough; no change asks for a shorter one.
+TEST(ChangesTypedBack, TheShutterNeverGoesBelowTheCamerasShortest)
+{
+    Plan p{"blurred", ipPlan("1920", "1080", "4", "20", "60"), basicProfile(), "1/265"};
+    CheckSettings s = settingsOf(p);
+    s.shortestShutterS = 1e-3;
+    const std::vector<CheckChange> changes = suggestChanges(p.input, s);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes[0].text, "Выдержка авто (1/1000 с): 15.0–24.1 м, 13 кадров");
+    for (const CheckChange& c : changes) {
+        SCOPED_TRACE(c.text);
+        for (const ChangeStep& step : c.steps)
+            if (step.lever == Lever::shutter)
+                EXPECT_GE(step.value, 1e-3);
+    }
+}
+
 TEST(ChangesTypedBack, AReadingPlanOrAFailedPassHasNothingToChange)
 {
     const CheckSettings basic = settingsOf(Plan{"", {}, basicProfile()});
