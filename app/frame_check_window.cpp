@@ -22,6 +22,7 @@
 #include "check_texts.h"
 #include "frame_image.h"
 #include "input_file.h"
+#include "text.h"
 
 namespace kadrion {
 
@@ -248,7 +249,10 @@ FrameCheckWindow::FrameCheckWindow(const CalcRecord& computed, const CalcRecord&
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
+    // Every column in the table's width: the names take what is left and wrap.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table_->setWordWrap(true);
     table_->setMinimumWidth(420);
     message_ = new QLabel(this);
     message_->setWordWrap(true);
@@ -452,13 +456,22 @@ void FrameCheckWindow::showResult()
         table_->setItem(row, 2, new QTableWidgetItem(r.plan.empty() ? QStringLiteral("—") : QString::fromStdString(r.plan)));
         table_->setItem(row, 3,
                         new QTableWidgetItem(r.difference.empty() ? QStringLiteral("—") : QString::fromStdString(r.difference)));
-        auto* status = new QTableWidgetItem(r.status ? QString::fromStdString(shownCheckText(statusText(*r.status))) : QString());
-        if (r.status) {
-            status->setBackground(statusColours(*r.status).tint);
+        // A value far from the plan says so where a rule's rating goes: the camera is not where planned.
+        auto* status = new QTableWidgetItem(r.status        ? QString::fromStdString(shownCheckText(statusText(*r.status)))
+                                            : r.farFromPlan ? QString::fromStdString(text::translate("PlatePose", planMismatchText))
+                                                            : QString());
+        if (r.status || r.farFromPlan) {
+            status->setBackground(statusColours(r.status.value_or(CheckStatus::fail)).tint);
             status->setForeground(Qt::black);
+        }
+        if (r.farFromPlan) {
+            QFont bold = table_->font();
+            bold.setBold(true);
+            table_->item(row, 3)->setFont(bold);
         }
         table_->setItem(row, 4, status);
     }
+    table_->resizeRowsToContents();
     emit resultChanged();
 }
 

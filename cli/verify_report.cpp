@@ -133,6 +133,8 @@ std::string plainVerify(const FrameVerification& v, const QString& frameWarning)
                            + (r.difference.empty() ? "—" : r.difference);
         if (r.status)
             line += "  " + text::translate("Checks", statusText(*r.status));
+        else if (r.farFromPlan)
+            line += "  " + text::translate("PlatePose", planMismatchText);
         out += line + "\n";
     }
     if (!v.plan)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <limits>
 #include <utility>
 
@@ -869,6 +870,9 @@ std::vector<VerifyRow> verifyRows(const FrameVerification& v)
         return rows;
     const PlateGeometry& m = v.pose.measured;
     const std::optional<PlateGeometry>& p = v.plan;
+    const char* const px = KADRION_TR_NOOP("PlatePose", "пикс");
+    const char* const metres = KADRION_TR_NOOP("PlatePose", "м");
+    const char* const deg = KADRION_TR_NOOP("PlatePose", "°");
     // An ambiguous value says so; an imprecise one gives its uncertainty.
     // `label` and `unit` are "PlatePose" source texts.
     const auto add = [&](const char* label, const char* unit, int decimals, double PlateGeometry::*field,
@@ -883,13 +887,17 @@ std::vector<VerifyRow> verifyRows(const FrameVerification& v)
             row.measured += " (±" + formatFixed(*uncertainty, decimals) + ")";
         if (p) {
             row.plan = valueText((*p).*field, decimals);
-            row.difference = differenceText(m.*field - (*p).*field, decimals);
+            // A mirror-ambiguous value (the offset, the horizontal angle) is compared by its magnitude.
+            const double measured = ambiguous ? std::fabs(m.*field) : m.*field;
+            const double planned = ambiguous ? std::fabs((*p).*field) : (*p).*field;
+            const double diff = measured - planned;
+            row.difference = differenceText(diff, decimals);
+            const bool angle = std::string_view(unit) == deg;
+            row.farFromPlan = std::fabs(diff) > planMismatchShare * std::fabs(planned)
+                              && (!angle || std::fabs(diff) > planMismatchDeg);
         }
         rows.push_back(row);
     };
-    const char* const px = KADRION_TR_NOOP("PlatePose", "пикс");
-    const char* const metres = KADRION_TR_NOOP("PlatePose", "м");
-    const char* const deg = KADRION_TR_NOOP("PlatePose", "°");
     add(KADRION_TR_NOOP("PlatePose", "Ширина номера"), px, 1, &PlateGeometry::platePx);
     add(KADRION_TR_NOOP("PlatePose", "Высота символа"), px, 1, &PlateGeometry::charPx);
     const PlatePose& pose = v.pose;

@@ -189,9 +189,17 @@ struct VerifyRow {
     std::string unit;       // shown language; empty for none
     std::string measured;   // decimals fixed per row; "неоднозначно" appended where it is
     std::string plan;       // empty without the plan
-    std::string difference; // measured - plan, signed; empty without the plan
+    std::string difference; // measured - plan, signed (by magnitude where the sign is ambiguous);
+                            // empty without the plan
     std::optional<CheckStatus> status;  // rules only
+    // The frame and the plan disagree by more than planMismatchShare of the plan's value (and more
+    // than planMismatchDeg for an angle): the camera is not mounted as planned there.
+    bool farFromPlan = false;
 };
+inline constexpr double planMismatchShare = 0.25;
+// The rating column's word for such a row: a "PlatePose" source text, shown translated.
+inline constexpr const char* planMismatchText = KADRION_TR_NOOP("PlatePose", "не как в плане");
+inline constexpr double planMismatchDeg = 5.0;
 std::vector<VerifyRow> verifyRows(const FrameVerification& v);
 
 // The word for the ambiguous horizontal angle: a "PlatePose" source text, shown translated.

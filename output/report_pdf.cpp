@@ -463,8 +463,12 @@ void drawFrameCheck(ReportPainter& r, const ReportFrameCheck& f)
         const QString dash = QStringLiteral("—");
         rows.push_back({{qs(row.unit.empty() ? row.label : row.label + ", " + row.unit), qs(row.measured),
                          row.plan.empty() ? dash : qs(row.plan), row.difference.empty() ? dash : qs(row.difference),
-                         row.status ? i18n::translate("Checks", statusText(*row.status)) : QString()},
-                        row.status ? statusColours(*row.status).ink : QColor(Qt::black)});
+                         row.status      ? i18n::translate("Checks", statusText(*row.status))
+                         : row.farFromPlan ? i18n::translate("PlatePose", planMismatchText)
+                                           : QString()},
+                        row.status        ? statusColours(*row.status).ink
+                        : row.farFromPlan ? statusColours(CheckStatus::fail).ink
+                                          : QColor(Qt::black)});
     }
     r.table({0.38, 0.17, 0.13, 0.12, 0.20},
             {i18n::translate("ReportPdf", "Величина"), i18n::translate("ReportPdf", "По кадру"), i18n::translate("ReportPdf", "По плану"),

@@ -1330,6 +1330,10 @@
         <source>По этим углам камера оказывается ниже номера: проверьте отмеченные углы или возьмите кадр, где номер крупнее</source>
         <translation>By these corners the camera comes out below the plate: check the marked corners or take a frame where the plate is larger</translation>
     </message>
+    <message>
+        <source>не как в плане</source>
+        <translation>not as planned</translation>
+    </message>
 </context>
 <context>
     <name>Recalc</name>

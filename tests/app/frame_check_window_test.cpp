@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -231,6 +232,23 @@ TEST_F(FrameCheckEnglish, FollowsALanguageChangeAndComesBackTheSame)
 
     speak(i18n::Language::russian);
     EXPECT_EQ(shownTexts(window), russian);
+}
+
+// At its first size (1100 x 600) every column of the result shows within the table, the
+// names wrapping, the difference and the rating included.
+TEST_F(FrameCheck, EveryColumnFitsAtTheFirstSize)
+{
+    window.resize(1100, 600);
+    window.setCorners(corners);
+    QApplication::processEvents();
+    const QTableWidget* t = window.table();
+    ASSERT_GT(t->rowCount(), 0);
+    const int width = t->viewport()->width();
+    for (int c = 0; c < t->columnCount(); ++c) {
+        const int right = t->horizontalHeader()->sectionViewportPosition(c) + t->horizontalHeader()->sectionSize(c);
+        EXPECT_LE(right, width) << "column " << c;
+        EXPECT_GT(t->horizontalHeader()->sectionSize(c), 20) << "column " << c;
+    }
 }
 
 TEST_F(FrameCheck, BackspaceUndoesEscapeClearsDragMoves)

@@ -556,6 +556,32 @@ TEST(PlatePose, ImageOfAnotherSizeIsScaledToTheCamera)
 
 // ---- the verdict and the table ----
 
+// A frame taken from where the plan puts the camera matches it; one taken from a camera mounted
+// at 2 m instead of the planned 5 m says so on the rows it changes, by more than a quarter of the
+// plan's value (and 5° for an angle).
+TEST(PlatePose, ValuesFarFromThePlanAreMarked)
+{
+    const Plan planned = makePlan(5, 20, 3, 0.012, 1920, 1080, 3);
+    const double a = std::sqrt(20.0 * 20.0 - 9.0);
+    const std::optional<std::vector<FramePixel>> same = projectedCorners(planned, a);
+    ASSERT_TRUE(same);
+    for (const VerifyRow& row : verifyRows(verifyFrame(planned.computed, planned.typed, planned.settings, *same)))
+        EXPECT_FALSE(row.farFromPlan) << row.label;
+
+    const Plan low = makePlan(2, 20, 3, 0.012, 1920, 1080, 3);
+    const std::optional<std::vector<FramePixel>> seen = projectedCorners(low, std::sqrt(20.0 * 20.0 - 9.0));
+    ASSERT_TRUE(seen);
+    const FrameVerification v = verifyFrame(planned.computed, planned.typed, planned.settings, *seen);
+    ASSERT_TRUE(v.ok()) << v.pose.error;
+    std::vector<std::string> far;
+    for (const VerifyRow& row : verifyRows(v))
+        if (row.farFromPlan)
+            far.push_back(row.label);
+    // 2 m against 5, 5.7° against 14.0° (vertical angle and tilt); the distances change by under
+    // a quarter.
+    EXPECT_EQ(far, (std::vector<std::string>{"Высота камеры над номером", "Угол по вертикали", "Наклон камеры"}));
+}
+
 TEST(PlatePose, RulesRateTheMeasuredValuesBesideThePlan)
 {
     // 1920 x 1080 on 1/2.7", 12 mm, at the optimum point: the checks give the plate 133.7 px
