@@ -33,6 +33,9 @@ struct CameraModel {
     std::array<double, 2> aperture{defaultAperture, defaultAperture};  // at the short and long ends
     std::optional<double> irRangeM;
     std::optional<double> irOffsetM;
+
+    // Every value equal (a site keeps the whole model).
+    bool operator==(const CameraModel&) const = default;
 };
 
 // The f-number of a zoom at focal length f: from the wide end's to the long end's, in proportion

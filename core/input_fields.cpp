@@ -461,14 +461,6 @@ std::string checkValueText(const CheckField& field, const CheckCameraSettings& s
     return {};
 }
 
-bool operator==(const CameraModel& a, const CameraModel& b)
-{
-    return a.id == b.id && a.name == b.name && a.nameEn == b.nameEn && a.width == b.width && a.height == b.height
-           && a.pixelM == b.pixelM && a.sensorM == b.sensorM && a.scan == b.scan && a.maxFps == b.maxFps
-           && a.shutter == b.shutter && a.readoutS == b.readoutS && a.shortestShutterS == b.shortestShutterS
-           && a.lens == b.lens && a.aperture == b.aperture && a.irRangeM == b.irRangeM && a.irOffsetM == b.irOffsetM;
-}
-
 void applyCameraSettings(const CheckCameraSettings& camera, CheckSettings& settings)
 {
     const bool model = camera.camera.has_value();

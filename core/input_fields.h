@@ -132,8 +132,6 @@ struct CheckCameraSettings {
     bool operator==(const CheckCameraSettings&) const = default;
 };
 
-// Two camera models with every value equal (a site keeps the whole model).
-bool operator==(const CameraModel& a, const CameraModel& b);
 
 enum class CheckKind {
     profile,    // a recognizer profile's id or name
