@@ -70,7 +70,7 @@ void FrameView::setFrame(const QImage& frame)
 {
     frame_ = frame;
     corners_.clear();
-    fitted_ = false;
+    moved_ = false;
     fit();
     emit cornersChanged();
 }
@@ -95,7 +95,6 @@ void FrameView::fit()
     zoom_ = std::min(width() / static_cast<double>(frame_.width()), height() / static_cast<double>(frame_.height()));
     zoom_ = std::clamp(zoom_, minZoom, maxZoom);
     origin_ = QPointF((width() - frame_.width() * zoom_) / 2, (height() - frame_.height() * zoom_) / 2);
-    fitted_ = true;
     update();
 }
 
@@ -121,7 +120,8 @@ int FrameView::cornerAt(const QPointF& p) const
 void FrameView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (!fitted_)
+    // Fitted to every new size (a frame set before the window was shown too) until zoomed or moved.
+    if (!moved_)
         fit();
 }
 
@@ -187,7 +187,7 @@ void FrameView::mouseMoveEvent(QMouseEvent* event)
         emit cornersChanged();
     } else if (panning_ && QLineF(pressAt_, at).length() >= clickSlopPx) {
         origin_ += at - lastAt_;
-        fitted_ = true;
+        moved_ = true;
         update();
     }
     lastAt_ = at;
@@ -216,7 +216,7 @@ void FrameView::wheelEvent(QWheelEvent* event)
     const FramePixel under = toFrame(event->position());
     zoom_ = next;
     origin_ = event->position() - QPointF(under.x * zoom_, under.y * zoom_);
-    fitted_ = true;
+    moved_ = true;
     update();
 }
 

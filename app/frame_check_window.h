@@ -67,7 +67,7 @@ private:
     double charFraction_ = 0;
     double zoom_ = 1;
     QPointF origin_;            // widget position of the frame's (0, 0)
-    bool fitted_ = false;
+    bool moved_ = false;        // zoomed or panned since the frame was set: no more fitting
     int dragged_ = -1;          // corner being dragged
     bool panning_ = false;
     QPointF pressAt_;

@@ -251,6 +251,29 @@ TEST_F(FrameCheck, EveryColumnFitsAtTheFirstSize)
     }
 }
 
+// A frame set before the window is shown (a site's, reopened) is fitted to the view's real size,
+// not drawn small in a corner at the size the view had before it was shown.
+TEST(FrameCheckWindow, AFrameSetBeforeShowingIsFittedToTheView)
+{
+    const Plan p = plan();
+    FrameCheckWindow window{p.computed, p.typed, p.settings};
+    const QImage frame = renderFrame(plateCorners(p));
+    window.setFrame(frame);
+    window.resize(1100, 600);
+    window.show();
+    QApplication::processEvents();
+    const FrameView* view = window.view();
+    const QPointF topLeft = view->toWidget({0, 0});
+    const QPointF bottomRight = view->toWidget({double(frame.width()), double(frame.height())});
+    const double w = bottomRight.x() - topLeft.x();
+    const double h = bottomRight.y() - topLeft.y();
+    EXPECT_LE(w, view->width() + 0.5);
+    EXPECT_LE(h, view->height() + 0.5);
+    EXPECT_TRUE(std::abs(w - view->width()) < 1 || std::abs(h - view->height()) < 1) << w << " x " << h;
+    EXPECT_NEAR(topLeft.x() + w / 2, view->width() / 2.0, 1);
+    EXPECT_NEAR(topLeft.y() + h / 2, view->height() / 2.0, 1);
+}
+
 TEST_F(FrameCheck, BackspaceUndoesEscapeClearsDragMoves)
 {
     clickAll(corners);
