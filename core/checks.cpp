@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "compute.h"
+#include "numeric.h"
 #include "text.h"
 #include "text_rules.h"
 #include "units.h"
@@ -95,10 +96,6 @@ std::size_t index(CheckPointId p)
 constexpr std::array<CheckPointId, checkPointCount> allPoints{CheckPointId::near, CheckPointId::optimum,
                                                               CheckPointId::far};
 
-std::optional<double> finiteOrEmpty(double value)
-{
-    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
 
 // ---- geometry ----
 
@@ -284,14 +281,7 @@ public:
         double lo = from;
         double hi = to;
         // alpha + beta a <= 0
-        const auto bound = [&](double alpha, double beta) {
-            if (beta > 0)
-                hi = std::min(hi, -alpha / beta);
-            else if (beta < 0)
-                lo = std::max(lo, -alpha / beta);
-            else if (alpha > 0)
-                hi = -std::numeric_limits<double>::infinity();
-        };
+        const auto bound = [&](double alpha, double beta) { narrowToHalfPlane(alpha, beta, lo, hi); };
         const double z0 = dot(v0, c_), zs = dot(e, c_);
         const double x0 = dot(v0, r_), xs = dot(e, r_);
         const double y0 = dot(v0, u_), ys = dot(e, u_);

@@ -6,26 +6,17 @@
 #include <cmath>
 #include <limits>
 
+#include "numeric.h"
 #include "units.h"
 
 namespace kadrion {
 
 namespace {
 
-std::optional<double> finiteOrEmpty(double value)
-{
-    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
-
 // Narrows [lo, hi] to the t with alpha + beta t <= 0.
 void bound(double alpha, double beta, double& lo, double& hi)
 {
-    if (beta > 0)
-        hi = std::min(hi, -alpha / beta);
-    else if (beta < 0)
-        lo = std::max(lo, -alpha / beta);
-    else if (alpha > 0)
-        hi = -std::numeric_limits<double>::infinity();
+    narrowToHalfPlane(alpha, beta, lo, hi);
 }
 
 using Point2 = std::array<double, 2>;
