@@ -35,8 +35,6 @@ public:
     const std::vector<CameraRank>& ranking() const { return ranking_; }
     // The «Выбрать» buttons, in the table's order.
     const std::vector<QPushButton*>& chooseButtons() const { return buttons_; }
-    // From a start until its ranking is shown.
-    bool busy() const { return running_; }
     // Waits for the ranking and shows it (tests).
     void waitForRanking();
 

@@ -174,8 +174,12 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
         if (const CameraRankingPanel* ranking = checks_->rankingPanel();
             ranking && ranking->foldButton()->isChecked() && !ranking->ranking().empty() && content.checks)
             content.ranking = ReportContent::Ranking{ranking->ranking(), document_->cameraData().cameras};
+        const bool siteLanes = !content.lanes && content.checks && document_->checkChoices().lanes.isSet();
+        if (!content.lanes && !siteLanes)
+            return;
+        // The vehicle files are read only for a report with lanes.
         const std::vector<VehicleClass> classes = data::loadVehicleData(data::userVehiclesFolder()).classes;
-        if (!content.lanes && content.checks && document_->checkChoices().lanes.isSet())
+        if (siteLanes)
             content.lanes = document_->lanesResult(classes);
         // The classes by the names of the language spoken (the core names them in Russian).
         if (content.lanes)

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <functional>
+
 #include "camera_data.h"
 #include "input_fields.h"
 #include "settings_store.h"
@@ -22,7 +24,8 @@ const CheckField* fieldByStoredKey(const char* storedKey)
 // A typed choice into the choices; a text that is no value leaves the default.
 // A typed choice into the site's checks; what does not parse leaves the setting to its default
 // (the window names it beside the field).
-void readChoice(const CheckField& f, const QString& typed, data::SiteChecks& checks, const data::CameraData& cameras)
+void readChoice(const CheckField& f, const QString& typed, data::SiteChecks& checks,
+                const std::function<const data::CameraData&()>& cameras)
 {
     const QString text = typed.trimmed();
     const std::string utf8 = text.toStdString();
@@ -56,7 +59,7 @@ void readChoice(const CheckField& f, const QString& typed, data::SiteChecks& che
     }
     case CheckKind::resolution: checks.resolution = parseResolution(utf8); return;
     case CheckKind::camera:
-        if (const CameraModel* model = text.isEmpty() ? nullptr : cameras.find(text))
+        if (const CameraModel* model = text.isEmpty() ? nullptr : cameras().find(text))
             checks.camera = *model;
         else
             checks.camera.reset();
@@ -80,8 +83,7 @@ void readChoice(const CheckField& f, const QString& typed, data::SiteChecks& che
 }  // namespace
 
 SiteDocument::SiteDocument(SettingsStore& store, data::CheckData checkData, QObject* parent)
-    : QObject(parent), store_(store), checkData_(std::move(checkData)),
-      cameraData_(data::loadCameraData(data::userCamerasFolder()))
+    : QObject(parent), store_(store), checkData_(std::move(checkData))
 {
     site_ = data::defaultSite();
     loadStoredChoices();
@@ -90,6 +92,14 @@ SiteDocument::SiteDocument(SettingsStore& store, data::CheckData checkData, QObj
 
 SiteDocument::~SiteDocument() = default;
 
+const data::CameraData& SiteDocument::cameraData() const
+{
+    // Read when first needed (a camera chosen, the checks window made), not at start-up.
+    if (!cameraData_)
+        cameraData_ = data::loadCameraData(data::userCamerasFolder());
+    return *cameraData_;
+}
+
 void SiteDocument::loadStoredChoices()
 {
     const QString group = QString::fromLatin1(checksSettingsGroup);
@@ -97,7 +107,7 @@ void SiteDocument::loadStoredChoices()
     for (const CheckField& f : checkFields()) {
         const QString text = store_.readGroupString(group, QString::fromLatin1(f.storedKey)).value_or(QString());
         storedTexts_[f.storedKey] = text;
-        readChoice(f, text, site_.checks, cameraData_);
+        readChoice(f, text, site_.checks, [this]() -> const data::CameraData& { return cameraData(); });
     }
 }
 
@@ -151,7 +161,7 @@ void SiteDocument::setChoiceText(const char* storedKey, const QString& text)
     const CheckField* f = fieldByStoredKey(storedKey);
     if (!f)
         return;
-    readChoice(*f, text, site_.checks, cameraData_);
+    readChoice(*f, text, site_.checks, [this]() -> const data::CameraData& { return cameraData(); });
     // Without a site the choices are the user's own, kept as typed between runs; with one they
     // belong to the site and reach its file when it is saved.
     if (!isOpen()) {

@@ -85,7 +85,7 @@ public:
     // and standard named (the first where that one is missing) and the camera settings.
     const data::CheckData& checkData() const { return checkData_; }
     // The camera catalogue: the built-in cameras and the user's own.
-    const data::CameraData& cameraData() const { return cameraData_; }
+    const data::CameraData& cameraData() const;
     CheckSettings checkSettings() const;
     // The lanes of the last good pass for the site's lanes part, the classes named as the shown
     // language names them; empty before a good pass.
@@ -105,7 +105,7 @@ private:
 
     SettingsStore& store_;
     data::CheckData checkData_;
-    data::CameraData cameraData_;
+    mutable std::optional<data::CameraData> cameraData_;
     data::Site site_;
     QString path_;
     data::Site saved_;

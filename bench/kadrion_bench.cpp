@@ -244,9 +244,8 @@ void BM_CameraRankingFloor(benchmark::State& state)
     }
 }
 
-// What to change at the first-run site with the plan's exposure, which smears the plate: every
-// lever searched and each value verified.
-void BM_Changes(benchmark::State& state)
+// A 2 MP IP camera at H 4 m, L 20 m, 60 km/h: at the plan's 1/265 s exposure the plate smears.
+RecalcInput blurredPlan()
 {
     RecalcInput input = firstRunInput();
     input.inputs.cameraTypeIndex = 1;
@@ -255,6 +254,14 @@ void BM_Changes(benchmark::State& state)
     input.inputs.hStandText = "4";
     input.inputs.lText = "20";
     input.inputs.vText = "60";
+    return input;
+}
+
+// What to change at that site with the plan's exposure: every lever searched and each value
+// verified.
+void BM_Changes(benchmark::State& state)
+{
+    const RecalcInput input = blurredPlan();
     CheckSettings settings = mapSettings();
     settings.shutterS = 1.0 / 265;
     for (auto _ : state) {
@@ -266,13 +273,7 @@ void BM_Changes(benchmark::State& state)
 // Its floor: one pass and the checks, what showing the answer costs without the changes.
 void BM_ChangesFloor(benchmark::State& state)
 {
-    RecalcInput input = firstRunInput();
-    input.inputs.cameraTypeIndex = 1;
-    input.inputs.cameraWText = "1920";
-    input.inputs.cameraHText = "1080";
-    input.inputs.hStandText = "4";
-    input.inputs.lText = "20";
-    input.inputs.vText = "60";
+    const RecalcInput input = blurredPlan();
     CheckSettings settings = mapSettings();
     settings.shutterS = 1.0 / 265;
     for (auto _ : state) {

@@ -401,9 +401,11 @@ int main(int argc, char** argv)
     std::optional<kadrion::CheckResult> checks;
     if (result.ok)
         checks = kadrion::runInstallerChecks(result.record, result.dialogRecord, checkSettings);
-    // What to change is searched only where the answer asks for it (the plates not read).
+    // What to change is searched only where the answer asks for it (the plates not read) and
+    // something shows it: the JSON, the checks' text or the report, which takes it from here.
     std::vector<kadrion::CheckChange> changes;
-    if (checks && !checks->answer.reads)
+    const bool changesShown = options.json || options.checks.given || !options.reportFile.isEmpty();
+    if (checks && !checks->answer.reads && changesShown)
         changes = kadrion::suggestChanges(options.recalc, checkSettings, options.map.grid);
     std::optional<kadrion::LanesResult> lanes;
     if (checks && options.lanes.given)
@@ -477,6 +479,7 @@ int main(int argc, char** argv)
     if (!options.reportFile.isEmpty()) {
         kadrion::ReportContent content{options.siteName, QDateTime::currentDateTime(), options.recalc, result,
                                        checks, checkSettings, lanes, {}};
+        content.changes = changes;
         // The ranking goes in when it was asked for.
         if (options.checks.rankCameras)
             content.ranking = kadrion::ReportContent::Ranking{ranking, cameraData.cameras};

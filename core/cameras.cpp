@@ -38,11 +38,12 @@ double causeCloseness(const CheckAnswer& answer)
 
 double apertureAt(const CameraModel& model, double focalM)
 {
-    const LensChoice& lens = model.lens;
-    if (lens.kind != LensKind::varifocal || !(lens.maxM > lens.minM))
-        return model.aperture[0];
-    const double t = std::clamp((focalM - lens.minM) / (lens.maxM - lens.minM), 0.0, 1.0);
-    return model.aperture[0] + t * (model.aperture[1] - model.aperture[0]);
+    // The checks' own rule for a zoom's f-number.
+    CheckSettings s;
+    s.lens = model.lens;
+    s.aperture = model.aperture[0];
+    s.apertureLongEnd = model.aperture[1];
+    return apertureFor(s, focalM);
 }
 
 CheckSettings withCamera(CheckSettings s, const CameraModel& model)

@@ -183,16 +183,13 @@ std::optional<std::pair<double, Trial>> firstTypedReading(const Base& base, Leve
     return std::nullopt;
 }
 
-// The far end of a run of reading samples, typed and verified: the last typed value toward the
-// outside that still reads.
+// The far end of a run of reading samples, typed and verified: from the outside in, the first
+// typed value that reads.
 std::optional<double> lastTypedReading(const Base& base, Lever lever, Secondary secondary, double inside,
                                        double outside, const std::stop_token& stop)
 {
     const std::optional<std::pair<double, Trial>> back = firstTypedReading(base, lever, secondary, outside, inside, stop);
-    if (!back)
-        return std::nullopt;
-    // From the outside the first that reads is this run's end as typed.
-    return back->first;
+    return back ? std::optional<double>(back->first) : std::nullopt;
 }
 
 std::optional<Found> searchLever(const Base& base, Lever lever, Secondary secondary, double current,
@@ -324,11 +321,6 @@ struct LeverRange {
     std::vector<double> samples;
 };
 
-std::optional<double> typedNumber(const std::string& text)
-{
-    return parseCheckNumber(text);
-}
-
 class Search {
 public:
     Search(Base base, CheckResult current, MapGrid grid, std::stop_token stop)
@@ -424,7 +416,7 @@ private:
             r.samples = samplesBetween(changeFocusFromM, changeFocusToM, scale, 0);
             break;
         case Lever::H: {
-            const std::optional<double> h = typedNumber(base.input.inputs.hStandText);
+            const std::optional<double> h = parseCheckNumber(base.input.inputs.hStandText);
             if (!h)
                 return std::nullopt;
             r.current = *h;
@@ -432,7 +424,7 @@ private:
             break;
         }
         case Lever::L: {
-            const std::optional<double> l = typedNumber(base.input.inputs.lText);
+            const std::optional<double> l = parseCheckNumber(base.input.inputs.lText);
             if (!l)
                 return std::nullopt;
             r.current = *l;
@@ -535,8 +527,8 @@ private:
 
     std::optional<CheckChange> heightAndDistance(const Base& base)
     {
-        const std::optional<double> h = typedNumber(base.input.inputs.hStandText);
-        const std::optional<double> l = typedNumber(base.input.inputs.lText);
+        const std::optional<double> h = parseCheckNumber(base.input.inputs.hStandText);
+        const std::optional<double> l = parseCheckNumber(base.input.inputs.lText);
         if (!h || !l)
             return std::nullopt;
         const std::optional<FeasibilityMap> map = computeFeasibilityMap(base.input, base.settings, grid_, stop_);

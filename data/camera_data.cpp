@@ -1,6 +1,5 @@
 #include "camera_data.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -350,18 +349,10 @@ const CameraModel* CameraData::find(const QString& idOrName) const
 CameraData loadCameraData(const QString& userFolder)
 {
     CameraData data;
-    const QString builtIn = QString::fromLatin1(builtInCamerasJson);
-    if (const std::optional<QByteArray> bytes = detail::readDataFile(builtIn, wording, data.problems))
-        readCameras(*bytes, builtIn, data.cameras, data.problems);
-    if (userFolder.isEmpty())
-        return data;
-    const QDir folder(userFolder);
-    const QStringList names = folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& name : names) {
-        const QString path = folder.filePath(name);
-        if (const std::optional<QByteArray> bytes = detail::readDataFile(path, wording, data.problems))
-            readCameras(*bytes, path, data.cameras, data.problems);
-    }
+    detail::readBuiltInThenFolder(QString::fromLatin1(builtInCamerasJson), userFolder, wording, data.problems,
+                                  [&](const QByteArray& bytes, const QString& file) {
+                                      readCameras(bytes, file, data.cameras, data.problems);
+                                  });
     return data;
 }
 

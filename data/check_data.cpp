@@ -369,23 +369,15 @@ void readPlates(const QByteArray& bytes, const QString& file, std::vector<PlateS
 CheckData loadCheckData(const QString& userProfilesFolder)
 {
     CheckData data;
-    const QString builtInProfiles = QString::fromLatin1(res::kProfilesJson);
-    if (const std::optional<QByteArray> bytes = detail::readDataFile(builtInProfiles, wording, data.problems))
-        readProfiles(*bytes, builtInProfiles, data.profiles, data.problems);
-    const QString builtInPlates = QString::fromLatin1(res::kPlatesJson);
-    if (const std::optional<QByteArray> bytes = detail::readDataFile(builtInPlates, wording, data.problems))
-        readPlates(*bytes, builtInPlates, data.plates, data.problems);
-
-    if (userProfilesFolder.isEmpty())
-        return data;
-    const QDir folder(userProfilesFolder);
-    const QStringList names =
-        folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& name : names) {
-        const QString path = folder.filePath(name);
-        if (const std::optional<QByteArray> bytes = detail::readDataFile(path, wording, data.problems))
-            readProfiles(*bytes, path, data.profiles, data.problems);
-    }
+    detail::readBuiltInThenFolder(QString::fromLatin1(res::kProfilesJson), userProfilesFolder, wording, data.problems,
+                                  [&](const QByteArray& bytes, const QString& file) {
+                                      readProfiles(bytes, file, data.profiles, data.problems);
+                                  });
+    // The plate standards are built in only.
+    detail::readBuiltInThenFolder(QString::fromLatin1(res::kPlatesJson), QString(), wording, data.problems,
+                                  [&](const QByteArray& bytes, const QString& file) {
+                                      readPlates(bytes, file, data.plates, data.problems);
+                                  });
     return data;
 }
 

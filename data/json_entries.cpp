@@ -1,5 +1,6 @@
 #include "json_entries.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -29,6 +30,23 @@ std::optional<QByteArray> readDataFile(const QString& path, const Wording& wordi
         return std::nullopt;
     }
     return bytes;
+}
+
+void readBuiltInThenFolder(const QString& builtIn, const QString& userFolder, const Wording& wording,
+                           std::vector<DataProblem>& problems,
+                           const std::function<void(const QByteArray& bytes, const QString& file)>& read)
+{
+    if (!builtIn.isEmpty())
+        if (const std::optional<QByteArray> bytes = readDataFile(builtIn, wording, problems))
+            read(*bytes, builtIn);
+    if (userFolder.isEmpty())
+        return;
+    const QDir folder(userFolder);
+    for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QString path = folder.filePath(name);
+        if (const std::optional<QByteArray> bytes = readDataFile(path, wording, problems))
+            read(*bytes, path);
+    }
 }
 
 std::optional<QJsonArray> topList(const QByteArray& bytes, const QString& file, const char* format,

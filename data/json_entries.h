@@ -10,6 +10,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -49,6 +50,13 @@ std::vector<DuplicatedKey> duplicatedKeys(const QByteArray& bytes);
 // The file's bytes (at most maxDataFileBytes), or nullopt with the problem added.
 std::optional<QByteArray> readDataFile(const QString& path, const Wording& wording,
                                        std::vector<DataProblem>& problems);
+
+// `read` for each file's bytes: the built-in one (a resource path), then every *.json file in
+// userFolder in name order (none when it is empty or does not exist). A file that cannot be read
+// adds its problem and is skipped.
+void readBuiltInThenFolder(const QString& builtIn, const QString& userFolder, const Wording& wording,
+                           std::vector<DataProblem>& problems,
+                           const std::function<void(const QByteArray& bytes, const QString& file)>& read);
 
 // The array under `member` of a JSON document whose top object has the given format and
 // dataFormatVersion (each may be left out), or nullopt with the problem added (a parse error at

@@ -1,6 +1,5 @@
 #include "vehicle_data.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -123,18 +122,10 @@ const VehicleClass* VehicleData::find(const QString& idOrName) const
 VehicleData loadVehicleData(const QString& userFolder)
 {
     VehicleData data;
-    const QString builtIn = QString::fromLatin1(builtInVehiclesJson);
-    if (const std::optional<QByteArray> bytes = detail::readDataFile(builtIn, wording, data.problems))
-        readVehicles(*bytes, builtIn, data.classes, data.problems);
-    if (userFolder.isEmpty())
-        return data;
-    const QDir folder(userFolder);
-    const QStringList names = folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& name : names) {
-        const QString path = folder.filePath(name);
-        if (const std::optional<QByteArray> bytes = detail::readDataFile(path, wording, data.problems))
-            readVehicles(*bytes, path, data.classes, data.problems);
-    }
+    detail::readBuiltInThenFolder(QString::fromLatin1(builtInVehiclesJson), userFolder, wording, data.problems,
+                                  [&](const QByteArray& bytes, const QString& file) {
+                                      readVehicles(bytes, file, data.classes, data.problems);
+                                  });
     return data;
 }
 

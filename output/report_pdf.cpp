@@ -483,8 +483,8 @@ void drawFrameCheck(ReportPainter& r, const ReportFrameCheck& f)
 void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
 {
     // What to change, searched only where the plates are not read.
-    std::vector<CheckChange> changes;
-    if (c.checks && !c.checks->answer.reads)
+    std::vector<CheckChange> changes = c.changes.value_or(std::vector<CheckChange>{});
+    if (!c.changes && c.checks && !c.checks->answer.reads)
         changes = suggestChanges(c.input, c.checkSettings);
     ReportPainter r(writer, painter);
     const double w = r.width();

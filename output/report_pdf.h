@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cameras.h"
+#include "changes.h"
 #include "checks.h"
 #include "lanes.h"
 #include "plate_pose.h"
@@ -56,6 +57,9 @@ struct ReportContent {
         std::vector<CameraModel> catalogue;
     };
     std::optional<Ranking> ranking = {};
+    // What to change, when the caller has searched it already; empty: the report searches it
+    // where the plates are not read.
+    std::optional<std::vector<CheckChange>> changes = {};
 };
 
 inline const QString kReportFileFilter = QStringLiteral("PDF (*.pdf)");
