@@ -122,6 +122,9 @@ std::int32_t DialogInputs::*choiceMember(SiteDocument::Choice choice)
     return &DialogInputs::cameraTypeIndex;
 }
 
+// The steps kept for undo.
+constexpr int undoLimit = 500;
+
 // The merge keys of typed steps: the main window's fields, the comment, then the check choices.
 constexpr int nameTypingKey = 100;
 constexpr int choiceTypingKeyBase = 200;
@@ -188,11 +191,17 @@ SiteDocument::SiteDocument(SettingsStore& store, data::CheckData checkData, QObj
     site_ = data::defaultSite();
     loadStoredChoices();
     saved_ = site_;
+    // A long session keeps the latest steps, not every one: memory stays flat however long it runs.
+    undo_.setUndoLimit(undoLimit);
     // The change mark follows the stack back to where the site was opened or saved.
     connect(&undo_, &QUndoStack::cleanChanged, this, [this] { emit changed(); });
 }
 
-SiteDocument::~SiteDocument() = default;
+SiteDocument::~SiteDocument()
+{
+    // The stack's commands go with it, telling of a clean state: nobody hears it from here on.
+    disconnect(&undo_, nullptr, this, nullptr);
+}
 
 const data::CameraData& SiteDocument::cameraData() const
 {
