@@ -123,7 +123,7 @@ std::int32_t DialogInputs::*choiceMember(SiteDocument::Choice choice)
 }
 
 // The steps kept for undo.
-constexpr int undoLimit = 500;
+constexpr int undoLimit = 100;
 
 // The merge keys of typed steps: the main window's fields, the comment, then the check choices.
 constexpr int nameTypingKey = 100;
