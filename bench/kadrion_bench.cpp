@@ -12,6 +12,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -41,6 +43,9 @@
 #include "cameras.h"
 #include "changes.h"
 #include "canvas.h"
+#include "checks_companion.h"
+#include "checks_window.h"
+#include "feasibility_view.h"
 #include "dialog_builder.h"
 #include "dialog_builder.h"
 #include "feasibility.h"
@@ -371,6 +376,106 @@ void BM_RecalcRepaint(benchmark::State& state)
     // Paints per pass of each view: one each is what the pass asks for.
     for (const auto& [name, w] : views)
         state.counters[name] = passes ? static_cast<double>(counter.paints[w]) / passes : 0.0;
+}
+
+// ---- one typed character with the checks window and its map open ----
+
+// The main window with the checks window shown and its map at 40 x 27 cells (the checks window's
+// own coarse grid is a quarter of that).
+struct TypingWindows {
+    std::unique_ptr<CKadrionDlg> dlg;
+    ChecksWindow* checks = nullptr;
+    FeasibilityMapView* map = nullptr;
+};
+
+TypingWindows openTypingWindows(QTemporaryDir& dir)
+{
+    TypingWindows t;
+    t.dlg = openDialog(dir);
+    t.dlg->recalculate();
+    t.dlg->checks().toggle(std::nullopt);
+    t.checks = t.dlg->checks().window();
+    t.map = t.dlg->checks().mapView();
+    MapGrid grid = t.map->grid();
+    grid.columns = 40;
+    grid.rows = 27;
+    t.map->setGrid(grid);
+    t.dlg->recalculate();
+    QCoreApplication::processEvents();
+    return t;
+}
+
+// Every window drawn now, as the screen would show it: the main window, the checks window (the
+// map inside it drawn at once after its job).
+void repaintTypingWindows(TypingWindows& t)
+{
+    t.dlg->repaint();
+    t.checks->repaint();
+    while (t.map->computing()) {
+        t.map->waitForMap();
+        QCoreApplication::processEvents();
+    }
+    t.map->repaint();
+}
+
+// A character typed into L (its last digit replaced, 15 and 16 in turn) until the windows and the
+// map of the new pass are drawn.
+void BM_TypedChange(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TypingWindows t = openTypingWindows(dir);
+    QLineEdit* l = t.dlg->controls().l;
+    l->setFocus();
+    bool six = true;
+    // Where the time goes, per change: the key with its pass and the checks window's refresh,
+    // each window's paint, and the map's job with its paint.
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    double keyMs = 0, mainPaintMs = 0, checksPaintMs = 0, mapMs = 0;
+    long changes = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        l->setSelection(int(l->text().size()) - 1, 1);
+        QKeyEvent press(QEvent::KeyPress, six ? Qt::Key_6 : Qt::Key_5, Qt::NoModifier,
+                        six ? QStringLiteral("6") : QStringLiteral("5"));
+        QApplication::sendEvent(l, &press);
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, press.text());
+        QApplication::sendEvent(l, &release);
+        six = !six;
+        const auto typed = Clock::now();
+        t.dlg->repaint();
+        const auto mainPainted = Clock::now();
+        t.checks->repaint();
+        const auto painted = Clock::now();
+        while (t.map->computing()) {
+            t.map->waitForMap();
+            QCoreApplication::processEvents();
+        }
+        t.map->repaint();
+        const auto mapped = Clock::now();
+        keyMs += ms(typed - start);
+        mainPaintMs += ms(mainPainted - typed);
+        checksPaintMs += ms(painted - mainPainted);
+        mapMs += ms(mapped - painted);
+        ++changes;
+    }
+    if (changes > 0) {
+        state.counters["key_pass_ms"] = keyMs / changes;
+        state.counters["main_paint_ms"] = mainPaintMs / changes;
+        state.counters["checks_paint_ms"] = checksPaintMs / changes;
+        state.counters["map_ms"] = mapMs / changes;
+    }
+    state.counters["map_cells"] = double(t.map->shownMap() ? t.map->shownMap()->cells.size() : 0);
+}
+
+// Floor: the same windows and map drawn again from the finished result, with no pass.
+void BM_TypedChangeFloor(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TypingWindows t = openTypingWindows(dir);
+    repaintTypingWindows(t);
+    for (auto _ : state)
+        repaintTypingWindows(t);
 }
 
 // Where a pass's drawing goes: each view drawn alone at its size in the window (not figures).
@@ -726,6 +831,8 @@ BENCHMARK(BM_DrawStats)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawScheme)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawCamera)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalcRepaintFloor)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedChange)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedChangeFloor)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup)->Iterations(1)->Repetitions(startupRuns)->UseManualTime()->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupFloor)->Iterations(1)->Repetitions(startupRuns)->UseManualTime()->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchPeakMemory)->Iterations(1)->Repetitions(3)->UseManualTime()->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
@@ -792,6 +899,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     figure("core-pass", "BM_CorePass", "BM_CorePassFloor");
     figure("recalc-repaint", "BM_RecalcRepaint", "BM_RecalcRepaintFloor");
+    figure("typed-change", "BM_TypedChange", "BM_TypedChangeFloor");
     figure("batch", "BM_Batch", "BM_BatchFloor");
     figure("camera-ranking", "BM_CameraRanking", "BM_CameraRankingFloor");
     figure("changes", "BM_Changes", "BM_ChangesFloor");
