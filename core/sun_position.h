@@ -76,6 +76,7 @@ private:
 struct GeoPoint {
     double latitudeDeg = 0;     // -90 to 90
     double longitudeDeg = 0;    // -180 to 180
+    bool operator==(const GeoPoint&) const = default;
 };
 
 // Latitude and longitude typed or pasted from a map: "55.7522, 37.6156", "55.7522 37.6156",

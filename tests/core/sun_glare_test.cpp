@@ -207,8 +207,9 @@ TEST(GlareYearScan, WinterPeriodRunsOverTheNewYear)
     EXPECT_EQ(over, 1);
     // And no part of it is listed again on its own from January 1.
     for (const GlarePeriod& p : y.periods) {
-        if (p.kind == GlareKind::inFrame)
+        if (p.kind == GlareKind::inFrame) {
             EXPECT_FALSE(p.from.month == 1 && p.from.day == 1) << glarePeriodText(p);
+        }
     }
 }
 
