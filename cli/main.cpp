@@ -33,6 +33,7 @@
 #include "language.h"
 #include "lanes.h"
 #include "lanes_report.h"
+#include "sun_report.h"
 #include "map_report.h"
 #include "plate_pose.h"
 #include "ranking_report.h"
@@ -324,7 +325,7 @@ int main(int argc, char** argv)
     std::optional<kadrion::QtRuntimeDir> runtimeDir;
     std::unique_ptr<QCoreApplication> app;
     const bool draws = options.render.any() || !options.reportFile.isEmpty() || !options.reportDir.isEmpty()
-                       || !options.map.file.isEmpty();
+                       || !options.map.file.isEmpty() || !options.sun.calendarFile.isEmpty();
     if (draws) {
         chooseHeadlessPlatform();
         runtimeDir.emplace();
@@ -414,6 +415,18 @@ int main(int argc, char** argv)
                                       options.lanes.settings, vehicles);
         kadrion::cli::showVehicleNames(*lanes, vehicles);
     }
+    // The sun against a camera that cannot be aimed is named, and the run fails as the pass does.
+    std::optional<kadrion::cli::SunReport> sun;
+    bool sunFailed = false;
+    if (options.sun.wanted() || options.sun.time) {
+        QString sunError;
+        sunFailed = !kadrion::cli::computeSunReport(options.sun, result.record, result.dialogRecord, checkSettings,
+                                                    sun.emplace(), sunError);
+        if (sunFailed) {
+            writeError(sunError);
+            sun.reset();
+        }
+    }
     std::optional<kadrion::FrameVerification> verify;
     if (result.ok && options.verify.given)
         verify = kadrion::verifyFrame(result.record, result.dialogRecord, checkSettings, options.verify.corners,
@@ -452,6 +465,8 @@ int main(int argc, char** argv)
             more.insert(QStringLiteral("verify"), kadrion::cli::verifyToJson(*verify, kadrion::cli::frameWarning(options.verify)));
         if (options.checks.rankCameras)
             more.insert(QStringLiteral("ranking"), kadrion::cli::rankingToJson(ranking, cameraData.cameras));
+        if (sun)
+            more.insert(QStringLiteral("sun"), kadrion::cli::sunToJson(*sun));
         write(stdout, kadrion::cli::jsonReport(result, checksJson, mapJson, more));
     } else {
         write(stdout, kadrion::cli::plainReport(result));
@@ -463,6 +478,8 @@ int main(int argc, char** argv)
             write(stdout, "\n" + kadrion::cli::plainVerify(*verify, kadrion::cli::frameWarning(options.verify)));
         if (options.checks.rankCameras)
             write(stdout, "\n" + kadrion::cli::plainRanking(ranking, cameraData.cameras));
+        if (sun)
+            write(stdout, "\n" + kadrion::cli::plainSun(*sun));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         writeError(kadrion::i18n::translate("Calc", "не удалось вывести результат"));
@@ -494,6 +511,14 @@ int main(int argc, char** argv)
         }
     }
 
+    if (sun && sun->year && !options.sun.calendarFile.isEmpty()) {
+        QString error;
+        if (!kadrion::cli::writeSunCalendarPng(options.sun.calendarFile, *sun->year, error)) {
+            writeError(error);
+            return exitOutputFailed;
+        }
+    }
+
     if (map && !options.map.file.isEmpty()) {
         QString error;
         if (!kadrion::cli::writeMapPng(options.map, *map, options.recalc, checkSettings, error)) {
@@ -503,5 +528,5 @@ int main(int argc, char** argv)
     }
 
     // Corners that give no pose are a fault in what was given, named in the output above.
-    return result.ok && (!verify || verify->ok()) ? exitOk : exitPassFailed;
+    return result.ok && (!verify || verify->ok()) && !sunFailed ? exitOk : exitPassFailed;
 }

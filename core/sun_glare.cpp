@@ -1,6 +1,7 @@
 #include "sun_glare.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -363,6 +364,43 @@ std::string glarePeriodText(const GlarePeriod& p)
     if (p.from == p.to)
         return text::arg(text::translate("SunGlare", "%1, %2: %3"), {dayText(p.from), window, what});
     return text::arg(text::translate("SunGlare", "с %1 по %2, %3: %4"), {dayText(p.from), dayText(p.to), window, what});
+}
+
+std::vector<std::string> glareYearLines(const GlareYear& year)
+{
+    std::vector<GlarePeriod> periods = year.periods;
+    std::stable_sort(periods.begin(), periods.end(), [](const GlarePeriod& a, const GlarePeriod& b) {
+        const auto key = [](const GlarePeriod& p) { return std::make_pair(p.from.month * 100 + p.from.day, p.dailyFromMin); };
+        return key(a) < key(b);
+    });
+    std::vector<std::string> lines;
+    for (const GlarePeriod& p : periods)
+        lines.push_back(glarePeriodText(p));
+    if (lines.empty())
+        lines.push_back(text::translate("SunGlare", "Солнце не мешает камере ни в один день года"));
+    return lines;
+}
+
+std::string hoursText(double hours)
+{
+    // to_chars ignores the locale: the shown number always takes a point.
+    char buf[32];
+    char* end = std::to_chars(buf, buf + sizeof buf, std::round(hours * 10.0) / 10.0, std::chars_format::fixed, 1).ptr;
+    std::string out(buf, static_cast<std::size_t>(end - buf));
+    if (out.size() > 2 && out.compare(out.size() - 2, 2, ".0") == 0)
+        out.resize(out.size() - 2);
+    return out;
+}
+
+std::string glareHoursLine(const GlareYear& year)
+{
+    std::string parts;
+    for (GlareKind k : glareKinds) {
+        if (!parts.empty())
+            parts += ", ";
+        parts += text::translate("SunGlare", glareKindText(k)) + " " + hoursText(year.hoursOf(k));
+    }
+    return text::arg(text::translate("SunGlare", "Часов в год: %1"), {parts});
 }
 
 }  // namespace kadrion

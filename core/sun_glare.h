@@ -120,6 +120,15 @@ GlareYear scanGlareYear(const GlareYearInput& input);
 
 // «с 12 ноября по 30 января, 8:40–9:25: солнце в кадре»; one day: «12 ноября, 8:40–9:25: ...».
 std::string glarePeriodText(const GlarePeriod& period);
+// The year in words, one line each, as every front end shows it: the periods in date order, or
+// «Солнце не мешает камере ни в один день года» without any.
+std::vector<std::string> glareYearLines(const GlareYear& year);
+// «Часов в год: солнце в кадре 246.1, солнце у края кадра 294.1, номер против солнца 1462.2,
+// блик от номера 0»: one decimal, a point.
+std::string glareHoursLine(const GlareYear& year);
+// A year's hours as shown: "246.1", "0".
+std::string hoursText(double hours);
+
 // "2026-11-12"
 std::string isoDateText(const LocalDate& date);
 // "8:40"; with `padded` "08:40"
