@@ -418,10 +418,11 @@ int main(int argc, char** argv)
     // The sun against a camera that cannot be aimed is named, and the run fails as the pass does.
     std::optional<kadrion::cli::SunReport> sun;
     bool sunFailed = false;
-    if (options.sun.wanted() || options.sun.time) {
+    const bool sunForReport = !options.reportFile.isEmpty() && kadrion::cli::placedForSun(options.sun.place);
+    if (options.sun.wanted() || options.sun.time || sunForReport) {
         QString sunError;
         sunFailed = !kadrion::cli::computeSunReport(options.sun, result.record, result.dialogRecord, checkSettings,
-                                                    sun.emplace(), sunError);
+                                                    sun.emplace(), sunError, sunForReport);
         if (sunFailed) {
             writeError(sunError);
             sun.reset();
@@ -500,6 +501,8 @@ int main(int argc, char** argv)
         // The ranking goes in when it was asked for.
         if (options.checks.rankCameras)
             content.ranking = kadrion::ReportContent::Ranking{ranking, cameraData.cameras};
+        if (sun && sun->year)
+            content.sun = kadrion::cli::reportSun(*sun, options.sun);
         if (verify)
             content.frameCheck =
                 kadrion::reportFrameCheck(result.record, result.dialogRecord, checkSettings, options.verify.imageFile,

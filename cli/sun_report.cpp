@@ -26,7 +26,7 @@ double rounded(double v, double unit)
 }  // namespace
 
 bool computeSunReport(const SunOptions& options, const CalcRecord& computed, const CalcRecord& typed,
-                      const CheckSettings& settings, SunReport& report, QString& error)
+                      const CheckSettings& settings, SunReport& report, QString& error, bool forReport)
 {
     const auto tr = [](const char* s) { return i18n::translate("CliSunReport", s); };
     const QTimeZone zone = data::siteTimeZone(options.place);
@@ -41,7 +41,7 @@ bool computeSunReport(const SunOptions& options, const CalcRecord& computed, con
         report.time = options.time;
         report.position = sunPosition(double(options.time->toMSecsSinceEpoch()) / 1000.0, *observer);
     }
-    if (!options.wanted())
+    if (!options.wanted() && !forReport)
         return true;
     const std::optional<CameraAim> aim = cameraAim(computed, typed, settings);
     const std::optional<RoadCompass> compass = aim ? data::siteCompass(options.place, *aim) : std::nullopt;
@@ -64,6 +64,28 @@ bool computeSunReport(const SunOptions& options, const CalcRecord& computed, con
         return false;
     }
     return true;
+}
+
+bool placedForSun(const data::SitePlace& place)
+{
+    return place.point && (place.headingDeg || place.roadHeadingDeg);
+}
+
+ReportSun reportSun(const SunReport& report, const SunOptions& options)
+{
+    const auto tr = [](const char* s) { return i18n::translate("CliSunReport", s); };
+    const data::SitePlace& p = options.place;
+    QString place = p.point ? QString::fromStdString(geoPointText(*p.point)) : QString();
+    if (p.elevationM)
+        place += tr(", %1 м над морем").arg(QString::number(*p.elevationM, 'g', 6));
+    QString heading;
+    if (p.headingDeg)
+        heading = tr("камера смотрит на азимут %1°").arg(QString::number(*p.headingDeg, 'g', 6));
+    else if (p.roadHeadingDeg)
+        heading = (p.poleSide == PoleSide::left ? tr("машины едут к камере на азимут %1°, опора слева")
+                                                : tr("машины едут к камере на азимут %1°, опора справа"))
+                      .arg(QString::number(*p.roadHeadingDeg, 'g', 6));
+    return ReportSun{report.year ? *report.year : GlareYear{}, place, report.timeZone, heading};
 }
 
 QJsonObject sunToJson(const SunReport& r)

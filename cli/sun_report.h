@@ -11,6 +11,7 @@
 
 #include "calc_record.h"
 #include "checks.h"
+#include "report_sun.h"
 #include "sun_glare.h"
 #include "sun_options.h"
 
@@ -23,10 +24,15 @@ struct SunReport {
     std::optional<GlareYear> year;      // with --sun or --sun-calendar
 };
 
-// Inline with the options: the place at --time, and the year when asked for. False with a
-// Russian message when the camera cannot be aimed (the pass failed) or the year not scanned.
+// Inline with the options: the place at --time, and the year when asked for (or `forReport`).
+// False with a Russian message when the camera cannot be aimed (the pass failed) or the year
+// not scanned.
 bool computeSunReport(const SunOptions& options, const CalcRecord& computed, const CalcRecord& typed,
-                      const CheckSettings& settings, SunReport& report, QString& error);
+                      const CheckSettings& settings, SunReport& report, QString& error, bool forReport = false);
+// A site placed and given a heading: the PDF report gains the sun's page.
+bool placedForSun(const data::SitePlace& place);
+// The report's page for a scanned year, the place and heading in words.
+ReportSun reportSun(const SunReport& report, const SunOptions& options);
 
 // {"timeZone", "year", "position": {"zenith", "azimuth"}, "periods": [{"kind", "from", "to",
 // "dailyFrom", "dailyTo"}], "hours": {kind: hours}}; dates "2026-11-12", times "08:40" local.

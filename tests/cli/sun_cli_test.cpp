@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -143,6 +145,26 @@ TEST(SunCli, CalendarPictureAndSiteFile)
                                    QStringLiteral("--sun-year"), QStringLiteral("2026")});
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(sunMember(again), sunMember(run));
+}
+
+TEST(SunCli, ReportOfAPlacedSiteHasTheSunPage)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const CalcRun run = runCalc(QStringList{QStringLiteral("--report"), pdf} + moscowEast);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    EXPECT_TRUE(words.contains(QStringLiteral("Солнце против камеры в 2026 году"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("камера смотрит на азимут 90°")));
+    // Without a heading the site is not placed for the sun: no page, and no error.
+    const CalcRun unplaced = runCalc({QStringLiteral("--report"), pdf, QStringLiteral("--place"), QStringLiteral("55, 37")});
+    ASSERT_EQ(unplaced.exitCode, 0) << unplaced.err;
+    EXPECT_EQ(unplaced.err, "");
 }
 
 struct SlipCase {
