@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -265,6 +266,38 @@ TEST(GlareGeometryFromChecks, TakesTheAimAndTheRatedPlates)
         EXPECT_DOUBLE_EQ(p[1], record.h);
     }
     EXPECT_DOUBLE_EQ(g->aim.position[2], record.HStand);
+}
+
+}  // namespace
+}  // namespace kadrion
+
+namespace kadrion {
+namespace {
+
+TEST(GlareText, YearLinesAndHours)
+{
+    GlareYear y;
+    y.valid = true;
+    EXPECT_EQ(glareYearLines(y), std::vector<std::string>{"Солнце не мешает камере ни в один день года"});
+    // Listed by where each begins in the calendar, whatever the kind.
+    y.periods = {{GlareKind::inFrame, {2026, 3, 2}, {2026, 4, 1}, 6 * 60, 7 * 60},
+                 {GlareKind::backlit, {2026, 1, 20}, {2026, 2, 10}, 8 * 60, 9 * 60 + 5}};
+    const std::vector<std::string> lines = glareYearLines(y);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "с 20 января по 10 февраля, 8:00\u20139:05: номер против солнца");
+    EXPECT_EQ(lines[1], "с 2 марта по 1 апреля, 6:00\u20137:00: солнце в кадре");
+    y.hours = {246.14, 0.0, 1462.25, 0.04};
+    EXPECT_EQ(glareHoursLine(y), "Часов в год: солнце в кадре 246.1, солнце у края кадра 0, номер против солнца "
+                                 "1462.3, блик от номера 0");
+    EXPECT_EQ(hoursText(12.0), "12");
+    EXPECT_EQ(hoursText(0.25), "0.3");
+    // A point whatever the locale's decimal mark.
+    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "ru_RU.UTF-8")) {
+        EXPECT_EQ(hoursText(246.14), "246.1");
+        EXPECT_EQ(geoPointText({55.5, 37.25}), "55.500000, 37.250000");
+        std::setlocale(LC_NUMERIC, old.c_str());
+    }
 }
 
 }  // namespace
