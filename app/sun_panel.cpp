@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -83,10 +82,9 @@ SunPanel::SunPanel(QWidget* parent) : QWidget(parent)
     form->addRow(tr("Высота над морем, м:"), elevationEdit_);
     form->addRow(tr("Часовой пояс:"), zoneBox_);
     form->addRow(byCamera_, headingEdit_);
-    auto* road = new QHBoxLayout;
-    road->addWidget(roadHeadingEdit_);
-    road->addWidget(poleSide_);
-    form->addRow(byRoad_, road);
+    form->addRow(byRoad_, roadHeadingEdit_);
+    // The side mirrors the road against the camera's axis, whichever heading is given.
+    form->addRow(tr("Опора:"), poleSide_);
     form->addRow(tr("Год:"), yearBox_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -151,8 +149,8 @@ data::SitePlace SunPanel::place() const
         p.headingDeg = heading(headingEdit_);
     else
         p.roadHeadingDeg = heading(roadHeadingEdit_);
-    // The pole's side counts only for the road's direction: a site that sets none keeps none.
-    if (byRoad_->isChecked() && poleSide_->currentIndex() == 1)
+    // Right is the default: a site that never chose the left keeps no side.
+    if (poleSide_->currentIndex() == 1)
         p.poleSide = PoleSide::left;
     return p;
 }

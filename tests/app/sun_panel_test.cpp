@@ -69,6 +69,13 @@ TEST(SunPanel, SitePlaceFillsTheFieldsSilently)
     EXPECT_EQ(panel.zoneBox()->currentData().toString(), QStringLiteral("Australia/Sydney"));
     EXPECT_TRUE(panel.roadHeadingButton()->isChecked());
     EXPECT_EQ(panel.place(), p);
+    // The pole's side mirrors the road under the camera's own heading too: it is kept with it.
+    p.roadHeadingDeg.reset();
+    p.headingDeg = 300;
+    p.poleSide = PoleSide::left;
+    panel.setPlace(p);
+    EXPECT_TRUE(panel.cameraHeadingButton()->isChecked());
+    EXPECT_EQ(panel.place(), p);
 }
 
 TEST(SunPanel, CameraAndPlaceGiveTheYear)
