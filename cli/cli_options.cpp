@@ -578,6 +578,10 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         return outcome;
     if (!readSunOptions(parser, opts.sun, outcome.error))
         return outcome;
+    if ((opts.sun.wanted() || opts.sun.time) && parser.isSet(options.batch)) {
+        outcome.error = i18n::translate("CliOptions", "--sun, --sun-calendar и --time не действуют вместе с --batch: солнце считается для одной площадки");
+        return outcome;
+    }
     if (!readVerifyOptions(parser, opts.verify, outcome.error)) {
         // Only the frame's file is read here: a fault in it is the file's, not the options' form.
         outcome.fileError = !opts.verify.imageFile.isEmpty();

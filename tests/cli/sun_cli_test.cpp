@@ -201,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
         SlipCase{"PressureInPascals", {"--pressure", "101325"}, "неверное значение --pressure 101325"},
         SlipCase{"SunWithoutPlace", {"--sun", "--heading", "90"}, "для солнца нужно место площадки"},
         SlipCase{"SunWithoutHeading", {"--sun", "--place", "55, 37"}, "для --sun нужно направление камеры"},
-        SlipCase{"YearOutOfRange", {"--sun-year", "12"}, "неверный год --sun-year 12"}),
+        SlipCase{"YearOutOfRange", {"--sun-year", "12"}, "неверный год --sun-year 12"},
+        SlipCase{"SunWithABatch", {"--sun", "--place", "55, 37", "--heading", "90", "--batch", "-"},
+                 "--sun, --sun-calendar и --time не действуют вместе с --batch"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
