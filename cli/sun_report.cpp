@@ -28,12 +28,11 @@ double rounded(double v, double unit)
 bool computeSunReport(const SunOptions& options, const CalcRecord& computed, const CalcRecord& typed,
                       const CheckSettings& settings, SunReport& report, QString& error, bool forReport)
 {
-    const auto tr = [](const char* s) { return i18n::translate("CliSunReport", s); };
     const QTimeZone zone = data::siteTimeZone(options.place);
     const std::optional<SunObserver> observer =
         data::siteObserver(options.place, options.pressureMbar, options.temperatureC, options.deltaTS);
     if (!observer) {
-        error = tr("для солнца нужно место площадки: --place или --lat и --lon");
+        error = i18n::translate("CliSunReport", "для солнца нужно место площадки: --place или --lat и --lon");
         return false;
     }
     report.timeZone = QString::fromUtf8(zone.id());
@@ -48,7 +47,7 @@ bool computeSunReport(const SunOptions& options, const CalcRecord& computed, con
     const std::optional<GlareGeometry> geometry =
         compass ? glareGeometry(computed, typed, settings, *compass) : std::nullopt;
     if (!geometry) {
-        error = tr("солнце не рассчитано: камера не наведена (расчёт не выполнен) или не задано направление");
+        error = i18n::translate("CliSunReport", "солнце не рассчитано: камера не наведена (расчёт не выполнен) или не задано направление");
         return false;
     }
     GlareYearInput in;
@@ -60,7 +59,7 @@ bool computeSunReport(const SunOptions& options, const CalcRecord& computed, con
     in.offsets = data::zoneOffsets(zone, in.year);
     report.year = scanGlareYear(in);
     if (!report.year->valid) {
-        error = tr("солнце не рассчитано: неверные данные места");
+        error = i18n::translate("CliSunReport", "солнце не рассчитано: неверные данные места");
         return false;
     }
     return true;
@@ -73,17 +72,16 @@ bool placedForSun(const data::SitePlace& place)
 
 ReportSun reportSun(const SunReport& report, const SunOptions& options)
 {
-    const auto tr = [](const char* s) { return i18n::translate("CliSunReport", s); };
     const data::SitePlace& p = options.place;
     QString place = p.point ? QString::fromStdString(geoPointText(*p.point)) : QString();
     if (p.elevationM)
-        place += tr(", %1 м над морем").arg(QString::number(*p.elevationM, 'g', 6));
+        place += i18n::translate("CliSunReport", ", %1 м над морем").arg(QString::number(*p.elevationM, 'g', 6));
     QString heading;
     if (p.headingDeg)
-        heading = tr("камера смотрит на азимут %1°").arg(QString::number(*p.headingDeg, 'g', 6));
+        heading = i18n::translate("CliSunReport", "камера смотрит на азимут %1°").arg(QString::number(*p.headingDeg, 'g', 6));
     else if (p.roadHeadingDeg)
-        heading = (p.poleSide == PoleSide::left ? tr("машины едут к камере на азимут %1°, опора слева")
-                                                : tr("машины едут к камере на азимут %1°, опора справа"))
+        heading = (p.poleSide == PoleSide::left ? i18n::translate("CliSunReport", "машины едут к камере на азимут %1°, опора слева")
+                                                : i18n::translate("CliSunReport", "машины едут к камере на азимут %1°, опора справа"))
                       .arg(QString::number(*p.roadHeadingDeg, 'g', 6));
     return ReportSun{report.year ? *report.year : GlareYear{}, place, report.timeZone, heading};
 }
@@ -119,15 +117,14 @@ QJsonObject sunToJson(const SunReport& r)
 
 QByteArray plainSun(const SunReport& r)
 {
-    const auto tr = [](const char* s) { return i18n::translate("CliSunReport", s); };
     QString out;
     if (r.position) {
         const auto angle = [](double v) { return QString::number(v, 'f', 4); };
-        out += tr("Солнце %1: зенит %2°, азимут %3°\n")
+        out += i18n::translate("CliSunReport", "Солнце %1: зенит %2°, азимут %3°\n")
                    .arg(r.time->toString(Qt::ISODate), angle(r.position->zenithDeg), angle(r.position->azimuthDeg));
     }
     if (r.year) {
-        out += tr("Солнце против камеры в %1 году (время %2):\n").arg(r.year->year).arg(r.timeZone);
+        out += i18n::translate("CliSunReport", "Солнце против камеры в %1 году (время %2):\n").arg(r.year->year).arg(r.timeZone);
         for (const std::string& line : glareYearLines(*r.year))
             out += QStringLiteral("  ") + QString::fromStdString(line) + u'\n';
         out += QString::fromStdString(glareHoursLine(*r.year)) + u'\n';
