@@ -3,6 +3,8 @@
 //   figure <name> median_ms=<x> floor_ms=<y> ratio=<x/y>
 //   figure startup-peak-memory median_mib=<x> floor_mib=<y> ratio=<x/y>
 //   figure batch-peak-memory median_mib=<x> floor_mib=<input size> ratio=<x/y>
+// sun-year: a year of the sun against a camera at 5-minute steps, against the topocentric place
+// alone at the same steps.
 // Runs off-screen (QT_QPA_PLATFORM=offscreen unless a platform is set).
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -53,6 +55,7 @@
 #include "qt_runtime_dir.h"
 #include "recalc.h"
 #include "settings_store.h"
+#include "sun_glare.h"
 #include "view_front.h"
 #include "view_stats.h"
 #include "view_top.h"
@@ -815,6 +818,51 @@ void BM_BatchPeakMemory(benchmark::State& state)
     state.counters["input_mib"] = static_cast<double>(bytes) / double(1 << 20);
 }
 
+// ---- the sun over a year ----
+
+// A camera facing east at Moscow, scanned over a year at 5-minute steps (105 120 positions):
+// the slow part every three hours and interpolated, the topocentric place and the glare rules
+// at every step.
+GlareYearInput sunYearInput()
+{
+    GlareYearInput in;
+    in.geometry.aim.position = {0, 0, 6};
+    in.geometry.aim.axis = {1, 0, 0};
+    in.geometry.aim.right = {0, 1, 0};
+    in.geometry.aim.up = {0, 0, 1};
+    in.geometry.aim.tanHalfWidth = 0.36;
+    in.geometry.aim.tanHalfHeight = 0.21;
+    in.geometry.plates = {{20, 2, 0}, {25, 2, 0}, {30, 2, 0}};
+    in.geometry.compass = RoadCompass{90, true};
+    in.observer.latitudeDeg = 55.75;
+    in.observer.longitudeDeg = 37.62;
+    in.year = 2026;
+    in.offsets = {{0, 3 * 3600}};
+    return in;
+}
+
+void BM_SunYear(benchmark::State& state)
+{
+    const GlareYearInput in = sunYearInput();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scanGlareYear(in).hours);
+}
+
+// The floor: the topocentric place alone at the same 105 120 instants, from one slow part
+// computed ahead (what no scan of every step goes below).
+void BM_SunYearFloor(benchmark::State& state)
+{
+    const GlareYearInput in = sunYearInput();
+    const double jd0 = julianDayFromUnix(double(daysFromCivil(in.year, 1, 1) * 86400));
+    const SunGeocentric geo = sunGeocentric(jd0, in.observer.deltaTS);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < 365 * 288; ++i)
+            sum += sunPositionFrom(geo, jd0 + i / 288.0, in.observer).zenithDeg;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 BENCHMARK(BM_CorePass)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CorePassFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_Batch)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
@@ -835,6 +883,8 @@ BENCHMARK(BM_TypedChange)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(
 BENCHMARK(BM_TypedChangeFloor)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup)->Iterations(1)->Repetitions(startupRuns)->UseManualTime()->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupFloor)->Iterations(1)->Repetitions(startupRuns)->UseManualTime()->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SunYear)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SunYearFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchPeakMemory)->Iterations(1)->Repetitions(3)->UseManualTime()->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // Keeps the median of each benchmark (time in ms and its counters) while the console shows all.
@@ -903,6 +953,7 @@ int main(int argc, char** argv)
     figure("batch", "BM_Batch", "BM_BatchFloor");
     figure("camera-ranking", "BM_CameraRanking", "BM_CameraRankingFloor");
     figure("changes", "BM_Changes", "BM_ChangesFloor");
+    figure("sun-year", "BM_SunYear", "BM_SunYearFloor");
     // A rate, so here a ratio above 1 is the good side: the pool against the same map on one
     // thread. The checks' readable-stretch search costs several passes a cell, so one thread's
     // bare passes no longer bound the same work.

@@ -581,6 +581,8 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
         drawLanes(r, *c.lanes);
     if (c.frameCheck)
         drawFrameCheck(r, *c.frameCheck);
+    if (c.sun)
+        drawSunReport(r.painter(), 0, r.place(sunReportHeight(r.painter(), r.width(), *c.sun)), r.width(), *c.sun);
 
     r.skip(mm(5));
     r.paragraph(i18n::translate("ReportPdf", "Расчёт предполагает ровную дорогу, движение номера по прямой со смещением h от опоры "
