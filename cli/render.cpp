@@ -4,13 +4,13 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 
 #include <vector>
 
 #include "canvas.h"
+#include "json_out.h"
 #include "language.h"
 #include "safe_write.h"
 
@@ -63,7 +63,7 @@ QJsonObject textBoxesOf(CViewBase& view, QSize size)
 
 bool saveJson(const QJsonObject& object, const QString& file, QString& error)
 {
-    return data::writeFileSafely(file, QJsonDocument(object).toJson(), error);
+    return data::writeFileSafely(file, json::document(object), error);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "report.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QString>
 
-#include <cmath>
 #include <cstdio>
 
+#include "json_out.h"
 #include "stats_text.h"
 #include "text.h"
 
@@ -14,11 +13,7 @@ namespace kadrion::cli {
 
 namespace {
 
-// JSON has no infinities or NaN: such a value is written as null rather than as a bogus number.
-QJsonValue number(double value)
-{
-    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
-}
+using json::number;
 
 template <std::size_t Rows, std::size_t Cols>
 QJsonArray table(const double (&values)[Rows][Cols])
@@ -156,7 +151,7 @@ QByteArray jsonReport(const RecalcResult& result, const std::optional<QJsonObjec
         root.insert("map", *map);
     for (auto it = more.begin(); it != more.end(); ++it)
         root.insert(it.key(), it.value());
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return json::document(root);
 }
 
 }  // namespace kadrion::cli
