@@ -166,6 +166,29 @@ TEST_F(CalcInput, SiteWithAMissingProfileAndPlateRunsOnTheFirstAndSaysSo)
     EXPECT_TRUE(contains(replaced.err, "стандарт номера «us» не найден")) << replaced.err;
 }
 
+// One missing choice is said once, whichever it is and whatever the output.
+TEST_F(CalcInput, SiteWithOneMissingChoiceSaysItOnce)
+{
+    struct Case {
+        const char* checks;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {R"({"profile": "fast"})", "профиль «fast» не найден, взят «Типовой: символ от 15 пикс, углы до 30°» (basic)"},
+        {R"({"plate": "us"})", "стандарт номера «us» не найден, взят «Российский (520 × 112 мм)» (ru)"},
+    };
+    const QString site = work.filePath(QStringLiteral("one.kadrion"));
+    for (const Case& c : cases) {
+        write(site, QByteArray(R"({"format": "kadrion-site", "version": 1, "checks": )") + c.checks + "}");
+        for (const QStringList& output : {QStringList{}, QStringList{QStringLiteral("--json")}}) {
+            const CalcRun r = run(QStringList{QStringLiteral("--site"), site} + output);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(r.err, "kadrion-calc: файл площадки «" + site.toStdString() + "»: " + c.notice + "\n")
+                << c.checks << ' ' << output.join(u' ').toStdString();
+        }
+    }
+}
+
 // With thousands of the user's profiles, a missing one is answered with a few ids and how many
 // more: one short line, not every id on the computer.
 TEST_F(CalcInput, AMissingProfileAmongManyNamesAFewAndCountsTheRest)
