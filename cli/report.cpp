@@ -62,12 +62,14 @@ std::string plainReport(const RecalcResult& result)
         out += text::translate("CliReport", invalidParamsText);
         out += '\n';
     }
-    out += text::translate("CliReport", warningsHeading);
-    out += '\n';
+    std::string messages;
     for (const WarningEntry& entry : result.warnings.entries())
         for (const std::string& line : entry.texts)
             if (!line.empty())
-                out += line + '\n';
+                messages += line + '\n';
+    // No heading over an empty list.
+    if (!messages.empty())
+        out += text::translate("CliReport", warningsHeading) + '\n' + messages;
     return out;
 }
 

@@ -980,8 +980,13 @@ TEST_P(PlainOutput, RowsOrFailureLineThenEveryNonEmptyMessageLine)
     std::size_t heading = 0;
     while (heading < lines.size() && lines[heading] != warningsHeading)
         ++heading;
-    ASSERT_LT(heading, lines.size()) << run.out;
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + long(heading) + 1, lines.end()), c.messages);
+    // The heading only over messages: none without them.
+    if (c.messages.empty()) {
+        EXPECT_EQ(heading, lines.size()) << run.out;
+    } else {
+        ASSERT_LT(heading, lines.size()) << run.out;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + long(heading) + 1, lines.end()), c.messages);
+    }
 
     if (c.rowsShown) {
         ASSERT_EQ(heading, 9u) << run.out;
@@ -1029,8 +1034,7 @@ TEST(PlainOutputRows, DefaultSetShowsTheTableRowsAsTheTableFormatsThem)
               "Углы камеры относительно дороги: 7.7 (H) 7.6 (V)\n"
               "Углы зрения камеры: 9.4 (H) 7.0 (V)\n"
               "Оптимальное поле зрения (D): 2.48 м\n"
-              "Ширина номера: 161 пикс\n"
-              "Предупреждения и рекомендации:\n");
+              "Ширина номера: 161 пикс\n");
 }
 
 // ---- locale ----
