@@ -287,7 +287,13 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
     }
     if (outputFailed || reportsFailed > 0)
         return exitOutputFailed;
-    return summary.invalid > 0 ? exitPassFailed : exitOk;
+    if (summary.invalid == 0)
+        return exitOk;
+    // The rows carry their own reasons; the status alone would not say where to look.
+    writeError(kadrion::i18n::translate("Calc", "строк с неверными параметрами: %1 из %2 (почему — в столбце message)")
+                   .arg(qulonglong(summary.invalid))
+                   .arg(qulonglong(summary.rows)));
+    return exitPassFailed;
 }
 
 }  // namespace
