@@ -381,7 +381,12 @@ LanguageRequest findLanguage(const QStringList& arguments)
     return request;
 }
 
-ParseOutcome parseCommandLine(const QStringList& arguments)
+QString standardInputName()
+{
+    return i18n::translate("CliOptions", "стандартный ввод");
+}
+
+ParseOutcome parseCommandLine(const QStringList& arguments, const InputReader& standardInput)
 {
     QCommandLineParser parser;
     // "-H 2" and "-help" read as "--H 2" and "--help": single letters are never bundled.
@@ -437,22 +442,61 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
             return outcome;
         }
     opts.json = parser.isSet(options.json);
+    // "-" is standard output for a file that can go there: one of them at most, and not beside
+    // the pass's JSON, which goes there too.
+    struct DashOutput {
+        const QCommandLineOption& option;
+        bool binary;
+    };
+    for (const DashOutput& d : {DashOutput{options.saveSite, false}, DashOutput{options.renderCamera, true},
+                                DashOutput{options.renderTable, true}, DashOutput{options.renderScheme, true},
+                                DashOutput{options.textBoxes, false}, DashOutput{options.map, true},
+                                DashOutput{options.report, true}}) {
+        if (!parser.isSet(d.option) || parser.value(d.option) != QLatin1String("-"))
+            continue;
+        if (!opts.standardOutput.isEmpty()) {
+            outcome.error = i18n::translate("CliOptions", "--%1 - и --%2 -: в стандартный вывод идёт только один файл")
+                                .arg(opts.standardOutput, d.option.names().first());
+            return outcome;
+        }
+        opts.standardOutput = d.option.names().first();
+        opts.standardOutputBinary = d.binary;
+    }
+    if (opts.json && !opts.standardOutput.isEmpty()) {
+        outcome.error = i18n::translate("CliOptions", "--json и --%1 -: в стандартный вывод идёт что-то одно")
+                            .arg(opts.standardOutput);
+        return outcome;
+    }
 
     DialogInputs& in = opts.recalc.inputs;
     in = firstRunInputs();
     std::optional<data::SiteFrame> siteFrame;
     // A site file gives every value first; the options given here replace its values.
     if (parser.isSet(options.site)) {
-        const data::SiteReadResult read = data::readSiteFile(parser.value(options.site));
+        const QString path = parser.value(options.site);
+        const bool fromInput = path == QLatin1String("-") && standardInput;
+        data::SiteReadResult read;
+        if (fromInput) {
+            QString why;
+            const std::optional<QByteArray> bytes = standardInput(data::maxSiteFileBytes, why);
+            if (!bytes)
+                read.error = data::DataProblem{standardInputName(), 0, 0, why};
+            else if (bytes->size() > data::maxSiteFileBytes)
+                read.error = data::DataProblem{standardInputName(), 0, 0, i18n::translate("SiteFile", "файл слишком велик")};
+            else
+                read = data::readSite(*bytes, standardInputName());
+        } else {
+            read = data::readSiteFile(path);
+        }
         if (!read.site) {
             outcome.error = i18n::translate("CliOptions", "площадка не прочитана: %1").arg(read.error->text());
             outcome.fileError = true;
             return outcome;
         }
-        opts.siteFile = parser.value(options.site);
+        opts.siteFile = path;
         for (const QString& item : read.ignored)
             outcome.warnings << i18n::translate("CliOptions", "файл площадки «%1»: пропущено %2")
-                                    .arg(QDir::toNativeSeparators(parser.value(options.site)), item);
+                                    .arg(fromInput ? standardInputName() : QDir::toNativeSeparators(path), item);
         in = read.site->inputs;
         opts.siteName = read.site->name;
         opts.checks.takeSite(read.site->checks);
@@ -532,7 +576,9 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     if (parser.isSet(options.name))
         opts.siteName = parser.value(options.name);
     opts.batchFile = parser.value(options.batch);
-    opts.outFile = parser.value(options.out);
+    // The batch's results go to standard output without --out: "--out -" says the same.
+    if (parser.value(options.out) != QLatin1String("-"))
+        opts.outFile = parser.value(options.out);
     opts.reportDir = parser.value(options.reportDir);
 
     if (parser.isSet(options.batch)) {
@@ -738,6 +784,8 @@ QString usageText()
            + i18n::translate("CliOptions", "\n"
                             "Вывод:\n")
            + helpLines(options.outputSection())
+           + i18n::translate("CliOptions", "Файл «-» - стандартный вывод (PNG и PDF - не в терминал), у --site и --batch -\n"
+                            "стандартный ввод.\n")
            + i18n::translate("CliOptions", "\n"
                             "Карта выполнимости (любой из этих параметров; в JSON - член map):\n")
            + helpLines(options.mapSection())
