@@ -195,6 +195,20 @@ const StartCase startCases[] = {
     // The value is the language's, not a site file nor an option: "-x" after it is the slip named.
     {"window_language_value_is_taken", Program::window, {"--lang", "en", "-x"}, 2, Stream::err,
      "kadrion: unknown option: -x (see kadrion --help)", ""},
+
+    // ---- kadrion: a slip is refused before Qt starts, so with no display too ----
+    {"window_unknown_option_with_no_display", Program::window, {"--bogus"}, 2, Stream::err,
+     "kadrion: неизвестный параметр: --bogus (см. kadrion --help)", "", Display::none},
+    {"window_unknown_language_with_no_display", Program::window, {"--lang", "fr"}, 2, Stream::err,
+     "kadrion: неизвестный язык «fr» после --lang (возможны: ru, en) (см. kadrion --help)", "", Display::none},
+    {"window_language_missing_with_no_display", Program::window, {"site.kadrion", "--lang"}, 2, Stream::err,
+     "kadrion: после --lang нужен язык: ru или en (см. kadrion --help)", "", Display::none},
+    // Qt's own options and their values, in each of their forms, are Qt's: only the slip is named.
+    {"window_unknown_after_qt_options_with_no_display", Program::window,
+     {"-platform", "xcb", "--style=Fusion", "-stylesheet", "-x.qss", "-reverse", "--qwindowtitle", "T", "-y"}, 2,
+     Stream::err, "kadrion: неизвестный параметр: -y (см. kadrion --help)", "", Display::none},
+    {"window_unknown_after_a_site_with_no_display", Program::window, {"-display", ":99", "site.kadrion", "-x"}, 2,
+     Stream::err, "kadrion: неизвестный параметр: -x (см. kadrion --help)", "", Display::none},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, StartOptions, ::testing::ValuesIn(startCases),
