@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include "help_text.h"
 #include "kadrion_version.h"
 #include "language.h"
 
@@ -71,7 +72,8 @@ std::optional<QString> startAnswer(const QStringList& arguments)
 
 QString windowUsageText()
 {
-    return i18n::translate("StartOptions",
+    // In the layout of kadrion-calc's help: every line within the width, whatever the language made of it.
+    return help::fitted(i18n::translate("StartOptions",
         "Использование: kadrion [ФАЙЛ.kadrion]\n"
         "\n"
         "Окно Кадриона: расчёт установки камеры распознавания номеров над дорогой.\n"
@@ -81,7 +83,7 @@ QString windowUsageText()
         "\n"
         "  --lang ru|en       язык окна на этот запуск (иначе выбранный в меню окна)\n"
         "  --help, -h, -?     эта справка\n"
-        "  --version, -v, -V  версия программы и Qt\n");
+        "  --version, -v, -V  версия программы и Qt\n"));
 }
 
 std::optional<i18n::Language> languageArgument(const QStringList& arguments)

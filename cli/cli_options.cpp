@@ -12,6 +12,7 @@
 #include <string>
 
 #include "batch.h"
+#include "help_text.h"
 #include "input_fields.h"
 #include "kadrion_version.h"
 #include "language.h"
@@ -210,19 +211,22 @@ struct ToolOptions {
     QCommandLineOption saveSite;
 };
 
-// "  --name value   description", descriptions aligned in one column where the names allow.
-QString helpLines(const QList<QCommandLineOption>& options)
+// "--name value", as the help lists an option.
+QString synopsisOf(const QCommandLineOption& option)
 {
-    constexpr qsizetype synopsisWidth = 17;
-    QString lines;
-    for (const QCommandLineOption& option : options) {
-        QString synopsis = QStringLiteral("--") + option.names().first();
-        if (!option.valueName().isEmpty())
-            synopsis += QLatin1Char(' ') + option.valueName();
-        lines += QStringLiteral("  ") + synopsis.leftJustified(std::max(synopsisWidth, synopsis.size() + 2))
-                 + option.description() + QLatin1Char('\n');
-    }
-    return lines;
+    QString synopsis = QStringLiteral("--") + option.names().first();
+    if (!option.valueName().isEmpty())
+        synopsis += QLatin1Char(' ') + option.valueName();
+    return synopsis;
+}
+
+// "  --name value   description", every description of the help in one column.
+QString helpLines(const QList<QCommandLineOption>& options, qsizetype column)
+{
+    QList<std::pair<QString, QString>> lines;
+    for (const QCommandLineOption& option : options)
+        lines.append({synopsisOf(option), option.description()});
+    return help::optionLines(lines, column);
 }
 
 // The usual short forms of help and version. Single-dash words are long options here ("-H 2" is
@@ -740,21 +744,6 @@ data::Site siteFromOptions(const CalcOptions& options)
 
 namespace {
 
-// The text broken at spaces into lines of at most `width` characters, each ending with a newline.
-QString wrapped(const QString& text, qsizetype width)
-{
-    QString out;
-    QString line;
-    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
-            out += line + QLatin1Char('\n');
-            line.clear();
-        }
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-    }
-    return out + line + QLatin1Char('\n');
-}
-
 // The batch's columns, as it takes them.
 QString batchColumnList()
 {
@@ -772,7 +761,12 @@ QString usageText()
     const std::vector<QCommandLineOption> checks = checkOptionList();
     const std::vector<QCommandLineOption> lanes = laneOptionList();
     const std::vector<QCommandLineOption> verify = verifyOptionList();
-    return i18n::translate("CliOptions", "Использование: kadrion-calc [параметры]\n"
+    QList<QString> synopses;
+    for (const QCommandLineOption& o : allOptions(options))
+        synopses << synopsisOf(o);
+    const qsizetype column = help::descriptionColumn(synopses);
+    // Every line within the width, whatever the language made of it.
+    return help::fitted(i18n::translate("CliOptions", "Использование: kadrion-calc [параметры]\n"
                "\n"
                "Один расчёт установки камеры распознавания номеров, как его выполняет главное окно\n"
                "Kadrion. Без параметров - значения первого запуска программы.\n"
@@ -780,43 +774,43 @@ QString usageText()
                "Каждый параметр со значением принимается в виде --H 2 и --H=2.\n"
                "\n"
                "Параметры установки:\n")
-           + helpLines(options.setupSection())
+           + helpLines(options.setupSection(), column)
            + i18n::translate("CliOptions", "\n"
                             "Вывод:\n")
-           + helpLines(options.outputSection())
-           + i18n::translate("CliOptions", "Файл «-» - стандартный вывод (PNG и PDF - не в терминал), у --site и --batch -\n"
-                            "стандартный ввод.\n")
+           + helpLines(options.outputSection(), column)
+           + i18n::translate("CliOptions", "Файл «-» - стандартный вывод (PNG и PDF - не в терминал), у --site и --batch - "
+                                            "стандартный ввод.\n")
            + i18n::translate("CliOptions", "\n"
                             "Карта выполнимости (любой из этих параметров; в JSON - член map):\n")
-           + helpLines(options.mapSection())
+           + helpLines(options.mapSection(), column)
            + i18n::translate("CliOptions", "\n"
                             "Проверка установки (в JSON всегда, в тексте - если задан любой из этих параметров):\n")
-           + helpLines(QList<QCommandLineOption>(checks.begin(), checks.end()))
+           + helpLines(QList<QCommandLineOption>(checks.begin(), checks.end()), column)
            + i18n::translate("CliOptions", "Свои камеры - файлы *.json в папке cameras рядом с файлом настроек; камера\n"
                             "каталога задаёт установленную камеру, заданные здесь параметры важнее.\n")
            + i18n::translate("CliOptions", "Свои профили - файлы *.json в папке profiles рядом с файлом настроек.\n"
                             "\n"
                             "Полосы и помехи (в JSON - члены lanes и occlusion, в тексте - таблица; если задан любой\n"
                             "из этих параметров):\n")
-           + helpLines(QList<QCommandLineOption>(lanes.begin(), lanes.end()))
+           + helpLines(QList<QCommandLineOption>(lanes.begin(), lanes.end()), column)
            + i18n::translate("CliOptions", "Свои классы машин - файлы *.json в папке vehicles рядом с файлом настроек.\n"
                             "\n"
                             "Проверка по кадру (в JSON - член verify, в тексте - таблица; если заданы углы):\n")
-           + helpLines(QList<QCommandLineOption>(verify.begin(), verify.end()))
+           + helpLines(QList<QCommandLineOption>(verify.begin(), verify.end()), column)
            + i18n::translate("CliOptions", "Углы номера в пикселях кадра определяют, где был номер относительно камеры; рядом -\n"
                             "значения плана на том же расстоянии по земле.\n"
                             "\n"
                             "Расчёт многих площадок:\n")
-           + helpLines(options.batchSection())
-           + wrapped(i18n::translate("CliOptions", "Столбцы --batch: %1; пропущенный столбец или пустая ячейка - значение первого "
+           + helpLines(options.batchSection(), column)
+           + i18n::translate("CliOptions", "Столбцы --batch: %1; пропущенный столбец или пустая ячейка - значение первого "
                                     "запуска (для проверки установки - параметры командной строки); разделитель - "
                                     "запятая, точка с запятой или табуляция.")
-                         .arg(batchColumnList()),
-                     95)
+                 .arg(batchColumnList())
+           + QLatin1Char('\n')
            + i18n::translate("CliOptions", "\n"
                             "Код возврата: 0 - расчёт выполнен, 1 - параметры неверны (сообщение выведено;\n"
                             "с --batch - хотя бы в одной строке), 2 - ошибка в командной строке,\n"
-                            "3 - не удалось записать результат.\n");
+                            "3 - не удалось записать результат.\n"));
 }
 
 }  // namespace kadrion::cli

@@ -1282,11 +1282,12 @@ TEST(Help, LongHelpPrintsUsageOnStdout)
         EXPECT_EQ(run.out.rfind(usageStart, 0), 0u) << run.out;
         EXPECT_TRUE(contains(run.out, "--H=2")) << run.out;
         // Each option's own description, with the first-run value where it has one.
-        EXPECT_TRUE(contains(run.out, "\n  --H текст        высота камеры над уровнем номера, м (2)\n")) << run.out;
-        EXPECT_TRUE(contains(run.out, "\n  --sensor формат  формат матрицы: 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2 (1/3)\n"))
+        EXPECT_TRUE(contains(run.out, "\n  --H текст                 высота камеры над уровнем номера, м (2)\n")) << run.out;
+        EXPECT_TRUE(contains(run.out, "\n  --sensor формат           формат матрицы: 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2\n"
+                                      "                            (1/3)\n"))
             << run.out;
-        EXPECT_TRUE(contains(run.out, "\n  --table-size WxH  размер таблицы (351x257)\n")) << run.out;
-        EXPECT_TRUE(contains(run.out, "\n  --no-info        не показывать на схеме дополнительную информацию\n"))
+        EXPECT_TRUE(contains(run.out, "\n  --table-size WxH          размер таблицы (351x257)\n")) << run.out;
+        EXPECT_TRUE(contains(run.out, "\n  --no-info                 не показывать на схеме дополнительную информацию\n"))
             << run.out;
         EXPECT_EQ(run.err, "");
     }

@@ -108,17 +108,18 @@ TEST(EnglishCli, HelpIsEnglishWhereverLangStands)
     EXPECT_EQ(before.out, after.out);
     EXPECT_EQ(before.out.rfind("Usage: kadrion-calc [options]\n\n", 0), 0u) << before.out;
     for (const char* part :
-         {"\nInstallation parameters:\n  --site file      take the parameters from a site file (*.kadrion); options "
-          "given here win\n",
-          "\n  --lang ru|en     language of the output, help and messages: ru (Russian, the default) or en (English)\n",
-          "\n  --map-h FROM:TO  range of the height H on the map, m (1:15)\n",
-          "\n  --list-vehicles  List the vehicle classes and exit.\n",
+         {"\nInstallation parameters:\n  --site file               take the parameters from a site file (*.kadrion);\n"
+          "                            options given here win\n",
+          "\n  --lang ru|en              language of the output, help and messages: ru\n"
+          "                            (Russian, the default) or en (English)\n",
+          "\n  --map-h FROM:TO           range of the height H on the map, m (1:15)\n",
+          "\n  --list-vehicles           List the vehicle classes and exit.\n",
           "\nExit status: 0 - computed, 1 - invalid parameters (the message is printed;\n"})
         EXPECT_TRUE(contains(before.out, part)) << "missing: " << part;
     // The Russian help names the option too.
     EXPECT_TRUE(contains(runCalc({QStringLiteral("--help")}).out,
-                         "\n  --lang ru|en     язык вывода, справки и сообщений: ru (русский, по умолчанию) или en "
-                         "(английский)\n"));
+                         "\n  --lang ru|en              язык вывода, справки и сообщений: ru (русский, по\n"
+                         "                            умолчанию) или en (английский)\n"));
 }
 
 struct LangError {

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -124,7 +126,8 @@ const StartCase startCases[] = {
     {"calc_version_among_values", Program::calc, {"--H", "3", "--version"}, 0, Stream::out, calcVersion, ""},
 
     // ---- kadrion-calc: help ----
-    {"calc_help", Program::calc, {"--help"}, 0, Stream::out, calcUsage, "  --version        версия программы и Qt"},
+    {"calc_help", Program::calc, {"--help"}, 0, Stream::out, calcUsage,
+     "\n  --version                 версия программы и Qt (также -v, -V)\n"},
     {"calc_h_is_help_not_the_offset", Program::calc, {"-h"}, 0, Stream::out, calcUsage, ""},
     {"calc_question_mark", Program::calc, {"-?"}, 0, Stream::out, calcUsage, ""},
     {"calc_single_dash_help", Program::calc, {"-help"}, 0, Stream::out, calcUsage, ""},
@@ -213,6 +216,45 @@ const StartCase startCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Programs, StartOptions, ::testing::ValuesIn(startCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Both programs' help in one layout, in either language: no line wider than a terminal's 80
+// columns, every option's description in one column two spaces past the widest synopsis (at most
+// column 30; a wider synopsis has its description on the next line), continuations under it.
+TEST(HelpLayout, FitsEightyColumnsWithTheDescriptionsInOneColumn)
+{
+    for (const Program program : {Program::calc, Program::window})
+        for (const char* language : {"ru", "en"}) {
+            const StartCase c{"help", program, {QStringLiteral("--lang"), QString::fromLatin1(language), QStringLiteral("--help")},
+                              0, Stream::out, "", ""};
+            const ProgramRun run = runProgram(c);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const QStringList lines = QString::fromStdString(run.out).split(u'\n');
+            std::vector<std::pair<qsizetype, qsizetype>> options;  // synopsis width, description column
+            qsizetype widest = 0;
+            for (const QString& line : lines) {
+                EXPECT_LE(line.size(), 80) << language << ": " << line.toStdString();
+                if (!line.startsWith(QLatin1String("  -")))
+                    continue;
+                const qsizetype gap = line.indexOf(QLatin1String("  "), 2);
+                const qsizetype synopsis = (gap < 0 ? line.size() : gap) - 2;
+                qsizetype column = gap;
+                while (column >= 0 && column < line.size() && line.at(column) == u' ')
+                    ++column;
+                options.emplace_back(synopsis, gap < 0 ? -1 : column);
+                widest = std::max(widest, synopsis);
+            }
+            ASSERT_GT(options.size(), 2u) << run.out;
+            const qsizetype column = std::min<qsizetype>(2 + widest + 2, 30);
+            for (const auto& [synopsis, at] : options)
+                EXPECT_EQ(at, 2 + synopsis + 2 > column ? -1 : column) << language << " " << run.out;
+            // Continuation lines of a description start at its column.
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                if (lines[i].startsWith(QLatin1String("   ")) && lines[i - 1].startsWith(QLatin1String("  "))) {
+                    EXPECT_EQ(lines[i].size() - lines[i].trimmed().size(), column) << lines[i].toStdString();
+                }
+            }
+        }
+}
 
 // The language kept from the window's menu is the start's, for the window and its help; --lang
 // wins for one run; "system" follows LANGUAGE.
