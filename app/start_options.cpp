@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include "help_text.h"
 #include "kadrion_version.h"
 #include "language.h"
 
@@ -71,7 +72,8 @@ std::optional<QString> startAnswer(const QStringList& arguments)
 
 QString windowUsageText()
 {
-    return i18n::translate("StartOptions",
+    // In the layout of kadrion-calc's help: every line within the width, whatever the language made of it.
+    return help::fitted(i18n::translate("StartOptions",
         "Использование: kadrion [ФАЙЛ.kadrion]\n"
         "\n"
         "Окно Кадриона: расчёт установки камеры распознавания номеров над дорогой.\n"
@@ -81,7 +83,7 @@ QString windowUsageText()
         "\n"
         "  --lang ru|en       язык окна на этот запуск (иначе выбранный в меню окна)\n"
         "  --help, -h, -?     эта справка\n"
-        "  --version, -v, -V  версия программы и Qt\n");
+        "  --version, -v, -V  версия программы и Qt\n"));
 }
 
 std::optional<i18n::Language> languageArgument(const QStringList& arguments)
@@ -125,6 +127,38 @@ QString unknownOptionMessage(const QStringList& arguments)
             return i18n::translate("StartOptions", "неизвестный параметр: %1").arg(arg);
     }
     return {};
+}
+
+QStringList withoutQtOptions(const QStringList& arguments)
+{
+    // Qt's own, as its application classes document them: the GUI's, X11's and the widgets'.
+    static const QStringList withValue{
+        QStringLiteral("platform"),      QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"),        QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"),  QStringLiteral("session"),            QStringLiteral("display"),
+        QStringLiteral("geometry"),      QStringLiteral("title"),              QStringLiteral("icon"),
+        QStringLiteral("name"),          QStringLiteral("style"),              QStringLiteral("stylesheet"),
+        QStringLiteral("qmljsdebugger"),
+    };
+    static const QStringList alone{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("sync"),
+                                   QStringLiteral("nograb"),  QStringLiteral("dograb"),      QStringLiteral("testability")};
+    QStringList out = arguments.mid(0, 1);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        const qsizetype dashes = arg.startsWith(QLatin1String("--")) ? 2 : arg.startsWith(QLatin1Char('-')) ? 1 : 0;
+        const QString body = arg.mid(dashes);
+        const qsizetype equals = body.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? body : body.left(equals);
+        if (dashes > 0 && withValue.contains(name)) {
+            if (equals < 0)
+                ++i;    // its value, whatever it looks like
+            continue;
+        }
+        if (dashes > 0 && equals < 0 && alone.contains(name))
+            continue;
+        out << arg;
+    }
+    return out;
 }
 
 QString siteArgument(const QStringList& arguments)

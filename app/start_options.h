@@ -27,6 +27,11 @@ QString windowVersionLine();
 // follow; empty when there is none. --lang and its value are the window's own.
 QString unknownOptionMessage(const QStringList& arguments);
 
+// The arguments without the options Qt's application object takes for itself (-platform NAME,
+// -style NAME or -style=NAME, -reverse, ..., with one dash or two, and their values), as it
+// would leave them: so that a slip can be refused before Qt starts, which needs a display.
+QStringList withoutQtOptions(const QStringList& arguments);
+
 // The language "--lang xx" or "--lang=xx" asks for this run (the last one counts; nothing after
 // "--"); nullopt when there is none or its value names no language the program speaks.
 std::optional<i18n::Language> languageArgument(const QStringList& arguments);

@@ -9,6 +9,7 @@
 
 #include "csv_reader.h"
 #include "input_fields.h"
+#include "json_out.h"
 #include "stats_text.h"
 #include "text.h"
 #include "text_rules.h"
@@ -88,9 +89,15 @@ const std::vector<InputColumn>& inputColumns()
     return columns;
 }
 
-// The computed columns after name, the inputs, status and message.
-constexpr std::array<const char*, 10> resultColumns{"F", "f", "dt", "dL", "alpha", "beta",
-                                                    "viewH", "viewV", "D", "platePx"};
+// The computed columns after name, the inputs, status and message, with the decimals the CSV
+// writes them with (-1: rounded to a whole number, half up, as the table shows the plate's pixels).
+struct ResultColumn {
+    const char* name;
+    int decimals;
+};
+constexpr std::array<ResultColumn, 10> resultColumns{{{"F", 1}, {"f", 0}, {"dt", 6}, {"dL", 1}, {"alpha", 1},
+                                                      {"beta", 1}, {"viewH", 1}, {"viewV", 1}, {"D", 2},
+                                                      {"platePx", -1}}};
 // Then the checks' worst status (pass / marginal / fail), the keys of the failed rules, the
 // readable stretch: its ends as ground distances (m, empty when there is none), its length (m)
 // and the images that fall in it; then the answer: whether the plates are read, the images it
@@ -98,6 +105,23 @@ constexpr std::array<const char*, 10> resultColumns{"F", "f", "dt", "dL", "alpha
 constexpr std::array<const char*, 9> checkColumns{"checks",         "failedRules",    "readableFrom",
                                                   "readableTo",     "readableLength", "readableFrames",
                                                   "reads",          "frames",         "cause"};
+
+// What a row's output columns hold after its inputs and message; nullopt (or nullptr) is an empty
+// cell in CSV and null in JSON.
+struct RowValues {
+    const char* status = nullptr;
+    std::array<std::optional<double>, resultColumns.size()> results;   // when the pass is ok
+    // The checks' columns, when they ran.
+    const char* worstStatus = nullptr;
+    std::optional<std::vector<const char*>> failedRules;
+    std::array<std::optional<double>, 4> readable;     // from, to (when a place is readable), length, frames
+    std::optional<bool> reads;
+    std::optional<double> frames;
+    const char* cause = nullptr;
+    // The lanes' columns, when asked for and the checks ran.
+    std::optional<std::vector<double>> laneFrames;
+    std::optional<std::vector<std::pair<std::string, std::optional<double>>>> gaps;
+};
 
 template <typename T>
 const T* findByIdOrName(const std::vector<T>& items, const std::string& text)
@@ -187,53 +211,6 @@ std::optional<std::pair<int, int>> parseSchemeSize(std::string_view text)
     if (!w || !h)
         return std::nullopt;
     return std::pair{*w, *h};
-}
-
-// The text as a JSON string; control characters (C0, DEL and C1) and the bidirectional controls
-// escaped, so a line printed to a terminal carries none. Expects UTF-8.
-void appendJsonString(std::string& out, std::string_view text)
-{
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0
-            && static_cast<unsigned char>(text[i + 1]) >= 0x80) {
-            const auto low = static_cast<unsigned char>(text[++i]);
-            out += "\\u00";
-            out += hex[low >> 4];
-            out += hex[low & 0xf];
-            continue;
-        }
-        if (byte == 0xE2) {
-            std::size_t next = i;
-            const std::optional<char32_t> code = nextCodePoint(text, next);
-            if (code && isBidiControl(*code)) {
-                out += "\\u";
-                for (int shift = 12; shift >= 0; shift -= 4)
-                    out += hex[(*code >> shift) & 0xf];
-                i = next - 1;
-                continue;
-            }
-        }
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (byte < 0x20 || byte == 0x7F) {
-                out += "\\u00";
-                out += hex[byte >> 4];
-                out += hex[byte & 0xf];
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
 }
 
 // The whole run: the reader hands over each row's cells with the line the row starts on.
@@ -581,10 +558,11 @@ private:
             ++summary_.invalid;
         if (options_.onRow)
             options_.onRow(r);
+        const RowValues values = valuesOf(r);
         if (options_.format == BatchFormat::Csv)
-            writeCsvRow(r, echo, typed);
+            writeCsvRow(r, values, echo, typed);
         else
-            writeJsonRow(r, echo);
+            writeJsonRow(r, values, echo);
         if (out_.size() >= flushBytes)
             flush();
         if (options_.progress && options_.progressStep > 0 && summary_.rows % options_.progressStep == 0)
@@ -690,24 +668,52 @@ private:
         out_ += "\r\n";
     }
 
-    // The computed values in the table's units and precision, as texts of ours.
-    std::array<std::string, resultColumns.size()> results(const CalcRecord& rec) const
+    // A row's output, built once and written as a CSV line or as a JSON line.
+    RowValues valuesOf(const BatchRow& r) const
     {
-        return {
-            localNumber(formatFixed(rec.F * 1000.0, 1)),
-            formatInt(rec.digitRate),
-            localNumber(formatFixed(rec.exposure, 6)),
-            localNumber(formatFixed(rec.dL, 1)),
-            localNumber(formatFixed(rec.alpha * degreesPerRadian, 1)),
-            localNumber(formatFixed(rec.beta * degreesPerRadian, 1)),
-            localNumber(formatFixed(rec.viewAngleH * degreesPerRadian, 1)),
-            localNumber(formatFixed(rec.viewAngleV * degreesPerRadian, 1)),
-            localNumber(formatFixed(rec.fieldOpt, 2)),
-            formatInt(truncToInt32(rec.plateOptPx + 0.5)),
-        };
+        RowValues v;
+        v.status = r.ok ? "ok" : "invalid";
+        if (r.ok) {
+            const CalcRecord& rec = r.result.record;
+            v.results = {rec.F * 1000.0,
+                         double(rec.digitRate),
+                         rec.exposure,
+                         rec.dL,
+                         rec.alpha * degreesPerRadian,
+                         rec.beta * degreesPerRadian,
+                         rec.viewAngleH * degreesPerRadian,
+                         rec.viewAngleV * degreesPerRadian,
+                         rec.fieldOpt,
+                         rec.plateOptPx};
+        }
+        if (r.checks) {
+            const CheckResult& checks = *r.checks;
+            v.worstStatus = statusKey(checks.worstStatus());
+            v.failedRules.emplace();
+            for (RuleId id : checks.failedRules())
+                v.failedRules->push_back(ruleInfo(id).key);
+            const ReadableStretch& s = checks.readable;
+            v.readable = {s.from, s.to, s.length, s.frames};
+            v.reads = checks.answer.reads;
+            v.frames = checks.answer.frames;
+            v.cause = answerCauseKey(checks.answer);
+        }
+        if (options_.lanes && r.lanes) {
+            v.laneFrames.emplace();
+            for (const LaneReading& lane : r.lanes->lanes)
+                v.laneFrames->push_back(lane.readable.frames);
+            // Per class, the least following gap at the optimum point (none: never); classes
+            // without an optimum point are left out.
+            constexpr std::size_t optimum = static_cast<std::size_t>(CheckPointId::optimum);
+            v.gaps.emplace();
+            for (const FollowingGap& g : r.lanes->following)
+                if (g.along[optimum])
+                    v.gaps->emplace_back(g.classId, g.gapM[optimum]);
+        }
+        return v;
     }
 
-    void writeCsvRow(const BatchRow& r, const std::vector<std::string_view>& echo,
+    void writeCsvRow(const BatchRow& r, const RowValues& v, const std::vector<std::string_view>& echo,
                      const std::vector<char>& typed)
     {
         for (std::size_t i = 0; i < inputColumns().size(); ++i) {
@@ -719,49 +725,54 @@ private:
                 csvCell(echo[i]);
         }
         out_ += delimiter_;
-        out_ += r.ok ? "ok" : "invalid";
+        out_ += v.status;
         out_ += delimiter_;
         csvCell(r.message);
-        if (r.ok) {
-            for (const std::string& v : results(r.result.record)) {
-                out_ += delimiter_;
-                out_ += v;
-            }
-        } else {
-            out_.append(resultColumns.size(), delimiter_);
-        }
-        out_ += delimiter_;
-        if (r.checks)
-            out_ += statusKey(r.checks->worstStatus());
-        out_ += delimiter_;
-        if (r.checks)
-            csvCell(failedRuleKeys(*r.checks, ' '));
-        const std::array<std::optional<double>, 4> stretch = readable(r);
-        for (std::size_t i = 0; i < stretch.size(); ++i) {
+        for (std::size_t i = 0; i < resultColumns.size(); ++i) {
             out_ += delimiter_;
-            if (stretch[i])
-                out_ += localNumber(formatFixed(*stretch[i], i + 1 == stretch.size() ? 0 : 2));
+            if (!v.results[i])
+                continue;
+            // The table's units and precision; the plate's pixels rounded as the table rounds them.
+            if (resultColumns[i].decimals < 0)
+                out_ += formatInt(truncToInt32(*v.results[i] + 0.5));
+            else
+                out_ += localNumber(formatFixed(*v.results[i], resultColumns[i].decimals));
         }
         out_ += delimiter_;
-        if (r.checks)
-            out_ += r.checks->answer.reads ? "yes" : "no";
+        if (v.worstStatus)
+            out_ += v.worstStatus;
         out_ += delimiter_;
-        if (r.checks)
-            out_ += formatFixed(r.checks->answer.frames, 0);
+        if (v.failedRules) {
+            std::string keys;
+            for (const char* key : *v.failedRules)
+                keys += (keys.empty() ? "" : " ") + std::string(key);
+            csvCell(keys);
+        }
+        for (std::size_t i = 0; i < v.readable.size(); ++i) {
+            out_ += delimiter_;
+            if (v.readable[i])
+                out_ += localNumber(formatFixed(*v.readable[i], i + 1 == v.readable.size() ? 0 : 2));
+        }
         out_ += delimiter_;
-        if (const char* cause = r.checks ? answerCauseKey(r.checks->answer) : nullptr)
-            out_ += cause;
+        if (v.reads)
+            out_ += *v.reads ? "yes" : "no";
+        out_ += delimiter_;
+        if (v.frames)
+            out_ += formatFixed(*v.frames, 0);
+        out_ += delimiter_;
+        if (v.cause)
+            out_ += v.cause;
         if (options_.lanes) {
             out_ += delimiter_;
             std::string frames;
             std::string gaps;
-            if (r.lanes) {
-                for (const LaneReading& lane : r.lanes->lanes)
-                    frames += (frames.empty() ? "" : "/") + formatFixed(lane.readable.frames, 0);
-                for (const auto& [id, gap] : optimumGaps(*r.lanes))
+            if (v.laneFrames)
+                for (double f : *v.laneFrames)
+                    frames += (frames.empty() ? "" : "/") + formatFixed(f, 0);
+            if (v.gaps)
+                for (const auto& [id, gap] : *v.gaps)
                     gaps += (gaps.empty() ? "" : " ") + id + " "
                             + (gap ? localNumber(formatFixed(*gap, 1)) : text::translate("CliBatch", "никогда"));
-            }
             csvCell(frames);
             out_ += delimiter_;
             csvCell(gaps);
@@ -769,144 +780,72 @@ private:
         out_ += "\r\n";
     }
 
-    // Per class, the least following gap at the optimum point (empty: never); classes without
-    // an optimum point are left out.
-    static std::vector<std::pair<std::string, std::optional<double>>> optimumGaps(const LanesResult& lanes)
+    void writeJsonRow(const BatchRow& r, const RowValues& v, const std::vector<std::string_view>& echo)
     {
-        constexpr std::size_t optimum = static_cast<std::size_t>(CheckPointId::optimum);
-        std::vector<std::pair<std::string, std::optional<double>>> out;
-        for (const FollowingGap& g : lanes.following)
-            if (g.along[optimum])
-                out.emplace_back(g.classId, g.gapM[optimum]);
-        return out;
-    }
-
-    // From, to, length and frames of the row's readable stretch; empty without checks, and the
-    // ends also when no place is readable.
-    static std::array<std::optional<double>, 4> readable(const BatchRow& r)
-    {
-        if (!r.checks)
-            return {};
-        const ReadableStretch& s = r.checks->readable;
-        return {s.from, s.to, s.length, s.frames};
-    }
-
-    static std::string failedRuleKeys(const CheckResult& checks, char separator)
-    {
-        std::string keys;
-        for (RuleId id : checks.failedRules()) {
-            if (!keys.empty())
-                keys += separator;
-            keys += ruleInfo(id).key;
-        }
-        return keys;
-    }
-
-    void appendJsonNumber(double value)
-    {
-        char buffer[32];
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-        if (ec != std::errc() || !(value == value) || value > 1e308 || value < -1e308)
-            out_ += "null";
-        else
-            out_.append(buffer, end);
-    }
-
-    void writeJsonRow(const BatchRow& r, const std::vector<std::string_view>& echo)
-    {
-        out_ += "{\"line\":";
-        out_ += formatInt(r.line);
+        json::Writer w(out_);
+        w.beginObject();
+        w.key("line");
+        w.number(double(r.line));
         for (std::size_t i = 0; i < inputColumns().size(); ++i) {
-            out_ += ',';
-            appendJsonString(out_, inputColumns()[i].name);
-            out_ += ':';
-            appendJsonString(out_, echo[i]);
+            w.key(inputColumns()[i].name);
+            w.string(echo[i]);
         }
-        out_ += ",\"status\":";
-        out_ += r.ok ? "\"ok\"" : "\"invalid\"";
-        out_ += ",\"message\":";
-        appendJsonString(out_, r.message);
-        const CalcRecord& rec = r.result.record;
-        const std::array<double, resultColumns.size()> values{
-            rec.F * 1000.0, double(rec.digitRate), rec.exposure, rec.dL,
-            rec.alpha * degreesPerRadian, rec.beta * degreesPerRadian,
-            rec.viewAngleH * degreesPerRadian, rec.viewAngleV * degreesPerRadian,
-            rec.fieldOpt, rec.plateOptPx};
+        w.key("status");
+        w.string(v.status);
+        w.key("message");
+        w.string(std::string_view(r.message));
         for (std::size_t i = 0; i < resultColumns.size(); ++i) {
-            out_ += ",\"";
-            out_ += resultColumns[i];
-            out_ += "\":";
-            if (r.ok)
-                appendJsonNumber(values[i]);
-            else
-                out_ += "null";
+            w.key(resultColumns[i].name);
+            w.number(v.results[i]);
         }
-        out_ += ",\"checks\":";
-        if (r.checks) {
-            out_ += '"';
-            out_ += statusKey(r.checks->worstStatus());
-            out_ += "\",\"failedRules\":[";
-            bool first = true;
-            for (RuleId id : r.checks->failedRules()) {
-                if (!first)
-                    out_ += ',';
-                first = false;
-                appendJsonString(out_, ruleInfo(id).key);
-            }
-            out_ += ']';
+        w.key(checkColumns[0]);
+        w.string(v.worstStatus);
+        w.key(checkColumns[1]);
+        if (v.failedRules) {
+            w.beginArray();
+            for (const char* key : *v.failedRules)
+                w.string(key);
+            w.endArray();
         } else {
-            out_ += "null,\"failedRules\":null";
+            w.null();
         }
-        const std::array<std::optional<double>, 4> stretch = readable(r);
-        for (std::size_t i = 0; i < stretch.size(); ++i) {
-            out_ += ",\"";
-            out_ += checkColumns[i + 2];
-            out_ += "\":";
-            if (stretch[i])
-                appendJsonNumber(*stretch[i]);
-            else
-                out_ += "null";
+        for (std::size_t i = 0; i < v.readable.size(); ++i) {
+            w.key(checkColumns[i + 2]);
+            w.number(v.readable[i]);
         }
-        if (r.checks) {
-            const CheckAnswer& answer = r.checks->answer;
-            out_ += answer.reads ? ",\"reads\":true,\"frames\":" : ",\"reads\":false,\"frames\":";
-            appendJsonNumber(answer.frames);
-            out_ += ",\"cause\":";
-            if (const char* cause = answerCauseKey(answer))
-                appendJsonString(out_, cause);
-            else
-                out_ += "null";
-        } else {
-            out_ += ",\"reads\":null,\"frames\":null,\"cause\":null";
-        }
+        w.key("reads");
+        if (v.reads)
+            w.boolean(*v.reads);
+        else
+            w.null();
+        w.key("frames");
+        w.number(v.frames);
+        w.key("cause");
+        w.string(v.cause);
         if (options_.lanes) {
-            out_ += ",\"laneFrames\":";
-            if (r.lanes) {
-                out_ += '[';
-                for (std::size_t i = 0; i < r.lanes->lanes.size(); ++i) {
-                    if (i > 0)
-                        out_ += ',';
-                    appendJsonNumber(r.lanes->lanes[i].readable.frames);
-                }
-                out_ += "],\"gapOptimum\":{";
-                bool first = true;
-                for (const auto& [id, gap] : optimumGaps(*r.lanes)) {
-                    if (!first)
-                        out_ += ',';
-                    first = false;
-                    appendJsonString(out_, id);
-                    out_ += ':';
-                    if (gap)
-                        appendJsonNumber(*gap);
-                    else
-                        out_ += "null";
-                }
-                out_ += '}';
+            w.key("laneFrames");
+            if (v.laneFrames) {
+                w.beginArray();
+                for (double f : *v.laneFrames)
+                    w.number(f);
+                w.endArray();
             } else {
-                out_ += "null,\"gapOptimum\":null";
+                w.null();
+            }
+            w.key("gapOptimum");
+            if (v.gaps) {
+                w.beginObject();
+                for (const auto& [id, gap] : *v.gaps) {
+                    w.key(id);
+                    w.number(gap);
+                }
+                w.endObject();
+            } else {
+                w.null();
             }
         }
-        out_ += "}\n";
+        w.endObject();
+        out_ += '\n';
     }
 
     const BatchOptions& options_;
@@ -935,8 +874,8 @@ std::vector<std::string> batchOutputColumns(bool withLanes)
     std::vector<std::string> names = batchInputColumns();
     names.emplace_back("status");
     names.emplace_back("message");
-    for (const char* c : resultColumns)
-        names.emplace_back(c);
+    for (const ResultColumn& c : resultColumns)
+        names.emplace_back(c.name);
     for (const char* c : checkColumns)
         names.emplace_back(c);
     if (withLanes) {

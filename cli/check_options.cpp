@@ -191,20 +191,22 @@ bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& da
                           CheckSettings& settings, QString& error, QStringList& notices,
                           std::optional<CameraModel>* chosen)
 {
-    QString notice;
-    const RecognizerProfile* profile =
-        options.profileFromSite ? data::siteProfile(data, options.profile, notice) : data.findProfile(options.profile);
-    if (!notice.isEmpty())
-        notices << notice;
+    // Each choice its own notice: one left over from the profile would be said again for the plate.
+    QString profileNotice;
+    const RecognizerProfile* profile = options.profileFromSite ? data::siteProfile(data, options.profile, profileNotice)
+                                                               : data.findProfile(options.profile);
+    if (!profileNotice.isEmpty())
+        notices << profileNotice;
     if (!profile) {
         error = i18n::translate("CliCheckOptions", "нет профиля %1 (есть: %2)")
                     .arg(options.profile, QString::fromStdString(shortIdListOf(data.profiles)));
         return false;
     }
+    QString plateNotice;
     const PlateStandard* plate =
-        options.plateFromSite ? data::sitePlate(data, options.plate, notice) : data.findPlate(options.plate);
-    if (!notice.isEmpty())
-        notices << notice;
+        options.plateFromSite ? data::sitePlate(data, options.plate, plateNotice) : data.findPlate(options.plate);
+    if (!plateNotice.isEmpty())
+        notices << plateNotice;
     if (!plate) {
         error = i18n::translate("CliCheckOptions", "нет стандарта номера %1 (есть: %2)")
                     .arg(options.plate, QString::fromStdString(shortIdListOf(data.plates)));

@@ -3,11 +3,10 @@
 #include <QJsonArray>
 #include <QString>
 
-#include <cmath>
-
 #include "check_data.h"
 #include "check_rows.h"
 #include "check_texts.h"
+#include "json_out.h"
 #include "language.h"
 #include "lanes_report.h"
 #include "text_rules.h"
@@ -16,20 +15,8 @@ namespace kadrion::cli {
 
 namespace {
 
-QJsonValue number(double value)
-{
-    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
-}
-
-QJsonValue number(const std::optional<double>& value)
-{
-    return value ? number(*value) : QJsonValue(QJsonValue::Null);
-}
-
-QJsonValue flag(const std::optional<bool>& value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
+using json::flag;
+using json::number;
 
 QString text(const std::string& s)
 {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "batch.h"
+#include "help_text.h"
 #include "input_fields.h"
 #include "kadrion_version.h"
 #include "language.h"
@@ -210,19 +211,22 @@ struct ToolOptions {
     QCommandLineOption saveSite;
 };
 
-// "  --name value   description", descriptions aligned in one column where the names allow.
-QString helpLines(const QList<QCommandLineOption>& options)
+// "--name value", as the help lists an option.
+QString synopsisOf(const QCommandLineOption& option)
 {
-    constexpr qsizetype synopsisWidth = 17;
-    QString lines;
-    for (const QCommandLineOption& option : options) {
-        QString synopsis = QStringLiteral("--") + option.names().first();
-        if (!option.valueName().isEmpty())
-            synopsis += QLatin1Char(' ') + option.valueName();
-        lines += QStringLiteral("  ") + synopsis.leftJustified(std::max(synopsisWidth, synopsis.size() + 2))
-                 + option.description() + QLatin1Char('\n');
-    }
-    return lines;
+    QString synopsis = QStringLiteral("--") + option.names().first();
+    if (!option.valueName().isEmpty())
+        synopsis += QLatin1Char(' ') + option.valueName();
+    return synopsis;
+}
+
+// "  --name value   description", every description of the help in one column.
+QString helpLines(const QList<QCommandLineOption>& options, qsizetype column)
+{
+    QList<std::pair<QString, QString>> lines;
+    for (const QCommandLineOption& option : options)
+        lines.append({synopsisOf(option), option.description()});
+    return help::optionLines(lines, column);
 }
 
 // The usual short forms of help and version. Single-dash words are long options here ("-H 2" is
@@ -383,7 +387,12 @@ LanguageRequest findLanguage(const QStringList& arguments)
     return request;
 }
 
-ParseOutcome parseCommandLine(const QStringList& arguments)
+QString standardInputName()
+{
+    return i18n::translate("CliOptions", "стандартный ввод");
+}
+
+ParseOutcome parseCommandLine(const QStringList& arguments, const InputReader& standardInput)
 {
     QCommandLineParser parser;
     // "-H 2" and "-help" read as "--H 2" and "--help": single letters are never bundled.
@@ -439,22 +448,61 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
             return outcome;
         }
     opts.json = parser.isSet(options.json);
+    // "-" is standard output for a file that can go there: one of them at most, and not beside
+    // the pass's JSON, which goes there too.
+    struct DashOutput {
+        const QCommandLineOption& option;
+        bool binary;
+    };
+    for (const DashOutput& d : {DashOutput{options.saveSite, false}, DashOutput{options.renderCamera, true},
+                                DashOutput{options.renderTable, true}, DashOutput{options.renderScheme, true},
+                                DashOutput{options.textBoxes, false}, DashOutput{options.map, true},
+                                DashOutput{options.report, true}}) {
+        if (!parser.isSet(d.option) || parser.value(d.option) != QLatin1String("-"))
+            continue;
+        if (!opts.standardOutput.isEmpty()) {
+            outcome.error = i18n::translate("CliOptions", "--%1 - и --%2 -: в стандартный вывод идёт только один файл")
+                                .arg(opts.standardOutput, d.option.names().first());
+            return outcome;
+        }
+        opts.standardOutput = d.option.names().first();
+        opts.standardOutputBinary = d.binary;
+    }
+    if (opts.json && !opts.standardOutput.isEmpty()) {
+        outcome.error = i18n::translate("CliOptions", "--json и --%1 -: в стандартный вывод идёт что-то одно")
+                            .arg(opts.standardOutput);
+        return outcome;
+    }
 
     DialogInputs& in = opts.recalc.inputs;
     in = firstRunInputs();
     std::optional<data::SiteFrame> siteFrame;
     // A site file gives every value first; the options given here replace its values.
     if (parser.isSet(options.site)) {
-        const data::SiteReadResult read = data::readSiteFile(parser.value(options.site));
+        const QString path = parser.value(options.site);
+        const bool fromInput = path == QLatin1String("-") && standardInput;
+        data::SiteReadResult read;
+        if (fromInput) {
+            QString why;
+            const std::optional<QByteArray> bytes = standardInput(data::maxSiteFileBytes, why);
+            if (!bytes)
+                read.error = data::DataProblem{standardInputName(), 0, 0, why};
+            else if (bytes->size() > data::maxSiteFileBytes)
+                read.error = data::DataProblem{standardInputName(), 0, 0, i18n::translate("SiteFile", "файл слишком велик")};
+            else
+                read = data::readSite(*bytes, standardInputName());
+        } else {
+            read = data::readSiteFile(path);
+        }
         if (!read.site) {
             outcome.error = i18n::translate("CliOptions", "площадка не прочитана: %1").arg(read.error->text());
             outcome.fileError = true;
             return outcome;
         }
-        opts.siteFile = parser.value(options.site);
+        opts.siteFile = path;
         for (const QString& item : read.ignored)
             outcome.warnings << i18n::translate("CliOptions", "файл площадки «%1»: пропущено %2")
-                                    .arg(QDir::toNativeSeparators(parser.value(options.site)), item);
+                                    .arg(fromInput ? standardInputName() : QDir::toNativeSeparators(path), item);
         in = read.site->inputs;
         opts.siteName = read.site->name;
         opts.checks.takeSite(read.site->checks);
@@ -535,7 +583,9 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     if (parser.isSet(options.name))
         opts.siteName = parser.value(options.name);
     opts.batchFile = parser.value(options.batch);
-    opts.outFile = parser.value(options.out);
+    // The batch's results go to standard output without --out: "--out -" says the same.
+    if (parser.value(options.out) != QLatin1String("-"))
+        opts.outFile = parser.value(options.out);
     opts.reportDir = parser.value(options.reportDir);
 
     if (parser.isSet(options.batch)) {
@@ -704,21 +754,6 @@ data::Site siteFromOptions(const CalcOptions& options)
 
 namespace {
 
-// The text broken at spaces into lines of at most `width` characters, each ending with a newline.
-QString wrapped(const QString& text, qsizetype width)
-{
-    QString out;
-    QString line;
-    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
-            out += line + QLatin1Char('\n');
-            line.clear();
-        }
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-    }
-    return out + line + QLatin1Char('\n');
-}
-
 // The batch's columns, as it takes them.
 QString batchColumnList()
 {
@@ -737,7 +772,12 @@ QString usageText()
     const std::vector<QCommandLineOption> lanes = laneOptionList();
     const std::vector<QCommandLineOption> verify = verifyOptionList();
     const std::vector<QCommandLineOption> sun = sunOptionList();
-    return i18n::translate("CliOptions", "Использование: kadrion-calc [параметры]\n"
+    QList<QString> synopses;
+    for (const QCommandLineOption& o : allOptions(options))
+        synopses << synopsisOf(o);
+    const qsizetype column = help::descriptionColumn(synopses);
+    // Every line within the width, whatever the language made of it.
+    return help::fitted(i18n::translate("CliOptions", "Использование: kadrion-calc [параметры]\n"
                "\n"
                "Один расчёт установки камеры распознавания номеров, как его выполняет главное окно\n"
                "Kadrion. Без параметров - значения первого запуска программы.\n"
@@ -745,44 +785,46 @@ QString usageText()
                "Каждый параметр со значением принимается в виде --H 2 и --H=2.\n"
                "\n"
                "Параметры установки:\n")
-           + helpLines(options.setupSection())
+           + helpLines(options.setupSection(), column)
            + i18n::translate("CliOptions", "\n"
                             "Вывод:\n")
-           + helpLines(options.outputSection())
+           + helpLines(options.outputSection(), column)
+           + i18n::translate("CliOptions", "Файл «-» - стандартный вывод (PNG и PDF - не в терминал), у --site и --batch - "
+                                            "стандартный ввод.\n")
            + i18n::translate("CliOptions", "\n"
                             "Карта выполнимости (любой из этих параметров; в JSON - член map):\n")
-           + helpLines(options.mapSection())
+           + helpLines(options.mapSection(), column)
            + i18n::translate("CliOptions", "\n"
                             "Проверка установки (в JSON всегда, в тексте - если задан любой из этих параметров):\n")
-           + helpLines(QList<QCommandLineOption>(checks.begin(), checks.end()))
+           + helpLines(QList<QCommandLineOption>(checks.begin(), checks.end()), column)
            + i18n::translate("CliOptions", "Свои камеры - файлы *.json в папке cameras рядом с файлом настроек; камера\n"
                             "каталога задаёт установленную камеру, заданные здесь параметры важнее.\n")
            + i18n::translate("CliOptions", "Свои профили - файлы *.json в папке profiles рядом с файлом настроек.\n"
                             "\n"
                             "Полосы и помехи (в JSON - члены lanes и occlusion, в тексте - таблица; если задан любой\n"
                             "из этих параметров):\n")
-           + helpLines(QList<QCommandLineOption>(lanes.begin(), lanes.end()))
+           + helpLines(QList<QCommandLineOption>(lanes.begin(), lanes.end()), column)
            + i18n::translate("CliOptions", "Свои классы машин - файлы *.json в папке vehicles рядом с файлом настроек.\n"
                             "\n"
                             "Проверка по кадру (в JSON - член verify, в тексте - таблица; если заданы углы):\n")
-           + helpLines(QList<QCommandLineOption>(verify.begin(), verify.end()))
+           + helpLines(QList<QCommandLineOption>(verify.begin(), verify.end()), column)
            + i18n::translate("CliOptions", "Углы номера в пикселях кадра определяют, где был номер относительно камеры; рядом -\n"
                             "значения плана на том же расстоянии по земле.\n"
                             "\n"
                             "Расчёт многих площадок:\n")
-           + helpLines(options.batchSection())
-           + wrapped(i18n::translate("CliOptions", "Столбцы --batch: %1; пропущенный столбец или пустая ячейка - значение первого "
+           + helpLines(options.batchSection(), column)
+           + i18n::translate("CliOptions", "Столбцы --batch: %1; пропущенный столбец или пустая ячейка - значение первого "
                                     "запуска (для проверки установки - параметры командной строки); разделитель - "
                                     "запятая, точка с запятой или табуляция.")
-                         .arg(batchColumnList()),
-                     95)
+                 .arg(batchColumnList())
+           + QLatin1Char('\n')
            + i18n::translate("CliOptions", "\n"
                             "Место площадки и солнце (в JSON - член sun, в тексте - периоды и часы в год):\n")
-           + helpLines(QList<QCommandLineOption>(sun.begin(), sun.end()))
+           + helpLines(QList<QCommandLineOption>(sun.begin(), sun.end()), column)
            + i18n::translate("CliOptions", "\n"
                             "Код возврата: 0 - расчёт выполнен, 1 - параметры неверны (сообщение выведено;\n"
                             "с --batch - хотя бы в одной строке), 2 - ошибка в командной строке,\n"
-                            "3 - не удалось записать результат.\n");
+                            "3 - не удалось записать результат.\n"));
 }
 
 }  // namespace kadrion::cli

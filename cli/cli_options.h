@@ -1,10 +1,12 @@
 // The calculator's command line: options -> one recalculation input, and what to print or draw.
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -61,12 +63,17 @@ struct CalcOptions {
     SunOptions sun;         // the site's place in the world and the sun against the camera
     QString reportFile;     // --report: the PDF report of this pass
     QString siteName;       // --name (else the --site file's): the site's name
-    QString siteFile;       // --site: the file the values came from
+    QString siteFile;       // --site: the file the values came from ("-": standard input)
     QString batchFile;      // --batch: a CSV file of rows to plan, "-" for standard input
-    QString outFile;        // --out: where the batch's results go (standard output when empty)
+    QString outFile;        // --out: where the batch's results go (standard output when empty or "-")
     QString reportDir;      // --report-dir: one PDF report per batch row
     MapRequest map;
     QString saveSitePath;   // --save-site: write the options as a site file there
+    // The one file option given "-", which writes standard output instead ("report",
+    // "render-camera", ...; empty for none): the pass's text is then not printed, so that
+    // nothing mixes with the file. A PNG or PDF there is refused on a terminal.
+    QString standardOutput;
+    bool standardOutputBinary = false;
     std::optional<i18n::Language> language;  // --lang; unset: Russian
 };
 
@@ -84,8 +91,16 @@ data::Site siteFromOptions(const CalcOptions& options);
 // What the main dialog holds on a first run with no stored settings.
 DialogInputs firstRunInputs();
 
-// arguments[0] is the program name, as QCoreApplication::arguments() gives it.
-ParseOutcome parseCommandLine(const QStringList& arguments);
+// Standard input read to its end, but no more than maxBytes + 1 bytes (more would be refused),
+// for "--site -"; nullopt with the reason when it cannot be read.
+using InputReader = std::function<std::optional<QByteArray>(qint64 maxBytes, QString& error)>;
+
+// arguments[0] is the program name, as QCoreApplication::arguments() gives it. "--site -" reads
+// `standardInput` (without one, a file named "-").
+ParseOutcome parseCommandLine(const QStringList& arguments, const InputReader& standardInput = {});
+
+// What standard input is called in messages, where a file would be named.
+QString standardInputName();
 
 // The language --lang asks for (ru or en; --lang en, --lang=en, -lang en; the last one given),
 // found before the options are parsed, so that the parser's messages and the help speak it.

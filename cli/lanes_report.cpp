@@ -2,8 +2,7 @@
 
 #include <QString>
 
-#include <cmath>
-
+#include "json_out.h"
 #include "text.h"
 #include "text_rules.h"
 
@@ -13,10 +12,7 @@ namespace {
 
 constexpr std::size_t optimum = static_cast<std::size_t>(CheckPointId::optimum);
 
-QJsonValue number(const std::optional<double>& value)
-{
-    return value && std::isfinite(*value) ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
+using json::number;
 
 QString text(const std::string& s)
 {

@@ -127,28 +127,38 @@ int answer(const QByteArray& bytes)
     return exitOk;
 }
 
+// Standard input to its end, but no more than maxBytes + 1 bytes: an endless input (a pipe from
+// /dev/zero) is cut there, to be refused, not held until memory runs out. nullopt (and the
+// message) when it cannot be read.
+std::optional<QByteArray> readStandardInput(qint64 maxBytes, QString& error)
+{
+    QByteArray bytes;
+    // A file given as standard input has its size known: room for all of it at once.
+    struct stat status {};
+    if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        bytes.reserve(qsizetype(std::min<qint64>(qint64(status.st_size), maxBytes + 1)));
+    char buffer[1 << 16];
+    while (bytes.size() <= maxBytes) {
+        const std::size_t n = std::fread(buffer, 1, std::size_t(std::min<qint64>(sizeof buffer, maxBytes + 1 - bytes.size())), stdin);
+        if (n == 0)
+            break;
+        bytes.append(buffer, qsizetype(n));
+    }
+    if (std::ferror(stdin)) {
+        error = kadrion::i18n::translate("Calc", "не удалось прочитать стандартный ввод");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 // The whole input: a file, or standard input for "-". nullopt (and the message) when unreadable.
 std::optional<QByteArray> readBatchInput(const QString& name, QString& error)
 {
     if (name == QLatin1String("-")) {
-        QByteArray bytes;
-        // A file given as standard input has its size known: room for all of it at once.
-        struct stat status {};
-        if (fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-            bytes.reserve(qsizetype(std::min<qint64>(qint64(status.st_size), qint64(kadrion::cli::batchInputLimitBytes) + 1)));
-        char buffer[1 << 16];
-        std::size_t n = 0;
-        // An endless input (a pipe from /dev/zero) is refused at the limit, not held until memory runs out.
-        while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-            bytes.append(buffer, qsizetype(n));
-            if (std::size_t(bytes.size()) > kadrion::cli::batchInputLimitBytes) {
-                error = kadrion::i18n::translate("Calc", "стандартный ввод: %1")
-                            .arg(QString::fromStdString(kadrion::cli::batchInputTooLarge()));
-                return std::nullopt;
-            }
-        }
-        if (std::ferror(stdin)) {
-            error = kadrion::i18n::translate("Calc", "не удалось прочитать стандартный ввод");
+        std::optional<QByteArray> bytes = readStandardInput(qint64(kadrion::cli::batchInputLimitBytes), error);
+        if (bytes && std::size_t(bytes->size()) > kadrion::cli::batchInputLimitBytes) {
+            error = kadrion::i18n::translate("Calc", "стандартный ввод: %1")
+                        .arg(QString::fromStdString(kadrion::cli::batchInputTooLarge()));
             return std::nullopt;
         }
         return bytes;
@@ -288,7 +298,13 @@ int runBatchMode(const kadrion::cli::CalcOptions& options, const kadrion::data::
     }
     if (outputFailed || reportsFailed > 0)
         return exitOutputFailed;
-    return summary.invalid > 0 ? exitPassFailed : exitOk;
+    if (summary.invalid == 0)
+        return exitOk;
+    // The rows carry their own reasons; the status alone would not say where to look.
+    writeError(kadrion::i18n::translate("Calc", "строк с неверными параметрами: %1 из %2 (почему — в столбце message)")
+                   .arg(qulonglong(summary.invalid))
+                   .arg(qulonglong(summary.rows)));
+    return exitPassFailed;
 }
 
 }  // namespace
@@ -308,7 +324,7 @@ int main(int argc, char** argv)
             writeError(why);
     }
 
-    const kadrion::cli::ParseOutcome parsed = kadrion::cli::parseCommandLine(arguments);
+    const kadrion::cli::ParseOutcome parsed = kadrion::cli::parseCommandLine(arguments, readStandardInput);
     if (!parsed.options)
         return usageError(parsed.error);
     const kadrion::cli::CalcOptions& options = *parsed.options;
@@ -316,6 +332,14 @@ int main(int argc, char** argv)
         writeError(warning);
     if (options.help || options.version)
         return answer((options.help ? kadrion::cli::usageText() : kadrion::cli::versionLine()).toUtf8());
+    // A picture or a PDF would only garble a terminal.
+    if (options.standardOutputBinary && isatty(STDOUT_FILENO))
+        return usageError(kadrion::i18n::translate("Calc", "--%1 -: двоичный файл не выводится в терминал; направьте "
+                                                           "стандартный вывод в файл или в канал")
+                              .arg(options.standardOutput));
+    // Where the site's notices say they come from.
+    const QString shownSiteFile = options.siteFile == QLatin1String("-") ? kadrion::cli::standardInputName()
+                                                                         : QDir::toNativeSeparators(options.siteFile);
 
     // The application object sees only the program name: our options are parsed already and
     // none of them must be taken for one of Qt's own (-style, -platform, ...).
@@ -359,7 +383,7 @@ int main(int argc, char** argv)
                                                              checkError, checkNotices, &camera);
     // As the window says it when it opens the site.
     for (const QString& notice : checkNotices)
-        writeError(kadrion::i18n::translate("Calc", "файл площадки «%1»: %2").arg(QDir::toNativeSeparators(options.siteFile), notice));
+        writeError(kadrion::i18n::translate("Calc", "файл площадки «%1»: %2").arg(shownSiteFile, notice));
     if (!resolved)
         return usageError(checkError);
 
@@ -378,7 +402,7 @@ int main(int argc, char** argv)
         const bool chosen =
             kadrion::cli::chooseVehicles(options.lanes, vehicleData, vehicles, vehicleError, vehicleNotices);
         for (const QString& notice : vehicleNotices)
-            writeError(kadrion::i18n::translate("Calc", "файл площадки «%1»: %2").arg(QDir::toNativeSeparators(options.siteFile), notice));
+            writeError(kadrion::i18n::translate("Calc", "файл площадки «%1»: %2").arg(shownSiteFile, notice));
         if (!chosen)
             return usageError(vehicleError);
     }
@@ -389,7 +413,7 @@ int main(int argc, char** argv)
         kadrion::data::Site site = kadrion::cli::siteFromOptions(options);
         // The whole model the camera option found, so that the site opens without the catalogue.
         site.checks.camera = camera;
-        if (!kadrion::data::saveSiteFile(site, options.saveSitePath, error)) {
+        if (!kadrion::data::writeFileSafely(options.saveSitePath, kadrion::data::writeSite(site), error, kadrion::cli::dashIsStandardOutput())) {
             writeError(error);
             return exitOutputFailed;
         }
@@ -442,7 +466,9 @@ int main(int argc, char** argv)
     if (options.map.given)
         map = kadrion::computeFeasibilityMap(options.recalc, checkSettings, options.map.grid);
 
-    if (options.json) {
+    // A file given "-" has standard output to itself.
+    const bool passPrinted = options.standardOutput.isEmpty();
+    if (passPrinted && options.json) {
         std::optional<QJsonObject> checksJson;
         if (checks) {
             checksJson = kadrion::cli::checksToJson(*checks, checkSettings);
@@ -469,7 +495,7 @@ int main(int argc, char** argv)
         if (sun)
             more.insert(QStringLiteral("sun"), kadrion::cli::sunToJson(*sun));
         write(stdout, kadrion::cli::jsonReport(result, checksJson, mapJson, more));
-    } else {
+    } else if (passPrinted) {
         write(stdout, kadrion::cli::plainReport(result));
         if (checks && options.checks.given)
             write(stdout, "\n" + kadrion::cli::plainChecks(*checks, checkSettings, changes));
@@ -508,7 +534,7 @@ int main(int argc, char** argv)
                 kadrion::reportFrameCheck(result.record, result.dialogRecord, checkSettings, options.verify.imageFile,
                                           options.verify.corners, options.verify.imageWidth, options.verify.imageRows);
         QString error;
-        if (!kadrion::writeReportPdf(content, options.reportFile, &error)) {
+        if (!kadrion::writeReportPdf(content, options.reportFile, &error, kadrion::cli::dashIsStandardOutput())) {
             writeError(error);
             return exitOutputFailed;
         }

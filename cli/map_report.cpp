@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "feasibility_view.h"
+#include "json_out.h"
 #include "language.h"
 #include "render.h"
 #include "text_rules.h"
@@ -43,9 +44,9 @@ QJsonObject mapToJson(const FeasibilityMap& map, const CheckSettings& settings)
             worstRow.append(cell.worstRule ? QJsonValue(QString::fromLatin1(ruleInfo(*cell.worstRule).key))
                                            : QJsonValue(QJsonValue::Null));
             const bool valid = cell.status != CellStatus::invalid;
-            focalRow.append(valid ? QJsonValue(cell.focalM) : QJsonValue(QJsonValue::Null));
-            readableRow.append(valid ? QJsonValue(cell.readableM) : QJsonValue(QJsonValue::Null));
-            framesRow.append(valid ? QJsonValue(cell.frames) : QJsonValue(QJsonValue::Null));
+            focalRow.append(valid ? json::number(cell.focalM) : QJsonValue(QJsonValue::Null));
+            readableRow.append(valid ? json::number(cell.readableM) : QJsonValue(QJsonValue::Null));
+            framesRow.append(valid ? json::number(cell.frames) : QJsonValue(QJsonValue::Null));
             readsRow.append(valid ? QJsonValue(cell.reads) : QJsonValue(QJsonValue::Null));
             answerRow.append(QString::fromLatin1(cellAnswerKey(cell.answer())));
             causeRow.append(cell.causeKey ? QJsonValue(QString::fromLatin1(cell.causeKey)) : QJsonValue(QJsonValue::Null));
@@ -71,7 +72,7 @@ QJsonObject mapToJson(const FeasibilityMap& map, const CheckSettings& settings)
         {"lens", QString::fromStdString(lensText(map.lens))},
         {"lensText", QString::fromStdString(formatLens(map.lens))},
         {"profile", QString::fromStdString(settings.profile.id)},
-        {"shutter", settings.shutterS ? QJsonValue(*settings.shutterS) : QJsonValue(QJsonValue::Null)},
+        {"shutter", json::number(settings.shutterS)},
         {"fps", settings.fps.value_or(defaultCameraFps)},
         {"rows", rows},
         {"failedRules", failed},

@@ -3,9 +3,8 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <cmath>
-
 #include "checks.h"
+#include "json_out.h"
 #include "language.h"
 #include "text.h"
 #include "text_rules.h"
@@ -14,10 +13,7 @@ namespace kadrion::cli {
 
 namespace {
 
-QJsonValue number(const std::optional<double>& value)
-{
-    return value && std::isfinite(*value) ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
+using json::number;
 
 const CameraModel* modelOf(const std::vector<CameraModel>& models, const std::string& id)
 {

@@ -4,13 +4,13 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
 
 #include <vector>
 
 #include "canvas.h"
+#include "json_out.h"
 #include "language.h"
 #include "safe_write.h"
 
@@ -63,7 +63,7 @@ QJsonObject textBoxesOf(CViewBase& view, QSize size)
 
 bool saveJson(const QJsonObject& object, const QString& file, QString& error)
 {
-    return data::writeFileSafely(file, QJsonDocument(object).toJson(), error);
+    return data::writeFileSafely(file, json::document(object), error, dashIsStandardOutput());
 }
 
 }  // namespace
@@ -112,7 +112,14 @@ bool writePng(const QImage& image, const QString& file, QString& error)
         error = i18n::translate("CliRender", "Файл «%1» не записан: не удалось закодировать PNG").arg(file);
         return false;
     }
-    return data::writeFileSafely(file, png, error);
+    return data::writeFileSafely(file, png, error, dashIsStandardOutput());
+}
+
+data::WriteOptions dashIsStandardOutput()
+{
+    data::WriteOptions options;
+    options.dashIsStdout = true;
+    return options;
 }
 
 }  // namespace kadrion::cli

@@ -1,12 +1,11 @@
 #include "report.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QString>
 
-#include <cmath>
 #include <cstdio>
 
+#include "json_out.h"
 #include "stats_text.h"
 #include "text.h"
 
@@ -14,11 +13,7 @@ namespace kadrion::cli {
 
 namespace {
 
-// JSON has no infinities or NaN: such a value is written as null rather than as a bogus number.
-QJsonValue number(double value)
-{
-    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
-}
+using json::number;
 
 template <std::size_t Rows, std::size_t Cols>
 QJsonArray table(const double (&values)[Rows][Cols])
@@ -67,12 +62,14 @@ std::string plainReport(const RecalcResult& result)
         out += text::translate("CliReport", invalidParamsText);
         out += '\n';
     }
-    out += text::translate("CliReport", warningsHeading);
-    out += '\n';
+    std::string messages;
     for (const WarningEntry& entry : result.warnings.entries())
         for (const std::string& line : entry.texts)
             if (!line.empty())
-                out += line + '\n';
+                messages += line + '\n';
+    // No heading over an empty list.
+    if (!messages.empty())
+        out += text::translate("CliReport", warningsHeading) + '\n' + messages;
     return out;
 }
 
@@ -156,7 +153,7 @@ QByteArray jsonReport(const RecalcResult& result, const std::optional<QJsonObjec
         root.insert("map", *map);
     for (auto it = more.begin(); it != more.end(); ++it)
         root.insert(it.key(), it.value());
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return json::document(root);
 }
 
 }  // namespace kadrion::cli

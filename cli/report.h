@@ -16,8 +16,9 @@ namespace kadrion::cli {
 inline constexpr const char* invalidParamsText = KADRION_TR_NOOP("CliReport", "Неверно заданы параметры");
 inline constexpr const char* warningsHeading = KADRION_TR_NOOP("CliReport", "Предупреждения и рекомендации:");
 
-// UTF-8 text, one "label: value" line per table row (or the failure line), then the heading of
-// the message list and each of its non-empty lines. Numbers always with a point.
+// UTF-8 text, one "label: value" line per table row (or the failure line), then, when the
+// messages have a non-empty line, the heading of their list and each such line. Numbers always
+// with a point.
 std::string plainReport(const RecalcResult& result);
 
 // Every field of the record under its own name; the per-range tables as nested arrays.

@@ -5,23 +5,15 @@
 #include <QString>
 
 #include <algorithm>
-#include <cmath>
 
+#include "json_out.h"
 #include "text_rules.h"
 
 namespace kadrion::cli {
 
 namespace {
 
-QJsonValue number(double value)
-{
-    return std::isfinite(value) ? QJsonValue(value) : QJsonValue(QJsonValue::Null);
-}
-
-QJsonValue number(const std::optional<double>& value)
-{
-    return value ? number(*value) : QJsonValue(QJsonValue::Null);
-}
+using json::number;
 
 QJsonObject geometry(const PlateGeometry& g)
 {

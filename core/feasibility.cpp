@@ -170,15 +170,6 @@ MapCell evaluateTyped(const RecalcInput& cellInput, const CheckSettings& setting
 }
 }  // namespace
 
-MapCell evaluateMapCell(const RecalcInput& input, const CheckSettings& settings, const std::string& hText,
-                        const std::string& lText)
-{
-    RecalcInput cellInput = input;
-    cellInput.inputs.hStandText = hText;
-    cellInput.inputs.lText = lText;
-    return evaluateTyped(cellInput, settings);
-}
-
 std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, const CheckSettings& settings,
                                                     const MapGrid& grid, std::stop_token stop, unsigned threads)
 {

@@ -103,10 +103,6 @@ struct FeasibilityMap {
 // The images every cell's answer asks for: the profile's least images, impliedMinFrames without.
 double mapNeededFrames(const CheckSettings& settings);
 
-// One cell: the same pass as typing hText and lText into the inputs, then the checks.
-MapCell evaluateMapCell(const RecalcInput& input, const CheckSettings& settings, const std::string& hText,
-                        const std::string& lText);
-
 // Every cell of the grid, spread over `threads` workers (0: one per core). Returns when all the
 // workers have ended; nullopt when a stop is requested through `stop` (the workers stop at their
 // next cell) or the grid has a problem. No thread outlives the call; an exception in any worker

@@ -280,28 +280,12 @@ std::vector<const CheckField*> checkOptionFields()
     return list;
 }
 
-const CheckField* findCheckField(CheckKind kind)
-{
-    for (const CheckField& f : checkTable)
-        if (f.kind == kind)
-            return &f;
-    return nullptr;
-}
-
 std::optional<double> parseCheckValue(const CheckField& field, std::string_view text)
 {
     std::optional<double> value = field.kind == CheckKind::shutter ? parseShutter(text) : parseCheckNumber(text);
     if (value && !field.zeroAllowed && !(*value > 0))
         value.reset();
     return value;
-}
-
-std::string checkValueNeed(const CheckField& field)
-{
-    if (field.kind == CheckKind::shutter)
-        return text::translate("InputFields", "нужно 1/1000 или секунды, например 0.002");
-    return field.zeroAllowed ? text::translate("InputFields", "нужно неотрицательное число")
-                             : text::translate("InputFields", "нужно положительное число");
 }
 
 bool checkValueWithinLimits(const CheckField& field, double value)

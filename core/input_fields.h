@@ -166,12 +166,9 @@ struct CheckField {
 std::span<const CheckField> checkFields();
 // In their optionPlace order.
 std::vector<const CheckField*> checkOptionFields();
-const CheckField* findCheckField(CheckKind kind);
 
 // A shutter or number setting's text: nullopt unless it is one (positive, or 0 where allowed).
 std::optional<double> parseCheckValue(const CheckField& field, std::string_view text);
-// What a wrong text needed, shown language: "нужно положительное число", "нужно 1/1000 или секунды, ...".
-std::string checkValueNeed(const CheckField& field);
 // Whether a parsed setting is one the checks take (kadrion-calc's options, the batch's cells and
 // site files alike): a shutter from field.least to field.greatest seconds; a number positive (0
 // too where zeroAllowed) and not above field.greatest; a lens whose longest focal length is not

@@ -634,7 +634,7 @@ QString proposedSiteReportName(const QString& siteName, const QDateTime& localTi
     return (site.isEmpty() ? i18n::translate("ReportPdf", "Площадка") : site) + tail;
 }
 
-bool writeReportPdf(const ReportContent& content, const QString& path, QString* error)
+bool writeReportPdf(const ReportContent& content, const QString& path, QString* error, const data::WriteOptions& options)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -662,7 +662,7 @@ bool writeReportPdf(const ReportContent& content, const QString& path, QString* 
         painter.end();
     }
     QString writeError;
-    if (!data::writeFileSafely(path, pdf, writeError)) {
+    if (!data::writeFileSafely(path, pdf, writeError, options)) {
         if (error)
             *error = writeError;
         return false;

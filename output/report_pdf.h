@@ -17,6 +17,7 @@
 #include "plate_pose.h"
 #include "recalc.h"
 #include "report_sun.h"
+#include "safe_write.h"
 #include "save_jpeg.h"
 
 class QWidget;
@@ -78,8 +79,9 @@ QString proposedSiteReportName(const QString& siteName, const QDateTime& localTi
 
 // Draws the report and replaces path with it only when the whole file has been written; a
 // failure leaves an existing file as it was and sets *error (names the file and why).
-// Needs a QApplication (the views are widgets).
-bool writeReportPdf(const ReportContent& content, const QString& path, QString* error = nullptr);
+// Needs a QApplication (the views are widgets). `options` as data::writeFileSafely takes them.
+bool writeReportPdf(const ReportContent& content, const QString& path, QString* error = nullptr,
+                    const data::WriteOptions& options = {});
 
 // Qt's save dialog for the report, titled "Отчёт PDF": filter "PDF (*.pdf)", suffix "pdf",
 // overwrite confirmation.

@@ -49,6 +49,7 @@ for size in 16 24 32 48 64 128 256; do
 done
 expect -rw-r--r-- usr/share/man/man1/kadrion.1.gz
 expect -rw-r--r-- usr/share/man/man1/kadrion-calc.1.gz
+expect -rw-r--r-- usr/share/bash-completion/completions/kadrion-calc
 expect -rw-r--r-- usr/share/doc/kadrion/copyright
 expect -rw-r--r-- usr/share/doc/kadrion/changelog.gz
 # The English translation and help page, which the programs look for there by name.
@@ -59,7 +60,7 @@ data_dir=$(sed -n 's/^KADRION_BUILD_DATA_DIR:INTERNAL=//p' "$build_dir/CMakeCach
 while IFS= read -r file; do
     expect -rw-r--r-- "usr/share/kadrion/${file#"$data_dir"/}"
 done < <(find "$data_dir" -type f)
-allowed='^\./usr/(bin/kadrion(-calc)?|share/(applications|metainfo|mime/packages|icons/hicolor|man/man1|kadrion|doc/kadrion)/.+)$'
+allowed='^\./usr/(bin/kadrion(-calc)?|share/(applications|metainfo|mime/packages|icons/hicolor|man/man1|kadrion|doc/kadrion|bash-completion/completions)/.+)$'
 stray=$(awk '{ print $2 }' "$scratch/contents" | grep -Ev "$allowed" || true)
 [ -z "$stray" ] || fail "files outside their places: $stray"
 

@@ -355,15 +355,6 @@ std::vector<MapLegendEntry> mapLegend(const MapLayout& layout, const QFontMetric
     return out;
 }
 
-QString lensModeText(const RecalcInput& input)
-{
-    if (input.inputs.optimiseFoCheck != 0)
-        return i18n::translate("FeasibilityMap", "Объектив: Fo = %1 мм во всех клетках (оптимизация для Fo)")
-            .arg(QString::fromStdString(input.inputs.f0Text));
-    return i18n::translate("FeasibilityMap", 
-                           "Объектив: фокусное расстояние подбирается в каждой клетке, как в расчёте");
-}
-
 QString mapTitleText(const RecalcInput& input, const CheckSettings& settings)
 {
     QString lens;

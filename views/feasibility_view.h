@@ -71,10 +71,8 @@ struct MapLegendEntry {
 std::vector<MapLegendEntry> mapLegend(const MapLayout& layout, const QFontMetrics& fm, double needed,
                                       bool withCurrent);
 
-// "Объектив: ..." for these inputs: Fo fixed in Fo mode, otherwise chosen per cell.
-QString lensModeText(const RecalcInput& input);
-// The map's title: the installed lens (the plan's as lensModeText says), the profile, the
-// shutter and the frame rate the cells are checked with.
+// The map's title: the installed lens (the plan's: Fo fixed in Fo mode, otherwise chosen per
+// cell), the profile, the shutter and the frame rate the cells are checked with.
 QString mapTitleText(const RecalcInput& input, const CheckSettings& settings);
 
 // The cell under a point of the plot, as (row, column); nullopt outside the cells.

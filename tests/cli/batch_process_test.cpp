@@ -64,6 +64,24 @@ TEST_F(BatchProcess, ReportFilesAreNamedByWholeCharactersWithoutControls)
                                   QStringLiteral("3-exe.txt.pdf")}));
 }
 
+// A batch that ends with 1 says why on standard error, in one line, whatever the output; one
+// whose rows all plan says nothing.
+TEST_F(BatchProcess, InvalidRowsAreCountedInOneLine)
+{
+    write(QStringLiteral("sites.csv"), "name,H,L\na,3,20\nb,-,20\nc,30,5\nd,4,20\n");
+    for (const QStringList& output : {QStringList{}, QStringList{QStringLiteral("--json")},
+                                      QStringList{QStringLiteral("--out"), QStringLiteral("results.csv")}}) {
+        const CalcRun r = run(QStringList{QStringLiteral("--batch"), QStringLiteral("sites.csv")} + output);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_EQ(r.err, "kadrion-calc: строк с неверными параметрами: 2 из 4 (почему — в столбце message)\n")
+            << output.join(u' ').toStdString();
+    }
+    write(QStringLiteral("good.csv"), "name,H\na,3\n");
+    const CalcRun good = run({QStringLiteral("--batch"), QStringLiteral("good.csv")});
+    EXPECT_EQ(good.exitCode, 0);
+    EXPECT_EQ(good.err, "");
+}
+
 TEST_F(BatchProcess, Utf16SpreadsheetIsRead)
 {
     // As a spreadsheet's "Unicode text" saves it: a byte order mark, little endian, tabs.

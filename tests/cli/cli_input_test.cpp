@@ -4,6 +4,7 @@
 // with control characters. The option parsers run in process, the rest as a process.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -166,6 +167,29 @@ TEST_F(CalcInput, SiteWithAMissingProfileAndPlateRunsOnTheFirstAndSaysSo)
     EXPECT_TRUE(contains(replaced.err, "стандарт номера «us» не найден")) << replaced.err;
 }
 
+// One missing choice is said once, whichever it is and whatever the output.
+TEST_F(CalcInput, SiteWithOneMissingChoiceSaysItOnce)
+{
+    struct Case {
+        const char* checks;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {R"({"profile": "fast"})", "профиль «fast» не найден, взят «Типовой: символ от 15 пикс, углы до 30°» (basic)"},
+        {R"({"plate": "us"})", "стандарт номера «us» не найден, взят «Российский (520 × 112 мм)» (ru)"},
+    };
+    const QString site = work.filePath(QStringLiteral("one.kadrion"));
+    for (const Case& c : cases) {
+        write(site, QByteArray(R"({"format": "kadrion-site", "version": 1, "checks": )") + c.checks + "}");
+        for (const QStringList& output : {QStringList{}, QStringList{QStringLiteral("--json")}}) {
+            const CalcRun r = run(QStringList{QStringLiteral("--site"), site} + output);
+            EXPECT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_EQ(r.err, "kadrion-calc: файл площадки «" + site.toStdString() + "»: " + c.notice + "\n")
+                << c.checks << ' ' << output.join(u' ').toStdString();
+        }
+    }
+}
+
 // With thousands of the user's profiles, a missing one is answered with a few ids and how many
 // more: one short line, not every id on the computer.
 TEST_F(CalcInput, AMissingProfileAmongManyNamesAFewAndCountsTheRest)
@@ -313,8 +337,80 @@ INSTANTIATE_TEST_SUITE_P(
                         "1/1000000 до 1 с)"},
         OptionErrorCase{"lens_of_five_metres", {"--lens", "2.8-5000"},
                         "неверный объектив --lens 2.8-5000 (нужно фокусное расстояние в мм, например 12, или "
-                        "диапазон 2.8-12; не больше 2000 мм)"}),
+                        "диапазон 2.8-12; не больше 2000 мм)"},
+        // Standard output takes one file, and not beside the pass's JSON.
+        OptionErrorCase{"two_files_to_standard_output", {"--render-camera", "-", "--report", "-"},
+                        "--render-camera - и --report -: в стандартный вывод идёт только один файл"},
+        OptionErrorCase{"json_beside_a_file_to_standard_output", {"--json", "--save-site", "-"},
+                        "--json и --save-site -: в стандартный вывод идёт что-то одно"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "-" names standard output for each file option that can take it, and which one is a binary file.
+TEST(DashOptions, NameStandardOutput)
+{
+    struct Case {
+        QStringList args;
+        const char* option;
+        bool binary;
+    };
+    const Case cases[] = {
+        {{"--save-site", "-"}, "save-site", false},       {{"--render-camera", "-"}, "render-camera", true},
+        {{"--render-table", "-"}, "render-table", true},  {{"--render-scheme", "-"}, "render-scheme", true},
+        {{"--map", "-"}, "map", true},                    {{"--report", "-"}, "report", true},
+        {{"--render-table", "t.png", "--text-boxes", "-"}, "text-boxes", false},
+        {{"--report", "./-"}, "", false},                 {{}, "", false},
+    };
+    for (const Case& c : cases) {
+        const cli::ParseOutcome parsed = cli::parseCommandLine(QStringList{QStringLiteral("kadrion-calc")} + c.args);
+        ASSERT_TRUE(parsed.options) << parsed.error.toStdString();
+        EXPECT_EQ(parsed.options->standardOutput, QString::fromLatin1(c.option)) << c.args.join(u' ').toStdString();
+        EXPECT_EQ(parsed.options->standardOutputBinary, c.binary) << c.args.join(u' ').toStdString();
+    }
+    // The batch's results: standard output, as without --out.
+    const cli::ParseOutcome batch = cli::parseCommandLine(
+        {QStringLiteral("kadrion-calc"), QStringLiteral("--batch"), QStringLiteral("-"), QStringLiteral("--out"), QStringLiteral("-")});
+    ASSERT_TRUE(batch.options) << batch.error.toStdString();
+    EXPECT_EQ(batch.options->batchFile, QStringLiteral("-"));
+    EXPECT_EQ(batch.options->outFile, QString());
+}
+
+// "--site -" reads the site from standard input: the same pass as from its file, and what it
+// says names standard input.
+TEST_F(CalcInput, SiteFromStandardInputIsTheSiteOfItsFile)
+{
+    const QByteArray bytes = R"({"format": "kadrion-site", "version": 1, "name": "Север", "extra": 1,
+                                 "inputs": {"H": "4", "L": "25"}, "checks": {"profile": "fast"}})";
+    const QString site = work.filePath(QStringLiteral("s.kadrion"));
+    write(site, bytes);
+    const CalcRun fromFile = run({QStringLiteral("--site"), site, QStringLiteral("--json")});
+    const CalcRun fromInput = test::runCalc(
+        {QStringLiteral("--site"), QStringLiteral("-"), QStringLiteral("--json")},
+        {.environment = test::calcEnvironment({.configHome = config.path(),
+                                               .runtimeDir = runtime.path(),
+                                               .platform = test::CalcEnvironment::Platform::Offscreen}),
+         .input = bytes,
+         .workingDirectory = work.path(),
+         .finishTimeoutMs = 15000});
+    ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
+    EXPECT_EQ(fromInput.exitCode, 0) << fromInput.err;
+    EXPECT_EQ(fromInput.out, fromFile.out);
+    EXPECT_TRUE(contains(fromFile.out, "\"HStand\": 4,")) << fromFile.out;
+    EXPECT_EQ(fromInput.err, "kadrion-calc: файл площадки «стандартный ввод»: пропущено «extra»: неизвестный элемент\n"
+                             "kadrion-calc: файл площадки «стандартный ввод»: профиль «fast» не найден, взят «Типовой: "
+                             "символ от 15 пикс, углы до 30°» (basic)\n");
+    EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("-"))));
+
+    // Too much is refused as a file too large is, without waiting for the end.
+    const CalcRun endless = test::runProgram(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("head -c 3000000 /dev/zero | \"$0\" --site -"), test::calcPath()},
+        {.environment = test::calcEnvironment({.configHome = config.path(), .runtimeDir = runtime.path(),
+                                               .platform = test::CalcEnvironment::Platform::Offscreen}),
+         .finishTimeoutMs = 15000});
+    EXPECT_EQ(endless.exitCode, 2);
+    EXPECT_EQ(endless.err, "kadrion-calc: площадка не прочитана: Файл «стандартный ввод»: файл слишком велик "
+                           "(см. kadrion-calc --help)\n");
+}
 
 TEST(OptionLimits, TheLimitsThemselvesAreTaken)
 {

@@ -980,8 +980,13 @@ TEST_P(PlainOutput, RowsOrFailureLineThenEveryNonEmptyMessageLine)
     std::size_t heading = 0;
     while (heading < lines.size() && lines[heading] != warningsHeading)
         ++heading;
-    ASSERT_LT(heading, lines.size()) << run.out;
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + long(heading) + 1, lines.end()), c.messages);
+    // The heading only over messages: none without them.
+    if (c.messages.empty()) {
+        EXPECT_EQ(heading, lines.size()) << run.out;
+    } else {
+        ASSERT_LT(heading, lines.size()) << run.out;
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + long(heading) + 1, lines.end()), c.messages);
+    }
 
     if (c.rowsShown) {
         ASSERT_EQ(heading, 9u) << run.out;
@@ -1029,8 +1034,7 @@ TEST(PlainOutputRows, DefaultSetShowsTheTableRowsAsTheTableFormatsThem)
               "Углы камеры относительно дороги: 7.7 (H) 7.6 (V)\n"
               "Углы зрения камеры: 9.4 (H) 7.0 (V)\n"
               "Оптимальное поле зрения (D): 2.48 м\n"
-              "Ширина номера: 161 пикс\n"
-              "Предупреждения и рекомендации:\n");
+              "Ширина номера: 161 пикс\n");
 }
 
 // ---- locale ----
@@ -1278,11 +1282,12 @@ TEST(Help, LongHelpPrintsUsageOnStdout)
         EXPECT_EQ(run.out.rfind(usageStart, 0), 0u) << run.out;
         EXPECT_TRUE(contains(run.out, "--H=2")) << run.out;
         // Each option's own description, with the first-run value where it has one.
-        EXPECT_TRUE(contains(run.out, "\n  --H текст        высота камеры над уровнем номера, м (2)\n")) << run.out;
-        EXPECT_TRUE(contains(run.out, "\n  --sensor формат  формат матрицы: 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2 (1/3)\n"))
+        EXPECT_TRUE(contains(run.out, "\n  --H текст                 высота камеры над уровнем номера, м (2)\n")) << run.out;
+        EXPECT_TRUE(contains(run.out, "\n  --sensor формат           формат матрицы: 1/4, 1/3, 1/2.7, 1/2.5, 1/2.3, 1/2\n"
+                                      "                            (1/3)\n"))
             << run.out;
-        EXPECT_TRUE(contains(run.out, "\n  --table-size WxH  размер таблицы (351x257)\n")) << run.out;
-        EXPECT_TRUE(contains(run.out, "\n  --no-info        не показывать на схеме дополнительную информацию\n"))
+        EXPECT_TRUE(contains(run.out, "\n  --table-size WxH          размер таблицы (351x257)\n")) << run.out;
+        EXPECT_TRUE(contains(run.out, "\n  --no-info                 не показывать на схеме дополнительную информацию\n"))
             << run.out;
         EXPECT_EQ(run.err, "");
     }

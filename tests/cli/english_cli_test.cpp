@@ -68,7 +68,7 @@ TEST(EnglishCli, PlainOutputHasTheToolsOwnTextsInEnglish)
     const CalcRun en = runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--profile"),
                                 QStringLiteral("basic"), QStringLiteral("--lanes"), QStringLiteral("2")});
     EXPECT_EQ(en.exitCode, 0) << en.err;
-    for (const char* part : {"\nWarnings and advice:\n", "\nInstallation check:\n", "\nProfile: ",
+    for (const char* part : {"\nInstallation check:\n", "\nProfile: ",
                              "\nPoints (from the pole along the ground): ", "\nShutter 1/311 s (auto)\n",
                              "\nRule: near / optimum / far; limit; result\n",
                              "\nCamera: 768 × 576, ", " fps (50 fields/s); lens as calculated, F = 29.32 mm\n",
@@ -84,14 +84,20 @@ TEST(EnglishCli, PlainOutputHasTheToolsOwnTextsInEnglish)
     const CalcRun joined = runCalc({QStringLiteral("--lang=en"), QStringLiteral("--profile"), QStringLiteral("basic"),
                                     QStringLiteral("--lanes"), QStringLiteral("2")});
     EXPECT_EQ(joined.out, en.out);
-    const CalcRun russian = runCalc({});
+    // The messages' heading, over a pass that has messages (an offset that makes the angle too large).
+    const QStringList warned{QStringLiteral("--h"), QStringLiteral("8")};
+    EXPECT_TRUE(contains(runCalc(QStringList{QStringLiteral("--lang"), QStringLiteral("en")} + warned).out,
+                         "\nWarnings and advice:\n"));
+    const CalcRun russian = runCalc(warned);
     EXPECT_TRUE(contains(russian.out, "\nПредупреждения и рекомендации:\n")) << russian.out;
-    EXPECT_EQ(runCalc({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--lang"), QStringLiteral("ru")}).out,
+    EXPECT_EQ(runCalc(QStringList{QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--lang"),
+                                  QStringLiteral("ru")} + warned)
+                  .out,
               russian.out);
     QProcessEnvironment english = environment();
     english.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
     english.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
-    EXPECT_EQ(runCalc({}, {}, english).out, russian.out);
+    EXPECT_EQ(runCalc(warned, {}, english).out, russian.out);
 }
 
 TEST(EnglishCli, HelpIsEnglishWhereverLangStands)
@@ -102,17 +108,18 @@ TEST(EnglishCli, HelpIsEnglishWhereverLangStands)
     EXPECT_EQ(before.out, after.out);
     EXPECT_EQ(before.out.rfind("Usage: kadrion-calc [options]\n\n", 0), 0u) << before.out;
     for (const char* part :
-         {"\nInstallation parameters:\n  --site file      take the parameters from a site file (*.kadrion); options "
-          "given here win\n",
-          "\n  --lang ru|en     language of the output, help and messages: ru (Russian, the default) or en (English)\n",
-          "\n  --map-h FROM:TO  range of the height H on the map, m (1:15)\n",
-          "\n  --list-vehicles  List the vehicle classes and exit.\n",
+         {"\nInstallation parameters:\n  --site file               take the parameters from a site file (*.kadrion);\n"
+          "                            options given here win\n",
+          "\n  --lang ru|en              language of the output, help and messages: ru\n"
+          "                            (Russian, the default) or en (English)\n",
+          "\n  --map-h FROM:TO           range of the height H on the map, m (1:15)\n",
+          "\n  --list-vehicles           List the vehicle classes and exit.\n",
           "\nExit status: 0 - computed, 1 - invalid parameters (the message is printed;\n"})
         EXPECT_TRUE(contains(before.out, part)) << "missing: " << part;
     // The Russian help names the option too.
     EXPECT_TRUE(contains(runCalc({QStringLiteral("--help")}).out,
-                         "\n  --lang ru|en     язык вывода, справки и сообщений: ru (русский, по умолчанию) или en "
-                         "(английский)\n"));
+                         "\n  --lang ru|en              язык вывода, справки и сообщений: ru (русский, по\n"
+                         "                            умолчанию) или en (английский)\n"));
 }
 
 struct LangError {

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -124,7 +126,8 @@ const StartCase startCases[] = {
     {"calc_version_among_values", Program::calc, {"--H", "3", "--version"}, 0, Stream::out, calcVersion, ""},
 
     // ---- kadrion-calc: help ----
-    {"calc_help", Program::calc, {"--help"}, 0, Stream::out, calcUsage, "  --version        версия программы и Qt"},
+    {"calc_help", Program::calc, {"--help"}, 0, Stream::out, calcUsage,
+     "\n  --version                 версия программы и Qt (также -v, -V)\n"},
     {"calc_h_is_help_not_the_offset", Program::calc, {"-h"}, 0, Stream::out, calcUsage, ""},
     {"calc_question_mark", Program::calc, {"-?"}, 0, Stream::out, calcUsage, ""},
     {"calc_single_dash_help", Program::calc, {"-help"}, 0, Stream::out, calcUsage, ""},
@@ -195,10 +198,63 @@ const StartCase startCases[] = {
     // The value is the language's, not a site file nor an option: "-x" after it is the slip named.
     {"window_language_value_is_taken", Program::window, {"--lang", "en", "-x"}, 2, Stream::err,
      "kadrion: unknown option: -x (see kadrion --help)", ""},
+
+    // ---- kadrion: a slip is refused before Qt starts, so with no display too ----
+    {"window_unknown_option_with_no_display", Program::window, {"--bogus"}, 2, Stream::err,
+     "kadrion: неизвестный параметр: --bogus (см. kadrion --help)", "", Display::none},
+    {"window_unknown_language_with_no_display", Program::window, {"--lang", "fr"}, 2, Stream::err,
+     "kadrion: неизвестный язык «fr» после --lang (возможны: ru, en) (см. kadrion --help)", "", Display::none},
+    {"window_language_missing_with_no_display", Program::window, {"site.kadrion", "--lang"}, 2, Stream::err,
+     "kadrion: после --lang нужен язык: ru или en (см. kadrion --help)", "", Display::none},
+    // Qt's own options and their values, in each of their forms, are Qt's: only the slip is named.
+    {"window_unknown_after_qt_options_with_no_display", Program::window,
+     {"-platform", "xcb", "--style=Fusion", "-stylesheet", "-x.qss", "-reverse", "--qwindowtitle", "T", "-y"}, 2,
+     Stream::err, "kadrion: неизвестный параметр: -y (см. kadrion --help)", "", Display::none},
+    {"window_unknown_after_a_site_with_no_display", Program::window, {"-display", ":99", "site.kadrion", "-x"}, 2,
+     Stream::err, "kadrion: неизвестный параметр: -x (см. kadrion --help)", "", Display::none},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, StartOptions, ::testing::ValuesIn(startCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Both programs' help in one layout, in either language: no line wider than a terminal's 80
+// columns, every option's description in one column two spaces past the widest synopsis (at most
+// column 30; a wider synopsis has its description on the next line), continuations under it.
+TEST(HelpLayout, FitsEightyColumnsWithTheDescriptionsInOneColumn)
+{
+    for (const Program program : {Program::calc, Program::window})
+        for (const char* language : {"ru", "en"}) {
+            const StartCase c{"help", program, {QStringLiteral("--lang"), QString::fromLatin1(language), QStringLiteral("--help")},
+                              0, Stream::out, "", ""};
+            const ProgramRun run = runProgram(c);
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const QStringList lines = QString::fromStdString(run.out).split(u'\n');
+            std::vector<std::pair<qsizetype, qsizetype>> options;  // synopsis width, description column
+            qsizetype widest = 0;
+            for (const QString& line : lines) {
+                EXPECT_LE(line.size(), 80) << language << ": " << line.toStdString();
+                if (!line.startsWith(QLatin1String("  -")))
+                    continue;
+                const qsizetype gap = line.indexOf(QLatin1String("  "), 2);
+                const qsizetype synopsis = (gap < 0 ? line.size() : gap) - 2;
+                qsizetype column = gap;
+                while (column >= 0 && column < line.size() && line.at(column) == u' ')
+                    ++column;
+                options.emplace_back(synopsis, gap < 0 ? -1 : column);
+                widest = std::max(widest, synopsis);
+            }
+            ASSERT_GT(options.size(), 2u) << run.out;
+            const qsizetype column = std::min<qsizetype>(2 + widest + 2, 30);
+            for (const auto& [synopsis, at] : options)
+                EXPECT_EQ(at, 2 + synopsis + 2 > column ? -1 : column) << language << " " << run.out;
+            // Continuation lines of a description start at its column.
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                if (lines[i].startsWith(QLatin1String("   ")) && lines[i - 1].startsWith(QLatin1String("  "))) {
+                    EXPECT_EQ(lines[i].size() - lines[i].trimmed().size(), column) << lines[i].toStdString();
+                }
+            }
+        }
+}
 
 // The language kept from the window's menu is the start's, for the window and its help; --lang
 // wins for one run; "system" follows LANGUAGE.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -11,6 +12,10 @@
 
 #include <ostream>
 #include <string>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "calc_process.h"
 #include "full_disk.h"
@@ -226,6 +231,52 @@ TEST_P(EveryCalcWriter, AControlCharacterInThePathIsShownEscaped)
     EXPECT_EQ(result.err, QStringLiteral("kadrion-calc: Файл «%1/\\x1b[31mнет\\tпапки/out» не записан: Папка не найдена\n")
                               .arg(dir.path())
                               .toStdString());
+}
+
+// "-" is standard output: the file arrives there alone (the pass's text gives way), and no file
+// named "-" appears.
+TEST_P(EveryCalcWriter, TheDashIsStandardOutput)
+{
+    QTemporaryDir dir;
+    const CalcRun result = kadrion::test::runProgram(calcPath, withTarget(GetParam(), QStringLiteral("-")),
+                                                     {.environment = environment(), .workingDirectory = dir.path()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(QByteArray::fromStdString(result.out).startsWith(GetParam().begins)) << result.out.substr(0, 80);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
+// A terminal as standard output: a PNG or a PDF is refused in one line before anything is
+// computed, and nothing reaches the terminal; a text file is written there.
+TEST_P(EveryCalcWriter, ABinaryFileIsRefusedOnATerminal)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        GTEST_SKIP() << "no terminal can be opened here";
+    const QString terminal = QString::fromLocal8Bit(::ptsname(master));
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.setStandardOutputFile(terminal);
+    process.start(calcPath, withTarget(GetParam(), QStringLiteral("-")));
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const std::string err = process.readAllStandardError().toStdString();
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n = 0; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+        shown.append(buffer, std::size_t(n));
+    ::close(master);
+    const bool binary = GetParam().begins.startsWith("\x89PNG") || GetParam().begins.startsWith("%PDF");
+    if (binary) {
+        EXPECT_EQ(process.exitCode(), 2);
+        EXPECT_EQ(err, "kadrion-calc: --" + GetParam().args.at(GetParam().args.indexOf(QStringLiteral("{}")) - 1).mid(2).toStdString()
+                           + " -: двоичный файл не выводится в терминал; направьте стандартный вывод в файл или в "
+                             "канал (см. kadrion-calc --help)\n");
+        EXPECT_EQ(shown, "");
+    } else {
+        EXPECT_EQ(process.exitCode(), 0) << err;
+        EXPECT_TRUE(kadrion::test::contains(shown, GetParam().begins.toStdString())) << shown.substr(0, 80);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, EveryCalcWriter, ::testing::ValuesIn(kWriters),
