@@ -19,13 +19,16 @@ namespace kadrion {
 //
 // A new rule touches, in this order: its RuleId here (a profile's own before minFrames) and its
 // row in the rule table (check_rules.cpp: key, sense, Russian label and unit, decimals); its value
-// at a place, Measure::valueAt (check_measure.h), and whether it only grows or shrinks along the
-// track, monotoneAlongTrack (check_stretch.cpp); when it is rated, runInstallerChecks (checks.cpp,
-// where a rule replacing another is chosen) and the frame's check, measuredValue (plate_pose.cpp);
-// its remedy in the checks table, hintFor (check_rows.cpp); the profile files' reader takes every
-// key of the table (data/check_data.cpp) and kadrion-calc's JSON and the report show every rated
-// rule by its key and label; the tests that work its value by hand (tests/core/check_rules_test.cpp);
-// the help pages' rule list (res/help.html, res/help_en.html) and the manual (cli/kadrion-calc.1.in).
+// at a place, Measure::valueAt (check_measure.h), with a CheckPoint member when the point shows
+// it (Measure::at, allFinite) and kadrion-calc's point JSON (pointToJson, cli/check_report.cpp);
+// whether it only grows or shrinks along the track, monotoneAlongTrack (check_stretch.cpp); when
+// it is rated, ruleRated (check_rules.cpp, where one rule stands in for another); the frame's
+// check, measuredValue and PlateGeometry (plate_pose.*); its remedy in the checks table, hintFor
+// (check_rows.cpp); the map's failed rules keep one bit per rule (MapCell::failedMask). The
+// profile files' reader, the rules' JSON and the report take every key and label of the table as
+// they are. Then the tests that work its value by hand (tests/core/check_rules_test.cpp, its row
+// in tests/core/check_rows_test.cpp), the help pages' rule lists (res/help.html, res/help_en.html;
+// a test holds them to the table) and the manual (cli/kadrion-calc.1.in).
 enum class RuleId {
     minCharPx,          // least character height, px
     minStrokePx,        // least stroke width, px
