@@ -45,6 +45,9 @@ QJsonObject pointToJson(CheckPointId id, const std::optional<CheckPoint>& p)
         {"platePx", value(&CheckPoint::platePx)},
         {"charPx", value(&CheckPoint::charPx)},
         {"strokePx", value(&CheckPoint::strokePx)},
+        {"plateHeightPx", value(&CheckPoint::plateHeightPx)},
+        {"horizontalStrokeRows", value(&CheckPoint::horizontalStrokeRows)},
+        {"plateShare", value(&CheckPoint::plateShare)},
         {"blurPx", p ? number(p->blurPx) : QJsonValue()},
         {"blurSpotPx", p ? number(p->blurSpotPx) : QJsonValue()},
         {"inFrame", flag(p, &CheckPoint::inFrame)},
@@ -167,7 +170,14 @@ QJsonObject checksToJson(const CheckResult& result, const CheckSettings& setting
         rules.append(ruleToJson(r));
     const LightCheck& l = result.light;
     return QJsonObject{
-        {"profile", QJsonObject{{"id", text(settings.profile.id)}, {"name", data::shownName(settings.profile)}}},
+        {"profile", QJsonObject{{"id", text(settings.profile.id)},
+                                {"name", data::shownName(settings.profile)},
+                                {"standard", settings.profile.standard.empty()
+                                                 ? QJsonValue()
+                                                 : QJsonValue(QJsonObject{{"name", text(settings.profile.standard)},
+                                                                          {"edition", settings.profile.edition.empty()
+                                                                                          ? QJsonValue()
+                                                                                          : QJsonValue(text(settings.profile.edition))}})}}},
         {"plate", QJsonObject{{"id", text(settings.plate.id)}, {"name", data::shownName(settings.plate)}}},
         {"camera", cameraToJson(result.camera, settings)},
         {"points", points},
@@ -261,7 +271,7 @@ std::string plainChecks(const CheckResult& result, const CheckSettings& settings
         for (const CheckChange& c : changes)
             out += "  " + c.text + '\n';
     }
-    out += text::arg(text::translate("CliChecks", "Профиль: %1; номер: %2"), {data::shownName(settings.profile).toStdString(), data::shownName(settings.plate).toStdString()})
+    out += text::arg(text::translate("CliChecks", "Профиль: %1; номер: %2"), {data::shownProfileTitle(settings.profile).toStdString(), data::shownName(settings.plate).toStdString()})
            + '\n';
     out += text::translate("CliChecks", "Точки (от опоры по земле):");
     for (std::size_t i = 0; i < checkPointCount; ++i) {

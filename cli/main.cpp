@@ -64,13 +64,19 @@ void write(std::FILE* stream, const std::string& bytes)
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
-// The profiles and plate standards, one "id  name" line each.
+// The profiles, the site's own first and then a heading per standard, and the plate standards,
+// one "id  name" line each.
 QByteArray profileList(const kadrion::data::CheckData& data)
 {
-    QString out = kadrion::i18n::translate("Calc", "Профили проверки установки:\n");
-    for (const kadrion::RecognizerProfile& p : data.profiles)
-        out += QStringLiteral("  %1  %2\n").arg(kadrion::data::escapedText(QString::fromStdString(p.id)),
-                                                kadrion::data::escapedText(kadrion::data::shownName(p)));
+    QString out;
+    for (const kadrion::data::ProfileGroup& group : kadrion::data::profilesByStandard(data.profiles)) {
+        out += group.standard.isEmpty()
+                   ? kadrion::i18n::translate("Calc", "Профили проверки установки:\n")
+                   : kadrion::i18n::translate("Calc", "Профили по стандарту %1:\n").arg(kadrion::data::escapedText(group.standard));
+        for (const kadrion::RecognizerProfile* p : group.profiles)
+            out += QStringLiteral("  %1  %2\n").arg(kadrion::data::escapedText(QString::fromStdString(p->id)),
+                                                    kadrion::data::escapedText(kadrion::data::shownName(*p)));
+    }
     out += kadrion::i18n::translate("Calc", "Стандарты номеров:\n");
     for (const kadrion::PlateStandard& p : data.plates)
         out += QStringLiteral("  %1  %2\n").arg(QString::fromStdString(p.id), kadrion::data::shownName(p));

@@ -36,6 +36,11 @@ struct LensChoice {
 // Interlaced cameras read a moving plate from one field: half the rows, twice the images.
 enum class ScanMode { progressive, interlaced };
 
+// Whether the profile's rule is rated for a camera of this scan: set in the profile, and for the
+// plate's width the interlaced bound instead of the plain one where the camera is interlaced and
+// the profile sets both; the interlaced bound is never rated for a progressive camera.
+bool ruleRated(const RecognizerProfile& profile, RuleId id, ScanMode scan);
+
 // What the checks are run against. Each value left empty takes the default named beside it.
 struct CheckSettings {
     RecognizerProfile profile;

@@ -313,6 +313,22 @@ std::string formatLens(const LensChoice& lens)
     return {};
 }
 
+std::string standardTitle(const RecognizerProfile& profile)
+{
+    if (profile.standard.empty())
+        return {};
+    return profile.edition.empty() ? profile.standard : profile.standard + ":" + profile.edition;
+}
+
+std::string profileTitle(const RecognizerProfile& profile, bool english)
+{
+    const std::string& name = english && !profile.nameEn.empty() ? profile.nameEn : profile.name;
+    const std::string standard = standardTitle(profile);
+    if (standard.empty() || name.find(standard) != std::string::npos)
+        return name;
+    return name + " (" + standard + ")";
+}
+
 const char* scanKey(ScanMode s)
 {
     return s == ScanMode::interlaced ? "interlaced" : "progressive";

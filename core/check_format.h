@@ -73,6 +73,13 @@ std::string formatLens(const LensChoice& lens);
 // What the command line and files take: "" for plan, "12", "2.8-12"; read back as the same lens.
 std::string lensText(const LensChoice& lens);
 
+// The standard a profile is a level of, with its edition: "IEC 62676-4:2025", "IEC 62676-4"
+// without an edition; empty for a profile of the site's own.
+std::string standardTitle(const RecognizerProfile& profile);
+// A profile as the window and the report name it: its name (English when asked and it has one),
+// and where that does not say its standard already, the standard after it: "Мой (IEC 62676-4:2025)".
+std::string profileTitle(const RecognizerProfile& profile, bool english);
+
 const char* scanKey(ScanMode s);      // "progressive", "interlaced"
 const char* scanText(ScanMode s);     // Russian source: "прогрессивная", "чересстрочная"
 std::optional<ScanMode> parseScan(std::string_view key);  // the keys above

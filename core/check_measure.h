@@ -106,7 +106,7 @@ public:
     {
         for (std::size_t i = 0; i < profileRuleCount; ++i) {
             const RuleId id = static_cast<RuleId>(i);
-            if (id != RuleId::minFrames && profile_.rule(id))
+            if (id != RuleId::minFrames && ruleRated(profile_, id, cam_.scan))
                 rated_.push_back(id);
         }
     }
@@ -126,6 +126,9 @@ public:
         p.platePx = platePx(a);
         p.charPx = charPx(a);
         p.strokePx = strokePx(a);
+        p.plateHeightPx = plateHeightPx(a);
+        p.horizontalStrokeRows = horizontalStrokeRows(a);
+        p.plateShare = plateShare(a);
         p.blurPx = blurPx(a);
         p.inFrame = inFrame(a);
         if (centre.inFront()) {
@@ -248,7 +251,12 @@ public:
         switch (id) {
         case RuleId::minCharPx: return charPx(a);
         case RuleId::minStrokePx: return strokePx(a);
-        case RuleId::minPlatePx: return platePx(a);
+        case RuleId::minHorizontalStrokeRows: return horizontalStrokeRows(a);
+        case RuleId::minPlatePx:
+        case RuleId::minPlatePxInterlaced: return platePx(a);
+        case RuleId::minPlateHeightPx: return plateHeightPx(a);
+        case RuleId::minPlateShare:
+        case RuleId::maxPlateShare: return plateShare(a);
         case RuleId::minPpm: return ppm(a);
         case RuleId::maxVerticalDeg: return verticalDeg(a);
         case RuleId::maxHorizontalDeg: return horizontalDeg(a);
@@ -295,6 +303,19 @@ private:
         const double w = plate_.strokeM / 2;
         return camera_.readDistance({a, h_ - w, 0}, {a, h_ + w, 0}).value_or(0.0);
     }
+    double plateHeightPx(double a) const
+    {
+        const double ph = plate_.heightM / 2;
+        return camera_.readDistance({a, h_, -ph}, {a, h_, ph}).value_or(0.0);
+    }
+    // A horizontal bar is as thick as a vertical stroke is wide; what it covers is counted in the
+    // rows read, so an interlaced camera's field gives it half the rows of the full frame.
+    double horizontalStrokeRows(double a) const
+    {
+        const double w = plate_.strokeM / 2;
+        return camera_.readRows({a, h_, -w}, {a, h_, w}).value_or(0.0);
+    }
+    double plateShare(double a) const { return cam_.width > 0 ? platePx(a) / cam_.width : 0.0; }
     std::optional<double> blurPx(double a) const { return camera_.blurOver(camera_.streak({a, h_, 0}), s_.v * s_.shutterS); }
     bool inFrame(double a) const
     {
@@ -420,7 +441,8 @@ inline std::optional<double> alongFor(double d, double h)
 inline bool allFinite(const CheckPoint& p)
 {
     for (double x : {p.d, p.along, p.slant, p.depth, p.ppm, p.verticalDeg, p.horizontalDeg, p.travelDeg, p.platePx,
-                     p.charPx, p.strokePx, p.pixelX, p.pixelY, p.sharpLimitPx})
+                     p.charPx, p.strokePx, p.plateHeightPx, p.horizontalStrokeRows, p.plateShare, p.pixelX, p.pixelY,
+                     p.sharpLimitPx})
         if (!std::isfinite(x))
             return false;
     return true;

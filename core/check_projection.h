@@ -101,6 +101,16 @@ public:
             return std::nullopt;
         return finiteOrEmpty(std::hypot((a.x - b.x) / pitchH_, (a.y - b.y) / readPitchV_));
     }
+    // Rows read between the images of A and B (their vertical distance only); empty unless both
+    // are in front.
+    std::optional<double> readRows(Vec3 A, Vec3 B) const
+    {
+        const Seen a = see(A);
+        const Seen b = see(B);
+        if (!a.inFront() || !b.inFront())
+            return std::nullopt;
+        return finiteOrEmpty(std::fabs(a.y - b.y) / readPitchV_);
+    }
     bool onSensor(const Seen& s) const
     {
         if (!s.inFront())

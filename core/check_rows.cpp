@@ -46,8 +46,15 @@ std::string hintFor(const RuleResult& r, const CheckResult& result)
     case RuleId::minCharPx:
     case RuleId::minStrokePx:
     case RuleId::minPlatePx:
+    case RuleId::minPlateHeightPx:
+    case RuleId::minPlateShare:
     case RuleId::minPpm:
         return text::translate("CheckRows", "больше пикселей на номере — длиннее фокусное расстояние или выше разрешение");
+    case RuleId::minHorizontalStrokeRows:
+    case RuleId::minPlatePxInterlaced:
+        return text::translate("CheckRows", "больше пикселей на номере — длиннее фокусное расстояние, выше разрешение или прогрессивная развёртка");
+    case RuleId::maxPlateShare:
+        return text::translate("CheckRows", "номер меньше в кадре — короче фокусное расстояние или дальше зона");
     case RuleId::maxVerticalDeg:
         return text::translate("CheckRows", "ниже камера или дальше зона");
     case RuleId::maxHorizontalDeg:
@@ -142,6 +149,9 @@ CheckRows checkRows(const CheckResult& result)
         const std::string limit = formatTrimmed(r.limit, info.decimals);
         if (r.id == RuleId::depthOfField)
             row.limit = sharpnessLimit(r, result);
+        else if (r.id == RuleId::minFrames && result.framesAtSpeedKmh && !r.ideal)
+            row.limit = text::arg(text::translate("CheckRows", "не менее %1 (при %2 км/ч)"),
+                                  {limit, formatTrimmed(*result.framesAtSpeedKmh, 1)});
         else if (r.ideal)
             row.limit = text::arg(info.sense == RuleSense::atLeast ? text::translate("CheckRows", "не менее %1 (лучше %2)") : text::translate("CheckRows", "не более %1 (лучше %2)"),
                                   {limit, formatTrimmed(*r.ideal, info.decimals)});

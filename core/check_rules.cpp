@@ -16,8 +16,18 @@ constexpr std::array<RuleInfo, ruleCount> rules{{
      KADRION_TR_NOOP("Checks", "Высота символа"), KADRION_TR_NOOP("Checks", "пикс"), 1},
     {RuleId::minStrokePx, "minStrokePx", RuleSense::atLeast,
      KADRION_TR_NOOP("Checks", "Толщина штриха"), KADRION_TR_NOOP("Checks", "пикс"), 1},
+    {RuleId::minHorizontalStrokeRows, "minHorizontalStrokeRows", RuleSense::atLeast,
+     KADRION_TR_NOOP("Checks", "Толщина горизонтального штриха"), KADRION_TR_NOOP("Checks", "строк"), 2},
     {RuleId::minPlatePx, "minPlatePx", RuleSense::atLeast,
      KADRION_TR_NOOP("Checks", "Ширина номера"), KADRION_TR_NOOP("Checks", "пикс"), 0},
+    {RuleId::minPlatePxInterlaced, "minPlatePxInterlaced", RuleSense::atLeast,
+     KADRION_TR_NOOP("Checks", "Ширина номера при чересстрочной развёртке"), KADRION_TR_NOOP("Checks", "пикс"), 0},
+    {RuleId::minPlateHeightPx, "minPlateHeightPx", RuleSense::atLeast,
+     KADRION_TR_NOOP("Checks", "Высота номера"), KADRION_TR_NOOP("Checks", "пикс"), 1},
+    {RuleId::minPlateShare, "minPlateShare", RuleSense::atLeast,
+     KADRION_TR_NOOP("Checks", "Доля номера в ширине кадра"), "", 3},
+    {RuleId::maxPlateShare, "maxPlateShare", RuleSense::atMost,
+     KADRION_TR_NOOP("Checks", "Доля номера в ширине кадра"), "", 3},
     {RuleId::minPpm, "minPpm", RuleSense::atLeast,
      KADRION_TR_NOOP("Checks", "Плотность пикселей"), KADRION_TR_NOOP("Checks", "пикс/м"), 0},
     {RuleId::maxVerticalDeg, "maxVerticalDeg", RuleSense::atMost,
@@ -148,6 +158,38 @@ bool RecognizerProfile::setRule(RuleId r, std::optional<RuleLimit> limit)
         return false;
     rules[i] = limit;
     return true;
+}
+
+bool ruleRated(const RecognizerProfile& profile, RuleId id, ScanMode scan)
+{
+    if (!profile.rule(id))
+        return false;
+    const bool interlaced = scan == ScanMode::interlaced;
+    if (id == RuleId::minPlatePxInterlaced)
+        return interlaced;
+    if (id == RuleId::minPlatePx)
+        return !interlaced || !profile.rule(RuleId::minPlatePxInterlaced);
+    return true;
+}
+
+RuleLimit framesNeededAt(const RecognizerProfile& profile, double speedKmh)
+{
+    const std::optional<RuleLimit>& fixed = profile.rule(RuleId::minFrames);
+    const std::vector<std::array<double, 2>>& table = profile.minFramesAtSpeed;
+    if (table.empty())
+        return fixed.value_or(RuleLimit{impliedMinFrames, std::nullopt});
+    // Between two rows the faster one's count: a plate at 45 km/h between the 30 and 60 km/h
+    // rows needs what 60 km/h needs. Past the last row there is nothing faster to read.
+    double fromTable = table.back()[1];
+    for (const std::array<double, 2>& row : table) {
+        if (row[0] >= speedKmh) {
+            fromTable = row[1];
+            break;
+        }
+    }
+    if (fixed && fixed->limit >= fromTable)
+        return *fixed;
+    return RuleLimit{fromTable, std::nullopt};
 }
 
 CheckStatus rateValue(double value, const RuleLimit& limit, RuleSense sense)

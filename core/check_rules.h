@@ -8,17 +8,37 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kadrion {
 
 // ---- rules ----
 
 // Every rule, in the order the tables list them. The first profileRuleCount are a profile's
-// own; the last three are rated from the check settings and the plate standard.
+// own; the last two are rated from the check settings and the plate standard.
+//
+// A new rule touches, in this order: its RuleId here (a profile's own before minFrames) and its
+// row in the rule table (check_rules.cpp: key, sense, Russian label and unit, decimals); its value
+// at a place, Measure::valueAt (check_measure.h), with a CheckPoint member when the point shows
+// it (Measure::at, allFinite) and kadrion-calc's point JSON (pointToJson, cli/check_report.cpp);
+// whether it only grows or shrinks along the track, monotoneAlongTrack (check_stretch.cpp); when
+// it is rated, ruleRated (check_rules.cpp, where one rule stands in for another); the frame's
+// check, measuredValue and PlateGeometry (plate_pose.*); its remedy in the checks table, hintFor
+// (check_rows.cpp); the map's failed rules keep one bit per rule (MapCell::failedMask). The
+// profile files' reader, the rules' JSON and the report take every key and label of the table as
+// they are. Then the tests that work its value by hand (tests/core/check_rules_test.cpp, its row
+// in tests/core/check_rows_test.cpp), the help pages' rule lists (res/help.html, res/help_en.html;
+// a test holds them to the table) and the manual (cli/kadrion-calc.1.in).
 enum class RuleId {
     minCharPx,          // least character height, px
     minStrokePx,        // least stroke width, px
+    minHorizontalStrokeRows,    // least thickness of the horizontal bars in rows as read (field
+                                // lines when interlaced)
     minPlatePx,         // least plate width, px
+    minPlatePxInterlaced,   // least plate width, px, for an interlaced camera: instead of minPlatePx
+    minPlateHeightPx,   // least plate height, px as read
+    minPlateShare,      // least plate width over the image's width
+    maxPlateShare,      // greatest plate width over the image's width
     minPpm,             // least pixel density, px/m
     maxVerticalDeg,     // greatest vertical angle, degrees
     maxHorizontalDeg,   // greatest horizontal angle, degrees
@@ -33,8 +53,8 @@ enum class RuleId {
                         // fixed circle of confusion when one is set, px
     illuminatorRange,   // slant distance against the illuminator's range, m
 };
-inline constexpr std::size_t profileRuleCount = 12;
-inline constexpr std::size_t ruleCount = 14;
+inline constexpr std::size_t profileRuleCount = 17;
+inline constexpr std::size_t ruleCount = 19;
 
 // A least bound (the value must reach it) or a greatest one (must not exceed it).
 enum class RuleSense { atLeast, atMost };
@@ -51,7 +71,7 @@ struct RuleInfo {
 // The rule table, indexed by RuleId.
 const std::array<RuleInfo, ruleCount>& ruleTable();
 const RuleInfo& ruleInfo(RuleId id);
-// The profile rule whose key this is (the last three are no profile's own); nullopt otherwise.
+// The profile rule whose key this is (the last two are no profile's own); nullopt otherwise.
 std::optional<RuleId> profileRuleFromKey(std::string_view key);
 
 // A rule's bound in its unit. Meeting `ideal` passes; without one, passing needs 10 % of the
@@ -76,7 +96,19 @@ struct RecognizerProfile {
     // A place is sharp while its blur spot is no wider than this many of the plate's strokes
     // there; empty: defaultSharpStrokeFactor. Positive.
     std::optional<double> sharpStrokeFactor = {};
+    // The published standard whose level this profile is, e.g. "IEC 62676-4", and its edition,
+    // e.g. "2025"; both empty for a profile of the site's own.
+    std::string standard = {};
+    std::string edition = {};
+    // The images needed at a speed: rows of (km/h, images), speeds ascending. Read at the plan's
+    // speed V by framesNeededAt; with minFrames also set, the greater of the two is needed.
+    std::vector<std::array<double, 2>> minFramesAtSpeed = {};
 };
+
+// The images a profile needs at V km/h: minFramesAtSpeed's row at or above V (the next faster
+// row, as more images are needed the faster the plate goes), its last row beyond it, and no less
+// than minFrames; impliedMinFrames with neither. The ideal is minFrames's own when it decides.
+RuleLimit framesNeededAt(const RecognizerProfile& profile, double speedKmh);
 
 // A licence-plate standard, lengths in metres.
 struct PlateStandard {
@@ -121,6 +153,9 @@ struct CheckPoint {
     double platePx = 0;
     double charPx = 0;
     double strokePx = 0;
+    double plateHeightPx = 0;
+    double horizontalStrokeRows = 0;    // a horizontal bar's thickness in rows as read
+    double plateShare = 0;              // platePx over the image's width in pixels
     std::optional<double> blurPx;   // empty when the shutter and speed overflow it
     std::optional<double> blurSpotPx;   // defocus and diffraction together, px across; empty
                                         // when the focus is inside the focal length

@@ -432,7 +432,7 @@ std::optional<TrackReading> readTrackAt(const CalcRecord& computed, const CalcRe
         if (!out.readable.why)
             out.readable.why = Unreadable{UnreadableCause::noPoint, std::nullopt};
     }
-    const double needed = settings.profile.rule(RuleId::minFrames).value_or(RuleLimit{impliedMinFrames, std::nullopt}).limit;
+    const double needed = framesNeededAt(settings.profile, computed.V).limit;
     out.answer = answerFor(measure, out.readable, needed, out.aimAlong, s.shutterS);
     return out;
 }

@@ -250,7 +250,9 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
     }
     // Every image the recognizer gets must fall in the readable stretch; without a profile's
     // count, at least one.
-    const RuleLimit framesLimit = profile.rule(RuleId::minFrames).value_or(RuleLimit{impliedMinFrames, std::nullopt});
+    const RuleLimit framesLimit = framesNeededAt(profile, r.V);
+    if (!profile.minFramesAtSpeed.empty() && std::isfinite(r.V))
+        result.framesAtSpeedKmh = r.V;
     if (!camera) {
         result.readable.why = Unreadable{UnreadableCause::noPoint, std::nullopt};
         result.rules.push_back(rateWhole(RuleId::minFrames, framesLimit, 0));
@@ -355,8 +357,8 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
         const RuleId id = static_cast<RuleId>(i);
         if (id == RuleId::minFrames)
             continue;
-        if (const std::optional<RuleLimit>& limit = profile.rule(id))
-            rateOverPoints(id, *limit);
+        if (ruleRated(profile, id, cam.scan))
+            rateOverPoints(id, *profile.rule(id));
     }
     result.rules.push_back(rateWhole(RuleId::minFrames, framesLimit, result.readable.frames));
     if (s.cocPx) {

@@ -82,6 +82,9 @@ struct CheckResult {
     std::optional<double> longestShutterS;  // keeps the blur within the profile's limit everywhere
     // Sharp while the blur spot is within this many strokes; empty: within the fixed circle.
     std::optional<double> sharpStrokeFactor;
+    // The plan's speed, km/h, where the profile's table of images against speed gave the images
+    // needed; empty when the profile has no such table.
+    std::optional<double> framesAtSpeedKmh = {};
 
     const std::optional<CheckPoint>& point(CheckPointId p) const { return points[static_cast<std::size_t>(p)]; }
     // The worst status of all rules (pass when there are none).

@@ -117,11 +117,14 @@ std::string mapValueText(double value, double step)
     return formatTrimmed(value, decimals);
 }
 
+// Every rule has its bit.
+static_assert(ruleCount <= 32);
+
 std::vector<RuleId> MapCell::failedRules() const
 {
     std::vector<RuleId> rules;
     for (std::size_t i = 0; i < ruleCount; ++i)
-        if (failedMask & (1u << i))
+        if (failedMask & (std::uint32_t{1} << i))
             rules.push_back(static_cast<RuleId>(i));
     return rules;
 }
@@ -159,7 +162,7 @@ MapCell evaluateTyped(const RecalcInput& cellInput, const CheckSettings& setting
     cell.status = static_cast<CellStatus>(worst);
     for (const RuleResult& r : checks.rules) {
         if (r.status == CheckStatus::fail)
-            cell.failedMask = static_cast<std::uint16_t>(cell.failedMask | (1u << static_cast<unsigned>(r.id)));
+            cell.failedMask |= std::uint32_t{1} << static_cast<unsigned>(r.id);
         if (!cell.worstRule && r.status == worst) {
             cell.worstRule = r.id;
             cell.worstValue = r.value;

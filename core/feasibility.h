@@ -71,7 +71,7 @@ struct MapCell {
     // small members side by side: a cell is one of up to maxMapCells.
     bool reads = false;
     bool stretch = false;               // not read: a readable stretch there is, just too short
-    std::uint16_t failedMask = 0;       // bit RuleId: the failing rules
+    std::uint32_t failedMask = 0;       // bit RuleId: the failing rules
     double needed = impliedMinFrames;   // the images the profile asks for
     const char* causeKey = nullptr;     // not read: answerCauseKey's; nullptr when read or invalid
     std::optional<Unreadable> cause;    // not read: why (no stretch), or what ends one too short

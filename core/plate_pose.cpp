@@ -354,7 +354,7 @@ std::string behindText()
 
 bool allFinite(const PlateGeometry& g)
 {
-    for (double x : {g.platePx, g.charPx, g.strokePx, g.ppm, g.slant, g.heightAbovePlate, g.along, g.offset,
+    for (double x : {g.platePx, g.charPx, g.strokePx, g.plateHeightPx, g.horizontalStrokeRows, g.plateShare, g.ppm, g.slant, g.heightAbovePlate, g.along, g.offset,
                      g.groundDistance, g.verticalDeg, g.horizontalDeg, g.tiltDeg, g.rollDeg})
         if (!finite(x))
             return false;
@@ -386,6 +386,17 @@ PlateGeometry geometryOf(const Pose& pose, const Intrinsics& K, const InstalledC
     g.platePx = read({-plate.widthM / 2, 0}, {plate.widthM / 2, 0});
     g.charPx = read({0, -plate.heightM / 2}, {0, plate.heightM / 2}) * plate.charHeightM / plate.heightM;
     g.strokePx = g.platePx * plate.strokeM / plate.widthM;
+    g.plateHeightPx = read({0, -plate.heightM / 2}, {0, plate.heightM / 2});
+    {
+        // A horizontal bar's thickness counts the rows it covers: the vertical part alone.
+        const auto rows = [&](const Vector2d& P) {
+            const Vector3d X = pose.R * Vector3d(P.x(), P.y(), 0) + pose.t;
+            return K.pixel(Vector2d(X.x() / X.z(), X.y() / X.z())).y;
+        };
+        const double w = plate.strokeM / 2;
+        g.horizontalStrokeRows = std::fabs(rows({0, w}) - rows({0, -w})) * cam.pitchV / cam.readPitchV;
+    }
+    g.plateShare = cam.width > 0 ? g.platePx / cam.width : 0;
     g.ppm = pose.t.z() > 0 ? cam.focalLength / (cam.pitchH * pose.t.z()) : 0;
     const Vector3d camera = roadFromPlate(-pose.R.transpose() * pose.t);  // the lens from the plate
     g.slant = pose.t.norm();
@@ -744,7 +755,12 @@ std::optional<double> measuredValue(RuleId id, const PlateGeometry& g, const std
     switch (id) {
     case RuleId::minCharPx: return g.charPx;
     case RuleId::minStrokePx: return g.strokePx;
-    case RuleId::minPlatePx: return g.platePx;
+    case RuleId::minHorizontalStrokeRows: return g.horizontalStrokeRows;
+    case RuleId::minPlatePx:
+    case RuleId::minPlatePxInterlaced: return g.platePx;
+    case RuleId::minPlateHeightPx: return g.plateHeightPx;
+    case RuleId::minPlateShare:
+    case RuleId::maxPlateShare: return g.plateShare;
     case RuleId::minPpm: return g.ppm;
     case RuleId::maxVerticalDeg: return std::fabs(g.verticalDeg);
     case RuleId::maxHorizontalDeg: return std::fabs(g.horizontalDeg);
@@ -763,6 +779,9 @@ PlateGeometry planGeometry(const CheckPoint& p, const CalcRecord& r)
     g.platePx = p.platePx;
     g.charPx = p.charPx;
     g.strokePx = p.strokePx;
+    g.plateHeightPx = p.plateHeightPx;
+    g.horizontalStrokeRows = p.horizontalStrokeRows;
+    g.plateShare = p.plateShare;
     g.ppm = p.ppm;
     g.slant = p.slant;
     g.heightAbovePlate = r.HStand;
@@ -841,7 +860,7 @@ FrameVerification verifyFrame(const CalcRecord& computed, const CalcRecord& type
     for (std::size_t i = 0; i < profileRuleCount; ++i) {
         const RuleId id = static_cast<RuleId>(i);
         const std::optional<RuleLimit>& limit = settings.profile.rule(id);
-        if (!limit)
+        if (!limit || !ruleRated(settings.profile, id, cam->scan))
             continue;
         const std::optional<double> value = measuredValue(id, g, offsetM);
         if (!value)

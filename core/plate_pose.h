@@ -67,6 +67,9 @@ struct PlateGeometry {
     double platePx = 0;         // the plate's width across its middle
     double charPx = 0;          // the plate's height across its middle times char / plate height
     double strokePx = 0;        // the plate's width times stroke / plate width
+    double plateHeightPx = 0;   // the plate's height across its middle
+    double horizontalStrokeRows = 0;    // rows read a horizontal bar covers at the plate's middle
+    double plateShare = 0;      // platePx over the camera's width in pixels
     double ppm = 0;             // F / (pitchH z), z the plate centre's depth along the axis
     double slant = 0;           // R: lens to plate centre
     double heightAbovePlate = 0;    // H: the lens above the plate's centre, along its vertical edges

@@ -7,6 +7,8 @@
 #include <QJsonParseError>
 #include <QSettings>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -163,6 +165,63 @@ std::optional<RuleLimit> readLimit(RuleId id, const QJsonValue& value, QString& 
     return RuleLimit{*limit, std::nullopt};
 }
 
+// The standard a profile is a level of and its edition, each a text if given; an edition names
+// an edition of a standard, so it needs one. "source" says where the level is published and is
+// for the reader of the file only, so it need only be a text.
+bool readStandard(const QJsonObject& o, RecognizerProfile& profile, QString& error)
+{
+    struct Member {
+        const char* key;
+        std::string* field;
+    };
+    std::string source;
+    for (const Member& m : {Member{"standard", &profile.standard}, Member{"edition", &profile.edition},
+                            Member{"source", &source}}) {
+        const QJsonValue value = o.value(QLatin1String(m.key));
+        if (value.isUndefined())
+            continue;
+        if (!value.isString() || value.toString().trimmed().isEmpty()) {
+            error = i18n::translate("CheckData", "%1 должно быть непустым текстом").arg(quoted(QLatin1String(m.key)));
+            return false;
+        }
+        *m.field = value.toString().trimmed().toStdString();
+    }
+    if (!profile.edition.empty() && profile.standard.empty()) {
+        error = i18n::translate("CheckData", "редакция («edition») задана без стандарта («standard»)");
+        return false;
+    }
+    return true;
+}
+
+// The images needed at a speed: [[km/h, images], ...], speeds above 0 and rising, images from 0.
+bool readFramesAtSpeed(const QJsonValue& value, RecognizerProfile& profile, QString& error)
+{
+    if (value.isUndefined())
+        return true;
+    const QString key = quoted(QStringLiteral("minFramesAtSpeed"));
+    const auto fail = [&] {
+        error = i18n::translate("CheckData", "%1 должно быть списком пар [скорость, км/ч; кадров] по возрастанию "
+                                             "скорости, скорость больше 0, кадров от 0")
+                    .arg(key);
+        return false;
+    };
+    if (!value.isArray() || value.toArray().isEmpty())
+        return fail();
+    std::vector<std::array<double, 2>> rows;
+    for (const QJsonValue& row : value.toArray()) {
+        const QJsonArray pair = row.toArray();
+        if (!row.isArray() || pair.size() != 2)
+            return fail();
+        const std::optional<double> speed = nonNegative(pair[0]);
+        const std::optional<double> frames = nonNegative(pair[1]);
+        if (!speed || !(*speed > 0) || !frames || (!rows.empty() && !(*speed > rows.back()[0])))
+            return fail();
+        rows.push_back({*speed, *frames});
+    }
+    profile.minFramesAtSpeed = std::move(rows);
+    return true;
+}
+
 std::optional<RecognizerProfile> readProfile(const QJsonValue& entry, QString& error)
 {
     if (!entry.isObject()) {
@@ -170,7 +229,8 @@ std::optional<RecognizerProfile> readProfile(const QJsonValue& entry, QString& e
         return std::nullopt;
     }
     const QJsonObject o = entry.toObject();
-    if (const QString extra = detail::unknownMember(o, {"id", "name", "nameEn", "rules", "sharpStrokeFactor", "comment"});
+    if (const QString extra = detail::unknownMember(o, {"id", "name", "nameEn", "rules", "sharpStrokeFactor", "standard",
+                                                        "edition", "source", "minFramesAtSpeed", "comment"});
         !extra.isEmpty()) {
         error = i18n::translate("CheckData", "неизвестный член %1").arg(quoted(extra));
         return std::nullopt;
@@ -217,6 +277,8 @@ std::optional<RecognizerProfile> readProfile(const QJsonValue& entry, QString& e
         }
         profile.sharpStrokeFactor = *k;
     }
+    if (!readStandard(o, profile, error) || !readFramesAtSpeed(o.value(QLatin1String("minFramesAtSpeed")), profile, error))
+        return std::nullopt;
     return profile;
 }
 
@@ -342,6 +404,26 @@ const PlateStandard* sitePlate(const CheckData& data, const QString& wanted, QSt
                    QT_TRANSLATE_NOOP("CheckData", "стандарт номера %1 не найден, взят %2 (%3)"), wanted, notice);
 }
 
+QString shownProfileTitle(const RecognizerProfile& profile)
+{
+    return QString::fromStdString(profileTitle(profile, i18n::currentLanguage() == i18n::Language::english));
+}
+
+std::vector<ProfileGroup> profilesByStandard(const std::vector<RecognizerProfile>& profiles)
+{
+    std::vector<ProfileGroup> groups{ProfileGroup{}};
+    for (const RecognizerProfile& p : profiles) {
+        const QString standard = QString::fromStdString(p.standard);
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const ProfileGroup& g) { return g.standard == standard; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), ProfileGroup{standard, {}});
+        group->profiles.push_back(&p);
+    }
+    if (groups.front().profiles.empty())
+        groups.erase(groups.begin());
+    return groups;
+}
+
 const RecognizerProfile* CheckData::findProfile(const QString& idOrName) const
 {
     return findById(profiles, idOrName);
@@ -370,6 +452,11 @@ CheckData loadCheckData(const QString& userProfilesFolder)
 {
     CheckData data;
     detail::readBuiltInThenFolder(QString::fromLatin1(res::kProfilesJson), userProfilesFolder, wording, data.problems,
+                                  [&](const QByteArray& bytes, const QString& file) {
+                                      readProfiles(bytes, file, data.profiles, data.problems);
+                                  });
+    // The published standards' levels after every profile of the site's own, built in or the user's.
+    detail::readBuiltInThenFolder(QString::fromLatin1(res::kStandardProfilesJson), QString(), wording, data.problems,
                                   [&](const QByteArray& bytes, const QString& file) {
                                       readProfiles(bytes, file, data.profiles, data.problems);
                                   });

@@ -43,7 +43,8 @@ struct DataProblem {
 };
 
 struct CheckData {
-    std::vector<RecognizerProfile> profiles;    // built-in first, then the user's by file name
+    std::vector<RecognizerProfile> profiles;    // built-in first, then the user's by file name, then the
+                                                // standards' levels (iec62676.json)
     std::vector<PlateStandard> plates;
     std::vector<DataProblem> problems;
 
@@ -61,6 +62,17 @@ const PlateStandard* sitePlate(const CheckData& data, const QString& wanted, QSt
 
 // The name to show for a profile, plate standard or vehicle class: i18n::shownName.
 using i18n::shownName;
+// A profile's name with its standard where the name does not say it (profileTitle), in the
+// shown language: for the window's profile list and the report's profile line.
+QString shownProfileTitle(const RecognizerProfile& profile);
+
+// The profiles grouped by the standard they are levels of, for a list: the site's own first
+// (standard empty), then each standard in the order it first appears, the profiles in their order.
+struct ProfileGroup {
+    QString standard;   // "IEC 62676-4"; empty for the site's own
+    std::vector<const RecognizerProfile*> profiles;
+};
+std::vector<ProfileGroup> profilesByStandard(const std::vector<RecognizerProfile>& profiles);
 
 // Text read from a file, fit to be shown on a terminal or in a message: control characters
 // (and the Unicode line breaks) are written as \n, \t, \r or \xHH / \uHHHH.
@@ -84,7 +96,7 @@ void readPlates(const QByteArray& bytes, const QString& file, std::vector<PlateS
                 std::vector<DataProblem>& problems);
 
 // The built-in profiles and plate standards, then every *.json file in userProfilesFolder (in
-// name order; a folder that does not exist has none).
+// name order; a folder that does not exist has none), then the built-in standards' levels.
 CheckData loadCheckData(const QString& userProfilesFolder);
 
 // "profiles" in the folder that holds the user's settings file.

@@ -306,7 +306,7 @@ void drawChecks(ReportPainter& r, const CheckResult& checks, const CheckSettings
     drawChanges(r, changes, 9.5);
     r.skip(mm(1));
     r.paragraph(i18n::translate("ReportPdf", "Профиль распознавания: «%1»; стандарт номера: «%2»; выдержка %3.")
-                    .arg(data::shownName(settings.profile), data::shownName(settings.plate), qs(formatShutter(checks.shutterS))),
+                    .arg(data::shownProfileTitle(settings.profile), data::shownName(settings.plate), qs(formatShutter(checks.shutterS))),
                 r.font(9.5));
     r.paragraph(installedCameraText(checks.camera, settings.lens) + QLatin1Char('.'), r.font(9.5));
     r.skip(mm(1.5));

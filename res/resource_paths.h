@@ -18,6 +18,8 @@ inline constexpr const char* kHelpHtml = ":/kadrion/help.html";    // help page,
 inline constexpr const char* kHelpHtmlEnglish = ":/kadrion/help_en.html";  // the same in English
 // The installer checks' data (JSON, UTF-8): recognizer profiles and plate standards.
 inline constexpr const char* kProfilesJson = ":/kadrion/checks/profiles.json";
+// The published standards' levels, one profile each; read after the site's own profiles.
+inline constexpr const char* kStandardProfilesJson = ":/kadrion/checks/iec62676.json";
 inline constexpr const char* kPlatesJson = ":/kadrion/checks/plates.json";
 
 // True when the resources are linked into this program (the icon can be opened).

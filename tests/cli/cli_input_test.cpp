@@ -158,7 +158,7 @@ TEST_F(CalcInput, SiteWithAMissingProfileAndPlateRunsOnTheFirstAndSaysSo)
     // Named on the command line, the same missing profile is the user's slip: a usage error.
     const CalcRun typed = run({QStringLiteral("--site"), site, QStringLiteral("--profile"), QStringLiteral("fast")});
     EXPECT_EQ(typed.exitCode, 2);
-    EXPECT_TRUE(contains(typed.err, "нет профиля fast (есть: basic, strict, lenient, density)")) << typed.err;
+    EXPECT_TRUE(contains(typed.err, "нет профиля fast (есть: basic, strict, lenient, density, iec2014-12.5")) << typed.err;
     // Given on the command line, a profile that is there replaces the site's without a word about it.
     const CalcRun replaced =
         run({QStringLiteral("--site"), site, QStringLiteral("--profile"), QStringLiteral("strict")});
@@ -202,7 +202,7 @@ TEST_F(CalcInput, AMissingProfileAmongManyNamesAFewAndCountsTheRest)
     const CalcRun r = run({QStringLiteral("--profile"), QStringLiteral("fast")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(contains(r.err, "нет профиля fast (есть: basic, strict, lenient, density, p1, p2, p3, p4, p5, p6 и ещё "
-                                "1994) (см. kadrion-calc --help)\n"))
+                                "2007) (см. kadrion-calc --help)\n"))
         << r.err.substr(0, 500);
     EXPECT_LT(r.err.size(), 1000u);
 }

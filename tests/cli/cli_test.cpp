@@ -1139,7 +1139,9 @@ const UsageCase usageCases[] = {
     {"lens_three_ends", {"--lens", "2.8-6-12"}, "неверный объектив --lens 2.8-6-12"},
     {"scan_unknown", {"--scan", "field"}, "неверная развёртка --scan field (нужно progressive или interlaced)"},
     {"scan_key_is_case_sensitive", {"--scan", "Interlaced"}, "неверная развёртка --scan Interlaced"},
-    {"unknown_profile", {"--profile", "fast"}, "нет профиля fast (есть: basic, strict, lenient, density)"},
+    {"unknown_profile", {"--profile", "fast"},
+     "нет профиля fast (есть: basic, strict, lenient, density, iec2014-12.5, iec2014-25, iec2014-62.5, iec2014-125, "
+     "iec2014-250, iec2014-1000 и ещё 7)"},
     {"unknown_plate", {"--plate", "us"}, "нет стандарта номера us (есть: ru, eu)"},
     {"batch_with_a_row_option", {"--batch", "-", "--H", "3"}, "--H не действует вместе с --batch"},
     {"batch_with_report", {"--batch", "-", "--report", "r.pdf"}, "--report не действует вместе с --batch"},

@@ -189,5 +189,34 @@ TEST(CheckNumber, DecimalWithPointOrCommaFromZero)
     EXPECT_EQ(parseCheckNumber(""), std::nullopt);
 }
 
+// A profile is named as its file names it, in the language asked for; a standard's level whose
+// name does not say its standard gets it after the name.
+TEST(ProfileTitle, NameWithTheStandardWhereItIsNotSaid)
+{
+    RecognizerProfile own;
+    own.name = "Типовой";
+    own.nameEn = "Typical";
+    EXPECT_EQ(standardTitle(own), "");
+    EXPECT_EQ(profileTitle(own, false), "Типовой");
+    EXPECT_EQ(profileTitle(own, true), "Typical");
+    RecognizerProfile level;
+    level.name = "IEC 62676-4:2025, 250 пикс/м";
+    level.nameEn = "IEC 62676-4:2025, 250 px/m";
+    level.standard = "IEC 62676-4";
+    level.edition = "2025";
+    EXPECT_EQ(standardTitle(level), "IEC 62676-4:2025");
+    EXPECT_EQ(profileTitle(level, false), "IEC 62676-4:2025, 250 пикс/м");
+    EXPECT_EQ(profileTitle(level, true), "IEC 62676-4:2025, 250 px/m");
+    RecognizerProfile mine;
+    mine.name = "Мой 250";
+    mine.standard = "IEC 62676-4";
+    mine.edition = "2025";
+    EXPECT_EQ(profileTitle(mine, false), "Мой 250 (IEC 62676-4:2025)");
+    EXPECT_EQ(profileTitle(mine, true), "Мой 250 (IEC 62676-4:2025)");  // no English name: the Russian
+    mine.edition.clear();
+    EXPECT_EQ(standardTitle(mine), "IEC 62676-4");
+    EXPECT_EQ(profileTitle(mine, false), "Мой 250 (IEC 62676-4)");
+}
+
 }  // namespace
 }  // namespace kadrion

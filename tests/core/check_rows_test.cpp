@@ -138,8 +138,46 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"RotationMarginalNamesThePole",
                 rule(RuleId::maxRotationDeg, CheckStatus::marginal, 6, 5.0, P::near, {5.93, 5.91, none}),
                 "Поворот номера, °", {"5.9", "5.9", "вне кадра"}, "", "не более 6 (лучше 5)", "на пределе (ближняя)",
-                "опора ближе к полосе или дальше зона"}),
+                "опора ближе к полосе или дальше зона"},
+        // Rows of a field keep their two decimals: 1.38 of them fail 1.5.
+        RowCase{"HorizontalBarsInRowsAskForProgressiveScan",
+                rule(RuleId::minHorizontalStrokeRows, CheckStatus::fail, 1.5, none, P::optimum, {1.813, 1.38, none}),
+                "Толщина горизонтального штриха, строк", {"1.81", "1.38", "вне кадра"}, "", "не менее 1.5",
+                "не выполнено (оптимальная)",
+                "больше пикселей на номере — длиннее фокусное расстояние, выше разрешение или прогрессивная развёртка"},
+        RowCase{"InterlacedPlateWidthAsksForProgressiveScan",
+                rule(RuleId::minPlatePxInterlaced, CheckStatus::fail, 40, none, P::optimum, {53.69, 33.66, none}),
+                "Ширина номера при чересстрочной развёртке, пикс", {"54", "34", "вне кадра"}, "", "не менее 40",
+                "не выполнено (оптимальная)",
+                "больше пикселей на номере — длиннее фокусное расстояние, выше разрешение или прогрессивная развёртка"},
+        RowCase{"PlateHeightWithOneDecimal",
+                rule(RuleId::minPlateHeightPx, CheckStatus::marginal, 8, none, P::optimum, {10.99, 8.43, none}),
+                "Высота номера, пикс", {"11.0", "8.4", "вне кадра"}, "", "не менее 8", "на пределе (оптимальная)",
+                "больше пикселей на номере — длиннее фокусное расстояние или выше разрешение"},
+        // A share is a fraction of the frame's width, with no unit.
+        RowCase{"ShareTooLargeAsksForAShorterLens",
+                rule(RuleId::maxPlateShare, CheckStatus::fail, 0.07, none, P::near, {0.0745633, 0.0560527, none}),
+                "Доля номера в ширине кадра", {"0.075", "0.056", "вне кадра"}, "", "не более 0.07", "не выполнено (ближняя)",
+                "номер меньше в кадре — короче фокусное расстояние или дальше зона"},
+        RowCase{"ShareTooSmallAsksForMorePixels",
+                rule(RuleId::minPlateShare, CheckStatus::fail, 0.06, none, P::optimum, {0.0745633, 0.0560527, none}),
+                "Доля номера в ширине кадра", {"0.075", "0.056", "вне кадра"}, "", "не менее 0.06",
+                "не выполнено (оптимальная)",
+                "больше пикселей на номере — длиннее фокусное расстояние или выше разрешение"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Images needed from a table of speeds say the speed they were read at.
+TEST(CheckRowText, FramesFromTheSpeedTableSayTheSpeed)
+{
+    CheckResult result = handMadeResult();
+    result.rules = {rule(RuleId::minFrames, CheckStatus::pass, 5, none, none, {none, none, none}, 14)};
+    result.framesAtSpeedKmh = 60;
+    EXPECT_EQ(checkRows(result).rows[0].limit, "не менее 5 (при 60 км/ч)");
+    result.framesAtSpeedKmh = 72.5;
+    EXPECT_EQ(checkRows(result).rows[0].limit, "не менее 5 (при 72.5 км/ч)");
+    result.framesAtSpeedKmh.reset();
+    EXPECT_EQ(checkRows(result).rows[0].limit, "не менее 5");
+}
 
 struct SharpLimitCase {
     const char* name;

@@ -263,5 +263,244 @@ TEST(RuleKeys, SkewAndRotationAreTheProfilesOwn)
     EXPECT_FALSE(p.setRule(RuleId::depthOfField, lim(1)));
 }
 
+// ---- the plate's own sizes, the frame's share and the horizontal bars ----
+
+// A 720 x 576 camera of 5 um pixels behind a fixed 8 mm lens, straight ahead on the pole's line
+// (H 5, L 20, h 0): the axis through the optimum point (20, 0, 0) from (0, 0, 5) has no sideways
+// part, so the plate's width, a segment across the road, is F w / (pitch z) pixels with z the
+// depth of its centre, (20 a + 25) / sqrt(425) at a along the road. Its 10.2° half field takes the
+// whole planned zone (14.7246-24.2281 m) in frame, so the rated points are the zone's ends:
+//   near  a 14.7246154, z 15.49760: 0.008 x 0.52 / (5e-6 x 15.49760) = 53.6855 px, 0.0745633 of 720
+//   opt.  a 20,         z 20.61553:                                     40.3579 px, 0.0560527
+//   far   a 24.2280829, z 24.71737:                                     33.6605 px, 0.0467507
+// The plate's height: its ends (a, 0, +-s) show at y = F (5a - 100 +- 20 s) / (20 a + 25 -+ 5 s)
+// on the sensor, so at the optimum 2 F 20 s 425 / (425^2 - 25 s^2) = 42.1647 um for s = 0.056:
+// 8.43294 rows of the frame, 4.21647 of an interlaced field.
+CheckSettings analogSettings(RecognizerProfile p, ScanMode scan)
+{
+    CheckSettings s = with(std::move(p), 1.0 / 1000);
+    s.resolution = std::array<int, 2>{720, 576};
+    s.pixelM = std::array<double, 2>{5e-6, 5e-6};
+    s.lens = LensChoice::fixed(0.008);
+    s.scan = scan;
+    s.cocPx = 50;   // every place sharp: only the rules set decide
+    return s;
+}
+
+struct PlateRuleCase {
+    const char* name;
+    std::vector<std::pair<RuleId, RuleLimit>> rules;
+    ScanMode scan;
+    RuleId rated;                   // the rule that is rated
+    std::optional<RuleId> absent;   // a rule of the profile that is not
+    CheckStatus status;
+    std::array<double, checkPointCount> values;
+    CheckPointId worst;
+};
+void PrintTo(const PlateRuleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlateRules : public ::testing::TestWithParam<PlateRuleCase> {};
+
+TEST_P(PlateRules, RatedAtEachPointAgainstTheirBound)
+{
+    const PlateRuleCase& c = GetParam();
+    const CheckResult r = check(Fields::centre, analogSettings(profile(c.rules), c.scan));
+    for (const std::optional<CheckPoint>& p : r.points)
+        ASSERT_TRUE(p && p->inFrame);
+    const RuleResult* rated = findRule(r, c.rated);
+    ASSERT_NE(rated, nullptr);
+    EXPECT_EQ(statusKey(rated->status), std::string(statusKey(c.status)));
+    EXPECT_EQ(rated->worst, c.worst);
+    for (std::size_t i = 0; i < checkPointCount; ++i) {
+        ASSERT_TRUE(rated->values[i].has_value()) << i;
+        EXPECT_NEAR(*rated->values[i], c.values[i], 2e-4 * c.values[i]) << i;
+    }
+    if (c.absent) {
+        EXPECT_EQ(findRule(r, *c.absent), nullptr) << ruleInfo(*c.absent).key;
+    }
+}
+
+constexpr std::array<double, checkPointCount> platePx{53.685547, 40.357928, 33.660538};
+constexpr std::array<double, checkPointCount> plateShare{0.0745633, 0.0560527, 0.0467507};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlateRules,
+    ::testing::Values(
+        // The same pixels fail the interlaced bound of 40 px at the far point, 33.66 px, where the
+        // progressive camera meets its 30 px with the spare (33.66 >= 33).
+        PlateRuleCase{"interlaced_takes_its_own_bound", {{RuleId::minPlatePx, lim(30)}, {RuleId::minPlatePxInterlaced, lim(40)}},
+                      ScanMode::interlaced, RuleId::minPlatePxInterlaced, RuleId::minPlatePx, CheckStatus::fail, platePx,
+                      CheckPointId::far},
+        PlateRuleCase{"progressive_keeps_the_plain_bound", {{RuleId::minPlatePx, lim(30)}, {RuleId::minPlatePxInterlaced, lim(40)}},
+                      ScanMode::progressive, RuleId::minPlatePx, RuleId::minPlatePxInterlaced, CheckStatus::pass, platePx,
+                      CheckPointId::far},
+        // Without an interlaced bound the plain one holds for an interlaced camera too.
+        PlateRuleCase{"interlaced_without_its_own_bound", {{RuleId::minPlatePx, lim(30)}}, ScanMode::interlaced,
+                      RuleId::minPlatePx, std::nullopt, CheckStatus::pass, platePx, CheckPointId::far},
+        // The share of the frame's 720 px: least at the far point, greatest at the near one.
+        PlateRuleCase{"least_share_met", {{RuleId::minPlateShare, lim(0.04)}}, ScanMode::progressive, RuleId::minPlateShare,
+                      std::nullopt, CheckStatus::pass, plateShare, CheckPointId::far},
+        PlateRuleCase{"greatest_share_passed_near", {{RuleId::maxPlateShare, lim(0.07)}}, ScanMode::progressive,
+                      RuleId::maxPlateShare, std::nullopt, CheckStatus::fail, plateShare, CheckPointId::near},
+        PlateRuleCase{"greatest_share_the_same_interlaced", {{RuleId::maxPlateShare, lim(0.08)}}, ScanMode::interlaced,
+                      RuleId::maxPlateShare, std::nullopt, CheckStatus::marginal, plateShare, CheckPointId::near}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An interlaced bound alone says nothing of a progressive camera: no row, and the plate is read.
+TEST(PlateRules, InterlacedBoundAloneIsNotRatedForAProgressiveCamera)
+{
+    const CheckResult r = check(Fields::centre, analogSettings(profile({{RuleId::minPlatePxInterlaced, lim(400)}}),
+                                                               ScanMode::progressive));
+    EXPECT_EQ(findRule(r, RuleId::minPlatePxInterlaced), nullptr);
+    EXPECT_EQ(findRule(r, RuleId::minPlatePx), nullptr);
+    EXPECT_TRUE(r.answer.reads);
+    const CheckResult field = check(Fields::centre, analogSettings(profile({{RuleId::minPlatePxInterlaced, lim(400)}}),
+                                                                   ScanMode::interlaced));
+    ASSERT_NE(findRule(field, RuleId::minPlatePxInterlaced), nullptr);
+    EXPECT_FALSE(field.answer.reads);
+    EXPECT_STREQ(answerCauseKey(field.answer), "minPlatePxInterlaced");
+}
+
+// The plate's height and a horizontal bar are counted in the rows read: an interlaced field has
+// half the frame's. The bar: a 9 mm stroke (s = 0.0045) at the optimum covers
+// 2 F 20 s 425 / (425^2 - 25 s^2) = 8.28 um, which behind a 19.55 mm lens on 3 um pixels is
+// 2.76 rows of the full frame and 1.38 field rows.
+TEST(PlateRules, HeightAndHorizontalBarsInRowsAsRead)
+{
+    struct Case {
+        const char* name;
+        ScanMode scan;
+        double plateHeightPx, strokeRows;
+    };
+    for (const Case& c : {Case{"progressive", ScanMode::progressive, 8.432945, 2.76},
+                          Case{"interlaced", ScanMode::interlaced, 4.216472, 1.38}}) {
+        const CheckSettings analog = analogSettings(RecognizerProfile{}, c.scan);
+        const std::optional<CheckPoint> o =
+            planPointAt(computedRecord(Fields::centre), typedRecord(Fields::centre), analog, 20.0);
+        ASSERT_TRUE(o.has_value()) << c.name;
+        EXPECT_NEAR(o->plateHeightPx, c.plateHeightPx, 1e-5) << c.name;
+        CheckSettings bars = analog;
+        bars.resolution = std::array<int, 2>{1920, 1080};
+        bars.pixelM = std::array<double, 2>{3e-6, 3e-6};
+        bars.lens = LensChoice::fixed(0.01955);
+        const std::optional<CheckPoint> b =
+            planPointAt(computedRecord(Fields::centre), typedRecord(Fields::centre), bars, 20.0);
+        ASSERT_TRUE(b.has_value()) << c.name;
+        EXPECT_NEAR(b->horizontalStrokeRows, c.strokeRows, 1e-6) << c.name;
+        // The vertical strokes are counted across, the same whatever the scan.
+        EXPECT_NEAR(b->strokePx, 0.01955 * 0.009 / (3e-6 * std::sqrt(425.0)), 1e-9) << c.name;
+    }
+}
+
+// Rated where a profile sets them: at least 1.5 rows of bar passes progressive (2.76 at the
+// optimum, more nearer) and fails interlaced, where the optimum alone has 1.38.
+TEST(PlateRules, HorizontalBarsFailInAFieldWhereTheFrameHasThem)
+{
+    for (const auto& [scan, status] : {std::pair{ScanMode::progressive, CheckStatus::pass},
+                                       std::pair{ScanMode::interlaced, CheckStatus::fail}}) {
+        CheckSettings s = analogSettings(profile({{RuleId::minHorizontalStrokeRows, lim(1.5)}}), scan);
+        s.resolution = std::array<int, 2>{1920, 1080};
+        s.pixelM = std::array<double, 2>{3e-6, 3e-6};
+        s.lens = LensChoice::fixed(0.01955);
+        const CheckResult r = check(Fields::centre, s);
+        const RuleResult* bars = findRule(r, RuleId::minHorizontalStrokeRows);
+        ASSERT_NE(bars, nullptr);
+        ASSERT_TRUE(bars->values[1].has_value());
+        EXPECT_NEAR(*bars->values[1], scan == ScanMode::interlaced ? 1.38 : 2.76, 1e-6);
+        EXPECT_EQ(statusKey(bars->status), std::string(statusKey(status)));
+        EXPECT_EQ(bars->worst, CheckPointId::far);
+    }
+}
+
+TEST(RuleKeys, PlateSizeRulesAreTheProfilesOwn)
+{
+    struct Case {
+        const char* key;
+        RuleId id;
+        RuleSense sense;
+        const char* label;
+        const char* unit;
+        int decimals;
+    };
+    for (const Case& c : {Case{"minHorizontalStrokeRows", RuleId::minHorizontalStrokeRows, RuleSense::atLeast,
+                               "Толщина горизонтального штриха", "строк", 2},
+                          Case{"minPlatePxInterlaced", RuleId::minPlatePxInterlaced, RuleSense::atLeast,
+                               "Ширина номера при чересстрочной развёртке", "пикс", 0},
+                          Case{"minPlateHeightPx", RuleId::minPlateHeightPx, RuleSense::atLeast, "Высота номера", "пикс", 1},
+                          Case{"minPlateShare", RuleId::minPlateShare, RuleSense::atLeast, "Доля номера в ширине кадра", "", 3},
+                          Case{"maxPlateShare", RuleId::maxPlateShare, RuleSense::atMost, "Доля номера в ширине кадра", "", 3}}) {
+        EXPECT_EQ(profileRuleFromKey(c.key), c.id) << c.key;
+        const RuleInfo& info = ruleInfo(c.id);
+        EXPECT_STREQ(info.key, c.key);
+        EXPECT_EQ(info.sense, c.sense) << c.key;
+        EXPECT_STREQ(info.label, c.label) << c.key;
+        EXPECT_STREQ(info.unit, c.unit) << c.key;
+        EXPECT_EQ(info.decimals, c.decimals) << c.key;
+        RecognizerProfile p;
+        EXPECT_TRUE(p.setRule(c.id, lim(1))) << c.key;
+    }
+}
+
+// ---- the images needed at the plan's speed ----
+
+// Rows 30 -> 3, 60 -> 5, 120 -> 8 images: a speed takes the row at or above it (the faster
+// neighbour, as a faster plate needs more), the last row beyond it; a fixed count beside the
+// table is a floor.
+TEST(FramesAtSpeed, TheRowAtOrAboveTheSpeed)
+{
+    struct Case {
+        double speedKmh;
+        std::optional<double> fixed;
+        double needed;
+    };
+    RecognizerProfile p;
+    p.minFramesAtSpeed = {{30, 3}, {60, 5}, {120, 8}};
+    for (const Case& c : {Case{10, std::nullopt, 3}, Case{30, std::nullopt, 3}, Case{30.5, std::nullopt, 5},
+                          Case{45, std::nullopt, 5}, Case{60, std::nullopt, 5}, Case{61, std::nullopt, 8},
+                          Case{120, std::nullopt, 8}, Case{200, std::nullopt, 8},
+                          Case{45, 6, 6}, Case{100, 6, 8}, Case{200, 9, 9}}) {
+        RecognizerProfile q = p;
+        if (c.fixed)
+            q.setRule(RuleId::minFrames, lim(*c.fixed));
+        EXPECT_EQ(framesNeededAt(q, c.speedKmh).limit, c.needed) << c.speedKmh << " " << c.fixed.value_or(0);
+    }
+    // Without a table, minFrames as it is, with its ideal; without either, one image.
+    RecognizerProfile fixedOnly;
+    fixedOnly.setRule(RuleId::minFrames, lim(4, 6));
+    EXPECT_EQ(framesNeededAt(fixedOnly, 200).limit, 4);
+    EXPECT_EQ(framesNeededAt(fixedOnly, 200).ideal, 6.0);
+    EXPECT_EQ(framesNeededAt(RecognizerProfile{}, 60).limit, impliedMinFrames);
+}
+
+// The pass rates the stretch's images against the table read at the plan's V: centre's 60 km/h
+// takes the 60 km/h row's 5 images, 14 in the stretch; at 61 km/h the 120 km/h row's 20 are
+// more than its stretch holds.
+TEST(FramesAtSpeed, TheStretchIsRatedAtThePlansSpeed)
+{
+    CheckSettings s = centre_straight_aheadSettings();
+    s.profile.setRule(RuleId::minFrames, std::nullopt);
+    s.profile.minFramesAtSpeed = {{30, 3}, {60, 5}, {120, 20}};
+    const CheckResult at60 = check(Fields::centre, s);
+    const RuleResult* frames = findRule(at60, RuleId::minFrames);
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->limit, 5);
+    EXPECT_EQ(frames->value, 14);
+    EXPECT_EQ(at60.framesAtSpeedKmh, 60.0);
+    EXPECT_TRUE(at60.answer.reads);
+    EXPECT_EQ(at60.answer.needed, 5);
+
+    RecordFields faster = Fields::centre;
+    faster.V = 61;
+    const CheckResult at61 = check(faster, s);
+    EXPECT_EQ(findRule(at61, RuleId::minFrames)->limit, 20);
+    EXPECT_EQ(at61.answer.needed, 20);
+    EXPECT_FALSE(at61.answer.reads);
+    // A profile without a table says nothing of the speed.
+    EXPECT_FALSE(check(Fields::centre, centre_straight_aheadSettings()).framesAtSpeedKmh.has_value());
+}
+
 }  // namespace
 }  // namespace kadrion

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@ namespace kadrion::data {
 namespace {
 
 const QString fileName = QStringLiteral("/home/u/profiles/mine.json");
+// The levels of IEC 62676-4 the program has built in (iec62676.json), after the site's own profiles.
+constexpr std::size_t standardLevels = 13;
 
 struct WantProblem {
     int line;
@@ -269,7 +273,10 @@ TEST(BuiltInData, FourProfilesAndTwoPlatesWithoutProblems)
     const CheckData data = loadCheckData(QString());
     for (const DataProblem& p : data.problems)
         ADD_FAILURE() << p.text().toStdString();
-    ASSERT_EQ(data.profiles.size(), 4u);
+    // The site's own four first, then the published standards' levels.
+    ASSERT_EQ(data.profiles.size(), 4u + standardLevels);
+    for (std::size_t i = 0; i < data.profiles.size(); ++i)
+        EXPECT_EQ(data.profiles[i].standard.empty(), i < 4) << data.profiles[i].id;
     EXPECT_EQ(data.profiles[0].id, "basic");
     EXPECT_EQ(data.profiles[1].id, "strict");
     EXPECT_EQ(data.profiles[2].id, "lenient");
@@ -315,9 +322,10 @@ TEST(BuiltInData, FourProfilesAndTwoPlatesWithoutProblems)
     EXPECT_DOUBLE_EQ(eu.charHeightM, 0.075);
     EXPECT_DOUBLE_EQ(eu.strokeM, 0.010);
 
-    // Names are Russian words, no Latin product names.
+    // Names are Russian words, no Latin product names; a standard's level is named by the standard.
     for (const RecognizerProfile& p : data.profiles)
-        EXPECT_FALSE(QString::fromStdString(p.name).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+        if (p.standard.empty())
+            EXPECT_FALSE(QString::fromStdString(p.name).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
             << p.name;
 }
 
@@ -339,7 +347,7 @@ TEST(BuiltInData, FindByIdNameOrFirst)
 TEST(BuiltInData, EnglishNamesKeptBesideTheRussianAndFound)
 {
     const CheckData data = loadCheckData(QString());
-    ASSERT_EQ(data.profiles.size(), 4u);
+    ASSERT_EQ(data.profiles.size(), 4u + standardLevels);
     ASSERT_EQ(data.plates.size(), 2u);
     EXPECT_EQ(data.profiles[1].name, "Строгий: номер от 170 пикс, углы до 20°");
     EXPECT_EQ(data.profiles[1].nameEn, "Strict: plate from 170 px, angles up to 20°");
@@ -388,9 +396,11 @@ TEST_F(UserFolder, GoodFilesInNameOrderBadOnesNamedOthersIgnored)
     write("notes.txt", "not a profile");
     write("big.json", QByteArray(maxDataFileBytes + 1, ' '));
     const CheckData data = loadCheckData(dir.path());
-    ASSERT_EQ(data.profiles.size(), 6u);
+    // The user's after the site's own four, before the standards' levels.
+    ASSERT_EQ(data.profiles.size(), 6u + standardLevels);
     EXPECT_EQ(data.profiles[4].id, "a");
     EXPECT_EQ(data.profiles[5].id, "b");
+    EXPECT_EQ(data.profiles[6].id, "iec2014-12.5");
     ASSERT_EQ(data.problems.size(), 2u);
     EXPECT_EQ(data.problems[0].file, dir.filePath(QStringLiteral("big.json")));
     EXPECT_TRUE(data.problems[0].what.contains(QStringLiteral("больше"))) << data.problems[0].text().toStdString();
@@ -402,7 +412,7 @@ TEST_F(UserFolder, GoodFilesInNameOrderBadOnesNamedOthersIgnored)
 TEST_F(UserFolder, MissingFolderHasNoProfilesAndNoProblems)
 {
     const CheckData none = loadCheckData(dir.filePath(QStringLiteral("absent")));
-    EXPECT_EQ(none.profiles.size(), 4u);
+    EXPECT_EQ(none.profiles.size(), 4u + standardLevels);
     EXPECT_TRUE(none.problems.empty());
 }
 
@@ -451,6 +461,201 @@ TEST(ProfileFile, SkewAndRotationRulesAreRead)
         << problems[0].text().toStdString();
     EXPECT_TRUE(problems[1].text().contains(QStringLiteral("«maxSkewPx» должно быть числом от 0")))
         << problems[1].text().toStdString();
+}
+
+// ---- the levels of IEC 62676-4 ----
+
+struct LevelCase {
+    const char* id;
+    const char* edition;
+    double ppm;
+    const char* name;
+    const char* nameEn;
+};
+
+// Each level is one profile of its least pixel density, named as its edition names it where a
+// source in the file says so (2014), else by its density; nothing else is rated.
+TEST(StandardLevels, EachLevelIsOneProfileOfItsDensity)
+{
+    const LevelCase levels[] = {
+        {"iec2014-12.5", "2014", 12.5, "IEC 62676-4:2014, 12.5 пикс/м — мониторинг", "IEC 62676-4:2014, 12.5 px/m — Monitor"},
+        {"iec2014-25", "2014", 25, "IEC 62676-4:2014, 25 пикс/м — обнаружение", "IEC 62676-4:2014, 25 px/m — Detect"},
+        {"iec2014-62.5", "2014", 62.5, "IEC 62676-4:2014, 62.5 пикс/м — наблюдение", "IEC 62676-4:2014, 62.5 px/m — Observe"},
+        {"iec2014-125", "2014", 125, "IEC 62676-4:2014, 125 пикс/м — распознавание", "IEC 62676-4:2014, 125 px/m — Recognise"},
+        {"iec2014-250", "2014", 250, "IEC 62676-4:2014, 250 пикс/м — идентификация", "IEC 62676-4:2014, 250 px/m — Identify"},
+        {"iec2014-1000", "2014", 1000, "IEC 62676-4:2014, 1000 пикс/м — детальный осмотр",
+         "IEC 62676-4:2014, 1000 px/m — Inspect"},
+        {"iec2025-20", "2025", 20, "IEC 62676-4:2025, 20 пикс/м", "IEC 62676-4:2025, 20 px/m"},
+        {"iec2025-40", "2025", 40, "IEC 62676-4:2025, 40 пикс/м", "IEC 62676-4:2025, 40 px/m"},
+        {"iec2025-80", "2025", 80, "IEC 62676-4:2025, 80 пикс/м", "IEC 62676-4:2025, 80 px/m"},
+        {"iec2025-125", "2025", 125, "IEC 62676-4:2025, 125 пикс/м", "IEC 62676-4:2025, 125 px/m"},
+        {"iec2025-250", "2025", 250, "IEC 62676-4:2025, 250 пикс/м", "IEC 62676-4:2025, 250 px/m"},
+        {"iec2025-500", "2025", 500, "IEC 62676-4:2025, 500 пикс/м", "IEC 62676-4:2025, 500 px/m"},
+        {"iec2025-1500", "2025", 1500, "IEC 62676-4:2025, 1500 пикс/м", "IEC 62676-4:2025, 1500 px/m"},
+    };
+    const CheckData data = loadCheckData(QString());
+    for (const LevelCase& c : levels) {
+        const RecognizerProfile* p = data.findProfile(QString::fromLatin1(c.id));
+        ASSERT_NE(p, nullptr) << c.id;
+        EXPECT_EQ(p->standard, "IEC 62676-4") << c.id;
+        EXPECT_EQ(p->edition, c.edition) << c.id;
+        EXPECT_EQ(p->name, c.name) << c.id;
+        EXPECT_EQ(p->nameEn, c.nameEn) << c.id;
+        ASSERT_TRUE(p->rule(RuleId::minPpm).has_value()) << c.id;
+        EXPECT_EQ(p->rule(RuleId::minPpm)->limit, c.ppm) << c.id;
+        EXPECT_FALSE(p->rule(RuleId::minPpm)->ideal.has_value()) << c.id;
+        for (std::size_t i = 0; i < profileRuleCount; ++i)
+            if (static_cast<RuleId>(i) != RuleId::minPpm)
+                EXPECT_FALSE(p->rule(static_cast<RuleId>(i)).has_value()) << c.id << " " << ruleTable()[i].key;
+        EXPECT_EQ(profileTitle(*p, false), c.name) << c.id;
+    }
+}
+
+// A 2 MP camera (1920 x 1080 on a 1/2.7" sensor, 3.0505 um pixels) behind the plan's 19.95 mm,
+// straight ahead 5 m up, L 20 m: F / (pitch z) at the rated points' depths 15.658, 20.616 and
+// 24.717 m gives 417.74, 317.27 and 264.62 px/m, the far point the worst. 264.62 meets every level
+// up to 250 px/m (250 itself within the 10 % spare, so marginal) and fails 500, 1000 and 1500;
+// where a level fails no place in frame has its density, so the plates are not read.
+TEST(StandardLevels, TwoMegapixelsAtTheWorkedSiteMeetTheLevelsUpTo250)
+{
+    struct Case {
+        const char* id;
+        CheckStatus status;
+    };
+    const CheckStatus pass = CheckStatus::pass, marginal = CheckStatus::marginal, fail = CheckStatus::fail;
+    const Case cases[] = {{"iec2014-12.5", pass}, {"iec2014-25", pass},     {"iec2014-62.5", pass},
+                          {"iec2014-125", pass},  {"iec2014-250", marginal}, {"iec2014-1000", fail},
+                          {"iec2025-20", pass},   {"iec2025-40", pass},      {"iec2025-80", pass},
+                          {"iec2025-125", pass},  {"iec2025-250", marginal}, {"iec2025-500", fail},
+                          {"iec2025-1500", fail}};
+    CalcRecord computed = defaultRecord();
+    computed.HStand = 5;
+    computed.L = 20;
+    computed.h = 0;
+    computed.V = 60;
+    computed.exposure = 0.003024;
+    computed.F = 0.0199527663;
+    computed.zoneNear = 13.9756932;
+    computed.zoneFar = 24.2280829;
+    computed.frameNear = 14.7246154;
+    computed.frameFar = 30.4775683;
+    computed.F0 = 0;
+    computed.enableScaleCalc = 0;
+    CalcRecord typed = defaultRecord();
+    typed.cameraW = 1920;
+    typed.cameraH = 1080;
+    typed.matrixType = 3;
+    const CheckData data = loadCheckData(QString());
+    for (const Case& c : cases) {
+        CheckSettings s;
+        s.profile = *data.findProfile(QString::fromLatin1(c.id));
+        s.plate = *data.findPlate(QStringLiteral("ru"));
+        s.shutterS = 1.0 / 2000;
+        s.cocPx = 2;
+        const CheckResult r = runInstallerChecks(computed, typed, s);
+        const auto density = std::find_if(r.rules.begin(), r.rules.end(), [](const RuleResult& x) { return x.id == RuleId::minPpm; });
+        ASSERT_NE(density, r.rules.end()) << c.id;
+        EXPECT_EQ(statusKey(density->status), std::string(statusKey(c.status))) << c.id;
+        EXPECT_EQ(density->worst, CheckPointId::far) << c.id;
+        EXPECT_NEAR(density->value, 264.623105764, 1e-6) << c.id;
+        ASSERT_TRUE(density->values[0] && density->values[1]) << c.id;
+        EXPECT_NEAR(*density->values[0], 417.737626369, 1e-6) << c.id;
+        EXPECT_NEAR(*density->values[1], 317.274796513, 1e-6) << c.id;
+        EXPECT_EQ(r.answer.reads, c.status != fail) << c.id;
+    }
+}
+
+// The standard, its edition and the source are texts; an edition belongs to a standard. A table
+// of images against speed is pairs with the speed rising.
+TEST(ProfileFile, StandardAndFramesAtSpeedAreRead)
+{
+    std::vector<RecognizerProfile> profiles;
+    std::vector<DataProblem> problems;
+    readProfiles(QByteArray(R"({"profiles": [
+          {"id": "lvl", "name": "Уровень", "standard": " IEC 62676-4 ", "edition": "2025", "source": "где-то",
+           "rules": {"minPpm": 250}, "minFramesAtSpeed": [[30, 3], [60, 5], [120, 8]]},
+          {"id": "own", "name": "Свой", "rules": {}},
+          {"id": "e1", "name": "Без стандарта", "edition": "2025", "rules": {}},
+          {"id": "e2", "name": "Число", "standard": 62676, "rules": {}},
+          {"id": "e3", "name": "Пусто", "standard": "IEC", "source": " ", "rules": {}},
+          {"id": "t1", "name": "Не по порядку", "rules": {}, "minFramesAtSpeed": [[60, 5], [30, 3]]},
+          {"id": "t2", "name": "Тройка", "rules": {}, "minFramesAtSpeed": [[30, 3, 1]]},
+          {"id": "t3", "name": "Нулевая скорость", "rules": {}, "minFramesAtSpeed": [[0, 3]]},
+          {"id": "t4", "name": "Минус кадров", "rules": {}, "minFramesAtSpeed": [[30, -1]]},
+          {"id": "t5", "name": "Пустой", "rules": {}, "minFramesAtSpeed": []},
+          {"id": "t6", "name": "Не список", "rules": {}, "minFramesAtSpeed": 5}
+        ]})"),
+                 fileName, profiles, problems);
+    ASSERT_EQ(profiles.size(), 2u);
+    EXPECT_EQ(profiles[0].standard, "IEC 62676-4");
+    EXPECT_EQ(profiles[0].edition, "2025");
+    EXPECT_EQ(profiles[0].minFramesAtSpeed, (std::vector<std::array<double, 2>>{{30, 3}, {60, 5}, {120, 8}}));
+    EXPECT_TRUE(profiles[1].standard.empty());
+    EXPECT_TRUE(profiles[1].minFramesAtSpeed.empty());
+    const char* whys[] = {"редакция («edition») задана без стандарта («standard»)", "«standard» должно быть непустым текстом",
+                          "«source» должно быть непустым текстом"};
+    ASSERT_EQ(problems.size(), 9u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(problems[i].text().contains(QString::fromUtf8(whys[i]))) << problems[i].text().toStdString();
+    for (std::size_t i = 3; i < problems.size(); ++i)
+        EXPECT_TRUE(problems[i].text().contains(QStringLiteral("«minFramesAtSpeed» должно быть списком пар")))
+            << problems[i].text().toStdString();
+}
+
+// --list-profiles and the window list the site's own profiles first, then each standard's.
+TEST(StandardLevels, GroupedByStandardTheSitesOwnFirst)
+{
+    std::vector<RecognizerProfile> profiles(5);
+    const char* standards[] = {"IEC 62676-4", "", "Другой", "IEC 62676-4", ""};
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        profiles[i].id = "p" + std::to_string(i);
+        profiles[i].standard = standards[i];
+    }
+    const std::vector<ProfileGroup> groups = profilesByStandard(profiles);
+    ASSERT_EQ(groups.size(), 3u);
+    const auto ids = [](const ProfileGroup& g) {
+        std::vector<std::string> out;
+        for (const RecognizerProfile* p : g.profiles)
+            out.push_back(p->id);
+        return out;
+    };
+    EXPECT_TRUE(groups[0].standard.isEmpty());
+    EXPECT_EQ(ids(groups[0]), (std::vector<std::string>{"p1", "p4"}));
+    EXPECT_EQ(groups[1].standard, QStringLiteral("IEC 62676-4"));
+    EXPECT_EQ(ids(groups[1]), (std::vector<std::string>{"p0", "p3"}));
+    EXPECT_EQ(groups[2].standard, QStringLiteral("Другой"));
+    EXPECT_EQ(ids(groups[2]), (std::vector<std::string>{"p2"}));
+    // Only standards: no empty group of the site's own.
+    EXPECT_EQ(profilesByStandard({profiles[0]}).size(), 1u);
+    EXPECT_TRUE(profilesByStandard({}).empty());
+}
+
+// Both help pages name every profile rule by its key and every built-in standard level by its id
+// and density, so a new level or rule cannot go unexplained.
+TEST(StandardLevels, HelpPagesListEveryLevelAndRule)
+{
+    const CheckData data = loadCheckData(QString());
+    for (const char* page : {":/kadrion/help.html", ":/kadrion/help_en.html"}) {
+        QFile file(QString::fromLatin1(page));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page;
+        const QString html = QString::fromUtf8(file.readAll());
+        for (std::size_t i = 0; i < profileRuleCount; ++i)
+            EXPECT_TRUE(html.contains(QString::fromLatin1(ruleTable()[i].key))) << page << " " << ruleTable()[i].key;
+        EXPECT_TRUE(html.contains(QStringLiteral("minFramesAtSpeed"))) << page;
+        for (const RecognizerProfile& p : data.profiles) {
+            if (p.standard.empty())
+                continue;
+            // The id whole, not the start of a longer one (iec2025-125 is no mention of iec2025-12).
+            const QRegularExpression id(QStringLiteral("[\\s(]%1[,;)\\s]")
+                                            .arg(QRegularExpression::escape(QString::fromStdString(p.id))));
+            EXPECT_TRUE(html.contains(id)) << page << " " << p.id;
+            // The density as the page writes numbers: a decimal comma in Russian, a point in English.
+            QString density = QString::number(p.rule(RuleId::minPpm)->limit);
+            if (QString::fromLatin1(page).endsWith(QStringLiteral("help.html")))
+                density.replace(QLatin1Char('.'), QLatin1Char(','));
+            EXPECT_TRUE(html.contains(density)) << page << " " << p.id << " " << density.toStdString();
+        }
+    }
 }
 
 }  // namespace

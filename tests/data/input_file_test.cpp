@@ -102,8 +102,9 @@ TEST_P(OddFile, InTheProfilesFolderIsSkippedWithTheFileAndWhy)
     }
     CheckData data;
     withinSeconds([&] { data = loadCheckData(dir.path()); }, fifoPath);
-    ASSERT_EQ(data.profiles.size(), 5u);
-    EXPECT_EQ(data.profiles.back().id, "mine");
+    // The built-in four, the user's one, then the standards' 13 levels.
+    ASSERT_EQ(data.profiles.size(), 18u);
+    EXPECT_EQ(data.profiles[4].id, "mine");
     // The folder's listing takes only files and links to them: the rest pass without a word.
     if (!c.listed) {
         EXPECT_TRUE(data.problems.empty());
