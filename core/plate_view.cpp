@@ -281,28 +281,84 @@ float GreyBuffer::sample(double x, double y) const
     return top * (1 - ty) + bottom * ty;
 }
 
+namespace {
+
+GreyBuffer transposed(const GreyBuffer& in)
+{
+    GreyBuffer out(in.height, in.width);
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x)
+            out(y, x) = in.at(x, y);
+    return out;
+}
+
+// The motion mostly down (|dx| <= |dy|, dy != 0). Rows are slid across by k = dx / dy per row,
+// which turns every line along the motion into a column; each column is then averaged over the
+// motion's rows through its running sums, exactly over fractional ends, and slid back. Each
+// step costs the same whatever the length.
+GreyBuffer motionBlurDown(const GreyBuffer& in, double dx, double dy)
+{
+    const double k = dx / dy;
+    const double span = std::fabs(dy);
+    const int pad = int(std::ceil(std::fabs(k) * in.height)) + 2;
+    const int width = in.width + 2 * pad;
+    // Column x' of row y holds in(x' - pad + k (y + 0.5), y).
+    const auto slide = [&](int y) { return k * (y + 0.5); };
+    GreyBuffer slid(width, in.height);
+    for (int y = 0; y < in.height; ++y) {
+        const double s = slide(y);
+        for (int x = 0; x < width; ++x) {
+            const double fx = x - pad + s;
+            const double x0 = std::floor(fx);
+            const double t = fx - x0;
+            slid(x, y) = float(in.at(int(x0), y) * (1 - t) + in.at(int(x0) + 1, y) * t);
+        }
+    }
+    // Running sums down each column: the integral from the top to row t.
+    std::vector<double> prefix(std::size_t(width) * std::size_t(in.height + 1));
+    const auto cell = [&](int x, int y) -> double& { return prefix[std::size_t(y) * std::size_t(width) + std::size_t(x)]; };
+    for (int x = 0; x < width; ++x)
+        cell(x, 0) = 0;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < width; ++x)
+            cell(x, y + 1) = cell(x, y) + slid.at(x, y);
+    const auto integral = [&](int x, double t) {
+        if (t <= 0)
+            return 0.0;
+        if (t >= in.height)
+            return cell(x, in.height);
+        const int j = int(t);
+        return cell(x, j) + (t - j) * (cell(x, j + 1) - cell(x, j));
+    };
+    GreyBuffer boxed(width, in.height);
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double c = y + 0.5;
+            boxed(x, y) = float((integral(x, c + span / 2) - integral(x, c - span / 2)) / span);
+        }
+    GreyBuffer out(in.width, in.height);
+    for (int y = 0; y < in.height; ++y) {
+        const double s = slide(y);
+        for (int x = 0; x < in.width; ++x) {
+            const double fx = x + pad - s;
+            const double x0 = std::floor(fx);
+            const double t = fx - x0;
+            out(x, y) = float(boxed.at(int(x0), y) * (1 - t) + boxed.at(int(x0) + 1, y) * t);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 GreyBuffer motionBlur(const GreyBuffer& in, double dx, double dy)
 {
     const double length = std::hypot(dx, dy);
     if (!(length > 0) || !std::isfinite(length))
         return in;
-    // Steps of half a pixel at most: the segment's average, by the midpoint rule.
-    const int n = int(std::ceil(2 * length)) + 1;
-    GreyBuffer out(in.width, in.height);
-    std::vector<std::pair<double, double>> offsets;
-    for (int i = 0; i < n; ++i) {
-        const double t = (i + 0.5) / n - 0.5;
-        offsets.emplace_back(t * dx, t * dy);
-    }
-    const float weight = 1.0f / float(n);
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x) {
-            float sum = 0;
-            for (const auto& [ox, oy] : offsets)
-                sum += in.sample(x + 0.5 - ox, y + 0.5 - oy);
-            out(x, y) = sum * weight;
-        }
-    return out;
+    if (std::fabs(dx) <= std::fabs(dy))
+        return motionBlurDown(in, dx, dy);
+    return transposed(motionBlurDown(transposed(in), dy, dx));
 }
 
 GreyBuffer discBlur(const GreyBuffer& in, double diameterX, double diameterY)

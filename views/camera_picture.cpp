@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 #include "language.h"
 #include "text_rules.h"
@@ -45,6 +47,21 @@ QFont plateFont()
     return f;
 }
 
+// A character's outline at glyphPixelSize, made once: hinting a glyph costs more than drawing it.
+QPainterPath glyph(const QString& text)
+{
+    static std::mutex guard;
+    static std::map<QString, QPainterPath> made;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto found = made.find(text);
+    if (found == made.end()) {
+        QPainterPath path;
+        path.addText(0, 0, plateFont(), text);
+        found = made.emplace(text, path).first;
+    }
+    return found->second;
+}
+
 // The plate's homography: plate metres (u across as read, v down) to frame pixels, scaled down
 // to read rows by readScale.
 std::optional<QTransform> plateTransform(const CameraViewGeometry& view, double readScale)
@@ -67,14 +84,9 @@ std::optional<QTransform> plateTransform(const CameraViewGeometry& view, double 
 // colour) it thins.
 QPainterPath textPath(const PlateText& run, double strokeM, double& penM)
 {
-    const QFont font = plateFont();
     const QString text = QString::fromUtf8(run.text.c_str());
-    QPainterPath whole;
-    whole.addText(0, 0, font, text);
-    const QRectF bounds = whole.boundingRect();
-    QPainterPath bar;
-    bar.addText(0, 0, font, QStringLiteral("I"));
-    const double stem = bar.boundingRect().width();
+    const QRectF bounds = glyph(text).boundingRect();
+    const double stem = glyph(QStringLiteral("I")).boundingRect().width();
     const double height = run.v1 - run.v0;
     const double h = bounds.height();
     if (!(h > 0) || text.isEmpty()) {
@@ -88,19 +100,15 @@ QPainterPath textPath(const PlateText& run, double strokeM, double& penM)
     const int cells = int(text.size());
     const double cellWidth = (run.u1 - run.u0) / cells;
     double widest = 0;
-    for (const QChar ch : text) {
-        QPainterPath g;
-        g.addText(0, 0, font, QString(ch));
-        widest = std::max(widest, g.boundingRect().width());
-    }
+    for (const QChar ch : text)
+        widest = std::max(widest, glyph(QString(ch)).boundingRect().width());
     // A glyph wider than its cell is condensed across, never made shorter.
     const double scaleX = widest * scale + penM > cellWidth && widest > 0 ? (cellWidth - penM) / widest : scale;
     QPainterPath out;
     for (int i = 0; i < cells; ++i) {
         if (text[i].isSpace())
             continue;
-        QPainterPath g;
-        g.addText(0, 0, font, QString(text[i]));
+        const QPainterPath g = glyph(QString(text[i]));
         const QRectF b = g.boundingRect();
         const double centre = run.u0 + (i + 0.5) * cellWidth;
         QTransform t;
@@ -155,20 +163,28 @@ GreyBuffer channel(const QImage& image, bool alpha)
     return out;
 }
 
-// The plate alone, premultiplied grey and coverage, in read pixels over `patch`, blurred as asked.
+// The plate alone, premultiplied grey and coverage, in read pixels over `patch`.
 struct PlateLayer {
     QRect patch;
     GreyBuffer grey;
     GreyBuffer alpha;
 };
 
-PlateLayer plateLayer(const CameraViewGeometry& view, const CameraPictureOptions& options, bool blurred)
-{
+// The plate drawn once at `samples` samples a pixel, over its patch with room for the blurs.
+struct PlateSamples {
     PlateLayer layer;
+    int samples = 1;
+    double centreRow = 0;   // the plate's centre, in samples from the patch's top
+};
+
+PlateSamples plateSamples(const CameraViewGeometry& view, const CameraPictureOptions& options)
+{
+    PlateSamples out;
+    PlateLayer& layer = out.layer;
     const double readScale = double(view.readRows) / view.rows;
     const std::optional<QTransform> toRead = plateTransform(view, readScale);
     if (!toRead)
-        return layer;
+        return out;
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (const FramePixel& c : view.plateCorners) {
         x0 = std::min(x0, c.x);
@@ -185,7 +201,7 @@ PlateLayer plateLayer(const CameraViewGeometry& view, const CameraPictureOptions
                        QPoint(int(std::ceil(x1 + margin)), int(std::ceil(y1 + margin))));
     layer.patch = wanted.intersected(frame.adjusted(-m, -m, m, m));
     if (layer.patch.isEmpty())
-        return layer;
+        return out;
     int s = std::max(1, options.supersample);
     while (s > 1 && double(layer.patch.width()) * layer.patch.height() * s * s > mostPatchSamples)
         --s;
@@ -198,25 +214,45 @@ PlateLayer plateLayer(const CameraViewGeometry& view, const CameraPictureOptions
                        * QTransform::fromScale(s, s));
         paintPlate(p, view.face);
     }
-    GreyBuffer grey = channel(samples, false);
-    GreyBuffer alpha = channel(samples, true);
-    if (blurred) {
-        const auto each = [&](auto f) {
-            grey = f(grey);
-            alpha = f(alpha);
-        };
-        if (options.motion)
-            each([&](const GreyBuffer& in) { return motionBlur(in, b.motionX * s, b.motionY * s); });
-        if (options.defocus)
-            each([&](const GreyBuffer& in) { return discBlur(in, b.spotAcross * s, b.spotDown * s); });
-        if (options.shear) {
-            // Rows are read in turn; the plate's centre row is read at its place.
-            const double centre = ((y0 + y1) / 2 - layer.patch.top()) * s;
-            each([&](const GreyBuffer& in) { return shearRows(in, b.shearPerRow, centre); });
-        }
+    layer.grey = channel(samples, false);
+    layer.alpha = channel(samples, true);
+    out.samples = s;
+    out.centreRow = ((y0 + y1) / 2 - layer.patch.top()) * s;
+    return out;
+}
+
+// The samples blurred as asked (or not) and averaged into pixels.
+PlateLayer plateLayer(const PlateSamples& from, const CameraViewGeometry& view, const CameraPictureOptions& options,
+                      bool blurred)
+{
+    PlateLayer layer = from.layer;
+    if (layer.patch.isEmpty())
+        return layer;
+    GreyBuffer& grey = layer.grey;
+    GreyBuffer& alpha = layer.alpha;
+    const auto each = [&](auto f) {
+        grey = f(grey);
+        alpha = f(alpha);
+    };
+    const ViewBlur& b = view.blur;
+    int s = from.samples;
+    double centre = from.centreRow;
+    // The motion's ramp is what the recognizer fights: at full samples. The disc and the shear
+    // work on two samples a pixel, a quarter of the cost for a spread no one reads to a sample.
+    if (blurred && options.motion)
+        each([&](const GreyBuffer& in) { return motionBlur(in, b.motionX * s, b.motionY * s); });
+    if (blurred && s % 2 == 0 && s > 2) {
+        each([&](const GreyBuffer& in) { return averageDown(in, s / 2); });
+        centre /= s / 2;
+        s = 2;
     }
-    layer.grey = averageDown(grey, s);
-    layer.alpha = averageDown(alpha, s);
+    if (blurred && options.defocus)
+        each([&](const GreyBuffer& in) { return discBlur(in, b.spotAcross * s, b.spotDown * s); });
+    // Rows are read in turn; the plate's centre row is read at its place.
+    if (blurred && options.shear)
+        each([&](const GreyBuffer& in) { return shearRows(in, b.shearPerRow, centre); });
+    grey = averageDown(grey, s);
+    alpha = averageDown(alpha, s);
     return layer;
 }
 
@@ -247,6 +283,17 @@ QImage toFrame(const QImage& read, const CameraViewGeometry& view)
     for (int y = 0; y < view.rows; ++y)
         std::copy_n(read.constScanLine(std::min(y / 2, read.height() - 1)), view.width, frame.scanLine(y));
     return frame;
+}
+
+// The crop rows of frame rows `rect` from a read image whose first row is read row `firstRead`.
+QImage doubledLines(const QImage& read, const QRect& rect, int firstRead)
+{
+    QImage out(rect.width(), rect.height(), QImage::Format_Grayscale8);
+    for (int y = 0; y < rect.height(); ++y) {
+        const int r = std::clamp((rect.top() + y) / 2 - firstRead, 0, read.height() - 1);
+        std::copy_n(read.constScanLine(r), rect.width(), out.scanLine(y));
+    }
+    return out;
 }
 
 QRect cropRectFor(const CameraViewGeometry& view)
@@ -285,27 +332,33 @@ CameraPicture renderCameraPicture(const CameraViewGeometry& view, const CameraPi
     if (!view.ok || view.width < 1 || view.rows < 1 || view.readRows < 1)
         return out;
     const double readScale = double(view.readRows) / view.rows;
-    QImage paint(view.width, view.readRows, QImage::Format_RGB32);
-    paint.fill(greyColour(viewGrey::sky));
+    // Painted grey straight away: no colour frame to convert.
+    QImage read(view.width, view.readRows, QImage::Format_Grayscale8);
+    read.fill(greyColour(viewGrey::sky));
     {
-        QPainter p(&paint);
+        QPainter p(&read);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(1, readScale);
         paintShapes(p, view);
     }
-    QImage read = paint.convertToFormat(QImage::Format_Grayscale8);
     if (!view.plateInFront) {
         out.frame = toFrame(read, view);
         return out;
     }
-    QImage sharp = read.copy();
-    composite(read, plateLayer(view, options, true));
-    composite(sharp, plateLayer(view, options, false));
-    out.frame = toFrame(read, view);
+    const PlateSamples samples = plateSamples(view, options);
     out.cropRect = cropRectFor(view);
+    // The unblurred plate only where the crop shows it.
+    const QRect readCrop(QPoint(out.cropRect.left(), out.cropRect.top() * view.readRows / view.rows),
+                         QPoint(out.cropRect.right(), out.cropRect.bottom() * view.readRows / view.rows));
+    QImage sharp = read.copy(readCrop);
+    PlateLayer unblurred = plateLayer(samples, view, options, false);
+    unblurred.patch.translate(-readCrop.topLeft());
+    composite(sharp, unblurred);
+    composite(read, plateLayer(samples, view, options, true));
+    out.frame = toFrame(read, view);
     if (!out.cropRect.isEmpty()) {
         out.crop = out.frame.copy(out.cropRect);
-        out.sharpCrop = toFrame(sharp, view).copy(out.cropRect);
+        out.sharpCrop = view.interlaced ? doubledLines(sharp, out.cropRect, readCrop.top()) : sharp;
     }
     return out;
 }
