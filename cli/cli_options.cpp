@@ -333,6 +333,8 @@ QList<QCommandLineOption> allOptions(const ToolOptions& options)
         all << o;
     for (const QCommandLineOption& o : verifyOptionList())
         all << o;
+    for (const QCommandLineOption& o : viewOptionList())
+        all << o;
     return all;
 }
 
@@ -578,6 +580,8 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         outcome.fileError = !opts.verify.imageFile.isEmpty();
         return outcome;
     }
+    if (!readViewOptions(parser, parser.isSet(options.batch), opts.view, outcome.error))
+        return outcome;
     // The frame check a site keeps is checked again as if its corners were given (the frame
     // itself is read only by the report); corners given here replace it.
     if (!opts.verify.given && siteFrame && !parser.isSet(options.batch)) {
@@ -726,6 +730,7 @@ QString usageText()
     const std::vector<QCommandLineOption> checks = checkOptionList();
     const std::vector<QCommandLineOption> lanes = laneOptionList();
     const std::vector<QCommandLineOption> verify = verifyOptionList();
+    const std::vector<QCommandLineOption> view = viewOptionList();
     return i18n::translate("CliOptions", "Использование: kadrion-calc [параметры]\n"
                "\n"
                "Один расчёт установки камеры распознавания номеров, как его выполняет главное окно\n"
@@ -765,6 +770,9 @@ QString usageText()
                                     "запятая, точка с запятой или табуляция.")
                          .arg(batchColumnList()),
                      95)
+           + i18n::translate("CliOptions", "\n"
+                            "Вид с камеры (кадр и номер крупно, PNG):\n")
+           + helpLines(QList<QCommandLineOption>(view.begin(), view.end()))
            + i18n::translate("CliOptions", "\n"
                             "Код возврата: 0 - расчёт выполнен, 1 - параметры неверны (сообщение выведено;\n"
                             "с --batch - хотя бы в одной строке), 2 - ошибка в командной строке,\n"

@@ -11,6 +11,7 @@
 #include "check_options.h"
 #include "lane_options.h"
 #include "verify_options.h"
+#include "view_options.h"
 #include "feasibility.h"
 #include "language.h"
 #include "recalc.h"
@@ -57,6 +58,7 @@ struct CalcOptions {
     CheckOptions checks;    // the installer checks' profile, standard and camera settings
     LaneOptions lanes;      // the lanes and the vehicles that may hide a plate
     VerifyOptions verify;   // a plate's corners clicked in a frame the installed camera took
+    ViewOptions view;       // the installed camera's synthetic frame and the plate's crop
     QString reportFile;     // --report: the PDF report of this pass
     QString siteName;       // --name (else the --site file's): the site's name
     QString siteFile;       // --site: the file the values came from

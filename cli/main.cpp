@@ -45,6 +45,7 @@
 #include "site_file.h"
 #include "vehicle_data.h"
 #include "verify_report.h"
+#include "view_render.h"
 
 namespace {
 
@@ -324,7 +325,7 @@ int main(int argc, char** argv)
     std::optional<kadrion::QtRuntimeDir> runtimeDir;
     std::unique_ptr<QCoreApplication> app;
     const bool draws = options.render.any() || !options.reportFile.isEmpty() || !options.reportDir.isEmpty()
-                       || !options.map.file.isEmpty();
+                       || !options.map.file.isEmpty() || options.view.any();
     if (draws) {
         chooseHeadlessPlatform();
         runtimeDir.emplace();
@@ -476,6 +477,17 @@ int main(int argc, char** argv)
             return exitOutputFailed;
         }
     }
+    // A view that cannot be made is a fault in what was given (1), one not written an output's (3).
+    bool viewMade = true;
+    if (options.view.any() && checks) {
+        QString error;
+        const auto view = kadrion::cli::writeViewPictures(options.view, result, *checks, checkSettings, options.lanes.settings, error);
+        if (view != kadrion::cli::ViewWrite::written)
+            writeError(error);
+        if (view == kadrion::cli::ViewWrite::notWritten)
+            return exitOutputFailed;
+        viewMade = view == kadrion::cli::ViewWrite::written;
+    }
     if (!options.reportFile.isEmpty()) {
         kadrion::ReportContent content{options.siteName, QDateTime::currentDateTime(), options.recalc, result,
                                        checks, checkSettings, lanes, {}};
@@ -503,5 +515,5 @@ int main(int argc, char** argv)
     }
 
     // Corners that give no pose are a fault in what was given, named in the output above.
-    return result.ok && (!verify || verify->ok()) ? exitOk : exitPassFailed;
+    return result.ok && (!verify || verify->ok()) && viewMade ? exitOk : exitPassFailed;
 }
