@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QTransform>
 
@@ -120,22 +121,42 @@ QPainterPath textPath(const PlateText& run, double strokeM, double& penM)
     return out;
 }
 
-void paintPlate(QPainter& p, const PlateFace& face)
+// The plate as filled outlines in plate metres, in drawing order: the plate, each run's
+// characters, then the band along their outlines that makes the stroke the standard's (in the
+// characters' grey to thicken, the plate's to thin).
+std::vector<std::pair<QPainterPath, double>> plateOutlines(const PlateFace& face)
 {
-    p.fillRect(QRectF(0, 0, face.widthM, face.heightM), greyColour(viewGrey::plate));
+    std::vector<std::pair<QPainterPath, double>> out;
+    QPainterPath plate;
+    plate.addRect(QRectF(0, 0, face.widthM, face.heightM));
+    out.emplace_back(plate, viewGrey::plate);
     for (const PlateText& run : face.texts) {
         double pen = 0;
         const QPainterPath path = textPath(run, face.strokeM, pen);
-        p.setPen(pen > 0 ? QPen(greyColour(viewGrey::character), pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
-                         : QPen(Qt::NoPen));
-        p.setBrush(greyColour(viewGrey::character));
-        p.drawPath(path);
-        if (pen < 0) {
-            p.setPen(QPen(greyColour(viewGrey::plate), -pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(path);
+        out.emplace_back(path, viewGrey::character);
+        if (pen != 0) {
+            QPainterPathStroker stroker;
+            stroker.setWidth(std::fabs(pen));
+            stroker.setCapStyle(Qt::SquareCap);
+            stroker.setJoinStyle(Qt::MiterJoin);
+            out.emplace_back(stroker.createStroke(path), pen > 0 ? viewGrey::character : viewGrey::plate);
         }
     }
+    return out;
+}
+
+// Through the painter's own transform (exact in the raster, a homography included).
+void paintPlate(QPainter& p, const PlateFace& face)
+{
+    for (const auto& [path, grey] : plateOutlines(face))
+        p.fillPath(path, greyColour(grey));
+}
+
+// Mapped here, so that a painter that cannot hold a homography (paper) still gets outlines.
+void paintPlateMapped(QPainter& p, const PlateFace& face, const QTransform& t)
+{
+    for (const auto& [path, grey] : plateOutlines(face))
+        p.fillPath(t.map(path), greyColour(grey));
 }
 
 void paintShapes(QPainter& p, const CameraViewGeometry& view)
@@ -316,6 +337,12 @@ QRect cropRectFor(const CameraViewGeometry& view)
 
 }  // namespace
 
+QString cropCaption(bool blurred)
+{
+    return blurred ? i18n::translate("CameraPicture", "Как прочитает распознаватель")
+                   : i18n::translate("CameraPicture", "Без смаза");
+}
+
 QString charMarkText(double px)
 {
     return i18n::translate("CameraPicture", "символ %1 пикс").arg(QString::fromStdString(formatFixed(px, 1)));
@@ -371,10 +398,8 @@ void paintCameraScene(QPainter& painter, const CameraViewGeometry& view)
     painter.fillRect(QRectF(0, 0, view.width, view.rows), greyColour(viewGrey::sky));
     paintShapes(painter, view);
     if (view.plateInFront) {
-        if (const std::optional<QTransform> t = plateTransform(view, 1.0)) {
-            painter.setTransform(*t, true);
-            paintPlate(painter, view.face);
-        }
+        if (const std::optional<QTransform> t = plateTransform(view, 1.0))
+            paintPlateMapped(painter, view.face, *t);
     }
     painter.restore();
 }
@@ -454,12 +479,15 @@ QImage cropSheet(const CameraPicture& picture, const CameraViewGeometry& view, i
 {
     if (picture.crop.isNull())
         return {};
-    const int k = scale > 0 ? scale : std::max(1, 480 / std::max(1, picture.crop.width()));
+    // About 900 screen pixels across, two at least to a pixel: the squares must show.
+    const int k = scale > 0 ? scale : std::clamp(int(std::lround(900.0 / std::max(1, picture.crop.width()))), 2, 24);
     const int w = picture.crop.width() * k;
     const int h = picture.crop.height() * k;
-    constexpr int gap = 16;
+    constexpr int gap = 12;
     constexpr int captionPx = 24;
-    QImage sheet(2 * w + gap, h + captionPx, QImage::Format_RGB32);
+    QImage sheet(w, 2 * (h + captionPx) + gap, QImage::Format_RGB32);
+    if (sheet.isNull())
+        return {};
     sheet.fill(Qt::white);
     QPainter p(&sheet);
     p.setRenderHint(QPainter::Antialiasing);
@@ -467,9 +495,9 @@ QImage cropSheet(const CameraPicture& picture, const CameraViewGeometry& view, i
     f.setPixelSize(14);
     p.setFont(f);
     paintPixelCrop(p, QRectF(0, 0, w, h + captionPx), picture.crop, picture.cropRect, view,
-                   i18n::translate("CameraPicture", "Как прочитает распознаватель"));
-    paintPixelCrop(p, QRectF(w + gap, 0, w, h + captionPx), picture.sharpCrop, picture.cropRect, view,
-                   i18n::translate("CameraPicture", "Без смаза"));
+                   cropCaption(true));
+    paintPixelCrop(p, QRectF(0, h + captionPx + gap, w, h + captionPx), picture.sharpCrop, picture.cropRect, view,
+                   cropCaption(false));
     return sheet;
 }
 

@@ -45,9 +45,13 @@ void paintCameraScene(QPainter& painter, const CameraViewGeometry& view);
 void paintPixelCrop(QPainter& painter, const QRectF& target, const QImage& crop, const QRect& cropRect,
                     const CameraViewGeometry& view, const QString& caption);
 
-// The two crops side by side (the frame as read, then the plate without blur), each pixel
-// `scale` screen pixels (0: about 480 pixels a crop across), captions and marks included.
+// The two crops one above the other (the frame as read, then the plate without blur), each pixel
+// `scale` screen pixels (0: about 900 pixels across), captions and marks included; null when the
+// plate is not in the picture.
 QImage cropSheet(const CameraPicture& picture, const CameraViewGeometry& view, int scale = 0);
+
+// The crops' captions: "Как прочитает распознаватель" (blurred), "Без смаза" (shown language).
+QString cropCaption(bool blurred);
 
 // The marks' texts: "символ 23.4 пикс", "номер 130.2 пикс" (shown language).
 QString charMarkText(double px);
