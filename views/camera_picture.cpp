@@ -23,6 +23,10 @@ constexpr int glyphPixelSize = 200;
 // The plate's neighbourhood is supersampled; a very near plate takes fewer samples so that the
 // patch stays within this many samples.
 constexpr double mostPatchSamples = 6e6;
+// A longer streak, a wider spot or a larger shear is drawn at this length: the plate is long gone
+// into a haze by then, and the patch (and the memory it takes) stays bounded. The figures shown
+// are the checks' own.
+constexpr double mostDrawnBlurPx = 512;
 // The crop around the plate, in plate widths and heights beyond its outline.
 constexpr double cropSideShare = 0.25;
 constexpr double cropTopShare = 0.8;
@@ -192,10 +196,27 @@ struct PlateLayer {
 };
 
 // The plate drawn once at `samples` samples a pixel, over its patch with room for the blurs.
+// The view's blurs as drawn, each within mostDrawnBlurPx.
+ViewBlur drawnBlur(const ViewBlur& b, double plateRows)
+{
+    ViewBlur out = b;
+    const double motion = std::hypot(b.motionX, b.motionY);
+    if (motion > mostDrawnBlurPx) {
+        out.motionX *= mostDrawnBlurPx / motion;
+        out.motionY *= mostDrawnBlurPx / motion;
+    }
+    out.spotAcross = std::min(b.spotAcross, mostDrawnBlurPx);
+    out.spotDown = std::min(b.spotDown, mostDrawnBlurPx);
+    if (plateRows > 0 && std::fabs(b.shearPerRow) * plateRows > mostDrawnBlurPx)
+        out.shearPerRow = std::copysign(mostDrawnBlurPx / plateRows, b.shearPerRow);
+    return out;
+}
+
 struct PlateSamples {
     PlateLayer layer;
     int samples = 1;
     double centreRow = 0;   // the plate's centre, in samples from the patch's top
+    ViewBlur blur;          // as drawn
 };
 
 PlateSamples plateSamples(const CameraViewGeometry& view, const CameraPictureOptions& options)
@@ -213,7 +234,7 @@ PlateSamples plateSamples(const CameraViewGeometry& view, const CameraPictureOpt
         y0 = std::min(y0, c.y * readScale);
         y1 = std::max(y1, c.y * readScale);
     }
-    const ViewBlur& b = view.blur;
+    const ViewBlur b = drawnBlur(view.blur, y1 - y0);
     const double margin = 2 + std::hypot(b.motionX, b.motionY) / 2 + std::max(b.spotAcross, b.spotDown)
                           + std::fabs(b.shearPerRow) * ((y1 - y0) / 2 + 4);
     const QRect frame(0, 0, view.width, view.readRows);
@@ -239,12 +260,12 @@ PlateSamples plateSamples(const CameraViewGeometry& view, const CameraPictureOpt
     layer.alpha = channel(samples, true);
     out.samples = s;
     out.centreRow = ((y0 + y1) / 2 - layer.patch.top()) * s;
+    out.blur = b;
     return out;
 }
 
 // The samples blurred as asked (or not) and averaged into pixels.
-PlateLayer plateLayer(const PlateSamples& from, const CameraViewGeometry& view, const CameraPictureOptions& options,
-                      bool blurred)
+PlateLayer plateLayer(const PlateSamples& from, const CameraPictureOptions& options, bool blurred)
 {
     PlateLayer layer = from.layer;
     if (layer.patch.isEmpty())
@@ -255,7 +276,7 @@ PlateLayer plateLayer(const PlateSamples& from, const CameraViewGeometry& view, 
         grey = f(grey);
         alpha = f(alpha);
     };
-    const ViewBlur& b = view.blur;
+    const ViewBlur& b = from.blur;
     int s = from.samples;
     double centre = from.centreRow;
     // The motion's ramp is what the recognizer fights: at full samples. The disc and the shear
@@ -301,6 +322,8 @@ QImage toFrame(const QImage& read, const CameraViewGeometry& view)
     if (!view.interlaced)
         return read;
     QImage frame(view.width, view.rows, QImage::Format_Grayscale8);
+    if (frame.isNull())
+        return {};
     for (int y = 0; y < view.rows; ++y)
         std::copy_n(read.constScanLine(std::min(y / 2, read.height() - 1)), view.width, frame.scanLine(y));
     return frame;
@@ -327,7 +350,7 @@ QRect cropRectFor(const CameraViewGeometry& view)
         y1 = std::max(y1, c.y);
     }
     const double w = x1 - x0, h = y1 - y0;
-    const double blur = std::hypot(view.blur.motionX, view.blur.motionY);
+    const double blur = std::min(std::hypot(view.blur.motionX, view.blur.motionY), mostDrawnBlurPx);
     const double mx = cropSideShare * w + blur / 2 + 2;
     const double my = cropTopShare * h + blur / 2 + 2;
     const QRect wanted(QPoint(int(std::floor(x0 - mx)), int(std::floor(y0 - my))),
@@ -361,6 +384,9 @@ CameraPicture renderCameraPicture(const CameraViewGeometry& view, const CameraPi
     const double readScale = double(view.readRows) / view.rows;
     // Painted grey straight away: no colour frame to convert.
     QImage read(view.width, view.readRows, QImage::Format_Grayscale8);
+    // A frame too large for memory: no picture, which the callers name.
+    if (read.isNull())
+        return out;
     read.fill(greyColour(viewGrey::sky));
     {
         QPainter p(&read);
@@ -378,10 +404,10 @@ CameraPicture renderCameraPicture(const CameraViewGeometry& view, const CameraPi
     const QRect readCrop(QPoint(out.cropRect.left(), out.cropRect.top() * view.readRows / view.rows),
                          QPoint(out.cropRect.right(), out.cropRect.bottom() * view.readRows / view.rows));
     QImage sharp = read.copy(readCrop);
-    PlateLayer unblurred = plateLayer(samples, view, options, false);
+    PlateLayer unblurred = plateLayer(samples, options, false);
     unblurred.patch.translate(-readCrop.topLeft());
     composite(sharp, unblurred);
-    composite(read, plateLayer(samples, view, options, true));
+    composite(read, plateLayer(samples, options, true));
     out.frame = toFrame(read, view);
     if (!out.cropRect.isEmpty()) {
         out.crop = out.frame.copy(out.cropRect);

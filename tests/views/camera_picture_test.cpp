@@ -256,5 +256,38 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"ip 3840x2160 near point", "3840", "2160", 1, "5", "25", "3", "60", {}, {}, {}, 0},
         ViewCase{"analog 768x576 interlaced optimum", "768", "576", 0, "2", "15", "2", "25", {}, {}, {}, 1}));
 
+// What a user may set: a shutter of a whole second, a plate partly out of the frame, a plate of
+// no size. Each gives a frame of the camera's size, never a crash.
+TEST(CameraPicture, ExtremesStillGiveAFrame)
+{
+    const ViewCase slow{"1 s shutter", "1920", "1080", 1, "6", "20", "2", "60", {}, 1.0, 1.0 / 30, 1};
+    test::ViewPlan plan = test::viewPlan(slow);
+    ASSERT_TRUE(plan.ok);
+    CameraViewGeometry view = cameraView(plan.computed, plan.typed, plan.settings, plan.checks, test::viewScene(plan, slow));
+    ASSERT_TRUE(view.ok);
+    ASSERT_TRUE(view.point.blurPx);
+    EXPECT_GT(*view.point.blurPx, 1000);
+    CameraPicture picture = renderCameraPicture(view);
+    EXPECT_EQ(picture.frame.size(), QSize(1920, 1080));
+    EXPECT_FALSE(picture.crop.isNull());
+
+    // Far down the road: the plate's corners leave the frame's top.
+    const ViewCase far{"far out", "1920", "1080", 1, "6", "20", "2", "60", {}, {}, {}, -1, 60};
+    plan = test::viewPlan(far);
+    view = cameraView(plan.computed, plan.typed, plan.settings, plan.checks, test::viewScene(plan, far));
+    ASSERT_TRUE(view.ok);
+    EXPECT_FALSE(view.point.inFrame);
+    picture = renderCameraPicture(view);
+    EXPECT_EQ(picture.frame.size(), QSize(1920, 1080));
+
+    // A standard with no size.
+    plan = test::viewPlan(ViewCase{"no plate", "1920", "1080", 1, "6", "20", "2", "60", {}, {}, {}, 1});
+    plan.settings.plate = PlateStandard{};
+    view = cameraView(plan.computed, plan.typed, plan.settings, plan.checks, ViewScene{});
+    ASSERT_TRUE(view.ok);
+    picture = renderCameraPicture(view);
+    EXPECT_EQ(picture.frame.size(), QSize(1920, 1080));
+}
+
 }  // namespace
 }  // namespace kadrion
