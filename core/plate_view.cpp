@@ -292,6 +292,23 @@ GreyBuffer transposed(const GreyBuffer& in)
     return out;
 }
 
+// A row of `in` moved across by `shift` pixels into `out` (width `width`): out[x] holds the
+// row at x + shift, linear between pixels, 0 beyond. The shift is the row's, so the split into
+// whole pixels and a fraction is made once.
+void slideRow(const GreyBuffer& in, int y, double shift, float* out, int width)
+{
+    const double whole = std::floor(shift);
+    const float t = float(shift - whole);
+    const int offset = int(whole);
+    const float* row = &in.values[std::size_t(y) * std::size_t(in.width)];
+    for (int x = 0; x < width; ++x) {
+        const int i = x + offset;
+        const float a = i >= 0 && i < in.width ? row[i] : 0.0f;
+        const float b = i + 1 >= 0 && i + 1 < in.width ? row[i + 1] : 0.0f;
+        out[x] = a + (b - a) * t;
+    }
+}
+
 // The motion mostly down (|dx| <= |dy|, dy != 0). Rows are slid across by k = dx / dy per row,
 // which turns every line along the motion into a column; each column is then averaged over the
 // motion's rows through its running sums, exactly over fractional ends, and slid back. Each
@@ -302,50 +319,47 @@ GreyBuffer motionBlurDown(const GreyBuffer& in, double dx, double dy)
     const double span = std::fabs(dy);
     const int pad = int(std::ceil(std::fabs(k) * in.height)) + 2;
     const int width = in.width + 2 * pad;
+    const int height = in.height;
     // Column x' of row y holds in(x' - pad + k (y + 0.5), y).
     const auto slide = [&](int y) { return k * (y + 0.5); };
-    GreyBuffer slid(width, in.height);
-    for (int y = 0; y < in.height; ++y) {
-        const double s = slide(y);
-        for (int x = 0; x < width; ++x) {
-            const double fx = x - pad + s;
-            const double x0 = std::floor(fx);
-            const double t = fx - x0;
-            slid(x, y) = float(in.at(int(x0), y) * (1 - t) + in.at(int(x0) + 1, y) * t);
-        }
-    }
-    // Running sums down each column: the integral from the top to row t.
-    std::vector<double> prefix(std::size_t(width) * std::size_t(in.height + 1));
-    const auto cell = [&](int x, int y) -> double& { return prefix[std::size_t(y) * std::size_t(width) + std::size_t(x)]; };
-    for (int x = 0; x < width; ++x)
-        cell(x, 0) = 0;
-    for (int y = 0; y < in.height; ++y)
+    GreyBuffer slid(width, height);
+    for (int y = 0; y < height; ++y)
+        slideRow(in, y, slide(y) - pad, &slid.values[std::size_t(y) * std::size_t(width)], width);
+    // Running sums down each column: prefix row j is the sum of the rows above j.
+    std::vector<double> prefix(std::size_t(width) * std::size_t(height + 1), 0.0);
+    for (int y = 0; y < height; ++y) {
+        const double* above = &prefix[std::size_t(y) * std::size_t(width)];
+        double* next = &prefix[std::size_t(y + 1) * std::size_t(width)];
+        const float* row = &slid.values[std::size_t(y) * std::size_t(width)];
         for (int x = 0; x < width; ++x)
-            cell(x, y + 1) = cell(x, y) + slid.at(x, y);
-    const auto integral = [&](int x, double t) {
-        if (t <= 0)
-            return 0.0;
-        if (t >= in.height)
-            return cell(x, in.height);
-        const int j = int(t);
-        return cell(x, j) + (t - j) * (cell(x, j + 1) - cell(x, j));
+            next[x] = above[x] + row[x];
+    }
+    // The integral of a column from the top to t: its row and fraction are the same across a row.
+    struct At {
+        const double* row;
+        const double* below;
+        double t;
     };
-    GreyBuffer boxed(width, in.height);
-    for (int y = 0; y < in.height; ++y)
+    const auto at = [&](double t) {
+        t = std::clamp(t, 0.0, double(height));
+        const int j = std::min(int(t), height - 1);
+        return At{&prefix[std::size_t(j) * std::size_t(width)], &prefix[std::size_t(j + 1) * std::size_t(width)], t - j};
+    };
+    GreyBuffer boxed(width, height);
+    const double inverse = 1.0 / span;
+    for (int y = 0; y < height; ++y) {
+        const At lo = at(y + 0.5 - span / 2);
+        const At hi = at(y + 0.5 + span / 2);
+        float* out = &boxed.values[std::size_t(y) * std::size_t(width)];
         for (int x = 0; x < width; ++x) {
-            const double c = y + 0.5;
-            boxed(x, y) = float((integral(x, c + span / 2) - integral(x, c - span / 2)) / span);
-        }
-    GreyBuffer out(in.width, in.height);
-    for (int y = 0; y < in.height; ++y) {
-        const double s = slide(y);
-        for (int x = 0; x < in.width; ++x) {
-            const double fx = x + pad - s;
-            const double x0 = std::floor(fx);
-            const double t = fx - x0;
-            out(x, y) = float(boxed.at(int(x0), y) * (1 - t) + boxed.at(int(x0) + 1, y) * t);
+            const double top = lo.row[x] + lo.t * (lo.below[x] - lo.row[x]);
+            const double bottom = hi.row[x] + hi.t * (hi.below[x] - hi.row[x]);
+            out[x] = float((bottom - top) * inverse);
         }
     }
+    GreyBuffer out(in.width, height);
+    for (int y = 0; y < height; ++y)
+        slideRow(boxed, y, pad - slide(y), &out.values[std::size_t(y) * std::size_t(in.width)], in.width);
     return out;
 }
 
@@ -425,15 +439,8 @@ GreyBuffer shearRows(const GreyBuffer& in, double shiftPerRow, double centreRow)
     if (!(std::fabs(shiftPerRow) > 0) || !std::isfinite(shiftPerRow) || !std::isfinite(centreRow))
         return in;
     GreyBuffer out(in.width, in.height);
-    for (int y = 0; y < in.height; ++y) {
-        const double shift = shiftPerRow * (y + 0.5 - centreRow);
-        for (int x = 0; x < in.width; ++x) {
-            const double fx = x - shift;    // the source pixel's left edge, fractional
-            const double x0 = std::floor(fx);
-            const double t = fx - x0;
-            out(x, y) = float(in.at(int(x0), y) * (1 - t) + in.at(int(x0) + 1, y) * t);
-        }
-    }
+    for (int y = 0; y < in.height; ++y)
+        slideRow(in, y, -shiftPerRow * (y + 0.5 - centreRow), &out.values[std::size_t(y) * std::size_t(in.width)], in.width);
     return out;
 }
 
