@@ -30,6 +30,7 @@
 #include "settings_store.h"
 #include "shell_resources.h"
 #include "text_rules.h"
+#include "undo_keys.h"
 
 namespace kadrion {
 
@@ -241,8 +242,7 @@ ChecksWindow::ChecksWindow(std::unique_ptr<SiteDocument> own, SiteDocument* shar
     : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                          | Qt::WindowCloseButtonHint),
       ownDocument_(std::move(own)),
-      document_(ownDocument_ ? *ownDocument_ : *shared),
-      data_(document_.checkData())
+      document_(ownDocument_ ? *ownDocument_ : *shared)
 {
     setWindowIcon(programIcon());
     setFont(dialogFont(mainDialogTemplate()));
@@ -266,9 +266,14 @@ ChecksWindow::ChecksWindow(std::unique_ptr<SiteDocument> own, SiteDocument* shar
         loadChoices();
         onChoiceChanged();
     });
-    connect(&document_, &SiteDocument::passFinished, this, [this](bool ok) { onPassFinished(ok); });
-    if (document_.lastGoodRecord())
-        onPassFinished(document_.lastPassOk());
+    // Undo and redo bring back choices made here: the controls show them.
+    connect(&document_, &SiteDocument::choicesRestored, this, [this] {
+        loadChoices();
+        onChoiceChanged();
+    });
+    connect(&document_, &SiteDocument::recalculated, this, [this] { onPassFinished(); });
+    // The document's keys here too, whichever field has the focus.
+    new UndoKeys(*this, document_);
     resize(880, 640);
 }
 
@@ -292,12 +297,12 @@ void ChecksWindow::buildControls()
     profileLabel_ = new QLabel(this);
     profileBox_ = new QComboBox(this);
     profileLabel_->setBuddy(profileBox_);
-    for (const RecognizerProfile& p : data_.profiles)
+    for (const RecognizerProfile& p : document_.checkData().profiles)
         profileBox_->addItem(QString(), toQ(p.id));
     plateLabel_ = new QLabel(this);
     plateBox_ = new QComboBox(this);
     plateLabel_->setBuddy(plateBox_);
-    for (const PlateStandard& p : data_.plates)
+    for (const PlateStandard& p : document_.checkData().plates)
         plateBox_->addItem(QString(), toQ(p.id));
     fillChoiceNames();
     choices->addWidget(profileLabel_);
@@ -330,7 +335,8 @@ void ChecksWindow::buildControls()
 
         QLineEdit* edit = r.edit;
         const char* key = info.key;
-        connect(r.reset, &QToolButton::clicked, this, [edit] {
+        connect(r.reset, &QToolButton::clicked, this, [this, edit] {
+            document_.endTyping();
             edit->clear();
             edit->setFocus();
         });
@@ -503,10 +509,10 @@ void ChecksWindow::fillChoiceNames()
     const std::vector<CameraModel>& cameras = document_.cameraData().cameras;
     for (std::size_t i = 0; cameraBox_ && i < cameras.size() && int(i) + 1 < cameraBox_->count(); ++i)
         cameraBox_->setItemText(int(i) + 1, data::shownName(cameras[i]));
-    for (std::size_t i = 0; i < data_.profiles.size(); ++i)
-        profileBox_->setItemText(int(i), data::shownName(data_.profiles[i]));
-    for (std::size_t i = 0; i < data_.plates.size(); ++i)
-        plateBox_->setItemText(int(i), data::shownName(data_.plates[i]));
+    for (std::size_t i = 0; i < document_.checkData().profiles.size(); ++i)
+        profileBox_->setItemText(int(i), data::shownName(document_.checkData().profiles[i]));
+    for (std::size_t i = 0; i < document_.checkData().plates.size(); ++i)
+        plateBox_->setItemText(int(i), data::shownName(document_.checkData().plates[i]));
 }
 
 void ChecksWindow::retranslate()
@@ -540,7 +546,7 @@ void ChecksWindow::retranslate()
     frameCheck_->setToolTip(tr("Проверить установленную камеру по углам номера на снятом ею кадре"));
     table_->horizontalHeaderItem(columnRule)->setText(tr("Правило"));
     // The points' names come from the core; with a result fillTable names them with their distances.
-    if (!result_) {
+    if (!document_.checkResult()) {
         const CheckRows names = checkRows(CheckResult{});
         for (std::size_t i = 0; i < checkPointCount; ++i)
             table_->horizontalHeaderItem(columnNear + int(i))->setText(toQ(names.points[i].name));
@@ -590,9 +596,9 @@ void ChecksWindow::loadChoices()
         combo->setCurrentIndex(found);
     };
     std::vector<std::string> profileNames, plateNames;
-    for (const RecognizerProfile& p : data_.profiles)
+    for (const RecognizerProfile& p : document_.checkData().profiles)
         profileNames.push_back(p.name);
-    for (const PlateStandard& p : data_.plates)
+    for (const PlateStandard& p : document_.checkData().plates)
         plateNames.push_back(p.name);
     choose(profileBox_, profileKey, profileNames, MissingChoice::Kind::profile);
     choose(plateBox_, plateKey, plateNames, MissingChoice::Kind::plate);
@@ -609,7 +615,9 @@ void ChecksWindow::loadChoices()
     }
     for (const SettingInfo& info : settingInfos) {
         QLineEdit* edit = rows_[index(info.id)].edit;
-        edit->setText(document_.choiceText(info.key));
+        // Unchanged texts are left alone: an undo elsewhere keeps the cursor of the field typed in.
+        if (const QString text = document_.choiceText(info.key); edit->text() != text)
+            edit->setText(text);
         rows_[index(info.id)].reset->setEnabled(!edit->text().isEmpty());
     }
     loading_ = false;
@@ -620,17 +628,8 @@ CheckSettings ChecksWindow::settings() const
     return document_.checkSettings();
 }
 
-void ChecksWindow::setPassResult(bool ok, const std::optional<CalcRecord>& lastGood,
-                                 const std::optional<CalcRecord>& lastGoodTyped)
+void ChecksWindow::onPassFinished()
 {
-    document_.setPassRecords(ok, lastGood, lastGoodTyped);
-}
-
-void ChecksWindow::onPassFinished(bool ok)
-{
-    lastPassOk_ = ok;
-    record_ = document_.lastGoodRecord();
-    typed_ = document_.lastGoodTyped();
     stale_ = true;
     if (isVisible())
         refresh();
@@ -686,7 +685,6 @@ void ChecksWindow::refresh()
         settingProblems_ << tr("%1: «%2» не подходит (%3); пока взято значение по умолчанию.")
                                 .arg(plainLabel(info), text, need);
     }
-        result_ = document_.checkResult();
     fillDefaults();
     fillTable();
     fillTexts();
@@ -699,6 +697,9 @@ void ChecksWindow::refresh()
 
 void ChecksWindow::fillDefaults()
 {
+    const std::optional<CheckResult>& result = document_.checkResult();
+    const std::optional<CalcRecord>& record = document_.lastGoodRecord();
+    const std::optional<CalcRecord>& typed = document_.lastGoodTyped();
     for (const SettingInfo& info : settingInfos) {
         QString value;
         QString placeholder;  // empty: the value
@@ -707,14 +708,14 @@ void ChecksWindow::fillDefaults()
         switch (info.id) {
         case CheckSettingId::lens:
             value = toQ(formatLens(LensChoice{}));
-            if (result_ && result_->camera.focalPlan > 0)
-                note = tr("%1 мм").arg(toQ(formatReal(result_->camera.focalPlan * 1000)));
+            if (result && result->camera.focalPlan > 0)
+                note = tr("%1 мм").arg(toQ(formatReal(result->camera.focalPlan * 1000)));
             break;
         case CheckSettingId::shutter:
             // The automatic shutter's time beside its word, as the lens shows the plan's F.
             value = toQ(autoShutterText());
-            if (result_ && result_->automaticShutterS)
-                note = toQ(formatShutter(*result_->automaticShutterS));
+            if (result && result->automaticShutterS)
+                note = toQ(formatShutter(*result->automaticShutterS));
             separator = QStringLiteral(": ");
             break;
         case CheckSettingId::fps:
@@ -726,8 +727,8 @@ void ChecksWindow::fillDefaults()
         case CheckSettingId::cocPx:
             // Without a circle the spot is held against the plate's stroke at each place. The
             // field says it in a word, so that it keeps the width of a number.
-            if (result_ && result_->sharpStrokeFactor && *result_->sharpStrokeFactor != 1.0) {
-                const QString factor = trimmed(*result_->sharpStrokeFactor, 2);
+            if (result && result->sharpStrokeFactor && *result->sharpStrokeFactor != 1.0) {
+                const QString factor = trimmed(*result->sharpStrokeFactor, 2);
                 value = tr("%1 толщины штриха").arg(factor);
                 placeholder = tr("%1 штриха").arg(factor);
             } else {
@@ -736,7 +737,7 @@ void ChecksWindow::fillDefaults()
             }
             break;
         case CheckSettingId::focus:
-            value = record_ ? toQ(formatFixed(std::hypot(record_->L, record_->HStand), 2)) : QString();
+            value = record ? toQ(formatFixed(std::hypot(record->L, record->HStand), 2)) : QString();
             break;
         case CheckSettingId::illuminatorRange:
             value = QStringLiteral("0");
@@ -745,9 +746,9 @@ void ChecksWindow::fillDefaults()
             break;
         case CheckSettingId::pixel:
             // The plan's format's pixel (or the catalogue camera's) for the resolution installed.
-            if (result_ && result_->camera.pitchH > 0)
-                value = toQ(formatTrimmed(result_->camera.pitchH * 1e6, 2));
-            if (result_ && result_->camera.ownSensor)
+            if (result && result->camera.pitchH > 0)
+                value = toQ(formatTrimmed(result->camera.pitchH * 1e6, 2));
+            if (result && result->camera.ownSensor)
                 note = tr("матрица камеры");
             break;
         }
@@ -764,24 +765,25 @@ void ChecksWindow::fillDefaults()
     }
     // The scan follows the typed image height: the analog heights are interlaced.
     QString scan = tr("по высоте кадра");
-    if (typed_)
-        scan = tr("%1 (%2 строк)").arg(toQ(shownCheckText(scanText(defaultScan(typed_->cameraH))))).arg(typed_->cameraH);
+    if (typed)
+        scan = tr("%1 (%2 строк)").arg(toQ(shownCheckText(scanText(defaultScan(typed->cameraH))))).arg(typed->cameraH);
     scanDefault_->setText(scan);
     scanDefault_->setToolTip(tr("По умолчанию: %1").arg(scan));
 }
 
 void ChecksWindow::fillTable()
 {
+    const std::optional<CheckResult>& result = document_.checkResult();
     table_->clearSpans();
     // Every text as the report and kadrion-calc print it; here only laid out and coloured.
-    const CheckRows rows = checkRows(result_.value_or(CheckResult{}));
+    const CheckRows rows = checkRows(result.value_or(CheckResult{}));
     for (std::size_t i = 0; i < checkPointCount; ++i) {
         QString text = toQ(rows.points[i].name);
-        if (result_)
+        if (result)
             text += QLatin1Char('\n') + toQ(rows.points[i].distance);
         table_->setHorizontalHeaderItem(columnNear + int(i), new QTableWidgetItem(text));
     }
-    if (!result_) {
+    if (!result) {
         table_->setRowCount(0);
         return;
     }
@@ -845,8 +847,9 @@ void ChecksWindow::fillCameraNote()
 
 void ChecksWindow::fillTexts()
 {
+    const std::optional<CheckResult>& result = document_.checkResult();
     fillCameraNote();
-    if (!result_) {
+    if (!result) {
         camera_->clear();
         summary_->clear();
         answer_->clear();
@@ -855,7 +858,7 @@ void ChecksWindow::fillTexts()
         suggestions_->clear();
         return;
     }
-    const CheckResult& r = *result_;
+    const CheckResult& r = *result;
     camera_->setText(installedCameraText(r.camera, settings().lens));
     // The answer below says whether the plates are read; this line keeps the rules' worst status at
     // the three points, named as such so that the two never read as one verdict.
@@ -876,11 +879,11 @@ void ChecksWindow::searchChanges()
 {
     const std::optional<RecalcInput>& input = document_.lastInput();
     // Only for the pass shown: after a failed pass the table keeps an older one.
-    if (!result_ || !lastPassOk_ || !input) {
+    if (!document_.checkResult() || !document_.lastPassOk() || !input) {
         changes_->clear();
         return;
     }
-    changes_->setPass(*input, document_.checkSettings(), result_->answer.reads);
+    changes_->setPass(*input, document_.checkSettings(), document_.checkResult()->answer.reads);
 }
 
 void ChecksWindow::makeSteps(const std::vector<ChangeStep>& steps)
@@ -888,6 +891,8 @@ void ChecksWindow::makeSteps(const std::vector<ChangeStep>& steps)
     const std::optional<RecalcInput>& input = document_.lastInput();
     std::optional<QString> h;
     std::optional<QString> l;
+    // The change as one step, H and L typed into the main window included.
+    document_.beginStep();
     for (const ChangeStep& s : steps) {
         const QString typed = QString::fromStdString(s.typed);
         switch (s.lever) {
@@ -908,14 +913,15 @@ void ChecksWindow::makeSteps(const std::vector<ChangeStep>& steps)
     if ((h || l) && input)
         emit placeChosen(h.value_or(QString::fromStdString(input->inputs.hStandText)),
                          l.value_or(QString::fromStdString(input->inputs.lText)));
+    document_.endStep();
 }
 
 void ChecksWindow::showMessages()
 {
     QStringList lines;
-    if (!record_)
+    if (!document_.lastGoodRecord())
         lines << tr("Нет правильного расчёта: проверьте параметры в главном окне.");
-    else if (!lastPassOk_)
+    else if (!document_.lastPassOk())
         lines << tr("Параметры в главном окне введены некорректно: показан последний правильный расчёт.");
     lines << settingProblems_;
     for (const MissingChoice& m : missingChoices_) {
@@ -932,7 +938,7 @@ void ChecksWindow::showMessages()
             break;
         }
     }
-    for (const data::DataProblem& p : data_.problems)
+    for (const data::DataProblem& p : document_.checkData().problems)
         lines << tr("Пропущено: %1").arg(p.text());
     message_->setText(lines.join(QLatin1Char('\n')));
     message_->setVisible(!lines.isEmpty());

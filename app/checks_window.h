@@ -58,22 +58,17 @@ public:
     ChecksWindow(SettingsStore& store, data::CheckData data, QWidget* owner = nullptr);
     ~ChecksWindow() override;
 
-    // After every pass of the main window: `lastGood` is the record of the last pass that ran to
-    // the end and `lastGoodTyped` that pass's validated inputs (its dialog record, which holds
-    // the camera as typed, before any Fo rescale); none yet: empty. The table follows a good pass
-    // and keeps the last good result with a note after a failed one. A hidden window only
-    // remembers it.
-    void setPassResult(bool ok, const std::optional<CalcRecord>& lastGood,
-                       const std::optional<CalcRecord>& lastGoodTyped);
-
     // The document the window is a view of (its own when made on its own).
     SiteDocument& document() const { return document_; }
 
-    // The records, settings and result the table shows (empty before the first good pass).
-    const std::optional<CalcRecord>& record() const { return record_; }
-    const std::optional<CalcRecord>& typedRecord() const { return typed_; }
+    // The document's last good pass and check result, which the table shows (empty before the
+    // first good pass): the record, its validated inputs (the camera as typed, before any Fo
+    // rescale), the settings and the result. The table follows each pass and keeps the last
+    // good result with a note after a failed one; a hidden window shows it when shown.
+    const std::optional<CalcRecord>& record() const { return document_.lastGoodRecord(); }
+    const std::optional<CalcRecord>& typedRecord() const { return document_.lastGoodTyped(); }
     CheckSettings settings() const;
-    const std::optional<CheckResult>& result() const { return result_; }
+    const std::optional<CheckResult>& result() const { return document_.checkResult(); }
 
     // A place below the suggestions for a further panel (the feasibility map); empty and
     // taking no room until something is added to it.
@@ -134,7 +129,7 @@ private:
     void fillChoiceNames();
     void loadChoices();
     void onChoiceChanged();
-    void onPassFinished(bool ok);
+    void onPassFinished();
     void refresh();
     void fillDefaults();
     void fillTable();
@@ -146,11 +141,6 @@ private:
 
     std::unique_ptr<SiteDocument> ownDocument_;
     SiteDocument& document_;
-    data::CheckData data_;
-    std::optional<CalcRecord> record_;
-    std::optional<CalcRecord> typed_;
-    std::optional<CheckResult> result_;
-    bool lastPassOk_ = true;
     bool stale_ = true;        // a pass or choice came while hidden: refresh when shown
     bool loading_ = false;     // filling the controls from the store: no writes back
     // The language the shown results were made in: a window told twice of one change (as a

@@ -25,7 +25,7 @@ FramePixel keptPixel(const FramePixel& p)
 FrameCheckOpener::FrameCheckOpener(SiteDocument& document) : QObject(&document), document_(document)
 {
     setObjectName(QStringLiteral("frameCheckOpener"));
-    connect(&document_, &SiteDocument::passFinished, this, &FrameCheckOpener::followPass);
+    connect(&document_, &SiteDocument::recalculated, this, &FrameCheckOpener::followPass);
     // Another site opened: its own frame check, if it keeps one.
     connect(&document_, &SiteDocument::choicesReplaced, this, &FrameCheckOpener::restore);
 }

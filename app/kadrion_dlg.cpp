@@ -46,6 +46,7 @@
 #include "snapshot.h"
 #include "spin_bar.h"
 #include "text_rules.h"
+#include "undo_keys.h"
 #include "view_front.h"
 #include "view_stats.h"
 #include "view_top.h"
@@ -60,44 +61,49 @@ constexpr int layoutMarginPx = 3;
 constexpr Qt::Key checksKey = Qt::Key_F2;
 constexpr int siteButtonGapPx = 6;  // between the site button and the cell on its right
 
-// The controls exchanged with the members, each named once: read and write both walk these.
+// The controls exchanged with the document, each named once: read and write both walk these.
+using Text = SiteDocument::Text;
+using Choice = SiteDocument::Choice;
 struct TextField {
     QLineEdit* MainDialogControls::*edit;
     std::string DialogInputs::*text;
+    Text field;
 };
 constexpr TextField textFields[] = {
-    {&MainDialogControls::hStand, &DialogInputs::hStandText},
-    {&MainDialogControls::l, &DialogInputs::lText},
-    {&MainDialogControls::h, &DialogInputs::hText},
-    {&MainDialogControls::roadWidth, &DialogInputs::roadWidthText},
-    {&MainDialogControls::v, &DialogInputs::vText},
-    {&MainDialogControls::n, &DialogInputs::nText},
-    {&MainDialogControls::cameraW, &DialogInputs::cameraWText},
-    {&MainDialogControls::cameraH, &DialogInputs::cameraHText},
-    {&MainDialogControls::fo, &DialogInputs::f0Text},
+    {&MainDialogControls::hStand, &DialogInputs::hStandText, Text::hStand},
+    {&MainDialogControls::l, &DialogInputs::lText, Text::l},
+    {&MainDialogControls::h, &DialogInputs::hText, Text::h},
+    {&MainDialogControls::roadWidth, &DialogInputs::roadWidthText, Text::roadWidth},
+    {&MainDialogControls::v, &DialogInputs::vText, Text::v},
+    {&MainDialogControls::n, &DialogInputs::nText, Text::n},
+    {&MainDialogControls::cameraW, &DialogInputs::cameraWText, Text::cameraW},
+    {&MainDialogControls::cameraH, &DialogInputs::cameraHText, Text::cameraH},
+    {&MainDialogControls::fo, &DialogInputs::f0Text, Text::fo},
 };
 
 struct ChoiceField {
     QButtonGroup* MainDialogControls::*group;
     std::int32_t DialogInputs::*index;  // the checked button's index, -1 for none
+    Choice choice;
 };
 constexpr ChoiceField choiceFields[] = {
-    {&MainDialogControls::cameraType, &DialogInputs::cameraTypeIndex},
-    {&MainDialogControls::matrix, &DialogInputs::matrixIndex},
-    {&MainDialogControls::picture, &DialogInputs::pictureIndex},
+    {&MainDialogControls::cameraType, &DialogInputs::cameraTypeIndex, Choice::cameraType},
+    {&MainDialogControls::matrix, &DialogInputs::matrixIndex, Choice::matrix},
+    {&MainDialogControls::picture, &DialogInputs::pictureIndex, Choice::picture},
 };
 
 struct CheckBoxField {
     QCheckBox* MainDialogControls::*box;
     std::int32_t DialogInputs::*check;  // 1 checked, 0 not
+    Choice choice;
 };
 constexpr CheckBoxField checkBoxFields[] = {
-    {&MainDialogControls::showCar, &DialogInputs::showCarCheck},
-    {&MainDialogControls::showPath, &DialogInputs::showPathCheck},
-    {&MainDialogControls::showInfo, &DialogInputs::showInfoCheck},
-    {&MainDialogControls::cameraLeft, &DialogInputs::cameraLeftCheck},
-    {&MainDialogControls::optimiseFo, &DialogInputs::optimiseFoCheck},
-    {&MainDialogControls::enlargedZone, &DialogInputs::enlargedZoneCheck},
+    {&MainDialogControls::showCar, &DialogInputs::showCarCheck, Choice::showCar},
+    {&MainDialogControls::showPath, &DialogInputs::showPathCheck, Choice::showPath},
+    {&MainDialogControls::showInfo, &DialogInputs::showInfoCheck, Choice::showInfo},
+    {&MainDialogControls::cameraLeft, &DialogInputs::cameraLeftCheck, Choice::cameraLeft},
+    {&MainDialogControls::optimiseFo, &DialogInputs::optimiseFoCheck, Choice::optimiseFo},
+    {&MainDialogControls::enlargedZone, &DialogInputs::enlargedZoneCheck, Choice::enlargedZone},
 };
 
 // An edit's whole text is read the way a 32-character buffer would take it.
@@ -112,14 +118,9 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       settings_(settings ? std::move(settings) : std::make_unique<SettingsStore>()),
-      record_(defaultRecord()),
       fileChooser_(std::make_unique<DialogSaveFileChooser>()),
       printerChooser_(std::make_unique<DialogPrinterChooser>())
 {
-    // Members start as the empty dialog does; the settings fill them below.
-    inputs_.matrixIndex = 0;
-    viewFlags_ = ViewFlags{};
-
     const DialogTemplate& tpl = mainDialogTemplate();
     setPalette(dialogPalette());
     setAutoFillBackground(true);
@@ -143,9 +144,19 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
     leftCtrl_ = new LeftCtrlTracker(this);
     qApp->installEventFilter(leftCtrl_);
 
-    settings_->load(viewFlags_, record_);
-    applySettings();
+    // The document holds what the controls show: the stored values first, the check choices with them.
     document_ = new SiteDocument(*settings_, data::loadCheckData(data::userProfilesFolder()), this);
+    {
+        ViewFlags viewFlags;
+        CalcRecord record = defaultRecord();
+        settings_->load(viewFlags, record);
+        document_->setStoredValues(viewFlags, record);
+    }
+    applySettings();
+    schemeView_->installEventFilter(this);
+    syncSchemeLayout();
+    connect(document_, &SiteDocument::recalculated, this, &CKadrionDlg::showPass);
+    connect(document_, &SiteDocument::inputsRestored, this, &CKadrionDlg::showRestoredInputs);
 
     noticePopup_ = new CDlgPopup(this);
     registerNoticePopup(noticePopup_);
@@ -198,6 +209,13 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
                                   {sites_->openAction(), sites_->saveAction(), sites_->saveAsAction()});
     connect(checks_, &ChecksCompanion::cellChosen, this,
             [this](const QString& hText, const QString& lText) { typeHeightAndDistance(hText, lText); });
+    // Undo and redo: the keys wherever the focus is in the window (an edit's own undo included),
+    // and the background menu's items.
+    new UndoKeys(*this, *document_);
+    undoAction_ = new QAction(this);
+    redoAction_ = new QAction(this);
+    connect(undoAction_, &QAction::triggered, document_, &SiteDocument::undo);
+    connect(redoAction_, &QAction::triggered, document_, &SiteDocument::redo);
     connectHandlers();
     retranslateOwnTexts();
 
@@ -235,26 +253,48 @@ void CKadrionDlg::createViews()
 void CKadrionDlg::connectHandlers()
 {
     const MainDialogControls& c = controls_;
-    // Every change of these edits runs a pass (the hidden optimal width included, as it always did).
-    for (QLineEdit* e : {c.hStand, c.l, c.h, c.dOpt, c.v, c.n, c.roadWidth, c.cameraW, c.cameraH, c.fo})
+    // Every typed change is an edit of the document, which runs the pass.
+    for (QLineEdit* e : {c.hStand, c.l, c.h, c.v, c.n, c.roadWidth, c.cameraW, c.cameraH, c.fo})
         connect(e, &QLineEdit::textChanged, this, [this, e] { onEditChanged(e); });
-    // Controls whose click only runs a pass (the pass reads the controls itself).
+    // The hidden optimal width holds no input, but its change runs a pass, as it always did.
+    connect(c.dOpt, &QLineEdit::textChanged, this, [this, e = c.dOpt] {
+        if (filling_)
+            return;
+        e->repaint();
+        recalculate();
+    });
+    connect(c.comment, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!filling_)
+            document_->setName(text);
+    });
+    // A choice reaches the document as it is made (before the click's own handling below).
+    for (const ChoiceField& f : choiceFields) {
+        QButtonGroup* group = c.*f.group;
+        for (QAbstractButton* b : group->buttons())
+            connect(b, &QAbstractButton::toggled, this, [this, group, choice = f.choice] {
+                if (!filling_)
+                    document_->setChoice(choice, group->checkedId(), false);
+            });
+    }
+    for (const CheckBoxField& f : checkBoxFields)
+        connect(c.*f.box, &QAbstractButton::toggled, this, [this, choice = f.choice](bool checked) {
+            if (!filling_)
+                document_->setChoice(choice, checked ? 1 : 0, false);
+        });
+    // Controls whose click only runs a pass.
     for (QAbstractButton* b : c.matrix->buttons())
         connect(b, &QAbstractButton::clicked, this, [this] { recalculate(); });
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{c.enlargedZone, c.range12, c.range23,
                                                                        c.range13, c.range123, c.talvira})
         connect(b, &QAbstractButton::clicked, this, [this] { recalculate(); });
-    connect(c.test1, &QAbstractButton::clicked, this, [this] {
-        readControls();
-        recalculate();
-    });
+    connect(c.test1, &QAbstractButton::clicked, this, [this] { recalculate(); });
     connect(c.optimiseFo, &QAbstractButton::clicked, this, [this] { onOptimiseFoClicked(); });
 
     // A display option changes only the road scheme: it is drawn again without a pass.
     auto displayOption = [this](QCheckBox* box, auto apply) {
         connect(box, &QAbstractButton::clicked, this, [this, apply] {
-            readControls();
-            apply(inputs_);
+            apply(document_->inputs());
+            syncSchemeLayout();
             schemeView_->repaint();
         });
     };
@@ -286,24 +326,13 @@ void CKadrionDlg::connectHandlers()
     connect(c.print, &QAbstractButton::clicked, this, [this] { takeSnapshot(SnapshotMode::Print); });
     connect(c.exit, &QAbstractButton::clicked, this, [this] { accept(); });
     connect(checksButton_, &QAbstractButton::clicked, this, [this] { checks_->toggle(); });
-
-    // Any change of what a site holds reaches the document, which may set or clear the mark.
-    for (const TextField& f : textFields)
-        connect(c.*f.edit, &QLineEdit::textChanged, this, [this] { updateSiteState(); });
-    connect(c.comment, &QLineEdit::textChanged, this, [this] { updateSiteState(); });
-    for (const ChoiceField& f : choiceFields)
-        for (QAbstractButton* b : (c.*f.group)->buttons())
-            connect(b, &QAbstractButton::toggled, this, [this] { updateSiteState(); });
-    for (const CheckBoxField& f : checkBoxFields)
-        connect(c.*f.box, &QAbstractButton::toggled, this, [this] { updateSiteState(); });
-    updateSiteState();  // what the controls hold from the start
 }
 
-// ---- exchange between controls and members ----
+// ---- exchange between controls and the document ----
 
 DialogInputs CKadrionDlg::controlInputs() const
 {
-    DialogInputs in = inputs_;
+    DialogInputs in = document_->inputs();
     for (const TextField& f : textFields)
         in.*f.text = toStd((controls_.*f.edit)->text());
     for (const ChoiceField& f : choiceFields)
@@ -313,18 +342,14 @@ DialogInputs CKadrionDlg::controlInputs() const
     return in;
 }
 
-void CKadrionDlg::readControls()
-{
-    inputs_ = controlInputs();
-}
-
 void CKadrionDlg::writeControls()
 {
+    const DialogInputs& inputs = document_->inputs();
     const bool wasFilling = filling_;
     filling_ = true;
     for (const TextField& f : textFields) {
         QLineEdit* e = controls_.*f.edit;
-        const QString text = toQ(inputs_.*f.text);
+        const QString text = toQ(inputs.*f.text);
         if (e->text() != text)
             e->setText(text);
     }
@@ -333,49 +358,80 @@ void CKadrionDlg::writeControls()
         // An exclusive group refuses to clear its last button; an index outside it selects none.
         group->setExclusive(false);
         for (QAbstractButton* b : group->buttons())
-            b->setChecked(group->id(b) == inputs_.*f.index);
+            b->setChecked(group->id(b) == inputs.*f.index);
         group->setExclusive(true);
     }
     for (const CheckBoxField& f : checkBoxFields) {
-        std::int32_t& check = inputs_.*f.check;
-        if (check < 0 || check > 2)
-            check = 0;
-        (controls_.*f.box)->setChecked(check != 0);
+        // A stored value outside 0..2 reads as unchecked.
+        const std::int32_t check = inputs.*f.check;
+        (controls_.*f.box)->setChecked(check > 0 && check <= 2);
     }
     filling_ = wasFilling;
 }
 
 void CKadrionDlg::applySettings()
 {
-    schemeView_->setShowCar(viewFlags_.showCar != 0);
-    schemeView_->setShowPath(viewFlags_.showPath != 0);
-    schemeView_->setShowInfo(viewFlags_.showInfo != 0);
-    schemeView_->setCameraLeftFromCar(viewFlags_.cameraLeftFromCar != 0 ? 1 : 0);
+    const ViewFlags& flags = document_->viewFlags();
+    schemeView_->setShowCar(flags.showCar != 0);
+    schemeView_->setShowPath(flags.showPath != 0);
+    schemeView_->setShowInfo(flags.showInfo != 0);
+    schemeView_->setCameraLeftFromCar(flags.cameraLeftFromCar != 0 ? 1 : 0);
 
-    inputs_ = inputsFromSettings(viewFlags_, record_);
     writeControls();
+    // What the controls could take of the stored values (a choice outside its group selects none).
+    document_->setNameAndInputs(document_->site().name, controlInputs());
+}
+
+void CKadrionDlg::showRestoredInputs()
+{
+    const bool wasFilling = filling_;
+    filling_ = true;
+    writeControls();
+    if (controls_.comment->text() != document_->site().name)
+        controls_.comment->setText(document_->site().name);
+    filling_ = wasFilling;
+    applyDisplayOptions();
+    onPictureClicked();
+}
+
+void CKadrionDlg::applyDisplayOptions()
+{
+    const DialogInputs& in = document_->inputs();
+    schemeView_->setShowCar(in.showCarCheck != 0);
+    schemeView_->setShowPath(in.showPathCheck != 0);
+    schemeView_->setShowInfo(in.showInfoCheck != 0);
+    schemeView_->setCameraLeftFromCar(in.cameraLeftCheck != 0 ? 1 : 0);
+    syncSchemeLayout();
 }
 
 // ---- the pass ----
 
+void CKadrionDlg::syncSchemeLayout()
+{
+    // The pass lays the scheme out at the scheme's own size (dL comes from that layout).
+    SchemeGeometry scheme;
+    scheme.width = schemeView_->width();
+    scheme.height = schemeView_->height();
+    scheme.cameraLeftFromCar = schemeView_->cameraLeftFromCar();
+    document_->setSchemeLayout(scheme);
+}
+
+bool CKadrionDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == schemeView_ && event->type() == QEvent::Resize && document_)
+        syncSchemeLayout();
+    return QDialog::eventFilter(watched, event);
+}
+
 bool CKadrionDlg::recalculate()
 {
-    readControls();
+    syncSchemeLayout();
+    return document_->recalculate().ok;
+}
 
-    RecalcInput input;
-    input.inputs = inputs_;
-    input.scheme.width = schemeView_->width();
-    input.scheme.height = schemeView_->height();
-    input.scheme.cameraLeftFromCar = schemeView_->cameraLeftFromCar();
-    input.showScaleDetails = showScaleDetails_;
-    const RecalcResult result = kadrion::recalculate(input);
-
-    if (result.validated) {
-        record_ = result.dialogRecord;
-        viewFlags_ = result.viewFlags;
-    }
+void CKadrionDlg::showPass(const RecalcResult& result)
+{
     showPassResult({*schemeView_, *cameraView_, *statsView_}, result);
-    document_->setPass(input, result);
     if (result.ok) {
         controls_.range12->setText(toQ(result.rangeLabels.range12));
         controls_.range23->setText(toQ(result.rangeLabels.range23));
@@ -383,7 +439,6 @@ bool CKadrionDlg::recalculate()
         controls_.range13->setText(toQ(result.rangeLabels.range13));
     }
     emit recalculated(result.ok);
-    return result.ok;
 }
 
 // ---- handlers ----
@@ -393,40 +448,46 @@ void CKadrionDlg::onEditChanged(QLineEdit* e)
     if (filling_)
         return;
     e->repaint();
-    recalculate();
+    syncSchemeLayout();
+    for (const TextField& f : textFields)
+        if (controls_.*f.edit == e)
+            document_->setText(f.field, e->text());
 }
 
 void CKadrionDlg::typeHeightAndDistance(const QString& H, const QString& L)
 {
+    const bool wasFilling = filling_;
     filling_ = true;
     controls_.hStand->setText(H);
     controls_.l->setText(L);
-    filling_ = false;
+    filling_ = wasFilling;
     controls_.hStand->repaint();
     controls_.l->repaint();
-    recalculate();
+    syncSchemeLayout();
+    // Both texts are one step: one undo puts both back.
+    document_->setTexts({{Text::hStand, controls_.hStand->text()}, {Text::l, controls_.l->text()}});
 }
 
 void CKadrionDlg::onOptimiseFoClicked()
 {
     // Ctrl+click latches the scale details on for the rest of the run; only the left Ctrl key.
-    if (leftCtrl_ && leftCtrl_->isDown())
+    if (leftCtrl_ && leftCtrl_->isDown()) {
         showScaleDetails_ = true;
-    readControls();
+        document_->setShowScaleDetails(true);
+    }
     recalculate();
 }
 
 void CKadrionDlg::onPictureClicked()
 {
-    readControls();
-    const bool camera = inputs_.pictureIndex == 1;
+    const bool camera = document_->inputs().pictureIndex == 1;
     controls_.sketch->setVisible(!camera);
     controls_.cameraFrame->setVisible(camera);
 }
 
 void CKadrionDlg::showPicture()
 {
-    const bool camera = viewFlags_.frontView != 0;
+    const bool camera = document_->viewFlags().frontView != 0;
     controls_.sketch->setVisible(!camera);
     controls_.cameraFrame->setVisible(camera);
 }
@@ -546,7 +607,7 @@ void CKadrionDlg::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->key() == checksKey && event->modifiers() == Qt::NoModifier) {
-        toggleChecks();
+        checks_->toggle();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -570,6 +631,11 @@ void CKadrionDlg::contextMenuEvent(QContextMenuEvent* event)
     // There is no system menu to extend on Linux desktops: the About item lives in the
     // context menu of the window's background (the logo included), with the program's own text.
     QMenu menu(this);
+    undoAction_->setEnabled(document_->undoStack().canUndo());
+    redoAction_->setEnabled(document_->undoStack().canRedo());
+    menu.addAction(undoAction_);
+    menu.addAction(redoAction_);
+    menu.addSeparator();
     sites_->fillMenu(menu);
     menu.addSeparator();
     QAction* frameCheck = menu.addAction(tr("Проверка по кадру…"));
@@ -628,6 +694,10 @@ void CKadrionDlg::retranslateOwnTexts()
 {
     checksButton_->setText(tr("Проверка"));
     checksButton_->setToolTip(tr("Проверка установки (F2)"));
+    undoAction_->setText(tr("Отменить"));
+    undoAction_->setShortcut(QKeySequence::Undo);
+    redoAction_->setText(tr("Повторить"));
+    redoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     sites_->retranslate();
     sites_->setBaseTitle(windowTitle());
     report_->retranslate();
@@ -674,9 +744,6 @@ void CKadrionDlg::done(int result)
     // Unsaved changes to an open site: the user may save them, leave them or stay.
     if (!sites_->confirmLeave())
         return;
-    // "Выход" takes the controls over first; Esc and the close box keep the members as they are.
-    if (result == QDialog::Accepted)
-        readControls();
     saveOnClose();
     if (!closeNotice_.isEmpty())
         showNotice(closeNotice_);
@@ -691,8 +758,8 @@ void CKadrionDlg::saveOnClose()
     if (settingsSaved_)
         return;
     settingsSaved_ = true;
-    fillRecord(inputs_, record_, viewFlags_);
-    if (!settings_->save(viewFlags_, record_))
+    const auto [viewFlags, record] = document_->storedValues();
+    if (!settings_->save(viewFlags, record))
         closeNotice_ = settings_->writeError();
 }
 
@@ -700,39 +767,22 @@ void CKadrionDlg::saveOnClose()
 
 data::Site CKadrionDlg::currentSite() const
 {
-    data::Site site;
-    site.name = controls_.comment->text();
-    site.inputs = controlInputs();
-    site.checks = document_->checkChoices();
-    site.frame = document_->site().frame;
-    return site;
-}
-
-void CKadrionDlg::updateSiteState()
-{
-    if (document_)
-        document_->setNameAndInputs(controls_.comment->text(), controlInputs());
+    return document_->site();
 }
 
 void CKadrionDlg::applySite(const data::Site& site)
 {
-    inputs_ = site.inputs;
-    writeControls();
+    // A site read from a file is no edit to undo: the stack is cleared when it becomes the open one.
+    document_->setNameAndInputs(site.name, site.inputs);
     const bool wasFilling = filling_;
     filling_ = true;
+    writeControls();
     controls_.comment->setText(site.name);
     filling_ = wasFilling;
-    schemeView_->setShowCar(inputs_.showCarCheck != 0);
-    schemeView_->setShowPath(inputs_.showPathCheck != 0);
-    schemeView_->setShowInfo(inputs_.showInfoCheck != 0);
-    schemeView_->setCameraLeftFromCar(inputs_.cameraLeftCheck != 0 ? 1 : 0);
+    document_->setNameAndInputs(controls_.comment->text(), controlInputs());
+    applyDisplayOptions();
     onPictureClicked();
     recalculate();
-}
-
-const std::optional<CalcRecord>& CKadrionDlg::lastGoodRecord() const
-{
-    return document_->lastGoodRecord();
 }
 
 void CKadrionDlg::setClock(Clock clock)
@@ -740,30 +790,5 @@ void CKadrionDlg::setClock(Clock clock)
     clock_ = clock;
     report_->setClock(std::move(clock));
 }
-
-// ---- forwarding ----
-
-bool CKadrionDlg::openSite(const QString& path) { return sites_->openSite(path); }
-void CKadrionDlg::chooseAndOpenSite() { sites_->chooseAndOpen(); }
-bool CKadrionDlg::saveSite() { return sites_->save(); }
-bool CKadrionDlg::saveSiteAs() { return sites_->saveAs(); }
-const QString& CKadrionDlg::sitePath() const { return document_->path(); }
-bool CKadrionDlg::siteModified() const { return document_->isModified(); }
-const data::SiteChecks& CKadrionDlg::siteChecks() const { return document_->checkChoices(); }
-void CKadrionDlg::setSiteChecks(const data::SiteChecks& checks) { document_->setCheckChoices(checks); }
-QStringList CKadrionDlg::recentSites() const { return sites_->recentSites(); }
-void CKadrionDlg::setSiteDialogs(std::unique_ptr<SiteDialogs> dialogs) { sites_->setDialogs(std::move(dialogs)); }
-QToolButton* CKadrionDlg::siteButton() const { return sites_->button(); }
-void CKadrionDlg::fillSiteMenu(QMenu& menu) { sites_->fillMenu(menu); }
-QAction* CKadrionDlg::openSiteAction() const { return sites_->openAction(); }
-QAction* CKadrionDlg::saveSiteAction() const { return sites_->saveAction(); }
-QAction* CKadrionDlg::saveSiteAsAction() const { return sites_->saveAsAction(); }
-QAction* CKadrionDlg::reportAction() const { return report_->action(); }
-void CKadrionDlg::setReportChooser(std::unique_ptr<SaveFileChooser> chooser) { report_->setChooser(std::move(chooser)); }
-void CKadrionDlg::saveReport() { report_->save(); }
-ChecksWindow* CKadrionDlg::checksWindow() const { return checks_->window(); }
-FeasibilityMapView* CKadrionDlg::mapView() const { return checks_->mapView(); }
-void CKadrionDlg::toggleChecks() { checks_->toggle(); }
-void CKadrionDlg::refreshMap() { checks_->refreshMap(); }
 
 }  // namespace kadrion

@@ -62,8 +62,8 @@ public:
     explicit CKadrionDlg(std::unique_ptr<SettingsStore> settings = nullptr, QWidget* parent = nullptr);
     ~CKadrionDlg() override;
 
-    // One pass over what the controls hold (validation, computation, rating, views). True when
-    // it ran to the end.
+    // One pass over what the document holds (validation, computation, rating, checks, views).
+    // True when it ran to the end.
     bool recalculate();
     // Types H and L into their edits as one change, as a cell chosen on the feasibility map
     // asks: both texts are set, then one pass runs.
@@ -80,8 +80,6 @@ public:
     HelpController* helpController() const { return help_; }
     // The companion window "Проверка установки" and its button; the window is made when first opened.
     QPushButton* checksButton() const { return checksButton_; }
-    // The record of the last pass that ran to the end; empty before the first.
-    const std::optional<CalcRecord>& lastGoodRecord() const;
     // The open site, its check choices and the last pass, which the checks window, the map and
     // the report read.
     SiteDocument* document() const { return document_; }
@@ -90,8 +88,6 @@ public:
     ReportAction& report() const { return *report_; }
     ChecksCompanion& checks() const { return *checks_; }
 
-    const CalcRecord& record() const { return record_; }
-    const ViewFlags& viewFlags() const { return viewFlags_; }
     bool showScaleDetails() const { return showScaleDetails_; }
     // What the window holds, as a site (the check choices are the document's).
     data::Site currentSite() const;
@@ -112,31 +108,6 @@ public:
     // The choice kept in the settings; Russian when none or an unknown one is kept.
     i18n::LanguageChoice languageChoice() const;
 
-    // ---- forwarded to sites(), report() and checks(), as the window's tests use them ----
-    static constexpr int maxRecentSites = SiteController::maxRecent;
-    bool openSite(const QString& path);
-    void chooseAndOpenSite();
-    bool saveSite();
-    bool saveSiteAs();
-    const QString& sitePath() const;
-    bool siteModified() const;
-    const data::SiteChecks& siteChecks() const;
-    void setSiteChecks(const data::SiteChecks& checks);
-    QStringList recentSites() const;
-    void setSiteDialogs(std::unique_ptr<SiteDialogs> dialogs);
-    QToolButton* siteButton() const;
-    void fillSiteMenu(QMenu& menu);
-    QAction* openSiteAction() const;
-    QAction* saveSiteAction() const;
-    QAction* saveSiteAsAction() const;
-    QAction* reportAction() const;
-    void setReportChooser(std::unique_ptr<SaveFileChooser> chooser);
-    void saveReport();
-    ChecksWindow* checksWindow() const;
-    FeasibilityMapView* mapView() const;
-    void toggleChecks();
-    void refreshMap();
-
 signals:
     // After every pass, with its outcome.
     void recalculated(bool ok);
@@ -149,6 +120,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
     void done(int result) override;
@@ -157,10 +129,13 @@ private:
     void createViews();
     void connectHandlers();
     void applySettings();
-    void readControls();
     void writeControls();
+    // Undo or redo put texts and choices back: the controls and the scheme's options show them.
+    void showRestoredInputs();
+    void showPass(const RecalcResult& result);
+    void syncSchemeLayout();
+    void applyDisplayOptions();
     void onEditChanged(QLineEdit* edit);
-    void onDisplayOptionClicked();
     void onPictureClicked();
     void onOptimiseFoClicked();
     void stepSpinValue(QLineEdit* edit, float delta);
@@ -169,7 +144,6 @@ private:
     void saveOnClose();
     DialogInputs controlInputs() const;
     void applySite(const data::Site& site);
-    void updateSiteState();
     // The texts the window sets itself (beside the template's): the checks button, the site
     // commands, the report's action, the title with the open site's name.
     void retranslateOwnTexts();
@@ -178,10 +152,6 @@ private:
     MainDialogControls controls_;
     QPixmap logo_;
 
-    // Members exchanged with the controls.
-    DialogInputs inputs_;
-    ViewFlags viewFlags_;
-    CalcRecord record_;
     bool showScaleDetails_ = false;
 
     CViewStats* statsView_ = nullptr;
@@ -195,6 +165,8 @@ private:
     ReportAction* report_ = nullptr;
     ChecksCompanion* checks_ = nullptr;
     LeftCtrlTracker* leftCtrl_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
 
     std::unique_ptr<SaveFileChooser> fileChooser_;
     std::unique_ptr<PrinterChooser> printerChooser_;

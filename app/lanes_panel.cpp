@@ -179,6 +179,11 @@ LanesPanel::LanesPanel(ChecksWindow& checks, std::vector<VehicleClass> classes, 
         loadLanes();
         refresh();
     });
+    // Undo and redo bring lanes back.
+    connect(&checks_.document(), &SiteDocument::choicesRestored, this, [this] {
+        loadLanes();
+        refresh();
+    });
     loadLanes();
 }
 
@@ -187,8 +192,11 @@ void LanesPanel::loadLanes()
     const data::SiteLanes& lanes = checks_.document().checkChoices().lanes;
     loading_ = true;
     lanes_->setValue(lanes.count);
-    edge_->setText(valueText(lanes.edgeM));
-    plateHeight_->setText(valueText(lanes.plateHeightM));
+    // A text that already reads as the value stays as typed.
+    if (documentValue(edge_, true, greatestEdgeM) != lanes.edgeM)
+        edge_->setText(valueText(lanes.edgeM));
+    if (documentValue(plateHeight_, false, greatestPlateHeightM) != lanes.plateHeightM)
+        plateHeight_->setText(valueText(lanes.plateHeightM));
     // By id, or by a name as a hand-written site may give it.
     int found = lanes.vehicle.isEmpty() ? 0 : -1;
     for (std::size_t i = 0; found < 0 && i < classes_.size(); ++i) {

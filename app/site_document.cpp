@@ -3,6 +3,8 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <tuple>
+#include <utility>
 
 #include "camera_data.h"
 #include "input_fields.h"
@@ -80,17 +82,126 @@ void readChoice(const CheckField& f, const QString& typed, data::SiteChecks& che
     }
 }
 
+auto inputsTie(const DialogInputs& in)
+{
+    return std::tie(in.hStandText, in.lText, in.hText, in.roadWidthText, in.vText, in.nText, in.cameraWText,
+                    in.cameraHText, in.f0Text, in.cameraTypeIndex, in.matrixIndex, in.pictureIndex,
+                    in.enlargedZoneCheck, in.optimiseFoCheck, in.showCarCheck, in.showPathCheck, in.showInfoCheck,
+                    in.cameraLeftCheck);
+}
+
+std::string DialogInputs::*textMember(SiteDocument::Text field)
+{
+    switch (field) {
+    case SiteDocument::Text::hStand: return &DialogInputs::hStandText;
+    case SiteDocument::Text::l: return &DialogInputs::lText;
+    case SiteDocument::Text::h: return &DialogInputs::hText;
+    case SiteDocument::Text::roadWidth: return &DialogInputs::roadWidthText;
+    case SiteDocument::Text::v: return &DialogInputs::vText;
+    case SiteDocument::Text::n: return &DialogInputs::nText;
+    case SiteDocument::Text::cameraW: return &DialogInputs::cameraWText;
+    case SiteDocument::Text::cameraH: return &DialogInputs::cameraHText;
+    case SiteDocument::Text::fo: return &DialogInputs::f0Text;
+    }
+    return &DialogInputs::hStandText;
+}
+
+std::int32_t DialogInputs::*choiceMember(SiteDocument::Choice choice)
+{
+    switch (choice) {
+    case SiteDocument::Choice::cameraType: return &DialogInputs::cameraTypeIndex;
+    case SiteDocument::Choice::matrix: return &DialogInputs::matrixIndex;
+    case SiteDocument::Choice::picture: return &DialogInputs::pictureIndex;
+    case SiteDocument::Choice::enlargedZone: return &DialogInputs::enlargedZoneCheck;
+    case SiteDocument::Choice::optimiseFo: return &DialogInputs::optimiseFoCheck;
+    case SiteDocument::Choice::showCar: return &DialogInputs::showCarCheck;
+    case SiteDocument::Choice::showPath: return &DialogInputs::showPathCheck;
+    case SiteDocument::Choice::showInfo: return &DialogInputs::showInfoCheck;
+    case SiteDocument::Choice::cameraLeft: return &DialogInputs::cameraLeftCheck;
+    }
+    return &DialogInputs::cameraTypeIndex;
+}
+
+// The steps kept for undo.
+constexpr int undoLimit = 100;
+
+// The merge keys of typed steps: the main window's fields, the comment, then the check choices.
+constexpr int nameTypingKey = 100;
+constexpr int choiceTypingKeyBase = 200;
+
+int choiceTypingKey(const char* storedKey)
+{
+    int i = 0;
+    for (const CheckField& f : checkFields()) {
+        if (std::string_view(f.storedKey) == storedKey)
+            return choiceTypingKeyBase + i;
+        ++i;
+    }
+    return -1;
+}
+
 }  // namespace
 
+// One edit: the state before and after it. The document has made the change when the command is
+// pushed, so its first redo does nothing.
+class SiteDocument::EditCommand final : public QUndoCommand {
+public:
+    EditCommand(SiteDocument& document, EditState before, EditState after, int typingKey, unsigned run)
+        : document_(document), before_(std::move(before)), after_(std::move(after)), key_(typingKey), run_(run)
+    {
+    }
+    int id() const override { return key_; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = static_cast<const EditCommand*>(other);
+        if (next->key_ != key_ || next->run_ != run_)
+            return false;
+        after_ = next->after_;
+        // Typed back to where it began: no step at all.
+        setObsolete(sameState(before_, after_));
+        return true;
+    }
+    void undo() override { document_.restore(before_); }
+    void redo() override
+    {
+        if (first_) {
+            first_ = false;
+            return;
+        }
+        document_.restore(after_);
+    }
+    static bool sameState(const EditState& a, const EditState& b)
+    {
+        return a.name == b.name && inputsTie(a.inputs) == inputsTie(b.inputs) && a.checks == b.checks
+               && a.storedTexts == b.storedTexts;
+    }
+
+private:
+    SiteDocument& document_;
+    EditState before_;
+    EditState after_;
+    int key_;
+    unsigned run_;
+    bool first_ = true;
+};
+
 SiteDocument::SiteDocument(SettingsStore& store, data::CheckData checkData, QObject* parent)
-    : QObject(parent), store_(store), checkData_(std::move(checkData))
+    : QObject(parent), store_(store), checkData_(std::move(checkData)), record_(defaultRecord())
 {
     site_ = data::defaultSite();
     loadStoredChoices();
     saved_ = site_;
+    // A long session keeps the latest steps, not every one: memory stays flat however long it runs.
+    undo_.setUndoLimit(undoLimit);
+    // The change mark follows the stack back to where the site was opened or saved.
+    connect(&undo_, &QUndoStack::cleanChanged, this, [this] { emit changed(); });
 }
 
-SiteDocument::~SiteDocument() = default;
+SiteDocument::~SiteDocument()
+{
+    // The stack's commands go with it, telling of a clean state: nobody hears it from here on.
+    disconnect(&undo_, nullptr, this, nullptr);
+}
 
 const data::CameraData& SiteDocument::cameraData() const
 {
@@ -111,6 +222,141 @@ void SiteDocument::loadStoredChoices()
     }
 }
 
+SiteDocument::EditState SiteDocument::editState() const
+{
+    return {site_.name, site_.inputs, site_.checks, storedTexts_};
+}
+
+void SiteDocument::pushEdit(const EditState& before, int typingKey)
+{
+    EditState after = editState();
+    if (EditCommand::sameState(before, after))
+        return;
+    // A choice, or another field, ends the typing run: the next typed text is a step of its own.
+    if (typingKey < 0 || typingKey != lastTypingKey_)
+        ++typingRun_;
+    lastTypingKey_ = typingKey;
+    undo_.push(new EditCommand(*this, before, std::move(after), typingKey, typingRun_));
+}
+
+void SiteDocument::restore(const EditState& state)
+{
+    if (state.name != site_.name || inputsTie(state.inputs) != inputsTie(site_.inputs))
+        inputsRestored_ = true;
+    if (!(state.checks == site_.checks) || state.storedTexts != storedTexts_)
+        choicesRestored_ = true;
+    site_.name = state.name;
+    site_.inputs = state.inputs;
+    site_.checks = state.checks;
+    // The user's own choices (no site open) are kept as typed in the settings, as each edit keeps them.
+    if (!isOpen())
+        for (const auto& [key, text] : state.storedTexts)
+            if (const auto it = storedTexts_.find(key); it == storedTexts_.end() || it->second != text)
+                store_.writeGroupString(QString::fromLatin1(checksSettingsGroup), QString::fromStdString(key), text);
+    storedTexts_ = state.storedTexts;
+}
+
+void SiteDocument::undo()
+{
+    if (!undo_.canUndo())
+        return;
+    endTyping();
+    lastTypingKey_ = -1;
+    undo_.undo();
+    afterRestore();
+}
+
+void SiteDocument::redo()
+{
+    if (!undo_.canRedo())
+        return;
+    endTyping();
+    lastTypingKey_ = -1;
+    undo_.redo();
+    afterRestore();
+}
+
+void SiteDocument::afterRestore()
+{
+    // The windows take the texts back first (their change signals are not acted on), then the
+    // one pass shows them.
+    const bool inputs = std::exchange(inputsRestored_, false);
+    const bool choices = std::exchange(choicesRestored_, false);
+    if (inputs)
+        emit inputsRestored();
+    if (choices)
+        emit choicesRestored();
+    recalculate();
+    emit changed();
+}
+
+void SiteDocument::beginStep()
+{
+    endTyping();
+    lastTypingKey_ = -1;
+    undo_.beginMacro(QString());
+}
+
+void SiteDocument::endStep()
+{
+    undo_.endMacro();
+    // A step that changed nothing is no step: it goes at once.
+    if (const QUndoCommand* last = undo_.index() > 0 ? undo_.command(undo_.index() - 1) : nullptr;
+        last && last->childCount() == 0) {
+        const_cast<QUndoCommand*>(last)->setObsolete(true);
+        undo_.undo();
+    }
+    endTyping();
+    lastTypingKey_ = -1;
+}
+
+void SiteDocument::setText(Text field, const QString& text)
+{
+    const std::string value = text.toStdString();
+    std::string& current = site_.inputs.*textMember(field);
+    // An unchanged text still runs the pass (a spin step that stays at its limit).
+    if (current != value) {
+        const EditState before = editState();
+        current = value;
+        pushEdit(before, static_cast<int>(field));
+        emit changed();
+    }
+    recalculate();
+}
+
+void SiteDocument::setTexts(const std::vector<std::pair<Text, QString>>& texts)
+{
+    const EditState before = editState();
+    for (const auto& [field, text] : texts)
+        site_.inputs.*textMember(field) = text.toStdString();
+    pushEdit(before);
+    emit changed();
+    recalculate();
+}
+
+void SiteDocument::setChoice(Choice choice, std::int32_t value, bool pass)
+{
+    std::int32_t& current = site_.inputs.*choiceMember(choice);
+    if (current != value) {
+        const EditState before = editState();
+        current = value;
+        pushEdit(before);
+        emit changed();
+    }
+    if (pass)
+        recalculate();
+}
+
+void SiteDocument::setName(const QString& name)
+{
+    if (name == site_.name)
+        return;
+    const EditState before = editState();
+    site_.name = name;
+    pushEdit(before, nameTypingKey);
+    emit changed();
+}
+
 void SiteDocument::setNameAndInputs(const QString& name, const DialogInputs& inputs)
 {
     site_.name = name;
@@ -120,7 +366,9 @@ void SiteDocument::setNameAndInputs(const QString& name, const DialogInputs& inp
 
 void SiteDocument::setCheckChoices(const data::SiteChecks& checks)
 {
+    const EditState before = editState();
     site_.checks = checks;
+    pushEdit(before);
     emit choicesReplaced();
     rerunChecks();
     emit changed();
@@ -130,14 +378,32 @@ void SiteDocument::setLaneChoices(const data::SiteLanes& lanes)
 {
     if (lanes == site_.checks.lanes)
         return;
+    const EditState before = editState();
     site_.checks.lanes = lanes;
+    pushEdit(before);
     emit changed();
 }
 
 void SiteDocument::setFrame(const std::optional<data::SiteFrame>& frame)
 {
     site_.frame = frame;
+    changedOffStack_ = true;
     emit changed();
+}
+
+void SiteDocument::setStoredValues(const ViewFlags& viewFlags, const CalcRecord& record)
+{
+    viewFlags_ = viewFlags;
+    record_ = record;
+    site_.inputs = inputsFromSettings(viewFlags, record);
+    emit changed();
+}
+
+std::pair<ViewFlags, CalcRecord> SiteDocument::storedValues() const
+{
+    std::pair<ViewFlags, CalcRecord> values{viewFlags_, record_};
+    fillRecord(site_.inputs, values.second, values.first);
+    return values;
 }
 
 QString SiteDocument::choiceText(const char* storedKey) const
@@ -158,9 +424,18 @@ QString SiteDocument::choiceText(const char* storedKey) const
 
 void SiteDocument::setChoiceText(const char* storedKey, const QString& text)
 {
-    const CheckField* f = fieldByStoredKey(storedKey);
-    if (!f)
+    if (!fieldByStoredKey(storedKey))
         return;
+    const EditState before = editState();
+    readChoiceText(storedKey, text);
+    pushEdit(before, choiceTypingKey(storedKey));
+    rerunChecks();
+    emit changed();
+}
+
+void SiteDocument::readChoiceText(const char* storedKey, const QString& text)
+{
+    const CheckField* f = fieldByStoredKey(storedKey);
     readChoice(*f, text, site_.checks, [this]() -> const data::CameraData& { return cameraData(); });
     // Without a site the choices are the user's own, kept as typed between runs; with one they
     // belong to the site and reach its file when it is saved.
@@ -168,8 +443,6 @@ void SiteDocument::setChoiceText(const char* storedKey, const QString& text)
         storedTexts_[storedKey] = text;
         store_.writeGroupString(QString::fromLatin1(checksSettingsGroup), QString::fromLatin1(storedKey), text);
     }
-    rerunChecks();
-    emit changed();
 }
 
 void SiteDocument::setOpened(const QString& path, const data::Site& site)
@@ -177,9 +450,12 @@ void SiteDocument::setOpened(const QString& path, const data::Site& site)
     path_ = QFileInfo(path).absoluteFilePath();
     site_ = site;
     saved_ = site;
+    // Another site: the steps of the last one are not undone into it.
+    undo_.clear();
+    undo_.setClean();
+    changedOffStack_ = false;
     emit choicesReplaced();
     rerunChecks();
-    emit passFinished(lastPassOk_);
     emit changed();
 }
 
@@ -187,12 +463,16 @@ void SiteDocument::setSaved(const QString& path, const data::Site& onDisk)
 {
     path_ = QFileInfo(path).absoluteFilePath();
     saved_ = onDisk;
+    undo_.setClean();
+    changedOffStack_ = false;
     emit changed();
 }
 
 bool SiteDocument::isModified() const
 {
-    return isOpen() && !data::sameSite(site_, saved_);
+    // Undone back to where it was opened or saved is unchanged; so is a site edited back to what
+    // its file holds.
+    return isOpen() && (!undo_.isClean() || changedOffStack_) && !data::sameSite(site_, saved_);
 }
 
 QString SiteDocument::displayName() const
@@ -203,29 +483,27 @@ QString SiteDocument::displayName() const
     return name.isEmpty() ? QFileInfo(path_).completeBaseName() : name;
 }
 
-void SiteDocument::setPass(const RecalcInput& input, const RecalcResult& result)
+const RecalcResult& SiteDocument::recalculate()
 {
-    lastInput_ = input;
-    lastResult_ = result;
+    RecalcInput input;
+    input.inputs = site_.inputs;
+    input.scheme = scheme_;
+    input.showScaleDetails = showScaleDetails_;
+    lastResult_ = kadrion::recalculate(input);
+    const RecalcResult& result = lastResult_;
+    if (result.validated) {
+        record_ = result.dialogRecord;
+        viewFlags_ = result.viewFlags;
+    }
+    lastInput_ = std::move(input);
     lastPassOk_ = result.ok;
     if (result.ok) {
         lastGood_ = result.record;
         lastGoodTyped_ = result.dialogRecord;
     }
     rerunChecks();
-    emit passFinished(result.ok);
-}
-
-void SiteDocument::setPassRecords(bool ok, const std::optional<CalcRecord>& lastGood,
-                                  const std::optional<CalcRecord>& lastGoodTyped)
-{
-    lastPassOk_ = ok;
-    if (ok || !lastGood_) {
-        lastGood_ = lastGood;
-        lastGoodTyped_ = lastGoodTyped;
-    }
-    rerunChecks();
-    emit passFinished(ok);
+    emit recalculated(result);
+    return result;
 }
 
 CheckSettings SiteDocument::checkSettings() const

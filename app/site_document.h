@@ -1,11 +1,14 @@
 // The open site as one model that the main window, the checks window, the map, the report and
-// the snapshot share: what the window's inputs hold, the installer checks' choices, the site's
-// file and what it holds on disk, and the last good pass with its check result. The windows
-// are views of it: each change comes in through a setter and goes out as a signal.
+// the snapshot share: what the user typed and chose in the main window (with the stored values
+// they came from), the installer checks' choices, the site's file and what it holds on disk, and
+// the last good pass with its check result. The windows are views of it: each edit comes in
+// through a setter, is one step on the document's undo stack, and runs one pass, which goes out
+// as one signal.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 
 #include <map>
 #include <optional>
@@ -36,12 +39,30 @@ public:
 
     // ---- what the site holds ----
     const data::Site& site() const { return site_; }
-    // The window's name and inputs as they stand (the check choices are the document's own).
+    // The main window's texts and choices as they stand (the comment is the site's name).
+    const DialogInputs& inputs() const { return site_.inputs; }
+    // The texts and choices of the main window, each an edit of its own.
+    enum class Text { hStand, l, h, roadWidth, v, n, cameraW, cameraH, fo };
+    enum class Choice { cameraType, matrix, picture, enlargedZone, optimiseFo, showCar, showPath, showInfo, cameraLeft };
+    // One typed change of a field: an undo step (typing on in the same field merges into it) and
+    // a pass.
+    void setText(Text field, const QString& text);
+    // Several texts typed as one change (a cell chosen on the map): one undo step, one pass.
+    void setTexts(const std::vector<std::pair<Text, QString>>& texts);
+    // A radio or check box choice (the button's index, or 1 and 0): an undo step; a pass when
+    // `pass` (a display option or the picture shown changes no figure).
+    void setChoice(Choice choice, std::int32_t value, bool pass);
+    // The comment, which is the site's name: an undo step, no pass.
+    void setName(const QString& name);
+    // The name and inputs as a site read from a file put them into the window: no undo step and
+    // no pass (the caller runs it).
     void setNameAndInputs(const QString& name, const DialogInputs& inputs);
     const data::SiteChecks& checkChoices() const { return site_.checks; }
+    // The check choices replaced as a whole: an undo step.
     void setCheckChoices(const data::SiteChecks& checks);
     // The lanes part of the choices as the checks window's lanes part holds them (a text that is
-    // no value left at its default); marks the site changed. The check result does not use it.
+    // no value left at its default): an undo step that marks the site changed. The check result
+    // does not use it.
     void setLaneChoices(const data::SiteLanes& lanes);
     // The frame check kept with the site (none: no longer kept); marks the site changed.
     void setFrame(const std::optional<data::SiteFrame>& frame);
@@ -51,8 +72,33 @@ public:
     // the site's value written out while one is.
     QString choiceText(const char* storedKey) const;
     // Takes a typed choice: read into the choices (a text that is no value leaves the default),
-    // and kept as typed in the settings group while no site is open.
+    // and kept as typed in the settings group while no site is open. An undo step (typing on in
+    // the same field merges into it).
     void setChoiceText(const char* storedKey, const QString& text);
+
+    // ---- the stored values ----
+    // The 19 values the settings keep, as loaded at start-up: the inputs are made from them (no
+    // undo step, no pass).
+    void setStoredValues(const ViewFlags& viewFlags, const CalcRecord& record);
+    // The values to store: the last validated pass's record and flags with the inputs as they
+    // stand written over them.
+    std::pair<ViewFlags, CalcRecord> storedValues() const;
+    // The last validated pass's record and view flags (the stored values before any pass).
+    const CalcRecord& record() const { return record_; }
+    const ViewFlags& viewFlags() const { return viewFlags_; }
+
+    // ---- undo ----
+    // Every edit above is a command here. Opening a site clears it; opening and saving mark it clean.
+    QUndoStack& undoStack() { return undo_; }
+    // One step back or forth: the texts and choices go back into the windows (inputsRestored,
+    // choicesRestored), then one pass runs.
+    void undo();
+    void redo();
+    // The edits until endStep() are one undo step (the changes panel's «Применить»).
+    void beginStep();
+    void endStep();
+    // The next typed change starts a step of its own (another field took the focus, a reset).
+    void endTyping() { ++typingRun_; }
 
     // ---- the file ----
     const QString& path() const { return path_; }      // empty: no site open
@@ -66,13 +112,17 @@ public:
     // The site's name, or the file's name without its suffix when it has none; empty with no site.
     QString displayName() const;
 
-    // ---- the last pass ----
-    // After every pass of the main window: the pass's input and outcome. The last one that ran to
-    // the end is kept, with its check result, while later ones fail.
-    void setPass(const RecalcInput& input, const RecalcResult& result);
-    // The same from the records alone (the checks window on its own).
-    void setPassRecords(bool ok, const std::optional<CalcRecord>& lastGood,
-                        const std::optional<CalcRecord>& lastGoodTyped);
+    // ---- the pass ----
+    // What the pass takes from the road scheme besides the inputs: its client size and mirroring
+    // (set by the main window as the scheme changes; no edit, no undo step).
+    void setSchemeLayout(const SchemeGeometry& scheme) { scheme_ = scheme; }
+    const SchemeGeometry& schemeLayout() const { return scheme_; }
+    // The scale details latched on by a Ctrl+click (for the rest of the run).
+    void setShowScaleDetails(bool show) { showScaleDetails_ = show; }
+    // One pass over what the document holds: validation, computation, assessment, then the
+    // checks; ends with recalculated. The last pass that ran to the end is kept, with its check
+    // result, while later ones fail.
+    const RecalcResult& recalculate();
     bool lastPassOk() const { return lastPassOk_; }
     const std::optional<RecalcInput>& lastInput() const { return lastInput_; }
     const RecalcResult& lastResult() const { return lastResult_; }
@@ -96,12 +146,31 @@ signals:
     void changed();
     // The check choices were replaced as a whole (a site opened): the checks window shows them.
     void choicesReplaced();
-    // A pass came in, or the choices changed: the check result is new.
-    void passFinished(bool ok);
+    // A pass ran (checkResult() is its checks'): the views show it.
+    void recalculated(const RecalcResult& result);
+    // Undo or redo put other texts or choices of the main window back: its controls show them.
+    void inputsRestored();
+    // Undo or redo put other check or lane choices back: the checks window shows them.
+    void choicesRestored();
 
 private:
+    // What an undo step puts back.
+    struct EditState {
+        QString name;
+        DialogInputs inputs;
+        data::SiteChecks checks;
+        std::map<std::string, QString> storedTexts;
+    };
+    class EditCommand;
+    EditState editState() const;
+    // Pushes the step from `before` to what the document holds now (none when nothing changed);
+    // `typingKey` >= 0 merges it with the step before of the same key while typing goes on.
+    void pushEdit(const EditState& before, int typingKey = -1);
+    void restore(const EditState& state);
+    void afterRestore();
     void loadStoredChoices();
     void rerunChecks();
+    void readChoiceText(const char* storedKey, const QString& text);
 
     SettingsStore& store_;
     data::CheckData checkData_;
@@ -110,6 +179,17 @@ private:
     QString path_;
     data::Site saved_;
     std::map<std::string, QString> storedTexts_;   // the checks group's texts, as typed
+    CalcRecord record_;
+    ViewFlags viewFlags_;
+    SchemeGeometry scheme_;
+    bool showScaleDetails_ = false;
+
+    QUndoStack undo_;
+    unsigned typingRun_ = 0;       // steps merge only within one run of typing
+    int lastTypingKey_ = -1;
+    bool inputsRestored_ = false;
+    bool choicesRestored_ = false;
+    bool changedOffStack_ = false; // a change the stack does not hold (the frame check kept)
 
     bool lastPassOk_ = false;
     std::optional<RecalcInput> lastInput_;

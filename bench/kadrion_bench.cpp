@@ -3,6 +3,8 @@
 //   figure <name> median_ms=<x> floor_ms=<y> ratio=<x/y>
 //   figure startup-peak-memory median_mib=<x> floor_mib=<y> ratio=<x/y>
 //   figure batch-peak-memory median_mib=<x> floor_mib=<input size> ratio=<x/y>
+// sun-year: a year of the sun against a camera at 5-minute steps, against the topocentric place
+// alone at the same steps.
 // Runs off-screen (QT_QPA_PLATFORM=offscreen unless a platform is set).
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -12,6 +14,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -41,6 +45,9 @@
 #include "cameras.h"
 #include "changes.h"
 #include "canvas.h"
+#include "checks_companion.h"
+#include "checks_window.h"
+#include "feasibility_view.h"
 #include "dialog_builder.h"
 #include "dialog_builder.h"
 #include "feasibility.h"
@@ -50,6 +57,7 @@
 #include "settings_store.h"
 #include "camera_picture.h"
 #include "plate_view.h"
+#include "sun_glare.h"
 #include "view_front.h"
 #include "view_stats.h"
 #include "view_top.h"
@@ -373,6 +381,106 @@ void BM_RecalcRepaint(benchmark::State& state)
     // Paints per pass of each view: one each is what the pass asks for.
     for (const auto& [name, w] : views)
         state.counters[name] = passes ? static_cast<double>(counter.paints[w]) / passes : 0.0;
+}
+
+// ---- one typed character with the checks window and its map open ----
+
+// The main window with the checks window shown and its map at 40 x 27 cells (the checks window's
+// own coarse grid is a quarter of that).
+struct TypingWindows {
+    std::unique_ptr<CKadrionDlg> dlg;
+    ChecksWindow* checks = nullptr;
+    FeasibilityMapView* map = nullptr;
+};
+
+TypingWindows openTypingWindows(QTemporaryDir& dir)
+{
+    TypingWindows t;
+    t.dlg = openDialog(dir);
+    t.dlg->recalculate();
+    t.dlg->checks().toggle(std::nullopt);
+    t.checks = t.dlg->checks().window();
+    t.map = t.dlg->checks().mapView();
+    MapGrid grid = t.map->grid();
+    grid.columns = 40;
+    grid.rows = 27;
+    t.map->setGrid(grid);
+    t.dlg->recalculate();
+    QCoreApplication::processEvents();
+    return t;
+}
+
+// Every window drawn now, as the screen would show it: the main window, the checks window (the
+// map inside it drawn at once after its job).
+void repaintTypingWindows(TypingWindows& t)
+{
+    t.dlg->repaint();
+    t.checks->repaint();
+    while (t.map->computing()) {
+        t.map->waitForMap();
+        QCoreApplication::processEvents();
+    }
+    t.map->repaint();
+}
+
+// A character typed into L (its last digit replaced, 15 and 16 in turn) until the windows and the
+// map of the new pass are drawn.
+void BM_TypedChange(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TypingWindows t = openTypingWindows(dir);
+    QLineEdit* l = t.dlg->controls().l;
+    l->setFocus();
+    bool six = true;
+    // Where the time goes, per change: the key with its pass and the checks window's refresh,
+    // each window's paint, and the map's job with its paint.
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    double keyMs = 0, mainPaintMs = 0, checksPaintMs = 0, mapMs = 0;
+    long changes = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        l->setSelection(int(l->text().size()) - 1, 1);
+        QKeyEvent press(QEvent::KeyPress, six ? Qt::Key_6 : Qt::Key_5, Qt::NoModifier,
+                        six ? QStringLiteral("6") : QStringLiteral("5"));
+        QApplication::sendEvent(l, &press);
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, press.text());
+        QApplication::sendEvent(l, &release);
+        six = !six;
+        const auto typed = Clock::now();
+        t.dlg->repaint();
+        const auto mainPainted = Clock::now();
+        t.checks->repaint();
+        const auto painted = Clock::now();
+        while (t.map->computing()) {
+            t.map->waitForMap();
+            QCoreApplication::processEvents();
+        }
+        t.map->repaint();
+        const auto mapped = Clock::now();
+        keyMs += ms(typed - start);
+        mainPaintMs += ms(mainPainted - typed);
+        checksPaintMs += ms(painted - mainPainted);
+        mapMs += ms(mapped - painted);
+        ++changes;
+    }
+    if (changes > 0) {
+        state.counters["key_pass_ms"] = keyMs / changes;
+        state.counters["main_paint_ms"] = mainPaintMs / changes;
+        state.counters["checks_paint_ms"] = checksPaintMs / changes;
+        state.counters["map_ms"] = mapMs / changes;
+    }
+    state.counters["map_cells"] = double(t.map->shownMap() ? t.map->shownMap()->cells.size() : 0);
+}
+
+// Floor: the same windows and map drawn again from the finished result, with no pass.
+void BM_TypedChangeFloor(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    TypingWindows t = openTypingWindows(dir);
+    repaintTypingWindows(t);
+    for (auto _ : state)
+        repaintTypingWindows(t);
 }
 
 // Where a pass's drawing goes: each view drawn alone at its size in the window (not figures).
@@ -775,6 +883,51 @@ BENCHMARK(BM_CameraView2mpFloor)->Repetitions(paintRepetitions)->DisplayAggregat
 BENCHMARK(BM_CameraView8mp)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CameraView8mpFloor)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
+// ---- the sun over a year ----
+
+// A camera facing east at Moscow, scanned over a year at 5-minute steps (105 120 positions):
+// the slow part every three hours and interpolated, the topocentric place and the glare rules
+// at every step.
+GlareYearInput sunYearInput()
+{
+    GlareYearInput in;
+    in.geometry.aim.position = {0, 0, 6};
+    in.geometry.aim.axis = {1, 0, 0};
+    in.geometry.aim.right = {0, 1, 0};
+    in.geometry.aim.up = {0, 0, 1};
+    in.geometry.aim.tanHalfWidth = 0.36;
+    in.geometry.aim.tanHalfHeight = 0.21;
+    in.geometry.plates = {{20, 2, 0}, {25, 2, 0}, {30, 2, 0}};
+    in.geometry.compass = RoadCompass{90, true};
+    in.observer.latitudeDeg = 55.75;
+    in.observer.longitudeDeg = 37.62;
+    in.year = 2026;
+    in.offsets = {{0, 3 * 3600}};
+    return in;
+}
+
+void BM_SunYear(benchmark::State& state)
+{
+    const GlareYearInput in = sunYearInput();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scanGlareYear(in).hours);
+}
+
+// The floor: the topocentric place alone at the same 105 120 instants, from one slow part
+// computed ahead (what no scan of every step goes below).
+void BM_SunYearFloor(benchmark::State& state)
+{
+    const GlareYearInput in = sunYearInput();
+    const double jd0 = julianDayFromUnix(double(daysFromCivil(in.year, 1, 1) * 86400));
+    const SunGeocentric geo = sunGeocentric(jd0, in.observer.deltaTS);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < 365 * 288; ++i)
+            sum += sunPositionFrom(geo, jd0 + i / 288.0, in.observer).zenithDeg;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 BENCHMARK(BM_CorePass)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CorePassFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_Batch)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
@@ -791,8 +944,12 @@ BENCHMARK(BM_DrawStats)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawScheme)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawCamera)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalcRepaintFloor)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedChange)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedChangeFloor)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup)->Iterations(1)->Repetitions(startupRuns)->UseManualTime()->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupFloor)->Iterations(1)->Repetitions(startupRuns)->UseManualTime()->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SunYear)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SunYearFloor)->Repetitions(coreRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchPeakMemory)->Iterations(1)->Repetitions(3)->UseManualTime()->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // Keeps the median of each benchmark (time in ms and its counters) while the console shows all.
@@ -857,9 +1014,11 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     figure("core-pass", "BM_CorePass", "BM_CorePassFloor");
     figure("recalc-repaint", "BM_RecalcRepaint", "BM_RecalcRepaintFloor");
+    figure("typed-change", "BM_TypedChange", "BM_TypedChangeFloor");
     figure("batch", "BM_Batch", "BM_BatchFloor");
     figure("camera-ranking", "BM_CameraRanking", "BM_CameraRankingFloor");
     figure("changes", "BM_Changes", "BM_ChangesFloor");
+    figure("sun-year", "BM_SunYear", "BM_SunYearFloor");
     // A rate, so here a ratio above 1 is the good side: the pool against the same map on one
     // thread. The checks' readable-stretch search costs several passes a cell, so one thread's
     // bare passes no longer bound the same work.

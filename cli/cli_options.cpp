@@ -333,6 +333,8 @@ QList<QCommandLineOption> allOptions(const ToolOptions& options)
         all << o;
     for (const QCommandLineOption& o : verifyOptionList())
         all << o;
+    for (const QCommandLineOption& o : sunOptionList())
+        all << o;
     for (const QCommandLineOption& o : viewOptionList())
         all << o;
     return all;
@@ -459,6 +461,7 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
         opts.siteName = read.site->name;
         opts.checks.takeSite(read.site->checks);
         opts.lanes.takeSite(read.site->checks.lanes);
+        opts.sun.takeSite(read.site->place);
         siteFrame = read.site->frame;
     }
     opts.saveSitePath = parser.value(options.saveSite);
@@ -575,6 +578,12 @@ ParseOutcome parseCommandLine(const QStringList& arguments)
     }
     if (!readLaneOptions(parser, opts.lanes, outcome.error))
         return outcome;
+    if (!readSunOptions(parser, opts.sun, outcome.error))
+        return outcome;
+    if ((opts.sun.wanted() || opts.sun.time) && parser.isSet(options.batch)) {
+        outcome.error = i18n::translate("CliOptions", "--sun, --sun-calendar и --time не действуют вместе с --batch: солнце считается для одной площадки");
+        return outcome;
+    }
     if (!readVerifyOptions(parser, opts.verify, outcome.error)) {
         // Only the frame's file is read here: a fault in it is the file's, not the options' form.
         outcome.fileError = !opts.verify.imageFile.isEmpty();
@@ -689,6 +698,7 @@ data::Site siteFromOptions(const CalcOptions& options)
     site.inputs = options.recalc.inputs;
     site.checks = options.checks;
     site.checks.lanes = options.lanes.site();
+    site.place = options.sun.place;
     // The corners and the frame as given; the result is the window's to record.
     if (options.verify.given)
         site.frame = data::SiteFrame{options.verify.imageFile, options.verify.imageWidth, options.verify.imageRows,
@@ -731,6 +741,7 @@ QString usageText()
     const std::vector<QCommandLineOption> lanes = laneOptionList();
     const std::vector<QCommandLineOption> verify = verifyOptionList();
     const std::vector<QCommandLineOption> view = viewOptionList();
+    const std::vector<QCommandLineOption> sun = sunOptionList();
     return i18n::translate("CliOptions", "Использование: kadrion-calc [параметры]\n"
                "\n"
                "Один расчёт установки камеры распознавания номеров, как его выполняет главное окно\n"
@@ -770,6 +781,9 @@ QString usageText()
                                     "запятая, точка с запятой или табуляция.")
                          .arg(batchColumnList()),
                      95)
+           + i18n::translate("CliOptions", "\n"
+                            "Место площадки и солнце (в JSON - член sun, в тексте - периоды и часы в год):\n")
+           + helpLines(QList<QCommandLineOption>(sun.begin(), sun.end()))
            + i18n::translate("CliOptions", "\n"
                             "Вид с камеры (кадр и номер крупно, PNG):\n")
            + helpLines(QList<QCommandLineOption>(view.begin(), view.end()))

@@ -33,6 +33,7 @@
 #include "language.h"
 #include "lanes.h"
 #include "lanes_report.h"
+#include "sun_report.h"
 #include "map_report.h"
 #include "plate_pose.h"
 #include "ranking_report.h"
@@ -325,7 +326,7 @@ int main(int argc, char** argv)
     std::optional<kadrion::QtRuntimeDir> runtimeDir;
     std::unique_ptr<QCoreApplication> app;
     const bool draws = options.render.any() || !options.reportFile.isEmpty() || !options.reportDir.isEmpty()
-                       || !options.map.file.isEmpty() || options.view.any();
+                       || !options.map.file.isEmpty() || !options.sun.calendarFile.isEmpty() || options.view.any();
     if (draws) {
         chooseHeadlessPlatform();
         runtimeDir.emplace();
@@ -415,6 +416,19 @@ int main(int argc, char** argv)
                                       options.lanes.settings, vehicles);
         kadrion::cli::showVehicleNames(*lanes, vehicles);
     }
+    // The sun against a camera that cannot be aimed is named, and the run fails as the pass does.
+    std::optional<kadrion::cli::SunReport> sun;
+    bool sunFailed = false;
+    const bool sunForReport = !options.reportFile.isEmpty() && kadrion::cli::placedForSun(options.sun.place);
+    if (options.sun.wanted() || options.sun.time || sunForReport) {
+        QString sunError;
+        sunFailed = !kadrion::cli::computeSunReport(options.sun, result.record, result.dialogRecord, checkSettings,
+                                                    sun.emplace(), sunError, sunForReport);
+        if (sunFailed) {
+            writeError(sunError);
+            sun.reset();
+        }
+    }
     std::optional<kadrion::FrameVerification> verify;
     if (result.ok && options.verify.given)
         verify = kadrion::verifyFrame(result.record, result.dialogRecord, checkSettings, options.verify.corners,
@@ -453,6 +467,8 @@ int main(int argc, char** argv)
             more.insert(QStringLiteral("verify"), kadrion::cli::verifyToJson(*verify, kadrion::cli::frameWarning(options.verify)));
         if (options.checks.rankCameras)
             more.insert(QStringLiteral("ranking"), kadrion::cli::rankingToJson(ranking, cameraData.cameras));
+        if (sun)
+            more.insert(QStringLiteral("sun"), kadrion::cli::sunToJson(*sun));
         write(stdout, kadrion::cli::jsonReport(result, checksJson, mapJson, more));
     } else {
         write(stdout, kadrion::cli::plainReport(result));
@@ -464,6 +480,8 @@ int main(int argc, char** argv)
             write(stdout, "\n" + kadrion::cli::plainVerify(*verify, kadrion::cli::frameWarning(options.verify)));
         if (options.checks.rankCameras)
             write(stdout, "\n" + kadrion::cli::plainRanking(ranking, cameraData.cameras));
+        if (sun)
+            write(stdout, "\n" + kadrion::cli::plainSun(*sun));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         writeError(kadrion::i18n::translate("Calc", "не удалось вывести результат"));
@@ -495,12 +513,22 @@ int main(int argc, char** argv)
         // The ranking goes in when it was asked for.
         if (options.checks.rankCameras)
             content.ranking = kadrion::ReportContent::Ranking{ranking, cameraData.cameras};
+        if (sun && sun->year)
+            content.sun = kadrion::cli::reportSun(*sun, options.sun);
         if (verify)
             content.frameCheck =
                 kadrion::reportFrameCheck(result.record, result.dialogRecord, checkSettings, options.verify.imageFile,
                                           options.verify.corners, options.verify.imageWidth, options.verify.imageRows);
         QString error;
         if (!kadrion::writeReportPdf(content, options.reportFile, &error)) {
+            writeError(error);
+            return exitOutputFailed;
+        }
+    }
+
+    if (sun && sun->year && !options.sun.calendarFile.isEmpty()) {
+        QString error;
+        if (!kadrion::cli::writeSunCalendarPng(options.sun.calendarFile, *sun->year, error)) {
             writeError(error);
             return exitOutputFailed;
         }
@@ -515,5 +543,5 @@ int main(int argc, char** argv)
     }
 
     // Corners that give no pose are a fault in what was given, named in the output above.
-    return result.ok && (!verify || verify->ok()) && viewMade ? exitOk : exitPassFailed;
+    return result.ok && (!verify || verify->ok()) && !sunFailed && viewMade ? exitOk : exitPassFailed;
 }

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 
 #include <array>
 #include <cmath>
@@ -147,6 +148,8 @@ public:
                 readChecks(*it, site.checks);
             } else if (key == QLatin1String("frame")) {
                 site.frame = readFrame(*it);
+            } else if (key == QLatin1String("place")) {
+                readPlace(*it, site.place);
             } else {
                 unknown(key);
             }
@@ -171,6 +174,61 @@ private:
             return value.toObject();
         wrong(name, i18n::translate("SiteFile", "не объект"));
         return std::nullopt;
+    }
+
+    // The site's place: each member on its own, a wrong one left out and named. Latitude and
+    // longitude go together: one without the other is no place.
+    void readPlace(const QJsonValue& value, SitePlace& place)
+    {
+        const QString name = QStringLiteral("place");
+        const std::optional<QJsonObject> object = section(name, value);
+        if (!object)
+            return;
+        std::optional<double> lat, lon;
+        bool latGiven = false, lonGiven = false;
+        // Bounds shown as the other notices show them, a negative one with a true minus.
+        const auto bound = [](double v) { return QString::number(v).replace(u'-', QChar(0x2212)); };
+        const auto number = [&](const QString& path, const QJsonValue& v, double least, double greatest,
+                                bool metres) -> std::optional<double> {
+            if (v.isDouble() && v.toDouble() >= least && v.toDouble() <= greatest)
+                return v.toDouble();
+            wrong(path, (metres ? i18n::translate("SiteFile", "нужно число метров от %1 до %2")
+                                : i18n::translate("SiteFile", "нужно число градусов от %1 до %2"))
+                            .arg(bound(least), bound(greatest)));
+            return std::nullopt;
+        };
+        for (auto it = object->begin(); it != object->end(); ++it) {
+            const QString path = name + u'.' + it.key();
+            const QString key = it.key();
+            if (key == QLatin1String("latitude")) {
+                latGiven = true;
+                lat = number(path, *it, -90, 90, false);
+            } else if (key == QLatin1String("longitude")) {
+                lonGiven = true;
+                lon = number(path, *it, -180, 180, false);
+            } else if (key == QLatin1String("elevation")) {
+                place.elevationM = number(path, *it, siteLeastElevationM, siteGreatestElevationM, true);
+            } else if (key == QLatin1String("heading")) {
+                place.headingDeg = number(path, *it, 0, 360, false);
+            } else if (key == QLatin1String("roadHeading")) {
+                place.roadHeadingDeg = number(path, *it, 0, 360, false);
+            } else if (key == QLatin1String("timeZone")) {
+                if (it->isString() && QTimeZone::isTimeZoneIdAvailable(it->toString().toUtf8()))
+                    place.timeZone = it->toString();
+                else
+                    wrong(path, i18n::translate("SiteFile", "нет такого часового пояса, взят системный"));
+            } else if (key == QLatin1String("poleSide")) {
+                place.poleSide = it->isString() ? parsePoleSide(it->toString().toStdString()) : std::nullopt;
+                if (!place.poleSide)
+                    wrong(path, i18n::translate("SiteFile", "нужно «left» или «right»"));
+            } else {
+                unknown(path);
+            }
+        }
+        if (lat && lon)
+            place.point = GeoPoint{*lat, *lon};
+        else if (latGiven != lonGiven)
+            wrong(name, i18n::translate("SiteFile", "широта без долготы или долгота без широты, место не взято"));
     }
 
     // One of "inputs", "choices" or "options": the rows of the field table of that kind.
@@ -491,7 +549,7 @@ const VehicleClass* siteVehicle(const VehicleData& data, const QString& wanted, 
 
 bool sameSite(const Site& a, const Site& b)
 {
-    if (a.name != b.name || !(a.checks == b.checks) || a.frame != b.frame)
+    if (a.name != b.name || !(a.checks == b.checks) || a.frame != b.frame || !(a.place == b.place))
         return false;
     for (const InputField& f : inputFields()) {
         if (f.kind == InputKind::text ? a.inputs.*f.text != b.inputs.*f.text
@@ -609,6 +667,25 @@ QByteArray writeSite(const Site& site)
             frame.add("result", result.text());
         }
         top.add("frame", frame.text());
+    }
+    // Only a site placed in the world has the member: other sites stay byte for byte as they were.
+    if (const SitePlace& p = site.place; p.isSet()) {
+        ObjectWriter place(1);
+        if (p.point) {
+            place.add("latitude", p.point->latitudeDeg);
+            place.add("longitude", p.point->longitudeDeg);
+        }
+        if (p.elevationM)
+            place.add("elevation", *p.elevationM);
+        if (!p.timeZone.isEmpty())
+            place.add("timeZone", p.timeZone);
+        if (p.headingDeg)
+            place.add("heading", *p.headingDeg);
+        if (p.roadHeadingDeg)
+            place.add("roadHeading", *p.roadHeadingDeg);
+        if (p.poleSide)
+            place.add("poleSide", QString::fromLatin1(poleSideKey(*p.poleSide)));
+        top.add("place", place.text());
     }
     return top.text() + '\n';
 }

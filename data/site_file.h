@@ -16,6 +16,7 @@
 #include "checks.h"
 #include "input_fields.h"
 #include "lanes.h"
+#include "sun_position.h"
 #include "validation.h"
 #include "vehicle_data.h"
 
@@ -89,11 +90,29 @@ struct SiteFrame {
 };
 bool operator==(const SiteFrame& a, const SiteFrame& b);
 
+// Where the site is in the world, for the sun: each part optional, all empty for a site that
+// never set its place (the file then leaves the member out).
+struct SitePlace {
+    std::optional<GeoPoint> point;          // latitude and longitude, degrees
+    std::optional<double> elevationM;       // above the sea; empty: 0
+    QString timeZone;                       // an IANA id ("Europe/Moscow"); empty: the system's
+    std::optional<double> headingDeg;       // the camera's: its optical axis's compass bearing
+    std::optional<double> roadHeadingDeg;   // the traffic's direction of travel, used without a heading
+    std::optional<PoleSide> poleSide;       // empty: right
+
+    bool isSet() const { return !(*this == SitePlace{}); }
+    bool operator==(const SitePlace&) const = default;
+};
+// The elevations a site may keep, m: the Dead Sea's shore to above any road.
+inline constexpr double siteLeastElevationM = -500.0;
+inline constexpr double siteGreatestElevationM = 9000.0;
+
 struct Site {
     QString name;           // the window's comment
     DialogInputs inputs;    // the texts as typed, radio indices (-1: none) and checks (0/1)
     SiteChecks checks;
     std::optional<SiteFrame> frame;     // the frame check, when one was kept
+    SitePlace place = {};               // the site in the world
 };
 
 bool sameSite(const Site& a, const Site& b);

@@ -587,6 +587,8 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
         r.heading(reportViewHeading(), viewHeight);
         drawReportView(r.painter(), QRectF(0, r.place(viewHeight), w, viewHeight), c);
     }
+    if (c.sun)
+        drawSunReport(r.painter(), 0, r.place(sunReportHeight(r.painter(), r.width(), *c.sun)), r.width(), *c.sun);
 
     r.skip(mm(5));
     r.paragraph(i18n::translate("ReportPdf", "Расчёт предполагает ровную дорогу, движение номера по прямой со смещением h от опоры "

@@ -16,6 +16,7 @@
 #include "lanes.h"
 #include "plate_pose.h"
 #include "recalc.h"
+#include "report_sun.h"
 #include "save_jpeg.h"
 
 class QWidget;
@@ -60,6 +61,8 @@ struct ReportContent {
     // What to change, when the caller has searched it already; empty: the report searches it
     // where the plates are not read.
     std::optional<std::vector<CheckChange>> changes = {};
+    // The sun against the camera, for a site placed in the world and given a heading.
+    std::optional<ReportSun> sun = {};
 };
 
 inline const QString kReportFileFilter = QStringLiteral("PDF (*.pdf)");

@@ -28,6 +28,9 @@
 #include "feasibility_view.h"
 #include "frame_check_opener.h"
 #include "kadrion_dlg.h"
+#include "site_document.h"
+#include "report_action.h"
+#include "checks_companion.h"
 #include "lanes_panel.h"
 #include "language.h"
 #include "settings_store.h"
@@ -82,8 +85,8 @@ int main(int argc, char** argv)
         dlg.show();
         QSignalSpy pass(&dlg, &CKadrionDlg::recalculated);
         pass.wait(2000);
-        dlg.toggleChecks();
-        ChecksWindow* w = dlg.checksWindow();
+        dlg.checks().toggle();
+        ChecksWindow* w = dlg.checks().window();
         if (!dark) {
             // A profile with failures, and one setting typed wrong, to show every kind of row.
             w->profileBox()->setCurrentIndex(w->profileBox()->findData(QStringLiteral("strict")));
@@ -91,8 +94,8 @@ int main(int argc, char** argv)
             w->settingEdit(CheckSettingId::illuminatorRange)->setText(QStringLiteral("abc"));
         }
         QApplication::processEvents();
-        if (dlg.mapView())
-            dlg.mapView()->waitForMap();
+        if (dlg.checks().mapView())
+            dlg.checks().mapView()->waitForMap();
         w->changesPanel()->waitForChanges();
         const QString suffix = (dark ? QStringLiteral("-dark") : QString()) + lang;
         dlg.grab().save(out.filePath(QStringLiteral("main%1.png").arg(suffix)));
@@ -109,13 +112,13 @@ int main(int argc, char** argv)
     pass.wait(2000);
     dlg.controls().h->setText(QStringLiteral("8"));
     dlg.typeHeightAndDistance(QStringLiteral("4"), QStringLiteral("15"));
-    dlg.toggleChecks();
-    ChecksWindow* w = dlg.checksWindow();
+    dlg.checks().toggle();
+    ChecksWindow* w = dlg.checks().window();
     w->settingEdit(CheckSettingId::lens)->setText(QStringLiteral("2.8-12"));
     w->settingEdit(CheckSettingId::illuminatorOffset)->setText(QStringLiteral("0.3"));
     QApplication::processEvents();
-    if (dlg.mapView())
-        dlg.mapView()->waitForMap();
+    if (dlg.checks().mapView())
+        dlg.checks().mapView()->waitForMap();
     w->changesPanel()->waitForChanges();
     w->grab().save(out.filePath(QStringLiteral("checks-offset%1.png").arg(lang)));
     dlg.done(QDialog::Rejected);
@@ -129,15 +132,15 @@ int main(int argc, char** argv)
         lanesDlg.show();
         QSignalSpy lanesPass(&lanesDlg, &CKadrionDlg::recalculated);
         lanesPass.wait(2000);
-        lanesDlg.toggleChecks();
-        ChecksWindow* c = lanesDlg.checksWindow();
+        lanesDlg.checks().toggle();
+        ChecksWindow* c = lanesDlg.checks().window();
         auto* lanes = c->findChild<LanesPanel*>();
         lanes->foldButton()->click();
         lanes->lanesBox()->setValue(3);
         lanes->classBox()->setCurrentIndex(lanes->classBox()->count() - 1);
         QApplication::processEvents();
-        if (lanesDlg.mapView())
-            lanesDlg.mapView()->waitForMap();
+        if (lanesDlg.checks().mapView())
+            lanesDlg.checks().mapView()->waitForMap();
         const QString suffix = (dark ? QStringLiteral("-dark") : QString()) + lang;
         // All of the scrolled body, the lanes part below the map included.
         c->body()->widget()->grab().save(out.filePath(QStringLiteral("checks-lanes%1.png").arg(suffix)));

@@ -29,6 +29,9 @@
 #include "checks_window.h"
 #include "dialog_builder.h"
 #include "kadrion_dlg.h"
+#include "site_document.h"
+#include "report_action.h"
+#include "checks_companion.h"
 #include "lanes_panel.h"
 #include "language.h"
 #include "settings_store.h"
@@ -57,7 +60,7 @@ protected:
     static ChecksWindow* openChecks(CKadrionDlg& dlg)
     {
         QTest::keyClick(dlg.controls().l, Qt::Key_F2);
-        ChecksWindow* w = dlg.checksWindow();
+        ChecksWindow* w = dlg.checks().window();
         EXPECT_NE(w, nullptr);
         EXPECT_TRUE(w && w->isVisible());
         return w;
@@ -99,7 +102,7 @@ protected:
 TEST_F(ChecksWindowTest, TypingInTheMainWindowUpdatesTheTableAndAFailedPassKeepsIt)
 {
     auto dlg = open();
-    EXPECT_EQ(dlg->checksWindow(), nullptr);  // nothing is made until it is opened
+    EXPECT_EQ(dlg->checks().window(), nullptr);  // nothing is made until it is opened
     ChecksWindow* w = openChecks(*dlg);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Проверка установки"));
@@ -799,18 +802,21 @@ TEST_F(ChecksWindowTest, TheButtonSitsLeftOfExitAndFollowsTheLayout)
 TEST_F(ChecksWindowTest, ADarkDesktopPaletteChangesNoPixel)
 {
     SettingsStore store(std::make_unique<QSettings>(iniPath(), QSettings::IniFormat));
-    CalcRecord record;
-    CalcRecord typed;
+    DialogInputs inputs;
+    SchemeGeometry scheme;
     {
         auto dlg = open();
         ChecksWindow* w = openChecks(*dlg);
         ASSERT_TRUE(w && w->record() && w->typedRecord());
-        record = *w->record();
-        typed = *w->typedRecord();
+        inputs = dlg->document()->inputs();
+        scheme = dlg->document()->schemeLayout();
     }
+    // The same pass in a window of its own.
     auto render = [&] {
         ChecksWindow w(store, data::loadCheckData(QString()));
-        w.setPassResult(true, record, typed);
+        w.document().setNameAndInputs(QString(), inputs);
+        w.document().setSchemeLayout(scheme);
+        EXPECT_TRUE(w.document().recalculate().ok);
         w.show();
         QApplication::processEvents();
         return w.grab().toImage();

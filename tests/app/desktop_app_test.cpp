@@ -97,9 +97,10 @@ TEST_F(WindowTest, TheBackgroundMenuOffersAboutKadrion)
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), dlg->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(dlg.get(), &event);
-    // The site commands first, then the frame check, and the language and the About item, each
-    // group after a separator.
-    EXPECT_EQ(items, (QStringList{QStringLiteral("Открыть площадку…"), QStringLiteral("Сохранить площадку"),
+    // Undo and redo first, then the site commands, the frame check, and the language and the
+    // About item, each group after a separator.
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Отменить"), QStringLiteral("Повторить"), QString(),
+                                  QStringLiteral("Открыть площадку…"), QStringLiteral("Сохранить площадку"),
                                   QStringLiteral("Сохранить площадку как…"), QStringLiteral("Отчёт PDF…"),
                                   QStringLiteral("Последние площадки"), QString(),
                                   QStringLiteral("Проверка по кадру…"), QString(),

@@ -27,6 +27,8 @@
 #include "frame_check_opener.h"
 #include "frame_check_window.h"
 #include "kadrion_dlg.h"
+#include "report_action.h"
+#include "checks_companion.h"
 #include "language.h"
 #include "settings_store.h"
 #include "site_dialogs.h"
@@ -71,7 +73,7 @@ protected:
             std::make_unique<SettingsStore>(std::make_unique<QSettings>(path(ini), QSettings::IniFormat)));
         auto quiet = std::make_unique<QuietDialogs>();
         dialogs = quiet.get();
-        dlg->setSiteDialogs(std::move(quiet));
+        dlg->sites().setDialogs(std::move(quiet));
         dlg->show();
         QSignalSpy spy(dlg.get(), &CKadrionDlg::recalculated);
         EXPECT_TRUE(spy.wait(2000));
@@ -116,9 +118,9 @@ TEST_F(FrameCheckHooks, FromTheChecksWindowIntoTheOpenSiteAndBackWhenItIsOpenedA
     ASSERT_TRUE(data::saveSiteFile(data::defaultSite(), site, error)) << error.toStdString();
     {
         auto dlg = open("one.ini");
-        ASSERT_TRUE(dlg->openSite(site));
-        dlg->toggleChecks();
-        ChecksWindow* checks = dlg->checksWindow();
+        ASSERT_TRUE(dlg->sites().openSite(site));
+        dlg->checks().toggle();
+        ChecksWindow* checks = dlg->checks().window();
         ASSERT_TRUE(checks && checks->isVisible());
         auto* button = checks->findChild<QPushButton*>(QStringLiteral("frameCheckButton"));
         ASSERT_NE(button, nullptr);
@@ -158,7 +160,7 @@ TEST_F(FrameCheckHooks, FromTheChecksWindowIntoTheOpenSiteAndBackWhenItIsOpenedA
     {
         // A fresh window opens the site: the background menu shows the kept frame and corners.
         auto dlg = open("two.ini");
-        ASSERT_TRUE(dlg->openSite(site));
+        ASSERT_TRUE(dlg->sites().openSite(site));
         const QStringList items = chooseFromBackgroundMenu(*dlg, QStringLiteral("Проверка по кадру…"));
         EXPECT_TRUE(items.contains(QStringLiteral("Проверка по кадру…")));
         FrameCheckWindow* w = FrameCheckOpener::of(*dlg->document()).window();
@@ -171,8 +173,8 @@ TEST_F(FrameCheckHooks, FromTheChecksWindowIntoTheOpenSiteAndBackWhenItIsOpenedA
 
         // The report of the reopened site carries the kept frame check.
         const QString report = path("отчёт.pdf");
-        dlg->setReportChooser(std::make_unique<FixedChooser>(report));
-        dlg->reportAction()->trigger();
+        dlg->report().setChooser(std::make_unique<FixedChooser>(report));
+        dlg->report().action()->trigger();
         ASSERT_TRUE(QFile::exists(report));
         if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
             QProcess text;
@@ -187,7 +189,7 @@ TEST_F(FrameCheckHooks, FromTheChecksWindowIntoTheOpenSiteAndBackWhenItIsOpenedA
         // The frame's file is gone: the window says so and shows no corners against a wrong size.
         ASSERT_TRUE(QFile::remove(path("кадр 1.png")));
         auto dlg = open("three.ini");
-        ASSERT_TRUE(dlg->openSite(site));
+        ASSERT_TRUE(dlg->sites().openSite(site));
         chooseFromBackgroundMenu(*dlg, QStringLiteral("Проверка по кадру…"));
         FrameCheckWindow* w = FrameCheckOpener::of(*dlg->document()).window();
         ASSERT_NE(w, nullptr);
@@ -204,7 +206,9 @@ TEST_F(FrameCheckHooks, WithoutASaverTheOpenSiteIsMarkedChanged)
     SettingsStore store(std::make_unique<QSettings>(path("s.ini"), QSettings::IniFormat));
     SiteDocument document(store, data::loadCheckData(QString()));
     auto dlg = open("pass.ini");
-    document.setPassRecords(true, dlg->document()->lastGoodRecord(), dlg->document()->lastGoodTyped());
+    document.setNameAndInputs(QString(), dlg->document()->inputs());
+    document.setSchemeLayout(dlg->document()->schemeLayout());
+    document.recalculate();
     document.setOpened(path("Тихая.kadrion"), data::defaultSite());
     ASSERT_FALSE(document.isModified());
 
@@ -246,7 +250,9 @@ TEST_F(FrameCheckHooks, TheSavesNoteFollowsTheLanguage)
     SettingsStore store(std::make_unique<QSettings>(path("s.ini"), QSettings::IniFormat));
     SiteDocument document(store, data::loadCheckData(QString()));
     auto dlg = open("pass.ini");
-    document.setPassRecords(true, dlg->document()->lastGoodRecord(), dlg->document()->lastGoodTyped());
+    document.setNameAndInputs(QString(), dlg->document()->inputs());
+    document.setSchemeLayout(dlg->document()->schemeLayout());
+    document.recalculate();
     FrameCheckOpener::of(document).open(nullptr);
     FrameCheckWindow* w = FrameCheckOpener::of(document).window();
     ASSERT_NE(w, nullptr);

@@ -26,6 +26,10 @@
 #include "feasibility_view.h"
 #include "help_window.h"
 #include "kadrion_dlg.h"
+#include "site_document.h"
+#include "report_action.h"
+#include "checks_companion.h"
+#include "checks_window.h"
 #include "language.h"
 #include "notice_popup.h"
 #include "view_base.h"
@@ -150,15 +154,15 @@ TEST_F(DialogTest, HeightAndDistanceFromTheMapRunOnePass)
 TEST_F(DialogTest, ClickingAMapCellTypesItsHAndLAndRunsOnePass)
 {
     auto dlg = open();
-    dlg->toggleChecks();
-    FeasibilityMapView* map = dlg->mapView();
+    dlg->checks().toggle();
+    FeasibilityMapView* map = dlg->checks().mapView();
     ASSERT_TRUE(map);
     ASSERT_TRUE(map->isVisible());
     MapGrid grid;       // H 1..15 in 7 rows (centres 2, 4, ..., 14), L 2..60 in 29 columns (3, 5, ..., 59)
     grid.rows = 7;
     grid.columns = 29;
     map->setGrid(grid);
-    dlg->refreshMap();
+    dlg->checks().refreshMap();
     map->waitForMap();
     ASSERT_TRUE(map->shownMap());
     ASSERT_TRUE(map->refined());
@@ -181,7 +185,7 @@ TEST_F(DialogTest, ClickingAMapCellTypesItsHAndLAndRunsOnePass)
     grid.rows = 80;
     grid.columns = 8;
     map->setGrid(grid);
-    dlg->refreshMap();
+    dlg->checks().refreshMap();
     map->waitForMap();
     ASSERT_TRUE(map->shownMap());
     const QRect fine = mapLayout(map->rect()).plot;
@@ -202,7 +206,7 @@ TEST_F(DialogTest, TypingRunsAPassAndBadInputKeepsTheLastGoodTable)
     ASSERT_GE(passes.count(), 1);
     EXPECT_TRUE(passes.last().at(0).toBool());
     EXPECT_DOUBLE_EQ(dlg->statsView()->record().L, 20.0);
-    EXPECT_DOUBLE_EQ(dlg->record().L, 20.0);
+    EXPECT_DOUBLE_EQ(dlg->document()->record().L, 20.0);
 
     retype(dlg->controls().hStand, QStringLiteral("ф"));
     EXPECT_FALSE(passes.last().at(0).toBool());
@@ -297,8 +301,10 @@ TEST_F(DialogTest, AFailedPassPaintsTheSchemeAndTheCameraImageAtOnce)
     counter.watch(dlg->cameraView());
     counter.watch(dlg->statsView());
     {
-        const QSignalBlocker quiet(dlg->controls().hStand);
-        dlg->controls().hStand->setText(QStringLiteral("ф"));
+        // A bad H in the document, with no pass of its own yet.
+        DialogInputs inputs = dlg->document()->inputs();
+        inputs.hStandText = "ф";
+        dlg->document()->setNameAndInputs(dlg->document()->site().name, inputs);
     }
     ASSERT_FALSE(dlg->recalculate());
     EXPECT_TRUE(dlg->cameraView()->invalidParams());
@@ -565,8 +571,8 @@ TEST_F(EnglishWindow, LabelsButtonsAndTitleAreEnglishAndFit)
     EXPECT_EQ(c.picture->button(1)->text(), QStringLiteral("Camera image"));
     EXPECT_EQ(dlg->checksButton()->text(), QStringLiteral("Checks"));
     EXPECT_EQ(dlg->checksButton()->toolTip(), QStringLiteral("Installation checks (F2)"));
-    EXPECT_EQ(dlg->openSiteAction()->text(), QStringLiteral("Open site…"));
-    EXPECT_EQ(dlg->reportAction()->text(), QStringLiteral("PDF report…"));
+    EXPECT_EQ(dlg->sites().openAction()->text(), QStringLiteral("Open site…"));
+    EXPECT_EQ(dlg->report().action()->text(), QStringLiteral("PDF report…"));
     EXPECT_TRUE(showsLabel(*dlg, QStringLiteral("H - camera height on the pole (m)")));
     EXPECT_TRUE(showsLabel(*dlg, QStringLiteral("mm")));
     expectTextsFit(*dlg);
@@ -597,7 +603,7 @@ TEST_F(DialogTest, ChoosingALanguageSwitchesAtOnceAndIsKept)
     EXPECT_EQ(c.exit->text(), QStringLiteral("Exit"));
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Lumvero Kadrion"));
     EXPECT_TRUE(showsLabel(*dlg, QStringLiteral("B - lane width (m)")));
-    EXPECT_EQ(dlg->saveSiteAsAction()->text(), QStringLiteral("Save site as…"));
+    EXPECT_EQ(dlg->sites().saveAsAction()->text(), QStringLiteral("Save site as…"));
     EXPECT_EQ(dlg->helpController()->helpWindow()->windowTitle(), QStringLiteral("Help"));
     // The open help turns to the English page.
     EXPECT_TRUE(dlg->helpController()->helpWindow()->browser()->toPlainText().startsWith(
@@ -613,7 +619,7 @@ TEST_F(DialogTest, ChoosingALanguageSwitchesAtOnceAndIsKept)
     EXPECT_TRUE(showsLabel(*dlg, QStringLiteral("B - ширина полосы дороги (м)")));
     EXPECT_TRUE(showsLabel(*dlg, QStringLiteral("мм")));
     EXPECT_EQ(dlg->checksButton()->text(), QStringLiteral("Проверка"));
-    EXPECT_EQ(dlg->saveSiteAsAction()->text(), QStringLiteral("Сохранить площадку как…"));
+    EXPECT_EQ(dlg->sites().saveAsAction()->text(), QStringLiteral("Сохранить площадку как…"));
     EXPECT_EQ(dlg->helpController()->helpWindow()->windowTitle(), QStringLiteral("Помощь"));
     EXPECT_TRUE(dlg->helpController()->helpWindow()->browser()->toPlainText().startsWith(
         QStringLiteral("Lumvero Кадрион — расчёт установки камеры распознавания номеров")));

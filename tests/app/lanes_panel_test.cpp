@@ -15,6 +15,9 @@
 
 #include "checks_window.h"
 #include "kadrion_dlg.h"
+#include "site_document.h"
+#include "report_action.h"
+#include "checks_companion.h"
 #include "lanes_panel.h"
 #include "lanes_view.h"
 #include "settings_store.h"
@@ -38,7 +41,7 @@ protected:
         QSignalSpy spy(dlg.get(), &CKadrionDlg::recalculated);
         ASSERT_TRUE(spy.wait(2000));
         QTest::keyClick(dlg->controls().l, Qt::Key_F2);
-        checks = dlg->checksWindow();
+        checks = dlg->checks().window();
         ASSERT_NE(checks, nullptr);
         panel = checks->findChild<LanesPanel*>();
         ASSERT_NE(panel, nullptr);

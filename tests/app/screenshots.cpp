@@ -24,6 +24,9 @@
 #include "checks_window.h"
 #include "feasibility_view.h"
 #include "kadrion_dlg.h"
+#include "site_document.h"
+#include "report_action.h"
+#include "checks_companion.h"
 #include "language.h"
 #include "settings_store.h"
 
@@ -81,12 +84,12 @@ int main(int argc, char** argv)
     dlg.show();
     QSignalSpy pass(&dlg, &CKadrionDlg::recalculated);
     pass.wait(2000);
-    if (site != QLatin1String("-") && !dlg.openSite(site)) {
+    if (site != QLatin1String("-") && !dlg.sites().openSite(site)) {
         std::fprintf(stderr, "kadrion-screenshots: cannot open %s\n", qPrintable(site));
         return 1;
     }
-    dlg.toggleChecks();
-    ChecksWindow* checks = dlg.checksWindow();
+    dlg.checks().toggle();
+    ChecksWindow* checks = dlg.checks().window();
     if (!checks)
         return 1;
     for (int i = 3; i < argc; ++i) {
@@ -107,8 +110,8 @@ int main(int argc, char** argv)
         }
     }
     QApplication::processEvents();
-    if (dlg.mapView())
-        dlg.mapView()->waitForMap();
+    if (dlg.checks().mapView())
+        dlg.checks().mapView()->waitForMap();
     checks->changesPanel()->waitForChanges();
     // No text cursor or selected field in the pictures.
     if (QWidget* focused = QApplication::focusWidget())

@@ -25,6 +25,8 @@
 #include "cli_options.h"
 #include "input_fields.h"
 #include "kadrion_dlg.h"
+#include "report_action.h"
+#include "checks_companion.h"
 #include "lane_options.h"
 #include "lanes_panel.h"
 #include "lanes_report.h"
@@ -80,7 +82,7 @@ protected:
             std::make_unique<SettingsStore>(std::make_unique<QSettings>(ini, QSettings::IniFormat)));
         auto quiet = std::make_unique<QuietDialogs>();
         dialogs = quiet.get();
-        dlg->setSiteDialogs(std::move(quiet));
+        dlg->sites().setDialogs(std::move(quiet));
         dlg->show();
         QSignalSpy spy(dlg.get(), &CKadrionDlg::recalculated);
         EXPECT_TRUE(spy.wait(2000));
@@ -89,8 +91,8 @@ protected:
 
     static ChecksWindow* showChecks(CKadrionDlg& dlg)
     {
-        dlg.toggleChecks();
-        ChecksWindow* w = dlg.checksWindow();
+        dlg.checks().toggle();
+        ChecksWindow* w = dlg.checks().window();
         EXPECT_TRUE(w && w->isVisible());
         return w;
     }
@@ -114,7 +116,7 @@ TEST_F(SiteDocumentTest, TheChecksWindowEditsTheOpenSitesChoicesAndCtrlSWritesTh
     const QString ini = path("one.ini");
     {
         auto dlg = open(ini);
-        ASSERT_TRUE(dlg->openSite(file));
+        ASSERT_TRUE(dlg->sites().openSite(file));
         ChecksWindow* w = showChecks(*dlg);
         ASSERT_NE(w, nullptr);
         // The site's choices, not the window's own.
@@ -128,7 +130,7 @@ TEST_F(SiteDocumentTest, TheChecksWindowEditsTheOpenSitesChoicesAndCtrlSWritesTh
         w->settingEdit(CheckSettingId::aperture)->setText(QStringLiteral("2,8"));
         EXPECT_TRUE(dlg->isWindowModified());
         EXPECT_TRUE(dlg->windowTitle().startsWith(QStringLiteral("Северный[*]"))) << dlg->windowTitle().toStdString();
-        EXPECT_EQ(dlg->siteChecks().aperture, 2.8);
+        EXPECT_EQ(dlg->document()->checkChoices().aperture, 2.8);
         EXPECT_TRUE(w->result().has_value());
 
         // Ctrl+S in the checks window saves the site.
@@ -148,7 +150,7 @@ TEST_F(SiteDocumentTest, TheChecksWindowEditsTheOpenSitesChoicesAndCtrlSWritesTh
 
     // Reopened in a fresh window: the choice is there.
     auto again = open(path("two.ini"));
-    ASSERT_TRUE(again->openSite(file));
+    ASSERT_TRUE(again->sites().openSite(file));
     ChecksWindow* w = showChecks(*again);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->settingEdit(CheckSettingId::aperture)->text(), QStringLiteral("2.8"));
@@ -159,8 +161,8 @@ TEST_F(SiteDocumentTest, TheChecksWindowEditsTheOpenSitesChoicesAndCtrlSWritesTh
     again->setClock([noon] { return noon; });
     QString proposed;
     const QString target = path("report.pdf");
-    again->setReportChooser(std::make_unique<RecordingChooser>(target, proposed));
-    again->reportAction()->trigger();
+    again->report().setChooser(std::make_unique<RecordingChooser>(target, proposed));
+    again->report().action()->trigger();
     EXPECT_EQ(proposed, QStringLiteral("Северный — 15.03.2026.pdf"));
     ASSERT_TRUE(fileBytes(target).startsWith("%PDF-"));
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -181,12 +183,12 @@ TEST_F(SiteDocumentTest, WithNoSiteOpenTheChoicesStayInTheSettingsGroup)
         ASSERT_NE(w, nullptr);
         w->settingEdit(CheckSettingId::fps)->setText(QStringLiteral("30"));
         EXPECT_FALSE(dlg->isWindowModified()) << "no site: nothing to mark";
-        EXPECT_EQ(dlg->siteChecks().fps, 30.0);
+        EXPECT_EQ(dlg->document()->checkChoices().fps, 30.0);
     }
     QSettings settings(ini, QSettings::IniFormat);
     EXPECT_EQ(settings.value(QStringLiteral("checks/fps")).toString(), QStringLiteral("30"));
     auto again = open(ini);
-    EXPECT_EQ(again->siteChecks().fps, 30.0);
+    EXPECT_EQ(again->document()->checkChoices().fps, 30.0);
 }
 
 // kadrion-calc --site and the window read the same file through the same field table: the same
@@ -212,7 +214,7 @@ TEST_F(SiteDocumentTest, KadrionCalcReadsTheSameChecksFromTheSiteAsTheWindow)
     ASSERT_TRUE(data::saveSiteFile(site, file, error)) << error.toStdString();
 
     auto dlg = open(path("calc.ini"));
-    ASSERT_TRUE(dlg->openSite(file));
+    ASSERT_TRUE(dlg->sites().openSite(file));
     ASSERT_TRUE(dlg->recalculate());
     const CheckSettings window = dlg->document()->checkSettings();
 
@@ -274,7 +276,7 @@ TEST_F(SiteDocumentTest, TheLanesPartIsKeptWithTheSite)
     const QString file = strictSite();
     {
         auto dlg = open(path("one.ini"));
-        ASSERT_TRUE(dlg->openSite(file));
+        ASSERT_TRUE(dlg->sites().openSite(file));
         ChecksWindow* w = showChecks(*dlg);
         ASSERT_NE(w, nullptr);
         auto* panel = w->findChild<LanesPanel*>();
@@ -286,7 +288,7 @@ TEST_F(SiteDocumentTest, TheLanesPartIsKeptWithTheSite)
         panel->edgeEdit()->setText(QStringLiteral("-1,5"));
         panel->plateHeightEdit()->setText(QStringLiteral("0.45"));
         panel->classBox()->setCurrentIndex(panel->classBox()->findText(QStringLiteral("грузовик/автобус")));
-        EXPECT_EQ(dlg->siteChecks().lanes, (data::SiteLanes{3, -1.5, 0.45, QStringLiteral("truck")}));
+        EXPECT_EQ(dlg->document()->checkChoices().lanes, (data::SiteLanes{3, -1.5, 0.45, QStringLiteral("truck")}));
         QTest::keyClick(panel->edgeEdit(), Qt::Key_S, Qt::ControlModifier);
         EXPECT_FALSE(dlg->isWindowModified());
         const QByteArray bytes = fileBytes(file);
@@ -297,7 +299,7 @@ TEST_F(SiteDocumentTest, TheLanesPartIsKeptWithTheSite)
     }
 
     auto again = open(path("two.ini"));
-    ASSERT_TRUE(again->openSite(file));
+    ASSERT_TRUE(again->sites().openSite(file));
     EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(u'\n').toStdString();
     ChecksWindow* w = showChecks(*again);
     ASSERT_NE(w, nullptr);
@@ -331,12 +333,12 @@ TEST_F(SiteDocumentTest, TheLanesPartIsKeptWithTheSite)
 
     // A report from a window whose checks window was never opened still has the site's lanes.
     auto third = open(path("three.ini"));
-    ASSERT_TRUE(third->openSite(file));
-    ASSERT_EQ(third->checksWindow(), nullptr);
+    ASSERT_TRUE(third->sites().openSite(file));
+    ASSERT_EQ(third->checks().window(), nullptr);
     QString proposed;
     const QString target = path("lanes.pdf");
-    third->setReportChooser(std::make_unique<RecordingChooser>(target, proposed));
-    third->reportAction()->trigger();
+    third->report().setChooser(std::make_unique<RecordingChooser>(target, proposed));
+    third->report().action()->trigger();
     ASSERT_TRUE(fileBytes(target).startsWith("%PDF-"));
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";

@@ -37,6 +37,9 @@
 #include "full_disk.h"
 #include "checks_window.h"
 #include "kadrion_dlg.h"
+#include "site_document.h"
+#include "report_action.h"
+#include "checks_companion.h"
 #include "lanes_panel.h"
 #include "notice_popup.h"
 #include "settings_store.h"
@@ -118,7 +121,7 @@ protected:
     {
         auto dlg = std::make_unique<CKadrionDlg>(
             std::make_unique<SettingsStore>(std::make_unique<QSettings>(iniPath(settingsFile), QSettings::IniFormat)));
-        dlg->setSiteDialogs(std::make_unique<FakeSiteDialogs>(answers));
+        dlg->sites().setDialogs(std::make_unique<FakeSiteDialogs>(answers));
         dlg->show();
         QSignalSpy spy(dlg.get(), &CKadrionDlg::recalculated);
         EXPECT_TRUE(spy.wait(2000));
@@ -138,7 +141,7 @@ protected:
         data::SiteChecks checks;
         checks.profile = QStringLiteral("strict");
         checks.fps = 50;
-        dlg.setSiteChecks(checks);
+        dlg.document()->setCheckChoices(checks);
     }
 };
 
@@ -152,29 +155,29 @@ TEST_F(SiteWindow, SaveThenOpenInAnotherWindowGivesTheSameSite)
         change(*dlg);
         EXPECT_EQ(dlg->windowTitle(), plainTitle) << "no site open: the title stays";
         answers.paths.push_back(file);
-        dlg->saveSiteAction()->trigger();  // Ctrl+S with no site open asks where
+        dlg->sites().saveAction()->trigger();  // Ctrl+S with no site open asks where
         ASSERT_EQ(answers.proposed.size(), 1u);
         EXPECT_TRUE(answers.proposed[0].endsWith(QStringLiteral("/Перекрёсток Северный.kadrion")))
             << answers.proposed[0].toStdString();
         EXPECT_TRUE(answers.messages.empty());
-        EXPECT_EQ(dlg->sitePath(), file);
+        EXPECT_EQ(dlg->document()->path(), file);
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Перекрёсток Северный[*] — ") + plainTitle);
         EXPECT_FALSE(dlg->isWindowModified());
         saved = dlg->currentSite();
-        EXPECT_EQ(dlg->recentSites(), QStringList{file});
+        EXPECT_EQ(dlg->sites().recentSites(), QStringList{file});
     }
     auto other = open(2);
-    ASSERT_TRUE(other->openSite(file));
+    ASSERT_TRUE(other->sites().openSite(file));
     EXPECT_TRUE(data::sameSite(other->currentSite(), saved));
     const MainDialogControls& c = other->controls();
     EXPECT_EQ(c.hStand->text(), QStringLiteral("6,5"));
     EXPECT_EQ(c.matrix->checkedId(), 4);
     EXPECT_TRUE(c.enlargedZone->isChecked());
     EXPECT_FALSE(c.showPath->isChecked());
-    EXPECT_EQ(other->siteChecks().fps, 50.0);
-    EXPECT_EQ(other->siteChecks().profile, QStringLiteral("strict"));
+    EXPECT_EQ(other->document()->checkChoices().fps, 50.0);
+    EXPECT_EQ(other->document()->checkChoices().profile, QStringLiteral("strict"));
     // The opened values ran a pass: the table shows the site's L.
-    EXPECT_DOUBLE_EQ(other->record().L, 22.0);
+    EXPECT_DOUBLE_EQ(other->document()->record().L, 22.0);
     EXPECT_FALSE(other->isWindowModified());
     EXPECT_TRUE(answers.messages.empty());
 }
@@ -184,7 +187,7 @@ TEST_F(SiteWindow, TheChangeMarkFollowsTheValues)
     const QString file = path("a.kadrion");
     ASSERT_TRUE([&] { QString e; return data::saveSiteFile(data::defaultSite(), file, e); }());
     auto dlg = open();
-    ASSERT_TRUE(dlg->openSite(file));
+    ASSERT_TRUE(dlg->sites().openSite(file));
     EXPECT_FALSE(dlg->isWindowModified());
     dlg->controls().l->setText(QStringLiteral("16"));
     EXPECT_TRUE(dlg->isWindowModified());
@@ -192,7 +195,7 @@ TEST_F(SiteWindow, TheChangeMarkFollowsTheValues)
     EXPECT_FALSE(dlg->isWindowModified()) << "back to the file's values";
     dlg->controls().showInfo->click();
     EXPECT_TRUE(dlg->isWindowModified());
-    ASSERT_TRUE(dlg->saveSite());
+    ASSERT_TRUE(dlg->sites().save());
     EXPECT_FALSE(dlg->isWindowModified());
     EXPECT_TRUE(fileBytes(file).contains("\"showInfo\": false"));
 }
@@ -206,15 +209,15 @@ TEST_F(SiteWindow, AMalformedFileChangesNothingAndNamesTheFileAndPlace)
     const data::Site before = dlg->currentSite();
     const QString title = dlg->windowTitle();
     answers.paths.push_back(file);
-    dlg->openSiteAction()->trigger();
+    dlg->sites().openAction()->trigger();
     ASSERT_EQ(answers.messages.size(), 1u);
     EXPECT_TRUE(answers.messages[0].warning);
     EXPECT_NE(answers.messages[0].text.indexOf(QStringLiteral("сломан.kadrion")), -1);
     EXPECT_NE(answers.messages[0].text.indexOf(QStringLiteral("строка 4")), -1) << answers.messages[0].text.toStdString();
     EXPECT_TRUE(data::sameSite(dlg->currentSite(), before));
-    EXPECT_TRUE(dlg->sitePath().isEmpty());
+    EXPECT_TRUE(dlg->document()->path().isEmpty());
     EXPECT_EQ(dlg->windowTitle(), title);
-    EXPECT_TRUE(dlg->recentSites().isEmpty());
+    EXPECT_TRUE(dlg->sites().recentSites().isEmpty());
 }
 
 TEST_F(SiteWindow, ANewerFileOpensWhatItUnderstandsAndSaysWhatWasLeft)
@@ -223,7 +226,7 @@ TEST_F(SiteWindow, ANewerFileOpensWhatItUnderstandsAndSaysWhatWasLeft)
     writeBytes(file, R"({"format": "kadrion-site", "version": 2, "name": "Мост",
                          "inputs": {"H": "5", "lens": "12-50"}})");
     auto dlg = open();
-    ASSERT_TRUE(dlg->openSite(file));
+    ASSERT_TRUE(dlg->sites().openSite(file));
     EXPECT_EQ(dlg->controls().hStand->text(), QStringLiteral("5"));
     EXPECT_EQ(dlg->controls().comment->text(), QStringLiteral("Мост"));
     ASSERT_EQ(answers.messages.size(), 1u);
@@ -238,7 +241,7 @@ TEST_F(SiteWindow, ClosingWithUnsavedChangesAsks)
     ASSERT_TRUE([&] { QString e; return data::saveSiteFile(data::defaultSite(), file, e); }());
     const QByteArray original = fileBytes(file);
     auto dlg = open();
-    ASSERT_TRUE(dlg->openSite(file));
+    ASSERT_TRUE(dlg->sites().openSite(file));
     dlg->controls().h->setText(QStringLiteral("3"));
 
     answers.unsaved = {UnsavedAnswer::cancel};
@@ -260,7 +263,7 @@ TEST_F(SiteWindow, DiscardingClosesAndLeavesTheFile)
     ASSERT_TRUE([&] { QString e; return data::saveSiteFile(data::defaultSite(), file, e); }());
     const QByteArray original = fileBytes(file);
     auto dlg = open();
-    ASSERT_TRUE(dlg->openSite(file));
+    ASSERT_TRUE(dlg->sites().openSite(file));
     dlg->controls().h->setText(QStringLiteral("3"));
     answers.unsaved = {UnsavedAnswer::discard};
     dlg->reject();
@@ -284,9 +287,9 @@ TEST_F(SiteWindow, CtrlSOnAFullDiskSaysWhyAndKeepsTheOldFile)
     const QByteArray old = data::writeSite(data::defaultSite());
     test::FullDisk disk(QStringLiteral("site.kadrion"), old);
     auto dlg = open();
-    ASSERT_TRUE(dlg->openSite(disk.oldPath()));
+    ASSERT_TRUE(dlg->sites().openSite(disk.oldPath()));
     dlg->controls().h->setText(QStringLiteral("3"));
-    disk.whileFull([&] { dlg->saveSiteAction()->trigger(); });
+    disk.whileFull([&] { dlg->sites().saveAction()->trigger(); });
     ASSERT_EQ(answers.messages.size(), 1u);
     EXPECT_TRUE(answers.messages[0].warning);
     EXPECT_EQ(answers.messages[0].text, QStringLiteral("Площадка не сохранена.\nФайл «%1» не записан: %2\n"
@@ -304,16 +307,16 @@ TEST_F(SiteWindow, AFailedSaveSaysSoAndKeepsTheOpenSite)
     const QString plain = path("plain");
     writeBytes(plain, "x");
     auto dlg = open();
-    ASSERT_TRUE(dlg->openSite(file));
+    ASSERT_TRUE(dlg->sites().openSite(file));
     dlg->controls().h->setText(QStringLiteral("3"));
     // Tests run as root: a folder that is a regular file fails for anyone.
     answers.paths.push_back(plain + QStringLiteral("/site.kadrion"));
-    EXPECT_FALSE(dlg->saveSiteAs());
+    EXPECT_FALSE(dlg->sites().saveAs());
     ASSERT_EQ(answers.messages.size(), 1u);
     EXPECT_TRUE(answers.messages[0].warning);
     EXPECT_NE(answers.messages[0].text.indexOf(QStringLiteral("Площадка не сохранена")), -1);
     EXPECT_NE(answers.messages[0].text.indexOf(QStringLiteral("plain/site.kadrion")), -1);
-    EXPECT_EQ(dlg->sitePath(), file);
+    EXPECT_EQ(dlg->document()->path(), file);
     EXPECT_TRUE(dlg->isWindowModified());
 
     // Closing: "save" fails the same way, so the window stays with its changes.
@@ -330,9 +333,9 @@ TEST_F(SiteWindow, RecentSitesKeepEightBesideTheStoredValues)
     for (int i = 0; i < 10; ++i) {
         const QString file = path("s%1.kadrion").arg(i);
         answers.paths.push_back(file);
-        ASSERT_TRUE(dlg->saveSiteAs());
+        ASSERT_TRUE(dlg->sites().saveAs());
     }
-    const QStringList recent = dlg->recentSites();
+    const QStringList recent = dlg->sites().recentSites();
     ASSERT_EQ(recent.size(), 8);
     EXPECT_EQ(recent.front(), path("s9.kadrion"));
     EXPECT_EQ(recent.back(), path("s2.kadrion"));
@@ -344,7 +347,7 @@ TEST_F(SiteWindow, RecentSitesKeepEightBesideTheStoredValues)
 
     // The menu offers them, most recent first, beside the commands.
     QMenu menu;
-    dlg->fillSiteMenu(menu);
+    dlg->sites().fillMenu(menu);
     QStringList texts;
     for (QAction* a : menu.actions())
         texts << a->text();
@@ -356,16 +359,16 @@ TEST_F(SiteWindow, RecentSitesKeepEightBesideTheStoredValues)
     ASSERT_EQ(recentMenu->actions().size(), 8);
     EXPECT_TRUE(recentMenu->actions()[0]->text().endsWith(QStringLiteral("s9.kadrion")));
     recentMenu->actions()[3]->trigger();
-    EXPECT_EQ(dlg->sitePath(), path("s6.kadrion"));
+    EXPECT_EQ(dlg->document()->path(), path("s6.kadrion"));
 }
 
 TEST_F(SiteWindow, CommandsHaveTheirKeysAndAVisibleButton)
 {
     auto dlg = open();
-    EXPECT_EQ(dlg->openSiteAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    EXPECT_EQ(dlg->saveSiteAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    EXPECT_EQ(dlg->saveSiteAsAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
-    QToolButton* button = dlg->siteButton();
+    EXPECT_EQ(dlg->sites().openAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    EXPECT_EQ(dlg->sites().saveAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_EQ(dlg->sites().saveAsAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    QToolButton* button = dlg->sites().button();
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isVisible());
     EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus);
@@ -411,20 +414,20 @@ TEST_F(SiteWindow, TheSnapshotLeavesTheSiteButtonOut)
     const QImage saved(target);
     ASSERT_FALSE(saved.isNull());
     // The window's background where the button stands.
-    const QColor colour = saved.pixelColor(dlg->siteButton()->geometry().center());
+    const QColor colour = saved.pixelColor(dlg->sites().button()->geometry().center());
     EXPECT_NEAR(colour.red(), 246, 8);
     EXPECT_NEAR(colour.blue(), 255, 8);
-    EXPECT_TRUE(dlg->siteButton()->isVisible());
+    EXPECT_TRUE(dlg->sites().button()->isVisible());
 }
 
 TEST_F(SiteWindow, ReportWritesAPdfOrSaysItCouldNot)
 {
     auto dlg = open();
     dlg->controls().comment->setText(QStringLiteral("Мост"));
-    ASSERT_TRUE(dlg->reportAction()->isEnabled());
+    ASSERT_TRUE(dlg->report().action()->isEnabled());
     const QString target = path("report.pdf");
-    dlg->setReportChooser(std::make_unique<PathChooser>(target));
-    dlg->reportAction()->trigger();
+    dlg->report().setChooser(std::make_unique<PathChooser>(target));
+    dlg->report().action()->trigger();
     QFile pdf(target);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
@@ -433,8 +436,8 @@ TEST_F(SiteWindow, ReportWritesAPdfOrSaysItCouldNot)
 
     const QString plain = path("plain");
     writeBytes(plain, "x");
-    dlg->setReportChooser(std::make_unique<PathChooser>(plain + QStringLiteral("/r.pdf")));
-    dlg->reportAction()->trigger();
+    dlg->report().setChooser(std::make_unique<PathChooser>(plain + QStringLiteral("/r.pdf")));
+    dlg->report().action()->trigger();
     EXPECT_EQ(dlg->noticePopup()->noticeText(), QStringLiteral("Отчёт не сохранен! Файл «%1/r.pdf» не записан: "
                                                                "Папка не найдена")
                                                     .arg(QDir::toNativeSeparators(plain)));
@@ -446,7 +449,7 @@ TEST_F(SiteWindow, ASiteNamingAMissingProfileAndPlateOpensSayingWhatStandsIn)
     writeBytes(file, R"({"format": "kadrion-site", "version": 1, "name": "Мост",
                          "checks": {"profile": "fast", "plate": "us"}})");
     auto dlg = open();
-    ASSERT_TRUE(dlg->openSite(file));
+    ASSERT_TRUE(dlg->sites().openSite(file));
     ASSERT_EQ(answers.messages.size(), 1u);
     EXPECT_FALSE(answers.messages[0].warning);
     // The same words kadrion-calc prints for this site.
@@ -460,8 +463,8 @@ TEST_F(SiteWindow, ASiteNamingAMissingProfileAndPlateOpensSayingWhatStandsIn)
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     const QString target = path("report.pdf");
-    dlg->setReportChooser(std::make_unique<PathChooser>(target));
-    dlg->reportAction()->trigger();
+    dlg->report().setChooser(std::make_unique<PathChooser>(target));
+    dlg->report().action()->trigger();
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {target, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(30000));
@@ -478,15 +481,15 @@ TEST_F(SiteWindow, ASiteNamingAMissingVehicleClassOpensSayingSoAndKeepsIt)
     writeBytes(file, R"({"format": "kadrion-site", "version": 1, "name": "Мост",
                          "checks": {"lanes": {"count": 2, "vehicle": "bus"}}})");
     auto dlg = open();
-    ASSERT_TRUE(dlg->openSite(file));
+    ASSERT_TRUE(dlg->sites().openSite(file));
     ASSERT_EQ(answers.messages.size(), 1u);
     EXPECT_EQ(answers.messages[0].text,
               QStringLiteral("Площадка открыта из файла «%1», но не всё в нём найдено:\n"
                              "• класс машины «bus» не найден, взяты все классы")
                   .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
-    dlg->toggleChecks();
-    ASSERT_NE(dlg->checksWindow(), nullptr);
-    auto* panel = dlg->checksWindow()->findChild<LanesPanel*>();
+    dlg->checks().toggle();
+    ASSERT_NE(dlg->checks().window(), nullptr);
+    auto* panel = dlg->checks().window()->findChild<LanesPanel*>();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->lanesBox()->value(), 2);
     EXPECT_EQ(panel->classBox()->currentIndex(), 0);
@@ -494,9 +497,9 @@ TEST_F(SiteWindow, ASiteNamingAMissingVehicleClassOpensSayingSoAndKeepsIt)
         << panel->messageLabel()->text().toStdString();
     // Another lane count keeps the class the site names; a class chosen replaces it.
     panel->lanesBox()->setValue(3);
-    EXPECT_EQ(dlg->siteChecks().lanes, (data::SiteLanes{3, {}, {}, QStringLiteral("bus")}));
+    EXPECT_EQ(dlg->document()->checkChoices().lanes, (data::SiteLanes{3, {}, {}, QStringLiteral("bus")}));
     panel->classBox()->setCurrentIndex(1);
-    EXPECT_EQ(dlg->siteChecks().lanes.vehicle, QStringLiteral("car"));
+    EXPECT_EQ(dlg->document()->checkChoices().lanes.vehicle, QStringLiteral("car"));
     EXPECT_FALSE(panel->messageLabel()->text().contains(QStringLiteral("bus")));
 }
 
@@ -521,11 +524,11 @@ TEST_F(SiteWindow, AFifoOrADeviceIsRefusedWithoutWaiting)
                 ::close(fd);
         }
     });
-    const bool openedFifo = dlg->openSite(fifo);
+    const bool openedFifo = dlg->sites().openSite(fifo);
     done = true;
     watchdog.join();
     EXPECT_FALSE(openedFifo);
-    EXPECT_FALSE(dlg->openSite(device));
+    EXPECT_FALSE(dlg->sites().openSite(device));
     ASSERT_EQ(answers.messages.size(), 2u);
     EXPECT_EQ(answers.messages[0].text,
               QStringLiteral("Площадка не открыта.\nФайл «%1»: это именованный канал (FIFO), а не файл")
@@ -534,7 +537,7 @@ TEST_F(SiteWindow, AFifoOrADeviceIsRefusedWithoutWaiting)
               QStringLiteral("Площадка не открыта.\nФайл «%1»: это устройство, а не файл")
                   .arg(QDir::toNativeSeparators(device)));
     EXPECT_TRUE(data::sameSite(dlg->currentSite(), before));
-    EXPECT_TRUE(dlg->recentSites().isEmpty());
+    EXPECT_TRUE(dlg->sites().recentSites().isEmpty());
 }
 
 }  // namespace

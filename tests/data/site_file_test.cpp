@@ -681,3 +681,114 @@ TEST(SiteLanes, AMissingVehicleIsNamed)
 
 }  // namespace
 }  // namespace kadrion::data
+
+namespace kadrion::data {
+namespace {
+
+// ---- the site's place ----
+
+TEST(SitePlace, WrittenLastOnlyWhenSetAndReadBackExactly)
+{
+    Site site = defaultSite();
+    const QByteArray without = writeSite(site);
+    EXPECT_FALSE(without.contains("place"));
+    site.place.point = GeoPoint{55.7522, 37.6156};
+    site.place.elevationM = 150.5;
+    site.place.timeZone = QStringLiteral("Europe/Moscow");
+    site.place.headingDeg = 92.5;
+    site.place.poleSide = PoleSide::left;
+    const QByteArray with = writeSite(site);
+    EXPECT_TRUE(with.endsWith(R"(    "checks": {},
+    "place": {
+        "latitude": 55.7522,
+        "longitude": 37.6156,
+        "elevation": 150.5,
+        "timeZone": "Europe/Moscow",
+        "heading": 92.5,
+        "poleSide": "left"
+    }
+}
+)")) << with.toStdString();
+    const SiteReadResult read = readSite(with, fileName);
+    ASSERT_TRUE(read.site);
+    EXPECT_TRUE(read.ignored.isEmpty()) << read.ignored.join(u'\n').toStdString();
+    EXPECT_EQ(read.site->place, site.place);
+    EXPECT_TRUE(sameSite(*read.site, site));
+    EXPECT_EQ(writeSite(*read.site), with);
+    // Another heading is another site; a place emptied again writes the old bytes.
+    Site other = site;
+    other.place.headingDeg.reset();
+    other.place.roadHeadingDeg = 180;
+    EXPECT_FALSE(sameSite(site, other));
+    EXPECT_TRUE(writeSite(other).contains("\"roadHeading\": 180"));
+    other.place = SitePlace{};
+    EXPECT_EQ(writeSite(other), without);
+}
+
+struct PlaceFaultCase {
+    const char* name;
+    const char* place;          // the value of "place" as JSON
+    SitePlace read;
+    const char* ignored;        // the whole notice; empty: none
+};
+void PrintTo(const PlaceFaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SitePlaceFault : public ::testing::TestWithParam<PlaceFaultCase> {};
+
+TEST_P(SitePlaceFault, NamesTheKeyAndReadsTheRest)
+{
+    const PlaceFaultCase& c = GetParam();
+    const QByteArray json = QByteArray(R"({"format": "kadrion-site", "version": 1, "place": )") + c.place + "}";
+    const SiteReadResult read = readSite(json, fileName);
+    ASSERT_TRUE(read.site) << read.error->text().toStdString();
+    EXPECT_EQ(read.site->place, c.read);
+    if (*c.ignored) {
+        ASSERT_EQ(read.ignored.size(), 1) << read.ignored.join(u'\n').toStdString();
+        EXPECT_EQ(read.ignored[0].toStdString(), c.ignored);
+    } else {
+        EXPECT_TRUE(read.ignored.isEmpty()) << read.ignored.join(u'\n').toStdString();
+    }
+}
+
+SitePlace placeAt(double lat, double lon)
+{
+    SitePlace p;
+    p.point = GeoPoint{lat, lon};
+    return p;
+}
+
+SitePlace withHeading(SitePlace p, double heading)
+{
+    p.headingDeg = heading;
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SitePlaceFault,
+    ::testing::Values(
+        PlaceFaultCase{"all_good", R"({"latitude": -33.5, "longitude": -70.25, "heading": 360})",
+                       withHeading(placeAt(-33.5, -70.25), 360), ""},
+        PlaceFaultCase{"latitude_beyond_the_pole", R"({"latitude": 91, "longitude": 37})", SitePlace{},
+                       "«place.latitude»: нужно число градусов от −90 до 90"},
+        PlaceFaultCase{"longitude_as_text", R"({"latitude": 55, "longitude": "37,6"})", SitePlace{},
+                       "«place.longitude»: нужно число градусов от −180 до 180"},
+        PlaceFaultCase{"latitude_alone", R"({"latitude": 55})", SitePlace{},
+                       "«place»: широта без долготы или долгота без широты, место не взято"},
+        PlaceFaultCase{"heading_negative", R"({"latitude": 55, "longitude": 37, "heading": -1})", placeAt(55, 37),
+                       "«place.heading»: нужно число градусов от 0 до 360"},
+        PlaceFaultCase{"elevation_in_space", R"({"latitude": 55, "longitude": 37, "elevation": 12000})",
+                       placeAt(55, 37), "«place.elevation»: нужно число метров от −500 до 9000"},
+        PlaceFaultCase{"no_such_zone", R"({"latitude": 55, "longitude": 37, "timeZone": "Mars/Olympus"})",
+                       placeAt(55, 37), "«place.timeZone»: нет такого часового пояса, взят системный"},
+        PlaceFaultCase{"pole_in_the_middle", R"({"latitude": 55, "longitude": 37, "poleSide": "middle"})",
+                       placeAt(55, 37), "«place.poleSide»: нужно «left» или «right»"},
+        PlaceFaultCase{"unknown_key", R"({"latitude": 55, "longitude": 37, "altitude": 3})", placeAt(55, 37),
+                       "«place.altitude»: неизвестный элемент"},
+        PlaceFaultCase{"not_an_object", R"("55, 37")", SitePlace{}, "«place»: не объект"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kadrion::data
