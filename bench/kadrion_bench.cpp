@@ -55,6 +55,8 @@
 #include "qt_runtime_dir.h"
 #include "recalc.h"
 #include "settings_store.h"
+#include "camera_picture.h"
+#include "plate_view.h"
 #include "sun_glare.h"
 #include "view_front.h"
 #include "view_stats.h"
@@ -818,6 +820,69 @@ void BM_BatchPeakMemory(benchmark::State& state)
     state.counters["input_mib"] = static_cast<double>(bytes) / double(1 << 20);
 }
 
+// ---- the camera's view ----
+
+// A road camera of the given resolution at 6 m over a 20 m aim, the plate at 60 km/h blurred over
+// 1/400 s, out of focus by a little and sheared by a 1/30 s readout: every blur the view draws.
+struct ViewBenchPlan {
+    CalcRecord computed, typed;
+    CheckSettings settings;
+    CheckResult checks;
+};
+
+ViewBenchPlan viewBenchPlan(int width, int rows)
+{
+    RecalcInput input = firstRunInput();
+    input.inputs.cameraTypeIndex = 1;
+    input.inputs.cameraWText = std::to_string(width);
+    input.inputs.cameraHText = std::to_string(rows);
+    input.inputs.hStandText = "6";
+    input.inputs.lText = "20";
+    input.inputs.hText = "2";
+    input.inputs.vText = "60";
+    const RecalcResult pass = recalculate(input);
+    ViewBenchPlan plan{pass.record, pass.dialogRecord, mapSettings(), {}};
+    plan.settings.shutterS = 1.0 / 400;
+    plan.settings.readoutS = 1.0 / 30;
+    plan.settings.focusM = 18.0;
+    plan.checks = runInstallerChecks(plan.computed, plan.typed, plan.settings);
+    return plan;
+}
+
+// What the view costs when the slider moves: the geometry at a place and the frame drawn.
+void cameraViewBenchmark(benchmark::State& state, int width, int rows)
+{
+    const ViewBenchPlan plan = viewBenchPlan(width, rows);
+    for (auto _ : state) {
+        const CameraViewGeometry view = cameraView(plan.computed, plan.typed, plan.settings, plan.checks, ViewScene{});
+        CameraPicture picture = renderCameraPicture(view);
+        benchmark::DoNotOptimize(picture);
+    }
+}
+
+// Floor: the same frame's road, lines and vehicle painted, no plate (what any frame of that size
+// costs to draw and hand over as grey).
+void cameraViewFloor(benchmark::State& state, int width, int rows)
+{
+    const ViewBenchPlan plan = viewBenchPlan(width, rows);
+    CameraViewGeometry view = cameraView(plan.computed, plan.typed, plan.settings, plan.checks, ViewScene{});
+    view.plateInFront = false;
+    for (auto _ : state) {
+        CameraPicture picture = renderCameraPicture(view);
+        benchmark::DoNotOptimize(picture);
+    }
+}
+
+void BM_CameraView2mp(benchmark::State& state) { cameraViewBenchmark(state, 1920, 1080); }
+void BM_CameraView2mpFloor(benchmark::State& state) { cameraViewFloor(state, 1920, 1080); }
+void BM_CameraView8mp(benchmark::State& state) { cameraViewBenchmark(state, 3840, 2160); }
+void BM_CameraView8mpFloor(benchmark::State& state) { cameraViewFloor(state, 3840, 2160); }
+
+BENCHMARK(BM_CameraView2mp)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraView2mpFloor)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraView8mp)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CameraView8mpFloor)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
 // ---- the sun over a year ----
 
 // A camera facing east at Moscow, scanned over a year at 5-minute steps (105 120 positions):
@@ -963,6 +1028,8 @@ int main(int argc, char** argv)
         printFigure("feasibility-map", "cells_per_s", cells * 1e3 / m["BM_FeasibilityMap"].ms,
                     cells * 1e3 / m["BM_FeasibilityMapOneThread"].ms);
     }
+    figure("camera-view-2mp", "BM_CameraView2mp", "BM_CameraView2mpFloor");
+    figure("camera-view-8mp", "BM_CameraView8mp", "BM_CameraView8mpFloor");
     figure("startup", "BM_Startup", "BM_StartupFloor");
     if (m.count("BM_Startup") && m.count("BM_StartupFloor"))
         printFigure("startup-peak-memory", "mib", m["BM_Startup"].counters["peak_mib"],

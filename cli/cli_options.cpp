@@ -339,6 +339,8 @@ QList<QCommandLineOption> allOptions(const ToolOptions& options)
         all << o;
     for (const QCommandLineOption& o : sunOptionList())
         all << o;
+    for (const QCommandLineOption& o : viewOptionList())
+        all << o;
     return all;
 }
 
@@ -637,6 +639,8 @@ ParseOutcome parseCommandLine(const QStringList& arguments, const InputReader& s
         outcome.fileError = !opts.verify.imageFile.isEmpty();
         return outcome;
     }
+    if (!readViewOptions(parser, parser.isSet(options.batch), opts.view, outcome.error))
+        return outcome;
     // The frame check a site keeps is checked again as if its corners were given (the frame
     // itself is read only by the report); corners given here replace it.
     if (!opts.verify.given && siteFrame && !parser.isSet(options.batch)) {
@@ -771,6 +775,7 @@ QString usageText()
     const std::vector<QCommandLineOption> checks = checkOptionList();
     const std::vector<QCommandLineOption> lanes = laneOptionList();
     const std::vector<QCommandLineOption> verify = verifyOptionList();
+    const std::vector<QCommandLineOption> view = viewOptionList();
     const std::vector<QCommandLineOption> sun = sunOptionList();
     QList<QString> synopses;
     for (const QCommandLineOption& o : allOptions(options))
@@ -821,6 +826,9 @@ QString usageText()
            + i18n::translate("CliOptions", "\n"
                             "Место площадки и солнце (в JSON - член sun, в тексте - периоды и часы в год):\n")
            + helpLines(QList<QCommandLineOption>(sun.begin(), sun.end()), column)
+           + i18n::translate("CliOptions", "\n"
+                            "Вид с камеры (кадр и номер крупно, PNG):\n")
+           + helpLines(QList<QCommandLineOption>(view.begin(), view.end()))
            + i18n::translate("CliOptions", "\n"
                             "Код возврата: 0 - расчёт выполнен, 1 - параметры неверны (сообщение выведено;\n"
                             "с --batch - хотя бы в одной строке), 2 - ошибка в командной строке,\n"

@@ -14,6 +14,7 @@
 #include "lane_options.h"
 #include "sun_options.h"
 #include "verify_options.h"
+#include "view_options.h"
 #include "feasibility.h"
 #include "language.h"
 #include "recalc.h"
@@ -60,6 +61,7 @@ struct CalcOptions {
     CheckOptions checks;    // the installer checks' profile, standard and camera settings
     LaneOptions lanes;      // the lanes and the vehicles that may hide a plate
     VerifyOptions verify;   // a plate's corners clicked in a frame the installed camera took
+    ViewOptions view;       // the installed camera's synthetic frame and the plate's crop
     SunOptions sun;         // the site's place in the world and the sun against the camera
     QString reportFile;     // --report: the PDF report of this pass
     QString siteName;       // --name (else the --site file's): the site's name

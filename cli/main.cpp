@@ -46,6 +46,7 @@
 #include "site_file.h"
 #include "vehicle_data.h"
 #include "verify_report.h"
+#include "view_render.h"
 
 namespace {
 
@@ -355,7 +356,7 @@ int main(int argc, char** argv)
     std::optional<kadrion::QtRuntimeDir> runtimeDir;
     std::unique_ptr<QCoreApplication> app;
     const bool draws = options.render.any() || !options.reportFile.isEmpty() || !options.reportDir.isEmpty()
-                       || !options.map.file.isEmpty() || !options.sun.calendarFile.isEmpty();
+                       || !options.map.file.isEmpty() || !options.sun.calendarFile.isEmpty() || options.view.any();
     if (draws) {
         chooseHeadlessPlatform();
         runtimeDir.emplace();
@@ -526,6 +527,17 @@ int main(int argc, char** argv)
             return exitOutputFailed;
         }
     }
+    // A view that cannot be made is a fault in what was given (1), one not written an output's (3).
+    bool viewMade = true;
+    if (options.view.any() && checks) {
+        QString error;
+        const auto view = kadrion::cli::writeViewPictures(options.view, result, *checks, checkSettings, options.lanes.settings, error);
+        if (view != kadrion::cli::ViewWrite::written)
+            writeError(error);
+        if (view == kadrion::cli::ViewWrite::notWritten)
+            return exitOutputFailed;
+        viewMade = view == kadrion::cli::ViewWrite::written;
+    }
     if (!options.reportFile.isEmpty()) {
         kadrion::ReportContent content{options.siteName, QDateTime::currentDateTime(), options.recalc, result,
                                        checks, checkSettings, lanes, {}};
@@ -563,5 +575,5 @@ int main(int argc, char** argv)
     }
 
     // Corners that give no pose are a fault in what was given, named in the output above.
-    return result.ok && (!verify || verify->ok()) && !sunFailed ? exitOk : exitPassFailed;
+    return result.ok && (!verify || verify->ok()) && !sunFailed && viewMade ? exitOk : exitPassFailed;
 }

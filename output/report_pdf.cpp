@@ -30,6 +30,7 @@
 #include "input_file.h"
 #include "language.h"
 #include "pass_hand_over.h"
+#include "report_view.h"
 #include "resource_paths.h"
 #include "safe_write.h"
 #include "stats_text.h"
@@ -581,6 +582,11 @@ void drawReport(const ReportContent& c, QPdfWriter& writer, QPainter& painter)
         drawLanes(r, *c.lanes);
     if (c.frameCheck)
         drawFrameCheck(r, *c.frameCheck);
+    if (c.checks) {
+        const double viewHeight = reportViewHeight(w);
+        r.heading(reportViewHeading(), viewHeight);
+        drawReportView(r.painter(), QRectF(0, r.place(viewHeight), w, viewHeight), c);
+    }
     if (c.sun)
         drawSunReport(r.painter(), 0, r.place(sunReportHeight(r.painter(), r.width(), *c.sun)), r.width(), *c.sun);
 
