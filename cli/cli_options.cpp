@@ -828,7 +828,7 @@ QString usageText()
            + helpLines(QList<QCommandLineOption>(sun.begin(), sun.end()), column)
            + i18n::translate("CliOptions", "\n"
                             "Вид с камеры (кадр и номер крупно, PNG):\n")
-           + helpLines(QList<QCommandLineOption>(view.begin(), view.end()))
+           + helpLines(QList<QCommandLineOption>(view.begin(), view.end()), column)
            + i18n::translate("CliOptions", "\n"
                             "Код возврата: 0 - расчёт выполнен, 1 - параметры неверны (сообщение выведено;\n"
                             "с --batch - хотя бы в одной строке), 2 - ошибка в командной строке,\n"
