@@ -15,6 +15,12 @@ fail() { echo "check-package: $*" >&2; exit 1; }
 desktop-file-validate "dist/$app_id.desktop"
 appstreamcli validate --no-net "$build_dir/dist/$app_id.metainfo.xml" >"$scratch/appstream.log" 2>&1 \
     || { cat "$scratch/appstream.log" >&2; fail "appstreamcli validate failed"; }
+# Pedantic too, where the one remark left is the id's capital letter: the id names the installed
+# menu entry, icons and MIME icon, which existing desktops already know by it.
+appstreamcli validate --pedantic --no-net "$build_dir/dist/$app_id.metainfo.xml" >"$scratch/appstream.log" 2>&1 \
+    || { cat "$scratch/appstream.log" >&2; fail "appstreamcli validate --pedantic failed"; }
+remarks=$(grep -E '^[EWIP]: ' "$scratch/appstream.log" | grep -v "^P: $app_id:[0-9]*: cid-contains-uppercase-letter $app_id\$" || true)
+[ -z "$remarks" ] || fail "appstreamcli validate --pedantic: $remarks"
 
 # The site-file type as the desktop will see it: a private MIME database built from our entry.
 mkdir -p "$scratch/mime/packages"
@@ -63,11 +69,18 @@ allowed='^\./usr/(bin/kadrion(-calc)?|share/(applications|metainfo|mime/packages
 stray=$(awk '{ print $2 }' "$scratch/contents" | grep -Ev "$allowed" || true)
 [ -z "$stray" ] || fail "files outside their places: $stray"
 
-# lintian: no errors; warnings and information are shown (README lists the ones left and why).
+# lintian, pedantic: no errors, and no remark but the ones README.md explains:
+# - the programs keep their .comment section (the compiler's name): CPack's strip leaves it, where
+#   Debian's own packaging tools remove it; it takes a few hundred bytes and changes nothing;
+# - the help pages are in /usr/share/kadrion, not /usr/share/doc: the programs open them there
+#   (help, F1), and a system may leave /usr/share/doc out.
 lint_status=0
-lintian --fail-on error --display-info "$deb" >"$scratch/lintian.log" 2>&1 || lint_status=$?
+lintian --fail-on error --pedantic --display-info "$deb" >"$scratch/lintian.log" 2>&1 || lint_status=$?
 grep -v 'running with root privileges' "$scratch/lintian.log" || true
 [ "$lint_status" -eq 0 ] || fail "lintian reports errors"
+explained='^I: kadrion: (binary-has-unneeded-section \.comment \[usr/bin/kadrion(-calc)?\]|package-contains-documentation-outside-usr-share-doc \[usr/share/kadrion/help(_en)?\.html\])$'
+unexplained=$(grep -E '^[EWIPX]: ' "$scratch/lintian.log" | grep -Ev "$explained" || true)
+[ -z "$unexplained" ] || fail "lintian remarks that README.md does not explain: $unexplained"
 
 # The unpacked programs start, with the system's libraries, as installed ones would.
 dpkg-deb -x "$deb" "$scratch/root"
