@@ -86,22 +86,39 @@ unexplained=$(grep -E '^[EWIPX]: ' "$scratch/lintian.log" | grep -Ev "$explained
 dpkg-deb -x "$deb" "$scratch/root"
 bin="$scratch/root/usr/bin"
 
-# Both programs carry the distribution's hardening and no run path of their own. hardening-check
-# cannot see two of the flags in every program, so those are checked where they are given:
-# - control-flow protection: Debian 12's C start files carry no CET marks, so the linker drops
-#   them from any program built here; every compile gets -fcf-protection all the same;
-# - fortified calls: the window calls no libc function whose buffer size the compiler knows, so
-#   it has nothing to fortify (kadrion-calc has, and is checked for it).
-for flag in -fcf-protection -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection; do
+# Both programs carry the distribution's hardening (cmake/KadrionHardening.cmake) and no run path
+# of their own, as README.md says: every compile has the flags, and hardening-check finds each
+# in both programs. Control-flow integrity is the one it finds only where the system's C start
+# files carry the CET marks (Debian 12's do not, so the linker leaves every program unmarked):
+# there it is required; elsewhere our own objects must carry the marks and the programs the
+# landing pads.
+cet_flag=()
+case "$(uname -m)" in x86_64 | i?86) cet_flag=(-fcf-protection=full) ;; esac
+for flag in "${cet_flag[@]}" -D_FORTIFY_SOURCE=3 -fstack-protector-strong -fstack-clash-protection; do
     unflagged=$(grep -c '"command"' "$build_dir/compile_commands.json")
     flagged=$(grep '"command"' "$build_dir/compile_commands.json" | grep -c -- "$flag" || true)
     [ "$flagged" -eq "$unflagged" ] || fail "$((unflagged - flagged)) compiles lack $flag"
 done
-for program in kadrion kadrion-calc; do
+skip=()
+if [ "${#cet_flag[@]}" -gt 0 ]; then
+    # (Whole outputs into files first: grep -q ending a pipe early would fail it under pipefail.)
+    readelf -n "$(c++ -print-file-name=Scrt1.o)" >"$scratch/start-notes" 2>&1 || true
+    if ! grep -q 'x86 feature: IBT, SHSTK' "$scratch/start-notes"; then
+        skip=(--nocfprotection)
+        object=$(find "$build_dir/core" -name 'compute.cpp.o' | head -n 1)
+        readelf -n "$object" >"$scratch/object-notes" 2>&1 || true
+        grep -q 'x86 feature: IBT, SHSTK' "$scratch/object-notes" || fail "$object carries no CET marks"
+    fi
+else
     skip=(--nocfprotection)
-    [ "$program" = kadrion ] && skip+=(--nofortify)
+fi
+for program in kadrion kadrion-calc; do
     hardening-check --quiet "${skip[@]}" "$bin/$program" >"$scratch/hardening.log" 2>&1 \
         || { cat "$scratch/hardening.log" >&2; fail "$program lacks hardening"; }
+    if [ "${#cet_flag[@]}" -gt 0 ]; then
+        objdump -d --no-show-raw-insn "$bin/$program" >"$scratch/disassembly"
+        grep -q 'endbr64' "$scratch/disassembly" || fail "$program has no landing pads (endbr64)"
+    fi
     if readelf -d "$bin/$program" | grep -qE '\((RUNPATH|RPATH)\)'; then
         fail "$program carries a run path: $(readelf -d "$bin/$program" | grep -E 'RUNPATH|RPATH')"
     fi
