@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Puts the licence line at the top of every source that lacks one: "// SPDX-License-Identifier:
-# GPL-3.0-or-later" as the first line of each .h and .cpp, "# SPDX-..." as the first line of each
-# CMakeLists.txt and CMake module, and after the shebang (or first, without one) of each shell and
-# Python script. A file that already names a licence in its first two lines is left as it is, so
+# GPL-3.0-or-later" as the first line of each .h and .cpp (and their .in templates), "# SPDX-..."
+# as the first line of each CMakeLists.txt and CMake module, and after the shebang (or first,
+# without one) of each shell and Python script. A file that already names a licence in its first two lines is left as it is, so
 # the script may run again at any time; it prints what it changed.
 # Usage: scripts/add-spdx.sh [--check]   (--check changes nothing and fails when a file lacks it)
 # The test spdx_lines (tests/docs/) runs the check.
@@ -31,7 +31,7 @@ sources() {
 # How a file's licence line is written: "//" or "#"; nothing for a file that takes none.
 comment_of() {
     case "$1" in
-        *.h | *.cpp) echo "//" ;;
+        *.h | *.cpp | *.h.in | *.cpp.in) echo "//" ;;
         CMakeLists.txt | */CMakeLists.txt | *.cmake | *.sh | *.py) echo "#" ;;
     esac
 }
