@@ -38,6 +38,12 @@ done
 scripts/package.sh "$build_dir" >/dev/null
 deb=$(ls "$build_dir"/kadrion_*.deb)
 echo "package: $deb ($(stat -c %s "$deb") bytes)"
+# No address that leads nowhere: a reserved .invalid or .example domain in the package's fields,
+# the software-centre entry or the changelog.
+dpkg-deb -f "$deb" >"$scratch/control"
+zcat "$build_dir/dist/changelog.gz" >"$scratch/changelog" 2>/dev/null || cp "$build_dir/dist/changelog" "$scratch/changelog"
+dead=$(grep -HE '\.(invalid|example)\b' "$scratch/control" "$scratch/changelog" "$build_dir/dist/$app_id.metainfo.xml" || true)
+[ -z "$dead" ] || fail "addresses that lead nowhere: $dead"
 
 # Each file where it belongs: the expected ones with their modes, and nothing outside our places.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $6 }' | sort -k2 >"$scratch/contents"
