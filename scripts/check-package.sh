@@ -15,6 +15,12 @@ fail() { echo "check-package: $*" >&2; exit 1; }
 desktop-file-validate "dist/$app_id.desktop"
 appstreamcli validate --no-net "$build_dir/dist/$app_id.metainfo.xml" >"$scratch/appstream.log" 2>&1 \
     || { cat "$scratch/appstream.log" >&2; fail "appstreamcli validate failed"; }
+# Pedantic too, where the one remark left is the id's capital letter: the id names the installed
+# menu entry, icons and MIME icon, which existing desktops already know by it.
+appstreamcli validate --pedantic --no-net "$build_dir/dist/$app_id.metainfo.xml" >"$scratch/appstream.log" 2>&1 \
+    || { cat "$scratch/appstream.log" >&2; fail "appstreamcli validate --pedantic failed"; }
+remarks=$(grep -E '^[EWIP]: ' "$scratch/appstream.log" | grep -v "^P: $app_id:[0-9]*: cid-contains-uppercase-letter $app_id\$" || true)
+[ -z "$remarks" ] || fail "appstreamcli validate --pedantic: $remarks"
 
 # The site-file type as the desktop will see it: a private MIME database built from our entry.
 mkdir -p "$scratch/mime/packages"
@@ -32,6 +38,12 @@ done
 scripts/package.sh "$build_dir" >/dev/null
 deb=$(ls "$build_dir"/kadrion_*.deb)
 echo "package: $deb ($(stat -c %s "$deb") bytes)"
+# No address that leads nowhere: a reserved .invalid or .example domain in the package's fields,
+# the software-centre entry or the changelog.
+dpkg-deb -f "$deb" >"$scratch/control"
+zcat "$build_dir/dist/changelog.gz" >"$scratch/changelog" 2>/dev/null || cp "$build_dir/dist/changelog" "$scratch/changelog"
+dead=$(grep -HE '\.(invalid|example)\b' "$scratch/control" "$scratch/changelog" "$build_dir/dist/$app_id.metainfo.xml" || true)
+[ -z "$dead" ] || fail "addresses that lead nowhere: $dead"
 
 # Each file where it belongs: the expected ones with their modes, and nothing outside our places.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $6 }' | sort -k2 >"$scratch/contents"
@@ -64,32 +76,56 @@ allowed='^\./usr/(bin/kadrion(-calc)?|share/(applications|metainfo|mime/packages
 stray=$(awk '{ print $2 }' "$scratch/contents" | grep -Ev "$allowed" || true)
 [ -z "$stray" ] || fail "files outside their places: $stray"
 
-# lintian: no errors; warnings and information are shown (README lists the ones left and why).
+# lintian, pedantic: no errors, and no remark but the ones README.md explains:
+# - the programs keep their .comment section (the compiler's name): CPack's strip leaves it, where
+#   Debian's own packaging tools remove it; it takes a few hundred bytes and changes nothing;
+# - the help pages are in /usr/share/kadrion, not /usr/share/doc: the programs open them there
+#   (help, F1), and a system may leave /usr/share/doc out.
 lint_status=0
-lintian --fail-on error --display-info "$deb" >"$scratch/lintian.log" 2>&1 || lint_status=$?
+lintian --fail-on error --pedantic --display-info "$deb" >"$scratch/lintian.log" 2>&1 || lint_status=$?
 grep -v 'running with root privileges' "$scratch/lintian.log" || true
 [ "$lint_status" -eq 0 ] || fail "lintian reports errors"
+explained='^I: kadrion: (binary-has-unneeded-section \.comment \[usr/bin/kadrion(-calc)?\]|package-contains-documentation-outside-usr-share-doc \[usr/share/kadrion/help(_en)?\.html\])$'
+unexplained=$(grep -E '^[EWIPX]: ' "$scratch/lintian.log" | grep -Ev "$explained" || true)
+[ -z "$unexplained" ] || fail "lintian remarks that README.md does not explain: $unexplained"
 
 # The unpacked programs start, with the system's libraries, as installed ones would.
 dpkg-deb -x "$deb" "$scratch/root"
 bin="$scratch/root/usr/bin"
 
-# Both programs carry the distribution's hardening and no run path of their own. hardening-check
-# cannot see two of the flags in every program, so those are checked where they are given:
-# - control-flow protection: Debian 12's C start files carry no CET marks, so the linker drops
-#   them from any program built here; every compile gets -fcf-protection all the same;
-# - fortified calls: the window calls no libc function whose buffer size the compiler knows, so
-#   it has nothing to fortify (kadrion-calc has, and is checked for it).
-for flag in -fcf-protection -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection; do
+# Both programs carry the distribution's hardening (cmake/KadrionHardening.cmake) and no run path
+# of their own, as README.md says: every compile has the flags, and hardening-check finds each
+# in both programs. Control-flow integrity is the one it finds only where the system's C start
+# files carry the CET marks (Debian 12's do not, so the linker leaves every program unmarked):
+# there it is required; elsewhere our own objects must carry the marks and the programs the
+# landing pads.
+cet_flag=()
+case "$(uname -m)" in x86_64 | i?86) cet_flag=(-fcf-protection=full) ;; esac
+for flag in "${cet_flag[@]}" -D_FORTIFY_SOURCE=3 -fstack-protector-strong -fstack-clash-protection; do
     unflagged=$(grep -c '"command"' "$build_dir/compile_commands.json")
     flagged=$(grep '"command"' "$build_dir/compile_commands.json" | grep -c -- "$flag" || true)
     [ "$flagged" -eq "$unflagged" ] || fail "$((unflagged - flagged)) compiles lack $flag"
 done
-for program in kadrion kadrion-calc; do
+skip=()
+if [ "${#cet_flag[@]}" -gt 0 ]; then
+    # (Whole outputs into files first: grep -q ending a pipe early would fail it under pipefail.)
+    readelf -n "$(c++ -print-file-name=Scrt1.o)" >"$scratch/start-notes" 2>&1 || true
+    if ! grep -q 'x86 feature: IBT, SHSTK' "$scratch/start-notes"; then
+        skip=(--nocfprotection)
+        object=$(find "$build_dir/core" -name 'compute.cpp.o' | head -n 1)
+        readelf -n "$object" >"$scratch/object-notes" 2>&1 || true
+        grep -q 'x86 feature: IBT, SHSTK' "$scratch/object-notes" || fail "$object carries no CET marks"
+    fi
+else
     skip=(--nocfprotection)
-    [ "$program" = kadrion ] && skip+=(--nofortify)
+fi
+for program in kadrion kadrion-calc; do
     hardening-check --quiet "${skip[@]}" "$bin/$program" >"$scratch/hardening.log" 2>&1 \
         || { cat "$scratch/hardening.log" >&2; fail "$program lacks hardening"; }
+    if [ "${#cet_flag[@]}" -gt 0 ]; then
+        objdump -d --no-show-raw-insn "$bin/$program" >"$scratch/disassembly"
+        grep -q 'endbr64' "$scratch/disassembly" || fail "$program has no landing pads (endbr64)"
+    fi
     if readelf -d "$bin/$program" | grep -qE '\((RUNPATH|RPATH)\)'; then
         fail "$program carries a run path: $(readelf -d "$bin/$program" | grep -E 'RUNPATH|RPATH')"
     fi

@@ -12,11 +12,11 @@ build_dir=${1:-build-package}
 
 scripts/install-deps.sh
 
+. scripts/build-config.sh
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DKADRION_BUILD_TESTS=OFF -DKADRION_BUILD_BENCH=OFF >/dev/null
+    kadrion_configure "$build_dir" -DKADRION_BUILD_TESTS=OFF -DKADRION_BUILD_BENCH=OFF
 fi
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "$kadrion_jobs"
 rm -f "$build_dir"/kadrion_*.deb
 (cd "$build_dir" && cpack -G DEB >cpack.log 2>&1) || { cat "$build_dir/cpack.log" >&2; exit 1; }
 ls "$build_dir"/kadrion_*.deb

@@ -9,8 +9,10 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target kadrion_installable
+# Configured as scripts/test.sh configures it, so that the tests built later reuse this build.
+. scripts/build-config.sh
+kadrion_configure build
+cmake --build build -j "$kadrion_jobs" --target kadrion_installable
 
 echo "run: built the window build/app/kadrion, the command-line calculator build/cli/kadrion-calc"
 echo "run: and the manual pages build/dist/man/kadrion.1, build/dist/man/kadrion-calc.1 (man -l FILE);"

@@ -9,10 +9,11 @@ cd "$(dirname "$0")/.."
 
 build_dir=${1:-build}
 scripts/install-deps.sh
+. scripts/build-config.sh
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    kadrion_configure "$build_dir"
 fi
-cmake --build "$build_dir" -j "$(nproc)" --target kadrion-screenshots
+cmake --build "$build_dir" -j "$kadrion_jobs" --target kadrion-screenshots
 
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT

@@ -2,7 +2,10 @@
 # Builds Kadrion and runs every test suite, then the same suites built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (leak checks on; any report fails), then the core's suites and the
 # feasibility map panel's tests built with ThreadSanitizer, then each fuzz target for a bounded
-# time. Usage: scripts/test.sh
+# time. Usage: scripts/test.sh [--quick]
+#
+#   --quick                the build and the suites only (no package, sanitizers or fuzzing): what a
+#                          developer runs after a change, about 1.5 minutes with a warm compiler cache
 #
 # Optional settings (environment):
 #   KADRION_BUILD_DIR / KADRION_ASAN_DIR / KADRION_TSAN_DIR / KADRION_FUZZ_DIR  build folders
@@ -10,12 +13,19 @@
 #   KADRION_FUZZ_SECONDS   time per fuzz target (60)
 #   KADRION_FUZZ_SEED      libFuzzer seed (1; 0 picks a random one)
 #   KADRION_SKIP_ASAN=1, KADRION_SKIP_TSAN=1, KADRION_SKIP_FUZZ=1, KADRION_SKIP_PACKAGE=1  leave a phase
-#                          out (quick local runs)
+#                          out (--quick leaves out all four)
+#   KADRION_JOBS           parallel jobs of the builds and suites (every core)
 # The full soak (label soak) has its own command, see README.md; under the sanitizers a short
 # session of it runs with the suites.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+
+case "${1:-}" in
+    "") ;;
+    --quick) KADRION_SKIP_PACKAGE=1 KADRION_SKIP_ASAN=1 KADRION_SKIP_TSAN=1 KADRION_SKIP_FUZZ=1 ;;
+    *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
+esac
 
 build_dir=${KADRION_BUILD_DIR:-build}
 asan_dir=${KADRION_ASAN_DIR:-build-asan}
@@ -24,15 +34,9 @@ fuzz_dir=${KADRION_FUZZ_DIR:-build-fuzz}
 fuzz_seconds=${KADRION_FUZZ_SECONDS:-60}
 # A fixed seed makes the bounded CI runs repeatable: what CI finds, a developer finds again.
 fuzz_seed=${KADRION_FUZZ_SEED:-1}
-jobs=$(nproc)
-# ccache, where installed, makes a second run of this script on the same machine much shorter.
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    # Paths below the checkout are hashed relative to it, and the build folder's own path is left
-    # out, so that another clone of the same sources (CI's) reuses what this one compiled.
-    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
-fi
+# The build folders are configured as scripts/run.sh configures build (see the file).
+. scripts/build-config.sh
+jobs=$kadrion_jobs
 
 timings=()
 phase_start=0
@@ -51,7 +55,7 @@ end "dependencies"
 export QT_QPA_PLATFORM=offscreen
 
 begin "build"
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+kadrion_configure "$build_dir"
 cmake --build "$build_dir" -j "$jobs"
 end "build"
 
@@ -78,8 +82,8 @@ export LSAN_OPTIONS="suppressions=$root/scripts/sanitizer/lsan.supp:print_suppre
 if [ "${KADRION_SKIP_ASAN:-0}" != 1 ]; then
     begin "asan+ubsan build"
     # -O1 keeps the instrumented build and its run short; benchmarks mean nothing here.
-    cmake -S . -B "$asan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKADRION_SANITIZE=ON "${launcher[@]}" \
-        -DKADRION_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
+    kadrion_configure "$asan_dir" -DKADRION_SANITIZE=ON -DKADRION_BUILD_BENCH=OFF \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
     cmake --build "$asan_dir" -j "$jobs"
     end "asan+ubsan build"
 
@@ -99,8 +103,8 @@ fi
 # fails the run.
 if [ "${KADRION_SKIP_TSAN:-0}" != 1 ]; then
     begin "tsan build"
-    cmake -S . -B "$tsan_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKADRION_TSAN=ON "${launcher[@]}" \
-        -DKADRION_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
+    kadrion_configure "$tsan_dir" -DKADRION_TSAN=ON -DKADRION_BUILD_BENCH=OFF \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
     mapfile -t core_tests < <(ninja -C "$tsan_dir" -t targets all | sed -n 's/^\(core_[a-z_]*_test\): phony$/\1/p')
     cmake --build "$tsan_dir" -j "$jobs" --target "${core_tests[@]}" kadrion_views_tests
     end "tsan build"
@@ -121,9 +125,8 @@ if [ "${KADRION_SKIP_FUZZ:-0}" != 1 ]; then
     # Each names fuzz/<name>_fuzz.cpp, built as kadrion-fuzz-<name>.
     targets=(pass core settings site batch profiles options pose)
     begin "fuzz build"
-    CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
-        -DKADRION_BUILD_FUZZ=ON -DKADRION_BUILD_TESTS=OFF -DKADRION_BUILD_BENCH=OFF \
-        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
+    CC=clang CXX=clang++ kadrion_configure "$fuzz_dir" -DKADRION_BUILD_FUZZ=ON -DKADRION_BUILD_TESTS=OFF \
+        -DKADRION_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1"
     cmake --build "$fuzz_dir" -j "$jobs" --target "${targets[@]/#/kadrion-fuzz-}"
     mkdir -p "$fuzz_dir/findings"
     end "fuzz build"

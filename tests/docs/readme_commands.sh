@@ -16,9 +16,10 @@ skipped=(
     # Install packages through apt-get (root or sudo) and open the window or build trees of their own.
     "scripts/run.sh"
     "scripts/test.sh"
+    "scripts/test.sh --quick"
     "scripts/package.sh"
     "apt-get install ./build-package/kadrion_*.deb"
-    "KADRION_SKIP_ASAN=1 KADRION_SKIP_FUZZ=1 scripts/test.sh       # plain build and suites only"
+    "KADRION_SKIP_PACKAGE=1 KADRION_SKIP_ASAN=1 KADRION_SKIP_TSAN=1 KADRION_SKIP_FUZZ=1 scripts/test.sh  # plain build and suites only, as --quick"
     "KADRION_FUZZ_SECONDS=600 KADRION_SKIP_ASAN=1 scripts/test.sh  # longer fuzzing"
     # Over two minutes of soak, and CTest inside CTest.
     "ctest --test-dir build -L soak --output-on-failure"
