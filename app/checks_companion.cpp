@@ -2,14 +2,18 @@
 
 #include <QAction>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "camera_ranking_panel.h"
+#include "camera_view_panel.h"
 #include "checks_window.h"
 #include "feasibility_view.h"
+#include "folded_part.h"
 #include "lanes_panel.h"
 #include "site_document.h"
+#include "sun_panel.h"
 #include "text_rules.h"
 #include "vehicle_data.h"
 #include "window_frame.h"
@@ -22,6 +26,9 @@ namespace {
 constexpr QSize checksWindowSizePx{880, 640};
 // The feasibility map panel below the table adds this much height, pixels.
 constexpr int mapPanelHeightPx = 300;
+// The sun's year is scanned again this long after the last change: a scan takes about a tenth
+// of a second, too long for every typed character.
+constexpr int sunRescanDelayMs = 300;
 
 }  // namespace
 
@@ -65,6 +72,63 @@ void ChecksCompanion::create()
             ranking_->clear();
     });
     connect(ranking_, &CameraRankingPanel::cameraChosen, window_, &ChecksWindow::chooseCamera);
+
+    // The sun against the camera: the site's place and heading typed there go into the site.
+    sun_ = new SunPanel;
+    sunPart_ = new FoldedPart([] { return tr("Солнце"); }, sun_, window_);
+    sunPart_->setObjectName(QStringLiteral("checksSun"));
+    window_->panelArea()->addWidget(sunPart_);
+    sun_->setPlace(document_.site().place);
+    connect(sun_, &SunPanel::placeEdited, &document_, &SiteDocument::setPlace);
+    sunDelay_ = new QTimer(this);
+    sunDelay_->setSingleShot(true);
+    sunDelay_->setInterval(sunRescanDelayMs);
+    connect(sunDelay_, &QTimer::timeout, this, &ChecksCompanion::rescanSun);
+    // The camera's own picture along the track.
+    view_ = new CameraViewPanel;
+    viewPart_ = new FoldedPart([] { return tr("Вид с камеры"); }, view_, window_);
+    viewPart_->setObjectName(QStringLiteral("checksCameraView"));
+    window_->panelArea()->addWidget(viewPart_);
+    connect(window_, &ChecksWindow::checked, this, &ChecksCompanion::refreshParts);
+    connect(sunPart_, &FoldedPart::opened, this, [this](bool open) {
+        if (open)
+            rescanSun();
+    });
+    connect(viewPart_, &FoldedPart::opened, this, [this](bool open) {
+        if (open)
+            refreshParts();
+    });
+    // A site opened or a step undone puts another place back.
+    const auto placeBack = [this] {
+        if (sun_ && !(sun_->place() == document_.site().place)) {
+            sun_->setPlace(document_.site().place);
+            if (sunPart_->isOpen())
+                rescanSun();
+        }
+    };
+    connect(&document_, &SiteDocument::choicesReplaced, this, placeBack);
+    connect(&document_, &SiteDocument::choicesRestored, this, placeBack);
+}
+
+void ChecksCompanion::refreshParts()
+{
+    if (sunPart_ && sunPart_->isOpen())
+        sunDelay_->start();
+    if (viewPart_ && viewPart_->isOpen()) {
+        if (document_.lastPassOk() && document_.lastGoodRecord() && document_.lastGoodTyped())
+            view_->setPass(*document_.lastGoodRecord(), *document_.lastGoodTyped(), document_.checkSettings());
+    }
+}
+
+void ChecksCompanion::rescanSun()
+{
+    sunDelay_->stop();
+    if (!sun_)
+        return;
+    if (document_.lastPassOk() && document_.lastGoodRecord() && document_.lastGoodTyped())
+        sun_->setCamera(*document_.lastGoodRecord(), *document_.lastGoodTyped(), document_.checkSettings());
+    else
+        sun_->clearCamera();
 }
 
 void ChecksCompanion::toggle()

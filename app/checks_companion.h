@@ -12,12 +12,16 @@
 #include <optional>
 
 class QAction;
+class QTimer;
 class QWidget;
 
 namespace kadrion {
 
 class CameraRankingPanel;
+class CameraViewPanel;
 class ChecksWindow;
+class FoldedPart;
+class SunPanel;
 class FeasibilityMapView;
 class SiteDocument;
 
@@ -32,6 +36,11 @@ public:
     ChecksWindow* window() const { return window_.data(); }
     FeasibilityMapView* mapView() const { return mapView_; }
     CameraRankingPanel* rankingPanel() const { return ranking_; }
+    // The sun against the camera and the camera's own view, each folded until asked for.
+    SunPanel* sunPanel() const { return sun_; }
+    FoldedPart* sunPart() const { return sunPart_; }
+    CameraViewPanel* viewPanel() const { return view_; }
+    FoldedPart* viewPart() const { return viewPart_; }
 
     // Shows the window beside the main window, or hides it when it is shown (button, F2).
     void toggle();
@@ -48,6 +57,10 @@ signals:
 
 private:
     void create();
+    // The open parts follow the last pass: the sun's year after typing pauses (a year's scan is
+    // too long for every key), the camera's view at once.
+    void refreshParts();
+    void rescanSun();
 
     QWidget& main_;
     SiteDocument& document_;
@@ -55,6 +68,11 @@ private:
     QPointer<ChecksWindow> window_;
     FeasibilityMapView* mapView_ = nullptr;
     CameraRankingPanel* ranking_ = nullptr;
+    SunPanel* sun_ = nullptr;
+    FoldedPart* sunPart_ = nullptr;
+    CameraViewPanel* view_ = nullptr;
+    FoldedPart* viewPart_ = nullptr;
+    QTimer* sunDelay_ = nullptr;
 };
 
 }  // namespace kadrion

@@ -510,7 +510,7 @@ void ChecksWindow::fillChoiceNames()
     for (std::size_t i = 0; cameraBox_ && i < cameras.size() && int(i) + 1 < cameraBox_->count(); ++i)
         cameraBox_->setItemText(int(i) + 1, data::shownName(cameras[i]));
     for (std::size_t i = 0; i < document_.checkData().profiles.size(); ++i)
-        profileBox_->setItemText(int(i), data::shownName(document_.checkData().profiles[i]));
+        profileBox_->setItemText(int(i), data::shownProfileTitle(document_.checkData().profiles[i]));
     for (std::size_t i = 0; i < document_.checkData().plates.size(); ++i)
         plateBox_->setItemText(int(i), data::shownName(document_.checkData().plates[i]));
 }

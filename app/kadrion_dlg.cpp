@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QTimer>
@@ -24,6 +25,8 @@
 #include "about_dialog.h"
 #include "check_data.h"
 #include "camera_ranking_panel.h"
+#include "site_sun.h"
+#include "sun_panel.h"
 #include "checks_companion.h"
 #include "checks_window.h"
 #include "lanes_panel.h"
@@ -185,6 +188,11 @@ CKadrionDlg::CKadrionDlg(std::unique_ptr<SettingsStore> settings, QWidget* paren
         if (const CameraRankingPanel* ranking = checks_->rankingPanel();
             ranking && ranking->foldButton()->isChecked() && !ranking->ranking().empty() && content.checks)
             content.ranking = ReportContent::Ranking{ranking->ranking(), document_->cameraData().cameras};
+        // The sun's page, when the sun part has scanned the site's year.
+        if (const SunPanel* sun = checks_->sunPanel(); sun && sun->result() && content.checks) {
+            const data::SitePlace& place = document_->site().place;
+            content.sun = reportSunFor(*sun->result(), place, QString::fromUtf8(data::siteTimeZone(place).id()));
+        }
         const bool siteLanes = !content.lanes && content.checks && document_->checkChoices().lanes.isSet();
         if (!content.lanes && !siteLanes)
             return;
@@ -326,6 +334,12 @@ void CKadrionDlg::connectHandlers()
     connect(c.print, &QAbstractButton::clicked, this, [this] { takeSnapshot(SnapshotMode::Print); });
     connect(c.exit, &QAbstractButton::clicked, this, [this] { accept(); });
     connect(checksButton_, &QAbstractButton::clicked, this, [this] { checks_->toggle(); });
+    // The desktop's keys beside the buttons, spelt out (not every platform theme binds Quit): Ctrl+Q
+    // leaves as «Выход» does, Ctrl+P prints.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, [this] { accept(); });
+    auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    connect(print, &QShortcut::activated, this, [this] { takeSnapshot(SnapshotMode::Print); });
 }
 
 // ---- exchange between controls and the document ----

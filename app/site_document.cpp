@@ -127,6 +127,7 @@ constexpr int undoLimit = 100;
 
 // The merge keys of typed steps: the main window's fields, the comment, then the check choices.
 constexpr int nameTypingKey = 100;
+constexpr int placeTypingKey = 101;
 constexpr int choiceTypingKeyBase = 200;
 
 int choiceTypingKey(const char* storedKey)
@@ -173,7 +174,7 @@ public:
     static bool sameState(const EditState& a, const EditState& b)
     {
         return a.name == b.name && inputsTie(a.inputs) == inputsTie(b.inputs) && a.checks == b.checks
-               && a.storedTexts == b.storedTexts;
+               && a.storedTexts == b.storedTexts && a.place == b.place;
     }
 
 private:
@@ -224,7 +225,7 @@ void SiteDocument::loadStoredChoices()
 
 SiteDocument::EditState SiteDocument::editState() const
 {
-    return {site_.name, site_.inputs, site_.checks, storedTexts_};
+    return {site_.name, site_.inputs, site_.checks, storedTexts_, site_.place};
 }
 
 void SiteDocument::pushEdit(const EditState& before, int typingKey)
@@ -243,8 +244,9 @@ void SiteDocument::restore(const EditState& state)
 {
     if (state.name != site_.name || inputsTie(state.inputs) != inputsTie(site_.inputs))
         inputsRestored_ = true;
-    if (!(state.checks == site_.checks) || state.storedTexts != storedTexts_)
+    if (!(state.checks == site_.checks) || state.storedTexts != storedTexts_ || !(state.place == site_.place))
         choicesRestored_ = true;
+    site_.place = state.place;
     site_.name = state.name;
     site_.inputs = state.inputs;
     site_.checks = state.checks;
@@ -381,6 +383,17 @@ void SiteDocument::setLaneChoices(const data::SiteLanes& lanes)
     const EditState before = editState();
     site_.checks.lanes = lanes;
     pushEdit(before);
+    emit changed();
+}
+
+void SiteDocument::setPlace(const data::SitePlace& place)
+{
+    if (place == site_.place)
+        return;
+    const EditState before = editState();
+    site_.place = place;
+    // Typing on in the place's fields is one step, as in a main window field.
+    pushEdit(before, placeTypingKey);
     emit changed();
 }
 

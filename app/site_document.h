@@ -66,6 +66,9 @@ public:
     void setLaneChoices(const data::SiteLanes& lanes);
     // The frame check kept with the site (none: no longer kept); marks the site changed.
     void setFrame(const std::optional<data::SiteFrame>& frame);
+    // The site's place in the world and the camera's heading (the sun part): an undo step (typing
+    // on merges into it) that marks the site changed; no pass, the checks do not use it.
+    void setPlace(const data::SitePlace& place);
 
     // One check choice as the checks window shows it, by its key in the settings group (the
     // field table's storedKey): the text as typed and kept in the settings while no site is open,
@@ -160,6 +163,7 @@ private:
         DialogInputs inputs;
         data::SiteChecks checks;
         std::map<std::string, QString> storedTexts;
+        data::SitePlace place;
     };
     class EditCommand;
     EditState editState() const;

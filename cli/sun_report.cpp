@@ -72,18 +72,7 @@ bool placedForSun(const data::SitePlace& place)
 
 ReportSun reportSun(const SunReport& report, const SunOptions& options)
 {
-    const data::SitePlace& p = options.place;
-    QString place = p.point ? QString::fromStdString(geoPointText(*p.point)) : QString();
-    if (p.elevationM)
-        place += i18n::translate("CliSunReport", ", %1 м над морем").arg(QString::number(*p.elevationM, 'g', 6));
-    QString heading;
-    if (p.headingDeg)
-        heading = i18n::translate("CliSunReport", "камера смотрит на азимут %1°").arg(QString::number(*p.headingDeg, 'g', 6));
-    else if (p.roadHeadingDeg)
-        heading = (p.poleSide == PoleSide::left ? i18n::translate("CliSunReport", "машины едут к камере на азимут %1°, опора слева")
-                                                : i18n::translate("CliSunReport", "машины едут к камере на азимут %1°, опора справа"))
-                      .arg(QString::number(*p.roadHeadingDeg, 'g', 6));
-    return ReportSun{report.year ? *report.year : GlareYear{}, place, report.timeZone, heading};
+    return reportSunFor(report.year ? *report.year : GlareYear{}, options.place, report.timeZone);
 }
 
 QJsonObject sunToJson(const SunReport& r)

@@ -112,4 +112,20 @@ void drawSunReport(QPainter& p, double left, double top, double width, const Rep
     p.restore();
 }
 
+ReportSun reportSunFor(const GlareYear& year, const data::SitePlace& p, const QString& timeZone)
+{
+    QString place = p.point ? QString::fromStdString(geoPointText(*p.point)) : QString();
+    if (p.elevationM)
+        place += i18n::translate("ReportSun", ", %1 м над морем").arg(QString::number(*p.elevationM, 'g', 6));
+    QString heading;
+    if (p.headingDeg)
+        heading = i18n::translate("ReportSun", "камера смотрит на азимут %1°").arg(QString::number(*p.headingDeg, 'g', 6));
+    else if (p.roadHeadingDeg)
+        heading = (p.poleSide == PoleSide::left
+                       ? i18n::translate("ReportSun", "машины едут к камере на азимут %1°, опора слева")
+                       : i18n::translate("ReportSun", "машины едут к камере на азимут %1°, опора справа"))
+                      .arg(QString::number(*p.roadHeadingDeg, 'g', 6));
+    return ReportSun{year, place, timeZone, heading};
+}
+
 }  // namespace kadrion

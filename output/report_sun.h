@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QString>
 
+#include "site_file.h"
 #include "sun_glare.h"
 
 namespace kadrion {
@@ -16,6 +17,10 @@ struct ReportSun {
     QString timeZone;   // the zone's IANA id
     QString heading;    // as shown: "камера смотрит на азимут 90°"
 };
+
+// The page's texts for a site's place: its point and elevation, and its heading as the site gives
+// it (the camera's own, or the road's with the pole's side).
+ReportSun reportSunFor(const GlareYear& year, const data::SitePlace& place, const QString& timeZone);
 
 // The most periods the page lists; the rest are counted in one line.
 inline constexpr int reportSunMostPeriods = 24;

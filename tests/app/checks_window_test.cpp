@@ -24,17 +24,20 @@
 #include <ostream>
 
 #include "camera_ranking_panel.h"
+#include "camera_view_panel.h"
 #include "changes_panel.h"
 #include "check_texts.h"
+#include "checks_companion.h"
 #include "checks_window.h"
 #include "dialog_builder.h"
+#include "folded_part.h"
 #include "kadrion_dlg.h"
-#include "site_document.h"
-#include "report_action.h"
-#include "checks_companion.h"
 #include "lanes_panel.h"
 #include "language.h"
+#include "report_action.h"
 #include "settings_store.h"
+#include "site_document.h"
+#include "sun_panel.h"
 
 using namespace kadrion;
 
@@ -464,6 +467,43 @@ TEST_F(ChecksWindowTest, ACatalogueCameraIsTheInstalledOneAndTheRankingChoosesOn
     camera->setCurrentIndex(0);
     EXPECT_FALSE(w->result()->camera.ownSensor);
     EXPECT_EQ(w->result()->camera.width, 768);
+}
+
+// The sun and the camera's view, folded under the map: they compute only when opened; the place
+// typed in the sun part is the site's, one undo step, and the sun's page goes into the report.
+TEST_F(ChecksWindowTest, TheSunAndTheCamerasViewOpenOnAskAndThePlaceIsTheSites)
+{
+    auto dlg = open();
+    ChecksWindow* w = openChecks(*dlg);
+    ASSERT_NE(w, nullptr);
+    FoldedPart* sunPart = dlg->checks().sunPart();
+    FoldedPart* viewPart = dlg->checks().viewPart();
+    ASSERT_TRUE(sunPart && viewPart);
+    EXPECT_FALSE(sunPart->content()->isVisible());
+    EXPECT_FALSE(viewPart->content()->isVisible());
+    SunPanel* sun = dlg->checks().sunPanel();
+    EXPECT_FALSE(sun->result());     // nothing scanned while folded
+
+    sunPart->foldButton()->click();
+    EXPECT_TRUE(sun->isVisible());
+    retype(sun->placeEdit(), QStringLiteral("55.75, 37.62"));
+    retype(sun->headingEdit(), QStringLiteral("90"));
+    ASSERT_TRUE(dlg->document()->site().place.point);
+    EXPECT_DOUBLE_EQ(dlg->document()->site().place.point->latitudeDeg, 55.75);
+    ASSERT_TRUE(dlg->document()->site().place.headingDeg);
+    EXPECT_DOUBLE_EQ(*dlg->document()->site().place.headingDeg, 90.0);
+    ASSERT_TRUE(sun->result());
+    EXPECT_TRUE(sun->result()->valid);
+
+    // The heading's typing is one step, the place's another.
+    dlg->document()->undo();
+    EXPECT_FALSE(dlg->document()->site().place.headingDeg);
+    EXPECT_TRUE(sun->headingEdit()->text().isEmpty());
+    dlg->document()->redo();
+    EXPECT_EQ(sun->headingEdit()->text(), QStringLiteral("90"));
+
+    viewPart->foldButton()->click();
+    EXPECT_TRUE(dlg->checks().viewPanel()->isVisible());
 }
 
 // The datasheet's pixel size, typed under the aperture: the installed camera's own sensor; beside

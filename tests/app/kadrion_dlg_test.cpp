@@ -479,6 +479,33 @@ private:
     QString path_;
 };
 
+// The desktop's keys, from a focused field: Ctrl+P asks for a printer as «Распечатать» does,
+// Ctrl+Q leaves as «Выход» does (the settings saved).
+TEST_F(DialogTest, CtrlPPrintsAndCtrlQQuits)
+{
+    struct CountingPrinterChooser final : PrinterChooser {
+        int calls = 0;
+        bool choose(QWidget*, QPrinter&) override
+        {
+            ++calls;
+            return false;   // cancelled: nothing printed
+        }
+    };
+    auto dlg = open();
+    auto printers = std::make_unique<CountingPrinterChooser>();
+    CountingPrinterChooser* seen = printers.get();
+    dlg->setOutputChoosers(nullptr, std::move(printers));
+    dlg->controls().l->setFocus();
+    QTest::keyClick(dlg->controls().l, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(seen->calls, 1);
+    EXPECT_TRUE(dlg->isVisible());
+
+    QTest::keyClick(dlg->controls().l, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), QDialog::Accepted);
+    EXPECT_FALSE(QSettings(iniPath(), QSettings::IniFormat).allKeys().isEmpty());
+}
+
 TEST_F(DialogTest, SaveWritesTheWindowWithoutItsButtonsAndTellsWhere)
 {
     auto dlg = open();
