@@ -34,6 +34,8 @@
 #include "lanes_panel.h"
 #include "language.h"
 #include "settings_store.h"
+#include "sun_panel.h"
+#include "folded_part.h"
 
 namespace {
 
@@ -144,6 +146,16 @@ int main(int argc, char** argv)
         const QString suffix = (dark ? QStringLiteral("-dark") : QString()) + lang;
         // All of the scrolled body, the lanes part below the map included.
         c->body()->widget()->grab().save(out.filePath(QStringLiteral("checks-lanes%1.png").arg(suffix)));
+
+        // The sun at a place facing east, and the camera's own view, both parts open.
+        lanesDlg.checks().sunPart()->setOpen(true);
+        SunPanel* sun = lanesDlg.checks().sunPanel();
+        QTest::keyClicks(sun->placeEdit(), QStringLiteral("55.7522, 37.6156"));
+        QTest::keyClicks(sun->headingEdit(), QStringLiteral("100"));
+        lanesDlg.checks().viewPart()->setOpen(true);
+        QApplication::processEvents();
+        lanesDlg.checks().sunPart()->grab().save(out.filePath(QStringLiteral("checks-sun%1.png").arg(suffix)));
+        lanesDlg.checks().viewPart()->grab().save(out.filePath(QStringLiteral("checks-view%1.png").arg(suffix)));
 
         c->findChild<QPushButton*>(QStringLiteral("frameCheckButton"))->click();
         FrameCheckWindow* f = FrameCheckOpener::of(*lanesDlg.document()).window();
