@@ -59,6 +59,8 @@ std::optional<RuleId> profileRuleFromKey(std::string_view key);
 struct RuleLimit {
     double limit = 0;
     std::optional<double> ideal;
+
+    bool operator==(const RuleLimit&) const = default;
 };
 
 // A recognizer's requirements: a named set of rules, each optional.
@@ -76,6 +78,8 @@ struct RecognizerProfile {
     // A place is sharp while its blur spot is no wider than this many of the plate's strokes
     // there; empty: defaultSharpStrokeFactor. Positive.
     std::optional<double> sharpStrokeFactor = {};
+
+    bool operator==(const RecognizerProfile&) const = default;
 };
 
 // A licence-plate standard, lengths in metres.
@@ -89,6 +93,8 @@ struct PlateStandard {
     // The standard's test angle for the sheeting; shown beside the entrance angle, never rated.
     std::optional<double> retroreflectionDeg;
     std::string nameEn = {};    // English, shown instead when the program speaks English; may be empty
+
+    bool operator==(const PlateStandard&) const = default;
 };
 
 // Without a fixed circle of confusion a place is sharp while its blur spot is no wider than the

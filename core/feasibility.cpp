@@ -117,6 +117,14 @@ std::string mapValueText(double value, double step)
     return formatTrimmed(value, decimals);
 }
 
+bool sameMapCells(const RecalcInput& a, const RecalcInput& b)
+{
+    RecalcInput other = b;
+    other.inputs.hStandText = a.inputs.hStandText;
+    other.inputs.lText = a.inputs.lText;
+    return other == a;
+}
+
 std::vector<RuleId> MapCell::failedRules() const
 {
     std::vector<RuleId> rules;

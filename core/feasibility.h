@@ -58,7 +58,13 @@ struct MapGrid {
     // Empty when the grid can be evaluated; otherwise a Russian message (ranges empty or not
     // finite, negative, sizes outside 1..maxMapCells).
     std::string problem() const;
+
+    bool operator==(const MapGrid&) const = default;
 };
+
+// Whether two passes give the same cells on one grid: every cell types its own H and L, so they
+// may differ; everything else must not.
+bool sameMapCells(const RecalcInput& a, const RecalcInput& b);
 
 // The text typed for a centre value on a grid of this step: the fewest decimals whose unit is
 // below the step (so the rounded value stays inside its cell), two at most, trailing zeros
