@@ -67,9 +67,13 @@ void ChangesPanel::clear()
 
 void ChangesPanel::setPass(const RecalcInput& input, const CheckSettings& settings, bool reads)
 {
-    clear();
     if (reads)
-        return;
+        return clear();
+    // Straight to "searching", never through hidden: each hide and show lays the whole checks
+    // window out again, once per typed character.
+    stop();
+    removeRows();
+    changes_.clear();
     heading_->setText(tr("Что изменить:"));
     status_->setText(tr("Ищу, что изменить..."));
     status_->show();
@@ -123,12 +127,17 @@ void ChangesPanel::deliver(unsigned generation, std::vector<CheckChange> changes
     emit changesShown();
 }
 
-void ChangesPanel::show(const std::vector<CheckChange>& changes)
+void ChangesPanel::removeRows()
 {
     for (QWidget* w : rowWidgets_)
         delete w;
     rowWidgets_.clear();
     buttons_.clear();
+}
+
+void ChangesPanel::show(const std::vector<CheckChange>& changes)
+{
+    removeRows();
     changes_ = changes;
     status_->setText(changes.empty() ? tr("Изменений, при которых номера читаются, не найдено.") : QString());
     status_->setVisible(changes.empty());

@@ -57,6 +57,7 @@ private:
     void start();
     void deliver(unsigned generation, std::vector<CheckChange> changes);
     void show(const std::vector<CheckChange>& changes);
+    void removeRows();
 
     QLabel* heading_ = nullptr;
     QLabel* status_ = nullptr;
