@@ -113,7 +113,7 @@ double mapNeededFrames(const CheckSettings& settings);
 MapCell evaluateMapCell(const RecalcInput& input, const CheckSettings& settings, const std::string& hText,
                         const std::string& lText);
 
-// Every cell of the grid, spread over `threads` workers (0: one per core). Returns when all the
+// Every cell of the grid, spread over `threads` workers (0: one per core this process may use). Returns when all the
 // workers have ended; nullopt when a stop is requested through `stop` (the workers stop at their
 // next cell) or the grid has a problem. No thread outlives the call; an exception in any worker
 // (out of memory) is thrown again here once all have ended.
