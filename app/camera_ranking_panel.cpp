@@ -65,6 +65,9 @@ CameraRankingPanel::CameraRankingPanel(std::vector<CameraModel> catalogue, QWidg
         else
             stop();
     });
+    settle_.setSingleShot(true);
+    settle_.setInterval(settleMs);
+    connect(&settle_, &QTimer::timeout, this, &CameraRankingPanel::start);
     retranslate();
 }
 
@@ -97,8 +100,16 @@ void CameraRankingPanel::setPass(const RecalcInput& input, const CheckSettings& 
 {
     input_ = input;
     settings_ = settings;
-    if (fold_->isChecked())
-        start();
+    if (!fold_->isChecked())
+        return;
+    if (catalogue_.empty())
+        return start();     // nothing to rank: its message at once
+    // The ranking shown is of older inputs: it goes at once, the new one waits for the pause.
+    stop();
+    ranking_.clear();
+    fill();
+    status_->setText(tr("Камеры проверяются..."));
+    settle_.start();
 }
 
 void CameraRankingPanel::clear()
@@ -111,6 +122,7 @@ void CameraRankingPanel::clear()
 
 void CameraRankingPanel::stop()
 {
+    settle_.stop();
     if (job_.joinable()) {
         job_.request_stop();
         job_.join();
@@ -133,6 +145,7 @@ void CameraRankingPanel::start()
     }
     status_->setText(tr("Камеры проверяются..."));
     running_ = true;
+    ++started_;
     const unsigned generation = generation_;
     job_ = std::jthread([this, input = *input_, settings = settings_, catalogue = catalogue_, generation](std::stop_token stop) {
         std::vector<CameraRank> ranked;
@@ -151,6 +164,10 @@ void CameraRankingPanel::start()
 
 void CameraRankingPanel::waitForRanking()
 {
+    if (settle_.isActive()) {
+        settle_.stop();
+        start();
+    }
     if (job_.joinable())
         job_.join();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <thread>
@@ -25,8 +26,14 @@ public:
     // Stops the ranking and waits for its thread: none outlives the panel.
     ~CameraRankingPanel() override;
 
-    // A new pass or settings: ranked again while open (remembered while folded).
+    // A new pass or settings: ranked again while open (remembered while folded), once the passes
+    // pause for settleMs (each pass restarts the wait), so typing never shares the cores with it.
     void setPass(const RecalcInput& input, const CheckSettings& settings);
+
+    // The pause after the last pass before it is ranked, ms.
+    static constexpr int settleMs = 300;
+    // The rankings started since the panel was made.
+    int rankingsStarted() const { return started_; }
     void clear();
 
     QToolButton* foldButton() const { return fold_; }
@@ -35,7 +42,7 @@ public:
     const std::vector<CameraRank>& ranking() const { return ranking_; }
     // The «Выбрать» buttons, in the table's order.
     const std::vector<QPushButton*>& chooseButtons() const { return buttons_; }
-    // Waits for the ranking and shows it (tests).
+    // Starts a ranking still waiting for the pause, waits for it and shows it (tests).
     void waitForRanking();
 
 signals:
@@ -62,8 +69,10 @@ private:
     QWidget* content_ = nullptr;
     QLabel* status_ = nullptr;
     QTableWidget* table_ = nullptr;
+    QTimer settle_;
     std::jthread job_;
     unsigned generation_ = 0;
+    int started_ = 0;
     bool running_ = false;
 };
 

@@ -34,6 +34,9 @@ ChangesPanel::ChangesPanel(QWidget* parent) : QWidget(parent)
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(2);
     layout->addLayout(rows_);
+    settle_.setSingleShot(true);
+    settle_.setInterval(settleMs);
+    connect(&settle_, &QTimer::timeout, this, &ChangesPanel::start);
     QWidget::hide();
 }
 
@@ -44,6 +47,8 @@ ChangesPanel::~ChangesPanel()
 
 void ChangesPanel::stop()
 {
+    settle_.stop();
+    input_.reset();
     if (job_.joinable()) {
         job_.request_stop();
         job_.join();
@@ -62,16 +67,32 @@ void ChangesPanel::clear()
 
 void ChangesPanel::setPass(const RecalcInput& input, const CheckSettings& settings, bool reads)
 {
-    clear();
     if (reads)
-        return;
+        return clear();
+    // Straight to "searching", never through hidden: each hide and show lays the whole checks
+    // window out again, once per typed character.
+    stop();
+    removeRows();
+    changes_.clear();
     heading_->setText(tr("Что изменить:"));
     status_->setText(tr("Ищу, что изменить..."));
     status_->show();
     QWidget::show();
     searching_ = true;
+    input_ = input;
+    settings_ = settings;
+    settle_.start();
+}
+
+void ChangesPanel::start()
+{
+    if (!input_)
+        return;
+    const RecalcInput input = std::move(*input_);
+    input_.reset();
+    ++started_;
     const unsigned generation = generation_;
-    job_ = std::jthread([this, input, settings, generation](std::stop_token stopToken) {
+    job_ = std::jthread([this, input, settings = settings_, generation](std::stop_token stopToken) {
         std::vector<CheckChange> found;
         try {
             found = suggestChanges(input, settings, MapGrid{}, stopToken);
@@ -88,6 +109,10 @@ void ChangesPanel::setPass(const RecalcInput& input, const CheckSettings& settin
 
 void ChangesPanel::waitForChanges()
 {
+    if (settle_.isActive()) {
+        settle_.stop();
+        start();
+    }
     if (job_.joinable())
         job_.join();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
@@ -102,12 +127,17 @@ void ChangesPanel::deliver(unsigned generation, std::vector<CheckChange> changes
     emit changesShown();
 }
 
-void ChangesPanel::show(const std::vector<CheckChange>& changes)
+void ChangesPanel::removeRows()
 {
     for (QWidget* w : rowWidgets_)
         delete w;
     rowWidgets_.clear();
     buttons_.clear();
+}
+
+void ChangesPanel::show(const std::vector<CheckChange>& changes)
+{
+    removeRows();
     changes_ = changes;
     status_->setText(changes.empty() ? tr("Изменений, при которых номера читаются, не найдено.") : QString());
     status_->setVisible(changes.empty());

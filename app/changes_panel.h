@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -27,16 +28,22 @@ public:
     ~ChangesPanel() override;
 
     // A new pass, or new settings: the search under way is stopped, the changes shown go, and a
-    // new search starts. Nothing to search when the plates are read.
+    // new search starts once the passes pause for settleMs (each pass restarts the wait), so
+    // typing never shares the cores with a search. Nothing to search when the plates are read.
     void setPass(const RecalcInput& input, const CheckSettings& settings, bool reads);
     void clear();
 
-    // From setPass until its search has ended.
+    // The pause after the last pass before its search starts, ms.
+    static constexpr int settleMs = 300;
+
+    // From setPass until its search has ended (waiting for the pause included).
     bool searching() const { return searching_; }
+    // The searches started since the panel was made (each pause starts one).
+    int searchesStarted() const { return started_; }
     const std::vector<CheckChange>& changes() const { return changes_; }
     // The «Применить» buttons, one per change that can be made (none for "another camera").
     const std::vector<QPushButton*>& applyButtons() const { return buttons_; }
-    // Waits for the search and shows its changes (tests).
+    // Starts a search still waiting for the pause, waits for it and shows its changes (tests).
     void waitForChanges();
 
 signals:
@@ -47,8 +54,10 @@ signals:
 
 private:
     void stop();
+    void start();
     void deliver(unsigned generation, std::vector<CheckChange> changes);
     void show(const std::vector<CheckChange>& changes);
+    void removeRows();
 
     QLabel* heading_ = nullptr;
     QLabel* status_ = nullptr;
@@ -56,8 +65,13 @@ private:
     std::vector<QWidget*> rowWidgets_;
     std::vector<QPushButton*> buttons_;
     std::vector<CheckChange> changes_;
+    // The pass whose search waits for the pause.
+    std::optional<RecalcInput> input_;
+    CheckSettings settings_;
+    QTimer settle_;
     std::jthread job_;
     unsigned generation_ = 0;
+    int started_ = 0;
     bool searching_ = false;
 };
 

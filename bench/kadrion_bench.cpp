@@ -423,13 +423,13 @@ void repaintTypingWindows(TypingWindows& t)
     t.map->repaint();
 }
 
-// A character typed into L (its last digit replaced, 15 and 16 in turn) until the windows and the
-// map of the new pass are drawn.
-void BM_TypedChange(benchmark::State& state)
+// A character typed into a field (its last digit replaced by 6 and 5 in turn) until the windows
+// and the map of the new pass are drawn.
+void typedChange(benchmark::State& state, QLineEdit* MainDialogControls::*field)
 {
     QTemporaryDir dir;
     TypingWindows t = openTypingWindows(dir);
-    QLineEdit* l = t.dlg->controls().l;
+    QLineEdit* l = t.dlg->controls().*field;
     l->setFocus();
     bool six = true;
     // Where the time goes, per change: the key with its pass and the checks window's refresh,
@@ -472,6 +472,11 @@ void BM_TypedChange(benchmark::State& state)
     }
     state.counters["map_cells"] = double(t.map->shownMap() ? t.map->shownMap()->cells.size() : 0);
 }
+
+// L, 15 and 16 in turn: the map's cells type their own L, so it keeps its map.
+void BM_TypedChange(benchmark::State& state) { typedChange(state, &MainDialogControls::l); }
+// The speed, 25 and 26 in turn: every cell of the map is computed again.
+void BM_TypedChangeSpeed(benchmark::State& state) { typedChange(state, &MainDialogControls::v); }
 
 // Floor: the same windows and map drawn again from the finished result, with no pass.
 void BM_TypedChangeFloor(benchmark::State& state)
@@ -945,6 +950,7 @@ BENCHMARK(BM_DrawScheme)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawCamera)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalcRepaintFloor)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedChange)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedChangeSpeed)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedChangeFloor)->Repetitions(paintRepetitions)->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Startup)->Iterations(1)->Repetitions(startupRuns)->UseManualTime()->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupFloor)->Iterations(1)->Repetitions(startupRuns)->UseManualTime()->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
@@ -1015,6 +1021,7 @@ int main(int argc, char** argv)
     figure("core-pass", "BM_CorePass", "BM_CorePassFloor");
     figure("recalc-repaint", "BM_RecalcRepaint", "BM_RecalcRepaintFloor");
     figure("typed-change", "BM_TypedChange", "BM_TypedChangeFloor");
+    figure("typed-change-speed", "BM_TypedChangeSpeed", "BM_TypedChangeFloor");
     figure("batch", "BM_Batch", "BM_BatchFloor");
     figure("camera-ranking", "BM_CameraRanking", "BM_CameraRankingFloor");
     figure("changes", "BM_Changes", "BM_ChangesFloor");

@@ -12,6 +12,8 @@ struct SchemeGeometry {
     int width = 621;
     int height = 368;
     int cameraLeftFromCar = 0;
+
+    bool operator==(const SchemeGeometry&) const = default;
 };
 
 // Completes dL (from layoutScene at the scheme's size; kept as it arrived when there is no

@@ -70,6 +70,9 @@ struct CheckSettings {
     // A zoom's f-number at its long end: the aperture then follows the focal length the lens is set
     // to, from `aperture` at the short end (as a catalogue camera says it); empty: `aperture` alone.
     std::optional<double> apertureLongEnd = {};
+
+    // Field by field, so that whatever is added is compared too.
+    bool operator==(const CheckSettings&) const = default;
 };
 
 // The f-number at focal length f: `aperture` (its default without one), or across a varifocal lens

@@ -79,6 +79,8 @@ std::optional<RuleId> profileRuleFromKey(std::string_view key);
 struct RuleLimit {
     double limit = 0;
     std::optional<double> ideal;
+
+    bool operator==(const RuleLimit&) const = default;
 };
 
 // A recognizer's requirements: a named set of rules, each optional.
@@ -103,6 +105,8 @@ struct RecognizerProfile {
     // The images needed at a speed: rows of (km/h, images), speeds ascending. Read at the plan's
     // speed V by framesNeededAt; with minFrames also set, the greater of the two is needed.
     std::vector<std::array<double, 2>> minFramesAtSpeed = {};
+
+    bool operator==(const RecognizerProfile&) const = default;
 };
 
 // The images a profile needs at V km/h: minFramesAtSpeed's row at or above V (the next faster
@@ -121,6 +125,8 @@ struct PlateStandard {
     // The standard's test angle for the sheeting; shown beside the entrance angle, never rated.
     std::optional<double> retroreflectionDeg;
     std::string nameEn = {};    // English, shown instead when the program speaks English; may be empty
+
+    bool operator==(const PlateStandard&) const = default;
 };
 
 // Without a fixed circle of confusion a place is sharp while its blur spot is no wider than the

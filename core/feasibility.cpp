@@ -7,6 +7,10 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "text.h"
 #include "text_rules.h"
 
@@ -17,6 +21,19 @@ namespace {
 // shared counter is not where the time goes.
 constexpr int cellsPerTake = 16;
 constexpr int maxMapValueDecimals = 2;
+
+// The cores this process may run on: a process held to two cores (taskset, a cpuset) gets
+// two workers, not one per core of the machine.
+unsigned usableCores()
+{
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return unsigned(CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // The pass's own message when it has one; the computation can fail silently.
 std::string failureMessage(const RecalcResult& result)
@@ -119,6 +136,14 @@ std::string mapValueText(double value, double step)
 
 // Every rule has its bit.
 static_assert(ruleCount <= 32);
+
+bool sameMapCells(const RecalcInput& a, const RecalcInput& b)
+{
+    RecalcInput other = b;
+    other.inputs.hStandText = a.inputs.hStandText;
+    other.inputs.lText = a.inputs.lText;
+    return other == a;
+}
 
 std::vector<RuleId> MapCell::failedRules() const
 {
@@ -233,7 +258,7 @@ std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, co
     };
 
     if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
+        threads = usableCores();
     threads = std::min<unsigned>(threads, unsigned((cellCount + cellsPerTake - 1) / cellsPerTake));
     {
         std::vector<std::jthread> workers;

@@ -58,7 +58,13 @@ struct MapGrid {
     // Empty when the grid can be evaluated; otherwise a Russian message (ranges empty or not
     // finite, negative, sizes outside 1..maxMapCells).
     std::string problem() const;
+
+    bool operator==(const MapGrid&) const = default;
 };
+
+// Whether two passes give the same cells on one grid: every cell types its own H and L, so they
+// may differ; everything else must not.
+bool sameMapCells(const RecalcInput& a, const RecalcInput& b);
 
 // The text typed for a centre value on a grid of this step: the fewest decimals whose unit is
 // below the step (so the rounded value stays inside its cell), two at most, trailing zeros
@@ -103,8 +109,8 @@ struct FeasibilityMap {
 // The images every cell's answer asks for: the profile's least images, impliedMinFrames without.
 double mapNeededFrames(const CheckSettings& settings);
 
-// Every cell of the grid, spread over `threads` workers (0: one per core). Returns when all the
-// workers have ended; nullopt when a stop is requested through `stop` (the workers stop at their
+// Every cell of the grid, spread over `threads` workers (0: one per core this process may use).
+// Returns when all the workers have ended; nullopt when a stop is requested through `stop` (the workers stop at their
 // next cell) or the grid has a problem. No thread outlives the call; an exception in any worker
 // (out of memory) is thrown again here once all have ended.
 std::optional<FeasibilityMap> computeFeasibilityMap(const RecalcInput& input, const CheckSettings& settings,

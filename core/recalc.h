@@ -15,6 +15,8 @@ struct RecalcInput {
     DialogInputs inputs;
     SchemeGeometry scheme;          // the road scheme's current client size and mirroring
     bool showScaleDetails = false;
+
+    bool operator==(const RecalcInput&) const = default;
 };
 
 // The captions of the four range buttons, one per choice of frame lines ("1 - 2", "2 - 3",

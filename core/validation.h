@@ -29,6 +29,8 @@ struct DialogInputs {
     std::int32_t showPathCheck = 0;
     std::int32_t showInfoCheck = 0;
     std::int32_t cameraLeftCheck = 0;
+
+    bool operator==(const DialogInputs&) const = default;
 };
 
 // Checks the inputs in the fixed order. On success fills the record's inputs (fillRecord) and

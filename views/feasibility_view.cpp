@@ -483,6 +483,7 @@ void FeasibilityMapView::setMapComputer(MapComputer computer)
 
 void FeasibilityMapView::stopJob()
 {
+    jobStopped_ = true;
     if (job_.joinable()) {
         job_.request_stop();
         job_.join();
@@ -498,10 +499,28 @@ void FeasibilityMapView::setGrid(const MapGrid& grid)
     picture_.grid.lFrom = grid.lStart();
 }
 
+bool FeasibilityMapView::keepsMap(const RecalcInput& input, const CheckSettings& settings, bool english) const
+{
+    if (!pass_ || jobStopped_ || !failure_.isEmpty() || (finished_ && !(picture_.map && refined_)))
+        return false;
+    const MapGrid& fine = picture_.grid;
+    return pass_->english == english && pass_->grid == fine && pass_->settings == settings
+           && sameMapCells(pass_->input, input);
+}
+
 void FeasibilityMapView::setPass(const RecalcInput& input, const CheckSettings& settings,
                                  std::optional<QPointF> current)
 {
-    pass_ = Pass{input, settings, current, i18n::currentLanguage() == i18n::Language::english};
+    const bool english = i18n::currentLanguage() == i18n::Language::english;
+    if (keepsMap(input, settings, english)) {
+        pass_->input = input;
+        pass_->current = current;
+        picture_.current = current;
+        cursor_.reset();
+        update();
+        return;
+    }
+    pass_ = Pass{input, settings, current, english, picture_.grid};
     // Stopped workers end at their next cell, so this wait is one cell long at most.
     stopJob();
     picture_.map.reset();
@@ -520,6 +539,7 @@ void FeasibilityMapView::setPass(const RecalcInput& input, const CheckSettings& 
     coarse.columns = std::max(1, fine.columns / coarseDivisor);
     coarse.rows = std::max(1, fine.rows / coarseDivisor);
     const unsigned generation = generation_;
+    jobStopped_ = false;
     // Every path out of the worker posts jobEnded, so computing() ends false; a stopped job's
     // posts carry an old generation and change nothing.
     job_ = std::jthread([this, input, settings, fine, coarse, generation, computer = computer_](std::stop_token stop) {

@@ -106,7 +106,9 @@ public:
     void setMapComputer(MapComputer computer);
 
     // A new pass: the map being computed is cancelled, the one shown is dropped (never a
-    // picture of other inputs), and a new one is started. `current` is (L, H) as typed.
+    // picture of other inputs), and a new one is started. `current` is (L, H) as typed. A pass
+    // that changes only H or L (sameMapCells), on the same grid, settings and language, keeps the
+    // map shown or being computed and moves the mark alone: its cells would be the same.
     void setPass(const RecalcInput& input, const CheckSettings& settings, std::optional<QPointF> current);
     void setGrid(const MapGrid& grid);
     const MapGrid& grid() const { return picture_.grid; }
@@ -154,13 +156,18 @@ private:
         CheckSettings settings;
         std::optional<QPointF> current;
         bool english = false;     // the language its texts were made in
+        MapGrid grid;             // the grid its map is computed on
     };
+    // The map of `pass_` serves this pass as it is: computing or shown, failed by nothing.
+    bool keepsMap(const RecalcInput& input, const CheckSettings& settings, bool english) const;
     std::optional<Pass> pass_;
     MapPicture picture_;
     std::optional<std::pair<int, int>> cursor_;  // keyboard cursor (row, column) on the shown map
     MapComputer computer_;
     // Stopped through its own stop_token, the one cancel path (by setPass and the destructor).
     std::jthread job_;
+    // The job of pass_ was stopped (a new computer): its map cannot be kept.
+    bool jobStopped_ = true;
     unsigned generation_ = 0;
     bool refined_ = false;
     bool finished_ = true;

@@ -402,5 +402,42 @@ TEST(FeasibilityMap, AnInvalidCellHasNoAnswer)
     EXPECT_EQ(m->needed, 1.0);
 }
 
+// Every cell types its own H and L: passes that differ in those alone give the same cells.
+TEST(FeasibilityMap, PassesDifferingInHAndLAloneHaveTheSameCells)
+{
+    const RecalcInput base = defaultInput();
+    RecalcInput other = base;
+    other.inputs.hStandText = "7,5";
+    other.inputs.lText = "";
+    EXPECT_TRUE(sameMapCells(base, other));
+    EXPECT_TRUE(sameMapCells(other, base));
+    EXPECT_TRUE(sameMapCells(base, base));
+    // And the same cells indeed.
+    const auto a = computeFeasibilityMap(base, basicSettings(), roundGrid(), {}, 2);
+    const auto b = computeFeasibilityMap(other, basicSettings(), roundGrid(), {}, 2);
+    ASSERT_TRUE(a && b);
+    for (std::size_t i = 0; i < a->cells.size(); ++i) {
+        EXPECT_EQ(a->cells[i].status, b->cells[i].status) << i;
+        EXPECT_EQ(a->cells[i].frames, b->cells[i].frames) << i;
+        EXPECT_EQ(a->cells[i].message, b->cells[i].message) << i;
+    }
+
+    other = base;
+    other.inputs.vText = "61";
+    EXPECT_FALSE(sameMapCells(base, other));
+    other = base;
+    other.inputs.f0Text = "13";
+    EXPECT_FALSE(sameMapCells(base, other));
+    other = base;
+    other.inputs.cameraLeftCheck = 1;
+    EXPECT_FALSE(sameMapCells(base, other));
+    other = base;
+    other.showScaleDetails = !base.showScaleDetails;
+    EXPECT_FALSE(sameMapCells(base, other));
+    other = base;
+    other.scheme.height += 1;
+    EXPECT_FALSE(sameMapCells(base, other));
+}
+
 }  // namespace
 }  // namespace kadrion

@@ -363,7 +363,9 @@ TEST_F(MapPanel, ANewPassAndClosingStopTheWorkerThroughItsStopToken)
     view->setPass(firstRun(), lenientSettings(), std::nullopt);
     while (started.load() == 0)
         std::this_thread::yield();
-    view->setPass(firstRun(), lenientSettings(), std::nullopt);
+    RecalcInput faster = firstRun();
+    faster.inputs.vText = "61";
+    view->setPass(faster, lenientSettings(), std::nullopt);
     EXPECT_EQ(stopped.load(), 1);
     EXPECT_TRUE(view->computing());
     QCoreApplication::processEvents();
@@ -373,6 +375,102 @@ TEST_F(MapPanel, ANewPassAndClosingStopTheWorkerThroughItsStopToken)
     view.reset();
     EXPECT_EQ(stopped.load(), 2);
     EXPECT_EQ(threadCount(), before);
+}
+
+// A pass that changes only H or L has the same cells: the map shown (or being computed) stays and
+// only the mark moves; anything else the cells see computes a new map.
+struct KeepCase {
+    const char* name;
+    std::function<void(RecalcInput&, CheckSettings&, MapGrid&)> change;
+    bool keeps;
+};
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+
+class MapKeep : public MapPanel, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(MapKeep, OnlyAChangeTheCellsSeeComputesANewMap)
+{
+    const KeepCase& c = GetParam();
+    std::atomic<int> calls{0};
+    view->setMapComputer([&](const RecalcInput& input, const CheckSettings& settings, const MapGrid& grid,
+                             std::stop_token stop) {
+        ++calls;
+        return computeFeasibilityMap(input, settings, grid, std::move(stop), 1);
+    });
+    view->setGrid(roundGrid());
+    view->setPass(firstRun(), lenientSettings(), QPointF(15, 2));
+    view->waitForMap();
+    ASSERT_EQ(calls.load(), 2);
+    const std::shared_ptr<const FeasibilityMap> first = view->shownMap();
+    ASSERT_TRUE(first);
+
+    RecalcInput input = firstRun();
+    CheckSettings settings = lenientSettings();
+    MapGrid grid = roundGrid();
+    c.change(input, settings, grid);
+    QSignalSpy shown(view.get(), &FeasibilityMapView::mapShown);
+    view->setGrid(grid);
+    view->setPass(input, settings, QPointF(16, 3));
+    if (c.keeps) {
+        EXPECT_FALSE(view->computing());
+        EXPECT_EQ(view->shownMap(), first);
+        EXPECT_TRUE(view->refined());
+        view->waitForMap();
+        EXPECT_EQ(calls.load(), 2);
+        EXPECT_TRUE(shown.isEmpty());
+    } else {
+        EXPECT_TRUE(view->computing());
+        EXPECT_FALSE(view->shownMap());
+        view->waitForMap();
+        EXPECT_EQ(calls.load(), 4);
+        ASSERT_TRUE(view->shownMap());
+        EXPECT_NE(view->shownMap(), first);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapKeep,
+    ::testing::Values(
+        KeepCase{"DistanceTyped", [](RecalcInput& i, CheckSettings&, MapGrid&) { i.inputs.lText = "16"; }, true},
+        KeepCase{"HeightTypedWithAComma", [](RecalcInput& i, CheckSettings&, MapGrid&) { i.inputs.hStandText = "3,5"; }, true},
+        KeepCase{"HeightTypedWrong", [](RecalcInput& i, CheckSettings&, MapGrid&) { i.inputs.hStandText = "3x"; }, true},
+        KeepCase{"NothingChanged", [](RecalcInput&, CheckSettings&, MapGrid&) {}, true},
+        KeepCase{"SpeedTyped", [](RecalcInput& i, CheckSettings&, MapGrid&) { i.inputs.vText = "61"; }, false},
+        KeepCase{"PlateOffsetTyped", [](RecalcInput& i, CheckSettings&, MapGrid&) { i.inputs.hText = i.inputs.hText + "1"; }, false},
+        KeepCase{"FoModeChosen", [](RecalcInput& i, CheckSettings&, MapGrid&) { i.inputs.optimiseFoCheck = 1; }, false},
+        KeepCase{"SchemeResized", [](RecalcInput& i, CheckSettings&, MapGrid&) { i.scheme.width += 1; }, false},
+        KeepCase{"ApertureTyped", [](RecalcInput&, CheckSettings& s, MapGrid&) { s.aperture = 2.8; }, false},
+        KeepCase{"ARuleLoosened", [](RecalcInput&, CheckSettings& s, MapGrid&) {
+                     s.profile.setRule(RuleId::minCharPx, RuleLimit{9, {}});
+                 }, false},
+        KeepCase{"APlateStandardRenamed", [](RecalcInput&, CheckSettings& s, MapGrid&) { s.plate.nameEn = "Russia"; }, false},
+        KeepCase{"AnotherGrid", [](RecalcInput&, CheckSettings&, MapGrid& g) { g.columns = 30; }, false}));
+
+// The same while the map is still being computed: an H or L typed meanwhile lets it go on.
+TEST_F(MapPanel, TypingHOrLWhileTheMapIsComputedLetsItGoOn)
+{
+    std::atomic<int> started{0};
+    std::atomic<int> stopped{0};
+    view->setMapComputer([&](const RecalcInput&, const CheckSettings&, const MapGrid&, std::stop_token stop) {
+        ++started;
+        while (!stop.stop_requested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++stopped;
+        return std::optional<FeasibilityMap>();
+    });
+    view->setGrid(roundGrid());
+    view->setPass(firstRun(), lenientSettings(), std::nullopt);
+    RecalcInput typed = firstRun();
+    typed.inputs.lText = "21";
+    view->setPass(typed, lenientSettings(), QPointF(21, 4));
+    EXPECT_TRUE(view->computing());
+    EXPECT_EQ(stopped.load(), 0);
+    typed.inputs.vText = "61";
+    view->setPass(typed, lenientSettings(), QPointF(21, 4));
+    EXPECT_EQ(stopped.load(), 1);
+    EXPECT_TRUE(view->computing());
+    view.reset();
+    EXPECT_EQ(stopped.load(), 2);
 }
 
 TEST(MapTitle, NamesTheLensTheShutterTheFrameRateAndTheProfile)
