@@ -456,6 +456,18 @@
         <source>%1: задан больше одного раза, взято последнее значение</source>
         <translation>%1: given more than once, the last value is taken</translation>
     </message>
+    <message>
+        <source>%1 должно быть непустым текстом</source>
+        <translation>%1 must be a non-empty text</translation>
+    </message>
+    <message>
+        <source>редакция («edition») задана без стандарта («standard»)</source>
+        <translation>an edition (&quot;edition&quot;) is given without a standard (&quot;standard&quot;)</translation>
+    </message>
+    <message>
+        <source>%1 должно быть списком пар [скорость, км/ч; кадров] по возрастанию скорости, скорость больше 0, кадров от 0</source>
+        <translation>%1 must be a list of pairs [speed, km/h; frames] by rising speed, the speed above 0, the frames 0 or more</translation>
+    </message>
 </context>
 <context>
     <name>CheckRows</name>
@@ -597,6 +609,18 @@
     <message>
         <source>короче время считывания (камера с глобальным затвором) или меньше скорость в кадре</source>
         <translation>a shorter readout (a camera with a global shutter) or less speed across the frame</translation>
+    </message>
+    <message>
+        <source>больше пикселей на номере — длиннее фокусное расстояние, выше разрешение или прогрессивная развёртка</source>
+        <translation>more pixels on the plate: a longer focal length, a higher resolution or progressive scan</translation>
+    </message>
+    <message>
+        <source>номер меньше в кадре — короче фокусное расстояние или дальше зона</source>
+        <translation>a smaller plate in the frame: a shorter focal length or a farther zone</translation>
+    </message>
+    <message>
+        <source>не менее %1 (при %2 км/ч)</source>
+        <translation>at least %1 (at %2 km/h)</translation>
     </message>
 </context>
 <context>
@@ -799,6 +823,26 @@
     <message>
         <source>Поворот номера</source>
         <translation>Plate rotation</translation>
+    </message>
+    <message>
+        <source>Толщина горизонтального штриха</source>
+        <translation>Horizontal stroke thickness</translation>
+    </message>
+    <message>
+        <source>строк</source>
+        <translation>rows</translation>
+    </message>
+    <message>
+        <source>Ширина номера при чересстрочной развёртке</source>
+        <translation>Plate width, interlaced scan</translation>
+    </message>
+    <message>
+        <source>Высота номера</source>
+        <translation>Plate height</translation>
+    </message>
+    <message>
+        <source>Доля номера в ширине кадра</source>
+        <translation>Plate share of the frame width</translation>
     </message>
 </context>
 <context>
@@ -1036,18 +1080,6 @@
     <message>
         <source>нет</source>
         <translation>no</translation>
-    </message>
-    <message>
-        <source>нужно 1/1000 или секунды, например 0.002</source>
-        <translation>needs 1/1000 or seconds, e.g. 0.002</translation>
-    </message>
-    <message>
-        <source>нужно неотрицательное число</source>
-        <translation>needs a number of 0 or more</translation>
-    </message>
-    <message>
-        <source>нужно положительное число</source>
-        <translation>needs a positive number</translation>
     </message>
     <message>
         <source>нужно 1/1000 или секунды, например 0.002; от 1/%1 до %2 с</source>
@@ -1336,6 +1368,17 @@
     </message>
 </context>
 <context>
+    <name>PlateView</name>
+    <message>
+        <source>камера не задана: нет разрешения, матрицы или объектива</source>
+        <translation>no camera set: no resolution, sensor or lens</translation>
+    </message>
+    <message>
+        <source>на траектории номера нет такой точки</source>
+        <translation>the plate&apos;s track has no such point</translation>
+    </message>
+</context>
+<context>
     <name>Recalc</name>
     <message>
         <source>%1 - %2 м</source>
@@ -1563,6 +1606,26 @@
         <source>нужно «ШИРИНАxВЫСОТА» в пикселях от %1 до %2, например «1920x1080»</source>
         <translation>&quot;WIDTHxHEIGHT&quot; in pixels from %1 to %2 is needed, e.g. &quot;1920x1080&quot;</translation>
     </message>
+    <message>
+        <source>нужно число метров от %1 до %2</source>
+        <translation>needs a number of metres from %1 to %2</translation>
+    </message>
+    <message>
+        <source>нужно число градусов от %1 до %2</source>
+        <translation>needs a number of degrees from %1 to %2</translation>
+    </message>
+    <message>
+        <source>нет такого часового пояса, взят системный</source>
+        <translation>no such time zone, the system&apos;s is taken</translation>
+    </message>
+    <message>
+        <source>нужно «left» или «right»</source>
+        <translation>needs &quot;left&quot; or &quot;right&quot;</translation>
+    </message>
+    <message>
+        <source>широта без долготы или долгота без широты, место не взято</source>
+        <translation>latitude without longitude or longitude without latitude, the place is not taken</translation>
+    </message>
 </context>
 <context>
     <name>Stats</name>
@@ -1617,6 +1680,93 @@
     <message>
         <source>Вычисленные параметры:</source>
         <translation>Calculated values:</translation>
+    </message>
+</context>
+<context>
+    <name>SunGlare</name>
+    <message>
+        <source>солнце в кадре</source>
+        <translation>sun in frame</translation>
+    </message>
+    <message>
+        <source>солнце у края кадра</source>
+        <translation>near the edge</translation>
+    </message>
+    <message>
+        <source>номер против солнца</source>
+        <translation>backlit</translation>
+    </message>
+    <message>
+        <source>блик от номера</source>
+        <translation>reflection</translation>
+    </message>
+    <message>
+        <source>января</source>
+        <translation>January</translation>
+    </message>
+    <message>
+        <source>февраля</source>
+        <translation>February</translation>
+    </message>
+    <message>
+        <source>марта</source>
+        <translation>March</translation>
+    </message>
+    <message>
+        <source>апреля</source>
+        <translation>April</translation>
+    </message>
+    <message>
+        <source>мая</source>
+        <translation>May</translation>
+    </message>
+    <message>
+        <source>июня</source>
+        <translation>June</translation>
+    </message>
+    <message>
+        <source>июля</source>
+        <translation>July</translation>
+    </message>
+    <message>
+        <source>августа</source>
+        <translation>August</translation>
+    </message>
+    <message>
+        <source>сентября</source>
+        <translation>September</translation>
+    </message>
+    <message>
+        <source>октября</source>
+        <translation>October</translation>
+    </message>
+    <message>
+        <source>ноября</source>
+        <translation>November</translation>
+    </message>
+    <message>
+        <source>декабря</source>
+        <translation>December</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message>
+        <source>с %1 по %2, %3: %4</source>
+        <translation>from %1 to %2, %3: %4</translation>
+    </message>
+    <message>
+        <source>Солнце не мешает камере ни в один день года</source>
+        <translation>The sun does not trouble the camera on any day of the year</translation>
+    </message>
+    <message>
+        <source>Часов в год: %1</source>
+        <translation>Hours a year: %1</translation>
     </message>
 </context>
 <context>

@@ -53,6 +53,20 @@
         <translation>Catalogue cameras:
 </translation>
     </message>
+    <message>
+        <source>Профили по стандарту %1:
+</source>
+        <translation>Profiles of standard %1:
+</translation>
+    </message>
+    <message>
+        <source>строк с неверными параметрами: %1 из %2 (почему — в столбце message)</source>
+        <translation>rows with invalid parameters: %1 of %2 (the message column says why)</translation>
+    </message>
+    <message>
+        <source>--%1 -: двоичный файл не выводится в терминал; направьте стандартный вывод в файл или в канал</source>
+        <translation>--%1 -: a binary file is not written to a terminal; redirect standard output to a file or a pipe</translation>
+    </message>
 </context>
 <context>
     <name>CheckTexts</name>
@@ -816,6 +830,44 @@ with --batch: in at least one row), 2 - command line error,
 camera sets the installed camera, the settings given here take precedence.
 </translation>
     </message>
+    <message>
+        <source>стандартный ввод</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>--%1 - и --%2 -: в стандартный вывод идёт только один файл</source>
+        <translation>--%1 - and --%2 -: only one file can go to standard output</translation>
+    </message>
+    <message>
+        <source>--json и --%1 -: в стандартный вывод идёт что-то одно</source>
+        <translation>--json and --%1 -: only one of them can go to standard output</translation>
+    </message>
+    <message>
+        <source>--sun, --sun-calendar и --time не действуют вместе с --batch: солнце считается для одной площадки</source>
+        <translation>--sun, --sun-calendar and --time do not work with --batch: the sun is computed for one site</translation>
+    </message>
+    <message>
+        <source>Файл «-» - стандартный вывод (PNG и PDF - не в терминал), у --site и --batch - стандартный ввод.
+</source>
+        <translation>File &quot;-&quot;: standard output (PNG and PDF not to a terminal); for --site and --batch: standard input.
+</translation>
+    </message>
+    <message>
+        <source>
+Место площадки и солнце (в JSON - член sun, в тексте - периоды и часы в год):
+</source>
+        <translation>
+The site&apos;s place and the sun (in JSON: the sun member, in text: the periods and the hours a year):
+</translation>
+    </message>
+    <message>
+        <source>
+Вид с камеры (кадр и номер крупно, PNG):
+</source>
+        <translation>
+Camera view (the frame and the plate magnified, PNG):
+</translation>
+    </message>
 </context>
 <context>
     <name>CliRanking</name>
@@ -856,6 +908,172 @@ camera sets the installed camera, the settings given here take precedence.
     <message>
         <source>Предупреждения и рекомендации:</source>
         <translation>Warnings and advice:</translation>
+    </message>
+</context>
+<context>
+    <name>CliSunOptions</name>
+    <message>
+        <source>Широта и долгота площадки одной строкой, как их копирует карта: «55.7522, 37.6156»; годятся и градусы, минуты, секунды с N/S/E/W.</source>
+        <translation>The site&apos;s latitude and longitude in one text, as a map copies them: &quot;55.7522, 37.6156&quot;; degrees, minutes and seconds with N/S/E/W work too.</translation>
+    </message>
+    <message>
+        <source>Широта, градусы (юг со знаком минус или S).</source>
+        <translation>Latitude, degrees (south with a minus sign or S).</translation>
+    </message>
+    <message>
+        <source>Долгота, градусы (запад со знаком минус или W).</source>
+        <translation>Longitude, degrees (west with a minus sign or W).</translation>
+    </message>
+    <message>
+        <source>Высота площадки над уровнем моря, м; по умолчанию 0.</source>
+        <translation>The site&apos;s height above the sea, m; default 0.</translation>
+    </message>
+    <message>
+        <source>Часовой пояс IANA, например Europe/Moscow; по умолчанию системный. Переход на летнее время - по правилам пояса.</source>
+        <translation>IANA time zone, e.g. Europe/Moscow; the system&apos;s by default. Daylight saving follows the zone&apos;s rules.</translation>
+    </message>
+    <message>
+        <source>Куда смотрит камера: азимут оптической оси в плане, градусы от севера по часовой стрелке.</source>
+        <translation>Where the camera looks: the heading of its optical axis seen from above, degrees from north, clockwise.</translation>
+    </message>
+    <message>
+        <source>Куда едут машины к камере: азимут, градусы от севера по часовой стрелке (вместо --heading; направление камеры следует из её поворота к траектории).</source>
+        <translation>Where the traffic drives towards the camera: the heading, degrees from north, clockwise (instead of --heading; the camera&apos;s heading follows from its pan towards the track).</translation>
+    </message>
+    <message>
+        <source>С какой стороны дороги опора для водителя, едущего к камере: right или left; по умолчанию right.</source>
+        <translation>The side of the road the pole stands on for a driver coming towards the camera: right or left; default right.</translation>
+    </message>
+    <message>
+        <source>Момент для положения солнца, ISO 8601 со смещением, например 2003-10-17T12:30:30-07:00; без смещения - время пояса площадки.</source>
+        <translation>The instant for the sun&apos;s place, ISO 8601 with an offset, e.g. 2003-10-17T12:30:30-07:00; without an offset, the site&apos;s local time.</translation>
+    </message>
+    <message>
+        <source>Давление воздуха для рефракции, мбар; по умолчанию 1010.</source>
+        <translation>Air pressure for the refraction, mbar; default 1010.</translation>
+    </message>
+    <message>
+        <source>Температура воздуха для рефракции, °C; по умолчанию 10.</source>
+        <translation>Air temperature for the refraction, °C; default 10.</translation>
+    </message>
+    <message>
+        <source>ΔT = TT − UT, с; по умолчанию 69 (измеренное значение 2020-х годов).</source>
+        <translation>ΔT = TT − UT, s; default 69 (the value measured in the 2020s).</translation>
+    </message>
+    <message>
+        <source>Солнце против камеры за год: когда оно в кадре, у края кадра, за номером и когда номер даёт блик (в JSON - член sun).</source>
+        <translation>The sun against the camera over the year: when it is in the frame, near the frame&apos;s edge, behind the plate, and when the plate reflects it (in JSON: the sun member).</translation>
+    </message>
+    <message>
+        <source>Год для --sun; по умолчанию год --time, иначе текущий.</source>
+        <translation>The year for --sun; by default the year of --time, else the current one.</translation>
+    </message>
+    <message>
+        <source>Нарисовать календарь солнца за год в файл PNG.</source>
+        <translation>Draw the year&apos;s sun calendar into a PNG file.</translation>
+    </message>
+    <message>
+        <source>неверное место --place %1 (нужны широта и долгота, например «55.7522, 37.6156»)</source>
+        <translation>bad place --place %1 (use latitude and longitude, e.g. &quot;55.7522, 37.6156&quot;)</translation>
+    </message>
+    <message>
+        <source>неверная широта --lat %1 (нужны градусы от −90 до 90, например 55.7522)</source>
+        <translation>bad latitude --lat %1 (use degrees from −90 to 90, e.g. 55.7522)</translation>
+    </message>
+    <message>
+        <source>неверная долгота --lon %1 (нужны градусы от −180 до 180, например 37.6156)</source>
+        <translation>bad longitude --lon %1 (use degrees from −180 to 180, e.g. 37.6156)</translation>
+    </message>
+    <message>
+        <source>--lat задана без --lon</source>
+        <translation>--lat given without --lon</translation>
+    </message>
+    <message>
+        <source>--lon задана без --lat</source>
+        <translation>--lon given without --lat</translation>
+    </message>
+    <message>
+        <source>неверная высота --elevation %1 (нужно число метров от −500 до 9000)</source>
+        <translation>bad elevation --elevation %1 (use metres from −500 to 9000)</translation>
+    </message>
+    <message>
+        <source>неизвестный часовой пояс --tz %1 (нужно имя IANA, например Europe/Moscow)</source>
+        <translation>unknown time zone --tz %1 (use an IANA name, e.g. Europe/Moscow)</translation>
+    </message>
+    <message>
+        <source>неверный азимут --%1 %2 (нужны градусы от 0 до 360 от севера по часовой стрелке)</source>
+        <translation>bad heading --%1 %2 (use degrees from 0 to 360, from north clockwise)</translation>
+    </message>
+    <message>
+        <source>неверная сторона опоры --pole-side %1 (нужно right или left)</source>
+        <translation>bad pole side --pole-side %1 (use right or left)</translation>
+    </message>
+    <message>
+        <source>неверное значение --%1 %2 (%3)</source>
+        <translation>invalid value --%1 %2 (%3)</translation>
+    </message>
+    <message>
+        <source>нужно от 0 до 1200 мбар</source>
+        <translation>use 0 to 1200 mbar</translation>
+    </message>
+    <message>
+        <source>нужно от −90 до 60 °C</source>
+        <translation>use −90 to 60 °C</translation>
+    </message>
+    <message>
+        <source>нужно от −1000 до 1000 с</source>
+        <translation>use −1000 to 1000 s</translation>
+    </message>
+    <message>
+        <source>неверное время --time %1 (нужно ISO 8601, например 2003-10-17T12:30:30-07:00)</source>
+        <translation>bad time --time %1 (use ISO 8601, e.g. 2003-10-17T12:30:30-07:00)</translation>
+    </message>
+    <message>
+        <source>неверный год --sun-year %1 (нужно от 1900 до 2200)</source>
+        <translation>bad year --sun-year %1 (use 1900 to 2200)</translation>
+    </message>
+    <message>
+        <source>--sun-calendar: нужно имя файла PNG</source>
+        <translation>--sun-calendar: a PNG file name is needed</translation>
+    </message>
+    <message>
+        <source>для солнца нужно место площадки: --place или --lat и --lon</source>
+        <translation>the sun needs the site&apos;s place: --place, or --lat and --lon</translation>
+    </message>
+    <message>
+        <source>для --sun нужно направление камеры: --heading или --road-heading</source>
+        <translation>--sun needs the camera&apos;s direction: --heading or --road-heading</translation>
+    </message>
+</context>
+<context>
+    <name>CliSunReport</name>
+    <message>
+        <source>для солнца нужно место площадки: --place или --lat и --lon</source>
+        <translation>the sun needs the site&apos;s place: --place, or --lat and --lon</translation>
+    </message>
+    <message>
+        <source>солнце не рассчитано: камера не наведена (расчёт не выполнен) или не задано направление</source>
+        <translation>sun not computed: the camera is not aimed (the calculation failed) or no direction is given</translation>
+    </message>
+    <message>
+        <source>солнце не рассчитано: неверные данные места</source>
+        <translation>sun not computed: invalid place data</translation>
+    </message>
+    <message>
+        <source>Солнце %1: зенит %2°, азимут %3°
+</source>
+        <translation>Sun at %1: zenith %2°, azimuth %3°
+</translation>
+    </message>
+    <message>
+        <source>Солнце против камеры в %1 году (время %2):
+</source>
+        <translation>The sun against the camera in %1 (time zone %2):
+</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не записан: %2</source>
+        <translation>File &quot;%1&quot; not written: %2</translation>
     </message>
 </context>
 <context>
@@ -922,6 +1140,60 @@ camera sets the installed camera, the settings given here take precedence.
     <message>
         <source>кадр --verify-image «%1» не читается как PNG или JPEG</source>
         <translation>the frame --verify-image &quot;%1&quot; does not read as PNG or JPEG</translation>
+    </message>
+</context>
+<context>
+    <name>CliViewOptions</name>
+    <message>
+        <source>вид с камеры в PNG: кадр в разрешении установленной камеры, номер смазан по проверке</source>
+        <translation>the camera view as PNG: the frame at the installed camera&apos;s resolution, the plate blurred as the checks compute</translation>
+    </message>
+    <message>
+        <source>файл</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>номер из вида с камеры крупно в PNG: по пикселям, со смазом и без</source>
+        <translation>the plate from the camera view magnified as PNG: pixel by pixel, with blur and without</translation>
+    </message>
+    <message>
+        <source>расстояние по земле от опоры до номера для вида, м (оптимальная точка)</source>
+        <translation>ground distance from the pole to the plate for the view, m (the optimum point)</translation>
+    </message>
+    <message>
+        <source>%1 не действует вместе с --batch: вид строится для одной площадки</source>
+        <translation>%1 does not work with --batch: the view is drawn for one site</translation>
+    </message>
+    <message>
+        <source>--view-at задаётся только вместе с --render-view или --view-crop</source>
+        <translation>--view-at is given only with --render-view or --view-crop</translation>
+    </message>
+    <message>
+        <source>--%1: нужно имя файла PNG</source>
+        <translation>--%1: a PNG file name is needed</translation>
+    </message>
+    <message>
+        <source>неверное расстояние --view-at %1 (нужно число метров, 0 или больше)</source>
+        <translation>bad distance --view-at %1 (use metres, 0 or more)</translation>
+    </message>
+</context>
+<context>
+    <name>CliViewRender</name>
+    <message>
+        <source>вид с камеры на %1 м не построен: %2</source>
+        <translation>camera view at %1 m not drawn: %2</translation>
+    </message>
+    <message>
+        <source>вид с камеры не построен: %1</source>
+        <translation>camera view not drawn: %1</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не записан: кадр %2 x %3 не помещается в память</source>
+        <translation>File &quot;%1&quot; not written: a %2 x %3 frame does not fit in memory</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не записан: номер в этой точке не виден камере</source>
+        <translation>File &quot;%1&quot; not written: the camera does not see the plate at this point</translation>
     </message>
 </context>
 <context>
@@ -1203,10 +1475,67 @@ camera sets the installed camera, the settings given here take precedence.
     </message>
 </context>
 <context>
+    <name>ReportSun</name>
+    <message>
+        <source>Солнце против камеры в %1 году</source>
+        <translation>The sun against the camera in %1</translation>
+    </message>
+    <message>
+        <source>Место: %1; время: %2; %3.</source>
+        <translation>Place: %1; time zone: %2; %3.</translation>
+    </message>
+    <message>
+        <source>и ещё периодов: %1</source>
+        <translation>and more periods: %1</translation>
+    </message>
+    <message>
+        <source>, %1 м над морем</source>
+        <translation>, %1 m above the sea</translation>
+    </message>
+    <message>
+        <source>камера смотрит на азимут %1°</source>
+        <translation>camera heading %1°</translation>
+    </message>
+    <message>
+        <source>машины едут к камере на азимут %1°, опора слева</source>
+        <translation>traffic heading %1° towards the camera, pole on the left</translation>
+    </message>
+    <message>
+        <source>машины едут к камере на азимут %1°, опора справа</source>
+        <translation>traffic heading %1° towards the camera, pole on the right</translation>
+    </message>
+</context>
+<context>
+    <name>ReportView</name>
+    <message>
+        <source>%1 точка: нет такой точки на траектории</source>
+        <translation>%1 point: no such point on the track</translation>
+    </message>
+    <message>
+        <source>%1 точка: %2</source>
+        <translation>%1 point: %2</translation>
+    </message>
+    <message>
+        <source>%1 точка, %2 м от опоры: символ %3 пикс, смаз %4 пикс, пятно %5 пикс</source>
+        <translation>%1 point, %2 m from the pole: character %3 px, blur %4 px, spot %5 px</translation>
+    </message>
+    <message>
+        <source>Вид с камеры</source>
+        <translation>Camera view</translation>
+    </message>
+</context>
+<context>
     <name>SaveFlow</name>
     <message>
         <source>Отчёт PDF</source>
         <translation>PDF report</translation>
+    </message>
+</context>
+<context>
+    <name>SiteFile</name>
+    <message>
+        <source>файл слишком велик</source>
+        <translation>the file is too large</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru_RU">
 <context>
+    <name>CameraPicture</name>
+    <message>
+        <source>Как прочитает распознаватель</source>
+        <translation>As the recognizer reads it</translation>
+    </message>
+    <message>
+        <source>Без смаза</source>
+        <translation>Without blur</translation>
+    </message>
+    <message>
+        <source>символ %1 пикс</source>
+        <translation>character %1 px</translation>
+    </message>
+    <message>
+        <source>номер %1 пикс</source>
+        <translation>plate %1 px</translation>
+    </message>
+</context>
+<context>
     <name>DialogTemplates</name>
     <message>
         <source>Lumvero Кадрион, версия %1</source>
@@ -157,14 +176,6 @@
     <message>
         <source>текущие H, L</source>
         <translation>current H, L</translation>
-    </message>
-    <message>
-        <source>Объектив: Fo = %1 мм во всех клетках (оптимизация для Fo)</source>
-        <translation>Lens: Fo = %1 mm in every cell (optimised for Fo)</translation>
-    </message>
-    <message>
-        <source>Объектив: фокусное расстояние подбирается в каждой клетке, как в расчёте</source>
-        <translation>Lens: the focal length is chosen in each cell, as in the calculation</translation>
     </message>
     <message>
         <source>Объектив %1</source>
@@ -453,6 +464,57 @@ kadrion-calc --help.
     </message>
 </context>
 <context>
+    <name>SunCalendar</name>
+    <message>
+        <source>янв</source>
+        <translation>Jan</translation>
+    </message>
+    <message>
+        <source>фев</source>
+        <translation>Feb</translation>
+    </message>
+    <message>
+        <source>мар</source>
+        <translation>Mar</translation>
+    </message>
+    <message>
+        <source>апр</source>
+        <translation>Apr</translation>
+    </message>
+    <message>
+        <source>май</source>
+        <translation>May</translation>
+    </message>
+    <message>
+        <source>июн</source>
+        <translation>Jun</translation>
+    </message>
+    <message>
+        <source>июл</source>
+        <translation>Jul</translation>
+    </message>
+    <message>
+        <source>авг</source>
+        <translation>Aug</translation>
+    </message>
+    <message>
+        <source>сен</source>
+        <translation>Sep</translation>
+    </message>
+    <message>
+        <source>окт</source>
+        <translation>Oct</translation>
+    </message>
+    <message>
+        <source>ноя</source>
+        <translation>Nov</translation>
+    </message>
+    <message>
+        <source>дек</source>
+        <translation>Dec</translation>
+    </message>
+</context>
+<context>
     <name>TopView</name>
     <message>
         <source>h = %1 м</source>
@@ -507,6 +569,14 @@ kadrion-calc --help.
     <message>
         <source>Проверка установки (F2)</source>
         <translation>Installation checks (F2)</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
     </message>
 </context>
 <context>
@@ -569,6 +639,25 @@ kadrion-calc --help.
     </message>
 </context>
 <context>
+    <name>kadrion::CameraViewPanel</name>
+    <message>
+        <source>%1 м от опоры по земле</source>
+        <translation>%1 m from the pole over the ground</translation>
+    </message>
+    <message>
+        <source>символ %1 пикс, номер %2 пикс</source>
+        <translation>character %1 px, plate %2 px</translation>
+    </message>
+    <message>
+        <source>смаз %1 пикс, пятно %2 пикс, перекос %3 пикс</source>
+        <translation>blur %1 px, spot %2 px, skew %3 px</translation>
+    </message>
+    <message>
+        <source>Вид с камеры</source>
+        <translation>Camera view</translation>
+    </message>
+</context>
+<context>
     <name>kadrion::ChangesPanel</name>
     <message>
         <source>Что изменить:</source>
@@ -589,6 +678,17 @@ kadrion-calc --help.
     <message>
         <source>Применить: %1</source>
         <translation>Apply: %1</translation>
+    </message>
+</context>
+<context>
+    <name>kadrion::ChecksCompanion</name>
+    <message>
+        <source>Солнце</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>Вид с камеры</source>
+        <translation>Camera view</translation>
     </message>
 </context>
 <context>
@@ -1100,6 +1200,85 @@ kadrion-calc --help.
         <translation>Site not saved.
 %1
 The previous file, if any, is unchanged.</translation>
+    </message>
+</context>
+<context>
+    <name>kadrion::SunPanel</name>
+    <message>
+        <source>Широта и долгота, как их копирует карта; годятся и градусы, минуты, секунды с С/Ю/В/З</source>
+        <translation>Latitude and longitude as a map copies them; degrees, minutes and seconds with N/S/E/W work too</translation>
+    </message>
+    <message>
+        <source>системный</source>
+        <translation>system</translation>
+    </message>
+    <message>
+        <source>Камера смотрит на азимут, °:</source>
+        <translation>Camera heading, °:</translation>
+    </message>
+    <message>
+        <source>Машины едут к камере на азимут, °:</source>
+        <translation>Traffic heading towards the camera, °:</translation>
+    </message>
+    <message>
+        <source>Направление оптической оси в плане: градусы от севера по часовой стрелке</source>
+        <translation>The optical axis seen from above: degrees from north, clockwise</translation>
+    </message>
+    <message>
+        <source>опора справа от дороги</source>
+        <translation>pole right of the road</translation>
+    </message>
+    <message>
+        <source>опора слева от дороги</source>
+        <translation>pole left of the road</translation>
+    </message>
+    <message>
+        <source>Место (широта, долгота):</source>
+        <translation>Place (latitude, longitude):</translation>
+    </message>
+    <message>
+        <source>Высота над морем, м:</source>
+        <translation>Height above the sea, m:</translation>
+    </message>
+    <message>
+        <source>Часовой пояс:</source>
+        <translation>Time zone:</translation>
+    </message>
+    <message>
+        <source>Опора:</source>
+        <translation>Pole:</translation>
+    </message>
+    <message>
+        <source>Год:</source>
+        <translation>Year:</translation>
+    </message>
+    <message>
+        <source>Задайте место площадки: широту и долготу</source>
+        <translation>Give the site&apos;s place: latitude and longitude</translation>
+    </message>
+    <message>
+        <source>Место не распознано: нужны широта и долгота, например «55.7522, 37.6156»</source>
+        <translation>Place not recognized: latitude and longitude are needed, e.g. &quot;55.7522, 37.6156&quot;</translation>
+    </message>
+    <message>
+        <source>Высота над морем: нужно число метров от −500 до 9000</source>
+        <translation>Height above the sea: needs metres from −500 to 9000</translation>
+    </message>
+    <message>
+        <source>Задайте направление камеры или дороги</source>
+        <translation>Give the camera&apos;s or the road&apos;s heading</translation>
+    </message>
+    <message>
+        <source>Азимут: нужны градусы от 0 до 360 от севера по часовой стрелке</source>
+        <translation>Heading: needs degrees from 0 to 360, from north clockwise</translation>
+    </message>
+    <message>
+        <source>Камера не наведена: расчёт не выполнен</source>
+        <translation>Camera not aimed: the calculation failed</translation>
+    </message>
+    <message>
+        <source>Солнце не рассчитано: неверные данные места</source>
+        <translation>Sun not computed: invalid place data</translation>
     </message>
 </context>
 </TS>
