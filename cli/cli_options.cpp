@@ -490,7 +490,7 @@ ParseOutcome parseCommandLine(const QStringList& arguments, const InputReader& s
             if (!bytes)
                 read.error = data::DataProblem{standardInputName(), 0, 0, why};
             else if (bytes->size() > data::maxSiteFileBytes)
-                read.error = data::DataProblem{standardInputName(), 0, 0, i18n::translate("SiteFile", "файл слишком велик")};
+                read.error = data::DataProblem{standardInputName(), 0, 0, i18n::translate("CliOptions", "файл слишком велик")};
             else
                 read = data::readSite(*bytes, standardInputName());
         } else {

@@ -868,6 +868,10 @@ The site&apos;s place and the sun (in JSON: the sun member, in text: the periods
 Camera view (the frame and the plate magnified, PNG):
 </translation>
     </message>
+    <message>
+        <source>файл слишком велик</source>
+        <translation>the file is too large</translation>
+    </message>
 </context>
 <context>
     <name>CliRanking</name>
@@ -1529,13 +1533,6 @@ Camera view (the frame and the plate magnified, PNG):
     <message>
         <source>Отчёт PDF</source>
         <translation>PDF report</translation>
-    </message>
-</context>
-<context>
-    <name>SiteFile</name>
-    <message>
-        <source>файл слишком велик</source>
-        <translation>the file is too large</translation>
     </message>
 </context>
 <context>
