@@ -159,6 +159,10 @@ std::vector<QCommandLineOption> checkOptionList()
         list.emplace_back(optionName(f), i18n::translate("InputFields", f.help),
                           i18n::translate("InputFields", f.valueName));
     }
+    list.emplace_back(QStringLiteral("plate-side"),
+                      i18n::translate("CliCheckOptions", "номера читаются: front - спереди, у машин, идущих к камере "
+                                                         "(тогда проверяются фары), rear - сзади (front)"),
+                      i18n::translate("CliCheckOptions", "сторона"));
     list.emplace_back(QStringLiteral("list-profiles"), i18n::translate("CliCheckOptions", "профили и стандарты номеров, затем выход"));
     list.emplace_back(QStringLiteral("list-cameras"), i18n::translate("CliCheckOptions", "камеры каталога, затем выход"));
     list.emplace_back(QStringLiteral("rank-cameras"),
@@ -178,6 +182,14 @@ bool readCheckOptions(const QCommandLineParser& parser, CheckOptions& options, Q
     for (const CheckField* f : checkOptionFields())
         if (parser.isSet(optionName(*f)) && !readOne(*f, parser.value(optionName(*f)), options, error))
             return false;
+    if (parser.isSet(QStringLiteral("plate-side"))) {
+        const QString text = parser.value(QStringLiteral("plate-side"));
+        options.plateSide = parsePlateSide(text.trimmed().toStdString());
+        if (!options.plateSide) {
+            error = i18n::translate("CliCheckOptions", "неверная сторона номера --plate-side %1 (нужно front или rear)").arg(text);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -230,6 +242,8 @@ bool resolveCheckSettings(const CheckOptions& options, const data::CheckData& da
     settings.profile = *profile;
     settings.plate = *plate;
     applyCameraSettings(camera, settings);
+    settings.plateSide = options.plateSide.value_or(PlateSide::front);
+    settings.headlights = data.headlights;
     if (chosen)
         *chosen = camera.camera;
     return true;

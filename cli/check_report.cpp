@@ -60,6 +60,7 @@ QJsonObject pointToJson(CheckPointId id, const std::optional<CheckPoint>& p)
         {"skewPx", p ? number(p->skewPx) : QJsonValue()},
         {"stretchPx", p ? number(p->stretchPx) : QJsonValue()},
         {"rotationDeg", p ? number(p->rotationDeg) : QJsonValue()},
+        {"aboveHeadlightsDeg", p ? number(p->aboveHeadlightsDeg) : QJsonValue()},
     };
 }
 
@@ -195,7 +196,10 @@ QJsonObject checksToJson(const CheckResult& result, const CheckSettings& setting
                               {"withinRange", flag(l.withinRange)},
                               {"farSlant", number(l.farSlant)},
                               {"entranceDeg", number(l.entranceDeg)},
-                              {"entranceLimitDeg", number(l.entranceLimitDeg)}}},
+                              {"entranceLimitDeg", number(l.entranceLimitDeg)},
+                              {"aboveHeadlightsDeg", number(l.aboveHeadlightsDeg)},
+                              {"headlightsPoint", l.headlightsPoint ? QJsonValue(QString::fromLatin1(pointKey(*l.headlightsPoint)))
+                                                                     : QJsonValue()}}},
         {"rules", rules},
         {"longestShutter", number(result.longestShutterS)},
         {"worstStatus", QString::fromLatin1(statusKey(result.worstStatus()))},

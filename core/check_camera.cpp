@@ -22,6 +22,14 @@ double apertureFor(const CheckSettings& settings, double focalM)
     return wide + t * (*settings.apertureLongEnd - wide);
 }
 
+std::optional<double> aboveHeadlightsDeg(const HeadlightBeam& beam, double lensAboveM, double groundM)
+{
+    if (!(groundM > 0))
+        return std::nullopt;
+    const double deg = std::atan2(lensAboveM - beam.heightM, groundM) * degreesPerRadian - beam.beamTopDeg;
+    return std::isfinite(deg) ? std::optional<double>(deg) : std::nullopt;
+}
+
 ScanMode defaultScan(int rows)
 {
     return rows == 576 || rows == 288 || rows == 512 || rows == 256 ? ScanMode::interlaced : ScanMode::progressive;

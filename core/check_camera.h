@@ -41,6 +41,27 @@ enum class ScanMode { progressive, interlaced };
 // the profile sets both; the interlaced bound is never rated for a progressive camera.
 bool ruleRated(const RecognizerProfile& profile, RuleId id, ScanMode scan);
 
+// Which plate the camera reads: the front one of vehicles coming towards it, or the rear one of
+// vehicles going away. Only the first face the camera with their headlights.
+enum class PlateSide { front, rear };
+
+// An approaching car's dipped beam, as res/checks/headlights.json gives it: the headlights'
+// height and where the beam's bright part ends above the horizontal, seen from them.
+struct HeadlightBeam {
+    double heightM = 0.65;      // above the plate's level, taken as the road (see below)
+    double beamTopDeg = 1.0;    // the bright part's top at any lateral angle, degrees up
+
+    bool operator==(const HeadlightBeam&) const = default;
+};
+
+// The angle, degrees, at which the lens stands above the beam's bright part, seen from the
+// headlights `groundM` away on the ground with the lens `lensAboveM` above the plate's level:
+// atan((lensAboveM - heightM) / groundM) - beamTopDeg; negative inside the beam. The lens
+// height counts from the plate's level, which is above the road, so taking the headlights that
+// high above it understates the angle, never overstates it. Empty for a distance not positive
+// or a value not finite.
+std::optional<double> aboveHeadlightsDeg(const HeadlightBeam& beam, double lensAboveM, double groundM);
+
 // What the checks are run against. Each value left empty takes the default named beside it.
 struct CheckSettings {
     RecognizerProfile profile;
@@ -70,6 +91,9 @@ struct CheckSettings {
     // A zoom's f-number at its long end: the aperture then follows the focal length the lens is set
     // to, from `aperture` at the short end (as a catalogue camera says it); empty: `aperture` alone.
     std::optional<double> apertureLongEnd = {};
+    // The plate read; the headlights are rated only for the front one.
+    PlateSide plateSide = PlateSide::front;
+    HeadlightBeam headlights = {};
 
     // Field by field, so that whatever is added is compared too.
     bool operator==(const CheckSettings&) const = default;

@@ -186,6 +186,20 @@ const char* statusText(CheckStatus s)
     return "";
 }
 
+std::string headlightsText(std::optional<double> aboveDeg, std::optional<CheckPointId> at)
+{
+    if (!aboveDeg || !at)
+        return {};
+    if (*aboveDeg >= 0)
+        return text::arg(text::translate("Checks", "Фары: камера выше луча на %1°."), {formatFixed(*aboveDeg, 1)});
+    switch (*at) {
+    case CheckPointId::near: return text::translate("Checks", "Фары слепят на ближней точке.");
+    case CheckPointId::optimum: return text::translate("Checks", "Фары слепят на оптимальной точке.");
+    case CheckPointId::far: return text::translate("Checks", "Фары слепят на дальней точке.");
+    }
+    return {};
+}
+
 const char* pointKey(CheckPointId p)
 {
     switch (p) {
@@ -346,6 +360,25 @@ std::optional<ScanMode> parseScan(std::string_view key)
         return ScanMode::progressive;
     if (key == "interlaced")
         return ScanMode::interlaced;
+    return std::nullopt;
+}
+
+const char* plateSideKey(PlateSide s)
+{
+    return s == PlateSide::rear ? "rear" : "front";
+}
+
+const char* plateSideText(PlateSide s)
+{
+    return s == PlateSide::rear ? KADRION_TR_NOOP("Checks", "сзади") : KADRION_TR_NOOP("Checks", "спереди");
+}
+
+std::optional<PlateSide> parsePlateSide(std::string_view key)
+{
+    if (key == "front")
+        return PlateSide::front;
+    if (key == "rear")
+        return PlateSide::rear;
     return std::nullopt;
 }
 

@@ -40,6 +40,12 @@ std::string unreadableText(const Unreadable& why);
 // "Читаемого участка нет: в оптимальной точке номер вне кадра".
 std::string readableText(const ReadableStretch& stretch);
 
+// The headlights' line among the notes under the checks table: "Фары: камера выше луча на 12.3°."
+// where the lens is above the dipped beam at every point in frame, "Фары слепят на дальней точке."
+// where it is inside it at one (the lowest); empty for plates read from the rear or without a
+// point in frame.
+std::string headlightsText(std::optional<double> aboveDeg, std::optional<CheckPointId> at);
+
 // ---- names and texts ----
 
 // The texts below that are returned as const char* (statusText, pointLabel, scanText) and a rule's
@@ -83,6 +89,9 @@ std::string profileTitle(const RecognizerProfile& profile, bool english);
 const char* scanKey(ScanMode s);      // "progressive", "interlaced"
 const char* scanText(ScanMode s);     // Russian source: "прогрессивная", "чересстрочная"
 std::optional<ScanMode> parseScan(std::string_view key);  // the keys above
+const char* plateSideKey(PlateSide s);    // "front", "rear"
+const char* plateSideText(PlateSide s);   // Russian source: "спереди", "сзади"
+std::optional<PlateSide> parsePlateSide(std::string_view key);  // the keys above
 // Shown, with its count: "1 кадр", "3 кадра", "5 кадров".
 std::string framesText(double frames);
 

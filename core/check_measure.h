@@ -74,6 +74,7 @@ struct Resolved {
     double v;               // m/s
     std::optional<double> readoutS;     // a rolling shutter's whole-frame readout; 0 global;
                                         // empty: not known (taken as global, skew not rated)
+    std::optional<HeadlightBeam> headlights;    // empty for plates read from the rear
 };
 
 // Defocus and diffraction together on the sensor, metres; empty when the focus is inside the
@@ -148,6 +149,7 @@ public:
             p.stretchPx = moved->second;
         }
         p.rotationDeg = rotationDeg(a);
+        p.aboveHeadlightsDeg = aboveHeadlights(a);
         return p;
     }
 
@@ -219,7 +221,8 @@ public:
     {
         std::vector<RuleId> out;
         for (RuleId id : rated_)
-            if ((id != RuleId::maxObservationDeg || s_.offsetM) && (id != RuleId::maxSkewPx || s_.readoutS))
+            if ((id != RuleId::maxObservationDeg || s_.offsetM) && (id != RuleId::maxSkewPx || s_.readoutS)
+                && (id != RuleId::minAboveHeadlightsDeg || s_.headlights))
                 out.push_back(id);
         return out;
     }
@@ -271,6 +274,7 @@ public:
             return moved ? std::optional<double>(moved->first) : std::nullopt;
         }
         case RuleId::maxRotationDeg: return rotationDeg(a);
+        case RuleId::minAboveHeadlightsDeg: return aboveHeadlights(a);
         case RuleId::depthOfField: return blurSpotPx(a);
         case RuleId::illuminatorRange: return slant(a);
         case RuleId::minFrames: break;
@@ -367,6 +371,14 @@ private:
             return std::nullopt;
         return std::make_pair(skew, stretch);
     }
+    // Seen from the headlights, which stand on the plate's track: the lens is as far away on the
+    // ground as the plate's centre.
+    std::optional<double> aboveHeadlights(double a) const
+    {
+        if (!s_.headlights)
+            return std::nullopt;
+        return aboveHeadlightsDeg(*s_.headlights, camera_.H(), std::hypot(a, h_));
+    }
     std::optional<double> rotationDeg(double a) const
     {
         const double w = plate_.widthM / 2;
@@ -418,6 +430,8 @@ inline Resolved resolve(const CalcRecord& r, const CheckSettings& settings, cons
         s.offsetM = settings.illuminatorOffsetM;
     if (settings.readoutS && std::isfinite(*settings.readoutS) && *settings.readoutS >= 0)
         s.readoutS = settings.readoutS;
+    if (settings.plateSide == PlateSide::front)
+        s.headlights = settings.headlights;
     s.v = metresPerSecond(r.V);
     return s;
 }

@@ -57,6 +57,8 @@ std::string hintFor(const RuleResult& r, const CheckResult& result)
         return text::translate("CheckRows", "номер меньше в кадре — короче фокусное расстояние или дальше зона");
     case RuleId::maxVerticalDeg:
         return text::translate("CheckRows", "ниже камера или дальше зона");
+    case RuleId::minAboveHeadlightsDeg:
+        return text::translate("CheckRows", "выше камера или ближе зона");
     case RuleId::maxHorizontalDeg:
         return text::translate("CheckRows", "опора ближе к полосе или дальше зона");
     case RuleId::maxAngleSumDeg:

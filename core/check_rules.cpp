@@ -44,6 +44,8 @@ constexpr std::array<RuleInfo, ruleCount> rules{{
      KADRION_TR_NOOP("Checks", "Перекос строк"), KADRION_TR_NOOP("Checks", "пикс"), 1},
     {RuleId::maxRotationDeg, "maxRotationDeg", RuleSense::atMost,
      KADRION_TR_NOOP("Checks", "Поворот номера"), KADRION_TR_NOOP("Checks", "°"), 1},
+    {RuleId::minAboveHeadlightsDeg, "minAboveHeadlightsDeg", RuleSense::atLeast,
+     KADRION_TR_NOOP("Checks", "Камера выше луча фар"), KADRION_TR_NOOP("Checks", "°"), 1},
     {RuleId::minFrames, "minFrames", RuleSense::atLeast,
      KADRION_TR_NOOP("Checks", "Кадров на читаемом участке"), "", 0},
     {RuleId::depthOfField, "depthOfField", RuleSense::atMost,

@@ -48,13 +48,15 @@ enum class RuleId {
     maxSkewPx,          // greatest rolling-shutter skew across the plate's rows, px; rated only
                         // with a known readout
     maxRotationDeg,     // greatest tilt of the plate's lower edge in the frame, degrees
+    minAboveHeadlightsDeg,  // least angle of the lens above the dipped beam's bright part, seen
+                            // from the headlights, degrees; rated for plates read from the front
     minFrames,          // least images in the readable stretch
     depthOfField,       // blur spot (defocus and diffraction) against the plate's stroke there, or a
                         // fixed circle of confusion when one is set, px
     illuminatorRange,   // slant distance against the illuminator's range, m
 };
-inline constexpr std::size_t profileRuleCount = 17;
-inline constexpr std::size_t ruleCount = 19;
+inline constexpr std::size_t profileRuleCount = 18;
+inline constexpr std::size_t ruleCount = 20;
 
 // A least bound (the value must reach it) or a greatest one (must not exceed it).
 enum class RuleSense { atLeast, atMost };
@@ -183,6 +185,10 @@ struct CheckPoint {
     // The angle of the plate's lower edge against the frame's rows, as seen on the sensor
     // (metric, whatever the pixels' shape), 0 to 90; empty where an end is behind the lens.
     std::optional<double> rotationDeg;
+    // How far above the dipped beam's bright part the lens stands, seen from an approaching
+    // car's headlights (aboveHeadlightsDeg, check_camera.h); negative inside it. Empty for
+    // plates read from the rear.
+    std::optional<double> aboveHeadlightsDeg = {};
 };
 
 struct RuleResult {

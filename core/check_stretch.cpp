@@ -67,7 +67,8 @@ bool monotoneAlongTrack(RuleId id)
     case RuleId::maxVerticalDeg:
     case RuleId::maxHorizontalDeg:
     case RuleId::maxAngleSumDeg:
-    case RuleId::maxObservationDeg: return true;
+    case RuleId::maxObservationDeg:
+    case RuleId::minAboveHeadlightsDeg: return true;
     default: return false;
     }
 }

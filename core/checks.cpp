@@ -343,6 +343,10 @@ CheckResult runInstallerChecks(const CalcRecord& r, const CalcRecord& typed, con
         light.entranceDeg = std::max(light.entranceDeg.value_or(p.travelDeg), p.travelDeg);
         if (p.observationDeg)
             light.observationDeg = std::max(light.observationDeg.value_or(*p.observationDeg), *p.observationDeg);
+        if (p.aboveHeadlightsDeg && (!light.aboveHeadlightsDeg || *p.aboveHeadlightsDeg < *light.aboveHeadlightsDeg)) {
+            light.aboveHeadlightsDeg = p.aboveHeadlightsDeg;
+            light.headlightsPoint = static_cast<CheckPointId>(i);
+        }
     }
 
     const auto rateOverPoints = [&](RuleId id, const RuleLimit& limit) {

@@ -58,6 +58,10 @@ struct LightCheck {
     std::optional<double> entranceDeg;      // the largest theta over the points in frame: shown only
     std::optional<double> entranceLimitDeg; // the plate standard's test angle: shown only
     std::optional<double> observationDeg;   // the largest over the points in frame
+    // The lens above the approaching headlights' dipped beam: the least over the points in frame
+    // and where it is (the first in point order on a tie); empty for plates read from the rear.
+    std::optional<double> aboveHeadlightsDeg = {};
+    std::optional<CheckPointId> headlightsPoint = {};
 };
 
 struct CheckResult {

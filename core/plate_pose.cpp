@@ -750,7 +750,8 @@ namespace {
 // The per-point rules a frame can measure: blur needs the motion, the frames rule the track.
 // The angles keep their side in the table, but a plate seen 30° to the left is read as badly as
 // one 30° to the right: the rules take their sizes, as the checks do.
-std::optional<double> measuredValue(RuleId id, const PlateGeometry& g, const std::optional<double>& offsetM)
+std::optional<double> measuredValue(RuleId id, const PlateGeometry& g, const std::optional<double>& offsetM,
+                                    const std::optional<HeadlightBeam>& headlights)
 {
     switch (id) {
     case RuleId::minCharPx: return g.charPx;
@@ -768,6 +769,10 @@ std::optional<double> measuredValue(RuleId id, const PlateGeometry& g, const std
     case RuleId::maxObservationDeg:
         if (offsetM && g.slant > 0)
             return std::atan(*offsetM / g.slant) * degreesPerRadian;
+        return std::nullopt;
+    case RuleId::minAboveHeadlightsDeg:
+        if (headlights)
+            return aboveHeadlightsDeg(*headlights, g.heightAbovePlate, g.groundDistance);
         return std::nullopt;
     default: return std::nullopt;
     }
@@ -857,12 +862,15 @@ FrameVerification verifyFrame(const CalcRecord& computed, const CalcRecord& type
     std::optional<double> offsetM;
     if (settings.illuminatorOffsetM && finite(*settings.illuminatorOffsetM) && *settings.illuminatorOffsetM >= 0)
         offsetM = settings.illuminatorOffsetM;
+    std::optional<HeadlightBeam> headlights;
+    if (settings.plateSide == PlateSide::front)
+        headlights = settings.headlights;
     for (std::size_t i = 0; i < profileRuleCount; ++i) {
         const RuleId id = static_cast<RuleId>(i);
         const std::optional<RuleLimit>& limit = settings.profile.rule(id);
         if (!limit || !ruleRated(settings.profile, id, cam->scan))
             continue;
-        const std::optional<double> value = measuredValue(id, g, offsetM);
+        const std::optional<double> value = measuredValue(id, g, offsetM, headlights);
         if (!value)
             continue;
         VerifyRule rule;
@@ -873,7 +881,7 @@ FrameVerification verifyFrame(const CalcRecord& computed, const CalcRecord& type
         rule.status = rateValue(*value, *limit, ruleInfo(id).sense);
         rule.ambiguous = v.pose.ambiguous && (id == RuleId::maxHorizontalDeg || id == RuleId::maxAngleSumDeg);
         if (v.plan) {
-            rule.planValue = measuredValue(id, *v.plan, offsetM);
+            rule.planValue = measuredValue(id, *v.plan, offsetM, headlights);
             if (rule.planValue)
                 rule.planStatus = rateValue(*rule.planValue, *limit, ruleInfo(id).sense);
         }

@@ -131,6 +131,55 @@ bool readEnglishName(const QJsonObject& entry, std::string& nameEn, QString& err
 
 namespace {
 
+// The headlights lie between the road and a lorry's cab; the beam's top within a few degrees of
+// the horizontal.
+constexpr double greatestHeadlightHeightM = 5.0;
+constexpr double greatestBeamTopDeg = 10.0;
+
+struct BeamEntry {
+    std::string id;
+    std::string name;
+    HeadlightBeam beam;
+};
+
+std::optional<BeamEntry> readBeam(const QJsonValue& entry, QString& error)
+{
+    if (!entry.isObject()) {
+        error = i18n::translate("CheckData", "ожидался объект в фигурных скобках");
+        return std::nullopt;
+    }
+    const QJsonObject o = entry.toObject();
+    if (const QString extra = detail::unknownMember(o, {"id", "name", "nameEn", "headlightHeightM", "beamTopDeg", "comment"});
+        !extra.isEmpty()) {
+        error = i18n::translate("CheckData", "неизвестный член %1").arg(quoted(extra));
+        return std::nullopt;
+    }
+    BeamEntry out;
+    out.id = o.value(QLatin1String("id")).toString().trimmed().toStdString();
+    out.name = o.value(QLatin1String("name")).toString().trimmed().toStdString();
+    if (out.id.empty() || out.name.empty()) {
+        error = i18n::translate("CheckData", "нужны код («id») и название («name»)");
+        return std::nullopt;
+    }
+    const std::optional<double> height = nonNegative(o.value(QLatin1String("headlightHeightM")));
+    if (!height || *height > greatestHeadlightHeightM) {
+        error = i18n::translate("CheckData", "«headlightHeightM» должно быть числом от 0 до %1").arg(greatestHeadlightHeightM);
+        return std::nullopt;
+    }
+    const QJsonValue top = o.value(QLatin1String("beamTopDeg"));
+    const double topDeg = top.isDouble() ? top.toDouble() : std::nan("");
+    if (!std::isfinite(topDeg) || std::fabs(topDeg) > greatestBeamTopDeg) {
+        error = i18n::translate("CheckData", "«beamTopDeg» должно быть числом от -%1 до %1").arg(greatestBeamTopDeg);
+        return std::nullopt;
+    }
+    out.beam = HeadlightBeam{*height, topDeg};
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
 // One rule's bound: a number, or {"limit": number, "ideal": number}. Empty error: fine.
 std::optional<RuleLimit> readLimit(RuleId id, const QJsonValue& value, QString& error)
 {
@@ -448,6 +497,22 @@ void readPlates(const QByteArray& bytes, const QString& file, std::vector<PlateS
         detail::readEntries(*list, file, i18n::translate("CheckData", "стандарт %1"), readPlate, wording, plates, problems);
 }
 
+bool readHeadlights(const QByteArray& bytes, const QString& file, HeadlightBeam& beam,
+                    std::vector<DataProblem>& problems)
+{
+    const std::optional<QJsonArray> list = detail::topList(bytes, file, headlightsFormat, "beams", wording, problems);
+    if (!list)
+        return false;
+    std::vector<BeamEntry> beams;
+    detail::readEntries(*list, file, i18n::translate("CheckData", "луч %1"), readBeam, wording, beams, problems);
+    if (beams.empty()) {
+        problems.push_back(DataProblem{file, 0, 0, i18n::translate("CheckData", "нет ни одного луча; фары взяты по умолчанию")});
+        return false;
+    }
+    beam = beams.front().beam;
+    return true;
+}
+
 CheckData loadCheckData(const QString& userProfilesFolder)
 {
     CheckData data;
@@ -464,6 +529,10 @@ CheckData loadCheckData(const QString& userProfilesFolder)
     detail::readBuiltInThenFolder(QString::fromLatin1(res::kPlatesJson), QString(), wording, data.problems,
                                   [&](const QByteArray& bytes, const QString& file) {
                                       readPlates(bytes, file, data.plates, data.problems);
+                                  });
+    detail::readBuiltInThenFolder(QString::fromLatin1(res::kHeadlightsJson), QString(), wording, data.problems,
+                                  [&](const QByteArray& bytes, const QString& file) {
+                                      readHeadlights(bytes, file, data.headlights, data.problems);
                                   });
     return data;
 }

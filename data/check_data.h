@@ -26,6 +26,7 @@ inline constexpr const char* settingsApplication = "Lumvero_Kadrion1.4";
 
 inline constexpr const char* profilesFormat = "kadrion-profiles";
 inline constexpr const char* platesFormat = "kadrion-plates";
+inline constexpr const char* headlightsFormat = "kadrion-headlights";
 inline constexpr int dataFormatVersion = 1;
 // Larger files are not read: no profile file needs a megabyte.
 inline constexpr qint64 maxDataFileBytes = 1 << 20;
@@ -46,6 +47,7 @@ struct CheckData {
     std::vector<RecognizerProfile> profiles;    // built-in first, then the user's by file name, then the
                                                 // standards' levels (iec62676.json)
     std::vector<PlateStandard> plates;
+    HeadlightBeam headlights;   // the headlights file's first beam; the checks' own without one
     std::vector<DataProblem> problems;
 
     // By id, or else by name (Russian or English); nullptr when there is none. An empty text gives the first.
@@ -95,8 +97,14 @@ void readProfiles(const QByteArray& bytes, const QString& file, std::vector<Reco
 void readPlates(const QByteArray& bytes, const QString& file, std::vector<PlateStandard>& plates,
                 std::vector<DataProblem>& problems);
 
+// The same for the headlights file: its first good beam into `beam` (true), the rest ignored;
+// false, with the problems, when it has none (and `beam` is left as it was).
+bool readHeadlights(const QByteArray& bytes, const QString& file, HeadlightBeam& beam,
+                    std::vector<DataProblem>& problems);
+
 // The built-in profiles and plate standards, then every *.json file in userProfilesFolder (in
-// name order; a folder that does not exist has none), then the built-in standards' levels.
+// name order; a folder that does not exist has none), then the built-in standards' levels, and
+// the built-in headlights.
 CheckData loadCheckData(const QString& userProfilesFolder);
 
 // "profiles" in the folder that holds the user's settings file.

@@ -290,6 +290,14 @@ private:
                 readLanes(path, *it, checks.lanes);
                 continue;
             }
+            if (it.key() == QLatin1String("plateSide")) {
+                const std::optional<PlateSide> side = it->isString() ? parsePlateSide(it->toString().toStdString()) : std::nullopt;
+                if (side)
+                    checks.plateSide = side;
+                else
+                    wrong(path, i18n::translate("SiteFile", "нужно front или rear"));
+                continue;
+            }
             const CheckField* field = nullptr;
             for (const CheckField& f : checkFields())
                 if (it.key() == QLatin1String(f.siteKey))
@@ -629,6 +637,8 @@ QByteArray writeSite(const Site& site)
             break;
         }
     }
+    if (site.checks.plateSide)
+        checks.add("plateSide", QString::fromLatin1(plateSideKey(*site.checks.plateSide)));
     // Only a site that set its lanes has the member: other sites stay byte for byte as they were.
     if (const SiteLanes& l = site.checks.lanes; l.isSet()) {
         ObjectWriter lanes(2);

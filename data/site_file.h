@@ -51,6 +51,7 @@ struct SiteChecks : CheckCameraSettings {
     QString profile;    // id or name; empty: the first profile
     QString plate;      // id or name; empty: the first standard
     SiteLanes lanes;
+    std::optional<PlateSide> plateSide = {};    // the plate read; empty: the front one
 
     bool operator==(const SiteChecks&) const = default;
 };

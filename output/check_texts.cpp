@@ -136,6 +136,8 @@ QStringList checkNotes(const CheckResult& r)
     if (r.depthOfField)
         lines << sharpnessLine(*r.depthOfField, r.sharpStrokeFactor.has_value());
     lines << lightLine(r);
+    if (const std::string lights = headlightsText(r.light.aboveHeadlightsDeg, r.light.headlightsPoint); !lights.empty())
+        lines << toQ(lights);
 
     QStringList hints;
     if (r.longestShutterS)

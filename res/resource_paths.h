@@ -21,6 +21,8 @@ inline constexpr const char* kProfilesJson = ":/kadrion/checks/profiles.json";
 // The published standards' levels, one profile each; read after the site's own profiles.
 inline constexpr const char* kStandardProfilesJson = ":/kadrion/checks/iec62676.json";
 inline constexpr const char* kPlatesJson = ":/kadrion/checks/plates.json";
+// An approaching car's dipped beam, for the headlights rule.
+inline constexpr const char* kHeadlightsJson = ":/kadrion/checks/headlights.json";
 
 // True when the resources are linked into this program (the icon can be opened).
 bool resourcesAvailable();

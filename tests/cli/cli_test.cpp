@@ -339,6 +339,8 @@ void expectChecks(const QJsonValue& value, const CheckResult& want, const CheckS
         expectOptional(p.value(QLatin1String("blurSpotPx")), w ? w->blurSpotPx : std::nullopt, where + ".blurSpotPx");
         expectOptional(p.value(QLatin1String("observationDeg")), w ? w->observationDeg : std::nullopt,
                        where + ".observationDeg");
+        expectOptional(p.value(QLatin1String("aboveHeadlightsDeg")), w ? w->aboveHeadlightsDeg : std::nullopt,
+                       where + ".aboveHeadlightsDeg");
         EXPECT_EQ(p.value(QLatin1String("inFrame")), w ? QJsonValue(w->inFrame) : QJsonValue()) << where;
         EXPECT_EQ(p.value(QLatin1String("sharp")), w ? QJsonValue(w->sharp) : QJsonValue()) << where;
         EXPECT_EQ(p.value(QLatin1String("withinRange")),
@@ -408,6 +410,11 @@ void expectChecks(const QJsonValue& value, const CheckResult& want, const CheckS
         << "light.withinRange";
     expectOptional(light.value(QLatin1String("offset")), want.light.offsetM, "light.offset");
     expectOptional(light.value(QLatin1String("observationDeg")), want.light.observationDeg, "light.observationDeg");
+    expectOptional(light.value(QLatin1String("aboveHeadlightsDeg")), want.light.aboveHeadlightsDeg,
+                   "light.aboveHeadlightsDeg");
+    EXPECT_EQ(light.value(QLatin1String("headlightsPoint")),
+              want.light.headlightsPoint ? QJsonValue(QString::fromLatin1(pointKey(*want.light.headlightsPoint))) : QJsonValue())
+        << "light.headlightsPoint";
 
     const QJsonArray rules = got.value(QLatin1String("rules")).toArray();
     ASSERT_EQ(rules.size(), qsizetype(want.rules.size()));
@@ -1138,6 +1145,8 @@ const UsageCase usageCases[] = {
     {"lens_with_unit", {"--lens", "12mm"}, "неверный объектив --lens 12mm"},
     {"lens_three_ends", {"--lens", "2.8-6-12"}, "неверный объектив --lens 2.8-6-12"},
     {"scan_unknown", {"--scan", "field"}, "неверная развёртка --scan field (нужно progressive или interlaced)"},
+    {"plate_side_unknown", {"--plate-side", "back"}, "неверная сторона номера --plate-side back (нужно front или rear)"},
+    {"plate_side_in_russian", {"--plate-side", "сзади"}, "неверная сторона номера --plate-side сзади"},
     {"scan_key_is_case_sensitive", {"--scan", "Interlaced"}, "неверная развёртка --scan Interlaced"},
     {"unknown_profile", {"--profile", "fast"},
      "нет профиля fast (есть: basic, strict, lenient, density, iec2014-12.5, iec2014-25, iec2014-62.5, iec2014-125, "
@@ -2227,6 +2236,37 @@ TEST(ChecksChanges, EachChangesOptionsTypedBackRead)
     EXPECT_NEAR(focal.value(QLatin1String("from")).toDouble(), 0.0401, 1e-12);
     EXPECT_NEAR(focal.value(QLatin1String("to")).toDouble(), 0.1272, 1e-12);
     EXPECT_EQ(focal.value(QLatin1String("args")), QJsonValue(QJsonArray{"--lens", "40.1"}));
+}
+
+// The first-run set (H 2, L 15, h 2) read from the front: seen from headlights 0.65 m up the lens
+// is atan(1.35 / d) up, 1° of it the dipped beam's, so at the optimum (d 15) 4.14276° above the
+// beam; the far point is the lowest. Read from the rear nothing is said of the headlights.
+TEST(ChecksReport, PlateSideSaysWhetherTheHeadlightsFaceTheCamera)
+{
+    const CalcRun front = runCalc({QStringLiteral("--json")});
+    ASSERT_EQ(front.exitCode, 0) << front.err;
+    const QJsonObject checks = parseJson(front.out).value(QLatin1String("checks")).toObject();
+    const QJsonArray points = checks.value(QLatin1String("points")).toArray();
+    ASSERT_EQ(points.size(), 3);
+    EXPECT_NEAR(points[1].toObject().value(QLatin1String("aboveHeadlightsDeg")).toDouble(), 4.142765, 1e-5);
+    const QJsonObject light = checks.value(QLatin1String("light")).toObject();
+    EXPECT_EQ(light.value(QLatin1String("headlightsPoint")).toString(), QStringLiteral("far"));
+    EXPECT_LT(light.value(QLatin1String("aboveHeadlightsDeg")).toDouble(), 4.142765);
+
+    const CalcRun rear = runCalc({QStringLiteral("--json"), QStringLiteral("--plate-side"), QStringLiteral("rear")});
+    ASSERT_EQ(rear.exitCode, 0) << rear.err;
+    const QJsonObject rearChecks = parseJson(rear.out).value(QLatin1String("checks")).toObject();
+    for (const QJsonValue p : rearChecks.value(QLatin1String("points")).toArray())
+        EXPECT_TRUE(p.toObject().value(QLatin1String("aboveHeadlightsDeg")).isNull());
+    EXPECT_TRUE(rearChecks.value(QLatin1String("light")).toObject().value(QLatin1String("aboveHeadlightsDeg")).isNull());
+
+    // The line among the notes under the table, in the text.
+    const CalcRun text = runCalc({QStringLiteral("--plate-side"), QStringLiteral("front")});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("Фары: камера выше луча на "), std::string::npos) << text.out;
+    const CalcRun rearText = runCalc({QStringLiteral("--plate-side"), QStringLiteral("rear")});
+    ASSERT_EQ(rearText.exitCode, 0) << rearText.err;
+    EXPECT_EQ(rearText.out.find("Фары"), std::string::npos) << rearText.out;
 }
 
 // Each point gives the rolling shutter's skew and stretch and the plate's rotation. Without a

@@ -163,7 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                 rule(RuleId::minPlateShare, CheckStatus::fail, 0.06, none, P::optimum, {0.0745633, 0.0560527, none}),
                 "Доля номера в ширине кадра", {"0.075", "0.056", "вне кадра"}, "", "не менее 0.06",
                 "не выполнено (оптимальная)",
-                "больше пикселей на номере — длиннее фокусное расстояние или выше разрешение"}),
+                "больше пикселей на номере — длиннее фокусное расстояние или выше разрешение"},
+        // Inside the dipped beam the angle is below 0 and keeps its sign.
+        RowCase{"HeadlightsAskForAHigherCamera",
+                rule(RuleId::minAboveHeadlightsDeg, CheckStatus::fail, 2, none, P::optimum, {4.26, -0.34, none}),
+                "Камера выше луча фар, °", {"4.3", "-0.3", "вне кадра"}, "", "не менее 2", "не выполнено (оптимальная)",
+                "выше камера или ближе зона"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Images needed from a table of speeds say the speed they were read at.

@@ -504,3 +504,136 @@ TEST(FramesAtSpeed, TheStretchIsRatedAtThePlansSpeed)
 
 }  // namespace
 }  // namespace kadrion
+
+namespace kadrion {
+namespace {
+
+using namespace checks_fixture;
+
+// ---- the headlights ----
+
+// The lens at H above the plate's level, the headlights 0.65 m up on the plate's track: seen from
+// them at the ground distance g the lens is atan((H - 0.65) / g) up, and the dipped beam's bright
+// part ends 1° up. A camera 6 m up, its pole 2 m beside the track, points 15, 20 and 25 m along it:
+//   15 m: g = sqrt(229) = 15.13275, atan(5.35 / 15.13275) = 19.47043°, 18.47043° above the beam
+//   20 m: g = sqrt(404) = 20.09975, 14.90498°, 13.90498°
+//   25 m: g = sqrt(629) = 25.07987, 12.04176°, 11.04176°
+TEST(Headlights, AngleAboveTheBeamAtThePointsOfAPlan)
+{
+    struct Case {
+        double along, above;
+    };
+    RecordFields f = Fields::ip;
+    f.H = 6;
+    const CheckSettings s = with(basicProfile(), 1.0 / 1000);
+    for (const Case& c : {Case{15, 18.470434}, Case{20, 13.904977}, Case{25, 11.041761}}) {
+        const std::optional<CheckPoint> p = planPointAt(computedRecord(f), typedRecord(f), s, c.along);
+        ASSERT_TRUE(p && p->aboveHeadlightsDeg) << c.along;
+        EXPECT_NEAR(*p->aboveHeadlightsDeg, c.above, 1e-5) << c.along;
+        EXPECT_NEAR(*aboveHeadlightsDeg(HeadlightBeam{}, 6, std::hypot(c.along, 2.0)), c.above, 1e-5) << c.along;
+    }
+    // A lens below the headlights looks up at them from inside the beam: 0.5 m up, 10 m away,
+    // atan(-0.15 / 10) - 1 = -1.85937°. No distance, no angle.
+    EXPECT_NEAR(*aboveHeadlightsDeg(HeadlightBeam{}, 0.5, 10), -1.859372, 1e-6);
+    EXPECT_NEAR(*aboveHeadlightsDeg(HeadlightBeam{0.8, 0.57}, 0.8, 10), -0.57, 1e-12);
+    EXPECT_EQ(aboveHeadlightsDeg(HeadlightBeam{}, 6, 0), std::nullopt);
+    EXPECT_EQ(aboveHeadlightsDeg(HeadlightBeam{}, std::nan(""), 10), std::nullopt);
+    EXPECT_EQ(aboveHeadlightsDeg(HeadlightBeam{}, 6, std::numeric_limits<double>::infinity()), 0.0 - 1.0);
+}
+
+// Straight ahead (H 5, h 0) the points are a = 14.72462, 20 and 24.22808 m along, the lens
+// 4.35 m above the headlights: atan(4.35 / a) - 1 = 15.45839°, 11.27072° and 9.17865°.
+constexpr std::array<double, checkPointCount> aboveBeam{15.458388, 11.270720, 9.178649};
+
+TEST(Headlights, RatedForFrontPlatesWhereTheProfileSetsIt)
+{
+    struct Case {
+        const char* name;
+        PlateSide side;
+        std::optional<double> limit;        // empty: the profile leaves the rule out
+        std::optional<CheckStatus> status;  // empty: no row
+    };
+    const auto pass = CheckStatus::pass;
+    for (const Case& c : {Case{"front_well_above", PlateSide::front, 5.0, pass},
+                          Case{"front_within_the_spare", PlateSide::front, 9.0, CheckStatus::marginal},
+                          Case{"front_too_low_at_the_far_point", PlateSide::front, 10.0, CheckStatus::fail},
+                          Case{"front_not_asked", PlateSide::front, std::nullopt, std::nullopt},
+                          Case{"rear_never_rated", PlateSide::rear, 10.0, std::nullopt}}) {
+        RecognizerProfile p;
+        if (c.limit)
+            p.setRule(RuleId::minAboveHeadlightsDeg, lim(*c.limit));
+        CheckSettings s = analogSettings(p, ScanMode::progressive);
+        s.plateSide = c.side;
+        const CheckResult r = check(Fields::centre, s);
+        const RuleResult* rule = findRule(r, RuleId::minAboveHeadlightsDeg);
+        ASSERT_EQ(rule != nullptr, c.status.has_value()) << c.name;
+        if (rule) {
+            EXPECT_EQ(rule->status, *c.status) << c.name;
+            EXPECT_EQ(rule->worst, CheckPointId::far) << c.name;
+            EXPECT_NEAR(rule->value, aboveBeam[2], 1e-5) << c.name;
+        }
+        const bool front = c.side == PlateSide::front;
+        for (std::size_t i = 0; i < checkPointCount; ++i) {
+            ASSERT_TRUE(r.points[i]) << c.name;
+            ASSERT_EQ(r.points[i]->aboveHeadlightsDeg.has_value(), front) << c.name << i;
+            if (front)
+                EXPECT_NEAR(*r.points[i]->aboveHeadlightsDeg, aboveBeam[i], 1e-5) << c.name << i;
+        }
+        ASSERT_EQ(r.light.aboveHeadlightsDeg.has_value(), front) << c.name;
+        if (front) {
+            EXPECT_NEAR(*r.light.aboveHeadlightsDeg, aboveBeam[2], 1e-5) << c.name;
+            EXPECT_EQ(r.light.headlightsPoint, CheckPointId::far) << c.name;
+        }
+    }
+}
+
+// The angle falls along the track, so where 10° above the beam is asked the readable stretch ends
+// where the lens is 11° up: a = 4.35 / tan 11° = 22.37881 m; the rear plate's stretch goes on.
+TEST(Headlights, TheStretchEndsWhereTheBeamComesTooClose)
+{
+    CheckSettings s = analogSettings(profile({{RuleId::minAboveHeadlightsDeg, lim(10)}}), ScanMode::progressive);
+    const CheckResult front = check(Fields::centre, s);
+    ASSERT_TRUE(front.readable.toAlong);
+    EXPECT_NEAR(*front.readable.toAlong, 22.378810, 0.01);
+    s.plateSide = PlateSide::rear;
+    const CheckResult rear = check(Fields::centre, s);
+    ASSERT_TRUE(rear.readable.toAlong);
+    EXPECT_GT(*rear.readable.toAlong, 24.2);
+}
+
+TEST(Headlights, KeyLabelAndSide)
+{
+    EXPECT_EQ(profileRuleFromKey("minAboveHeadlightsDeg"), RuleId::minAboveHeadlightsDeg);
+    EXPECT_STREQ(ruleInfo(RuleId::minAboveHeadlightsDeg).label, "Камера выше луча фар");
+    EXPECT_STREQ(ruleInfo(RuleId::minAboveHeadlightsDeg).unit, "°");
+    EXPECT_EQ(ruleInfo(RuleId::minAboveHeadlightsDeg).sense, RuleSense::atLeast);
+    EXPECT_EQ(ruleInfo(RuleId::minAboveHeadlightsDeg).decimals, 1);
+    EXPECT_EQ(parsePlateSide("front"), PlateSide::front);
+    EXPECT_EQ(parsePlateSide("rear"), PlateSide::rear);
+    EXPECT_EQ(parsePlateSide("Front"), std::nullopt);
+    EXPECT_EQ(parsePlateSide(""), std::nullopt);
+    EXPECT_STREQ(plateSideKey(PlateSide::rear), "rear");
+    EXPECT_STREQ(plateSideText(PlateSide::front), "спереди");
+    EXPECT_EQ(CheckSettings{}.plateSide, PlateSide::front);
+}
+
+// The line under the table: above the beam by the least angle, or dazzled at the point where the
+// lens is lowest; nothing for plates read from the rear.
+TEST(Headlights, AnswerLine)
+{
+    struct Case {
+        std::optional<double> above;
+        std::optional<CheckPointId> at;
+        const char* text;
+    };
+    for (const Case& c : {Case{12.04, CheckPointId::far, "Фары: камера выше луча на 12.0°."},
+                          Case{0.0, CheckPointId::optimum, "Фары: камера выше луча на 0.0°."},
+                          Case{-0.3, CheckPointId::near, "Фары слепят на ближней точке."},
+                          Case{-2.5, CheckPointId::optimum, "Фары слепят на оптимальной точке."},
+                          Case{-0.01, CheckPointId::far, "Фары слепят на дальней точке."},
+                          Case{std::nullopt, std::nullopt, ""}})
+        EXPECT_EQ(headlightsText(c.above, c.at), c.text) << c.text;
+}
+
+}  // namespace
+}  // namespace kadrion

@@ -876,3 +876,38 @@ TEST(PlatePose, CornersTextReadsBack)
 
 }  // namespace
 }  // namespace kadrion
+
+namespace kadrion {
+namespace {
+
+// A frame taken at the optimum point of a camera 6 m up, L 20 m, its pole 2 m aside: the corners
+// give the lens 6 m above the plate 20 m away on the ground, 13.97598° above the headlights' dipped
+// beam (atan(5.35 / 20) - 1°), as the plan has it; a rear plate's frame does not rate it.
+TEST(PlatePose, HeadlightsRatedFromTheFrameForFrontPlates)
+{
+    const SensorSize sensor = sensorSizeFor(1920, 1080, 3);
+    const double F = 200 * (sensor.width / 1920) * std::hypot(20.0, 6.0) / 0.52;
+    Plan p = makePlan(6, 20, 2, F, 1920, 1080, 3);
+    p.settings.profile.setRule(RuleId::minAboveHeadlightsDeg, RuleLimit{20, std::nullopt});
+    const std::optional<std::vector<FramePixel>> corners = projectedCorners(p, std::sqrt(396.0));
+    ASSERT_TRUE(corners);
+    for (PlateSide side : {PlateSide::front, PlateSide::rear}) {
+        p.settings.plateSide = side;
+        const FrameVerification v = verifyFrame(p.computed, p.typed, p.settings, *corners);
+        ASSERT_TRUE(v.ok()) << v.pose.error;
+        const auto rule = std::find_if(v.rules.begin(), v.rules.end(),
+                                       [](const VerifyRule& r) { return r.id == RuleId::minAboveHeadlightsDeg; });
+        if (side == PlateSide::rear) {
+            EXPECT_EQ(rule, v.rules.end());
+            continue;
+        }
+        ASSERT_NE(rule, v.rules.end());
+        EXPECT_NEAR(rule->value, 13.975985, 0.01);
+        EXPECT_EQ(rule->status, CheckStatus::fail);
+        ASSERT_TRUE(rule->planValue);
+        EXPECT_NEAR(*rule->planValue, 13.975985, 1e-4);
+    }
+}
+
+}  // namespace
+}  // namespace kadrion

@@ -658,5 +658,57 @@ TEST(StandardLevels, HelpPagesListEveryLevelAndRule)
     }
 }
 
+// The headlights file: the first good beam is taken; a bad one is named and skipped; a file with
+// none leaves the beam as it was and says so.
+TEST(HeadlightsFile, FirstGoodBeamTakenTheRestNamed)
+{
+    struct Case {
+        const char* name;
+        const char* json;
+        bool taken;
+        HeadlightBeam beam;
+        std::vector<const char*> problems;  // what each problem contains, in order
+    };
+    const HeadlightBeam before{0.4, 2.0};
+    for (const Case& c : {
+             Case{"good", R"({"format": "kadrion-headlights", "version": 1, "beams": [
+                 {"id": "a", "name": "А", "headlightHeightM": 0.7, "beamTopDeg": 0.57},
+                 {"id": "b", "name": "Б", "headlightHeightM": 0.9, "beamTopDeg": 1}]})",
+                  true, {0.7, 0.57}, {}},
+             Case{"first_bad_second_taken", R"({"beams": [
+                 {"id": "a", "name": "А", "headlightHeightM": -0.7, "beamTopDeg": 1},
+                 {"id": "b", "name": "Б", "headlightHeightM": 0.6, "beamTopDeg": "1"},
+                 {"id": "c", "name": "В", "headlightHeightM": 0.6, "beamTopDeg": -0.5, "comment": "ниже"}]})",
+                  true, {0.6, -0.5}, {"«headlightHeightM»", "«beamTopDeg»"}},
+             Case{"top_too_steep", R"({"beams": [{"id": "a", "name": "А", "headlightHeightM": 0.6, "beamTopDeg": 12}]})",
+                  false, before, {"«beamTopDeg»", "нет ни одного луча"}},
+             Case{"unknown_member", R"({"beams": [{"id": "a", "name": "А", "headlightHeightM": 0.6, "beamTopDeg": 1, "x": 1}]})",
+                  false, before, {"неизвестный член «x»", "нет ни одного луча"}},
+             Case{"wrong_format", R"({"format": "kadrion-plates", "beams": []})", false, before, {"формат"}},
+             Case{"broken", R"({"beams": [)", false, before, {""}},
+         }) {
+        HeadlightBeam beam = before;
+        std::vector<DataProblem> problems;
+        EXPECT_EQ(readHeadlights(QByteArray(c.json), fileName, beam, problems), c.taken) << c.name;
+        EXPECT_EQ(beam, c.beam) << c.name;
+        ASSERT_EQ(problems.size(), c.problems.size()) << c.name;
+        for (std::size_t i = 0; i < problems.size(); ++i) {
+            EXPECT_EQ(problems[i].file, fileName) << c.name;
+            EXPECT_TRUE(problems[i].what.contains(QString::fromUtf8(c.problems[i]))) << c.name << ": "
+                                                                                    << problems[i].text().toStdString();
+        }
+    }
+}
+
+// The built-in beam is the one the checks assume without the file: 0.65 m up, bright to 1° up.
+TEST(HeadlightsFile, BuiltInIsTheChecksDefault)
+{
+    const CheckData data = loadCheckData(QString());
+    for (const DataProblem& p : data.problems)
+        ADD_FAILURE() << p.text().toStdString();
+    EXPECT_EQ(data.headlights, (HeadlightBeam{0.65, 1.0}));
+    EXPECT_EQ(data.headlights, HeadlightBeam{});
+}
+
 }  // namespace
 }  // namespace kadrion::data

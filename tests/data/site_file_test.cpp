@@ -604,6 +604,41 @@ TEST(SiteLanes, WrittenInTheChecksOnlyWhenSetAndReadBackExactly)
     EXPECT_EQ(writeSite(other), without);
 }
 
+// The plate read is kept only when chosen, after the camera's settings; a wrong one is named and
+// the front plate stays.
+TEST(SitePlateSide, WrittenOnlyWhenChosenAndReadBackExactly)
+{
+    Site site = defaultSite();
+    site.checks.fps = 50;
+    const QByteArray without = writeSite(site);
+    EXPECT_FALSE(without.contains("plateSide"));
+    site.checks.plateSide = PlateSide::rear;
+    const QByteArray with = writeSite(site);
+    EXPECT_TRUE(with.contains("    \"checks\": {\n        \"fps\": 50,\n        \"plateSide\": \"rear\"\n    }\n"))
+        << with.toStdString();
+    const SiteReadResult read = readSite(with, fileName);
+    ASSERT_TRUE(read.site);
+    EXPECT_TRUE(read.ignored.isEmpty()) << read.ignored.join(u'\n').toStdString();
+    EXPECT_EQ(read.site->checks.plateSide, PlateSide::rear);
+    EXPECT_TRUE(sameSite(*read.site, site));
+    EXPECT_EQ(writeSite(*read.site), with);
+    Site front = site;
+    front.checks.plateSide = PlateSide::front;
+    EXPECT_FALSE(sameSite(site, front));
+    EXPECT_TRUE(writeSite(front).contains("\"plateSide\": \"front\""));
+
+    for (const char* wrong : {R"("Rear")", R"("сзади")", "1", "null", R"(["rear"])"}) {
+        const QByteArray json = QByteArray(R"({"format": "kadrion-site", "version": 1, "checks": {"fps": 30, "plateSide": )")
+                                + wrong + "}}";
+        const SiteReadResult bad = readSite(json, fileName);
+        ASSERT_TRUE(bad.site) << wrong;
+        EXPECT_EQ(bad.site->checks.fps, 30.0) << wrong;
+        EXPECT_EQ(bad.site->checks.plateSide, std::nullopt) << wrong;
+        ASSERT_EQ(bad.ignored.size(), 1) << wrong;
+        EXPECT_EQ(bad.ignored[0].toStdString(), "«checks.plateSide»: нужно front или rear") << wrong;
+    }
+}
+
 // A wrong lanes value is named with its key and left at its default; the others are read.
 struct LanesFaultCase {
     const char* name;
