@@ -528,6 +528,9 @@ CheckSettings SiteDocument::checkSettings() const
     if (const PlateStandard* p = data::sitePlate(checkData_, site_.checks.plate, notice))
         settings.plate = *p;
     applyCameraSettings(site_.checks, settings);
+    // The plate read (a site's choice; the front one otherwise) and the dipped beam of the data.
+    settings.plateSide = site_.checks.plateSide.value_or(PlateSide::front);
+    settings.headlights = checkData_.headlights;
     return settings;
 }
 

@@ -468,6 +468,22 @@
         <source>%1 должно быть списком пар [скорость, км/ч; кадров] по возрастанию скорости, скорость больше 0, кадров от 0</source>
         <translation>%1 must be a list of pairs [speed, km/h; frames] by rising speed, the speed above 0, the frames 0 or more</translation>
     </message>
+    <message>
+        <source>«headlightHeightM» должно быть числом от 0 до %1</source>
+        <translation>&quot;headlightHeightM&quot; must be a number from 0 to %1</translation>
+    </message>
+    <message>
+        <source>«beamTopDeg» должно быть числом от -%1 до %1</source>
+        <translation>&quot;beamTopDeg&quot; must be a number from -%1 to %1</translation>
+    </message>
+    <message>
+        <source>луч %1</source>
+        <translation>beam %1</translation>
+    </message>
+    <message>
+        <source>нет ни одного луча; фары взяты по умолчанию</source>
+        <translation>no beam at all; the default headlights are taken</translation>
+    </message>
 </context>
 <context>
     <name>CheckRows</name>
@@ -621,6 +637,10 @@
     <message>
         <source>не менее %1 (при %2 км/ч)</source>
         <translation>at least %1 (at %2 km/h)</translation>
+    </message>
+    <message>
+        <source>выше камера или ближе зона</source>
+        <translation>a higher camera or a nearer zone</translation>
     </message>
 </context>
 <context>
@@ -843,6 +863,34 @@
     <message>
         <source>Доля номера в ширине кадра</source>
         <translation>Plate share of the frame width</translation>
+    </message>
+    <message>
+        <source>Фары: камера выше луча на %1°.</source>
+        <translation>Headlights: the camera is %1° above the beam.</translation>
+    </message>
+    <message>
+        <source>Фары слепят на ближней точке.</source>
+        <translation>Headlights dazzle at the near point.</translation>
+    </message>
+    <message>
+        <source>Фары слепят на оптимальной точке.</source>
+        <translation>Headlights dazzle at the optimum point.</translation>
+    </message>
+    <message>
+        <source>Фары слепят на дальней точке.</source>
+        <translation>Headlights dazzle at the far point.</translation>
+    </message>
+    <message>
+        <source>сзади</source>
+        <translation>rear</translation>
+    </message>
+    <message>
+        <source>спереди</source>
+        <translation>front</translation>
+    </message>
+    <message>
+        <source>Камера выше луча фар</source>
+        <translation>Camera above the headlight beam</translation>
     </message>
 </context>
 <context>
@@ -1625,6 +1673,10 @@
     <message>
         <source>широта без долготы или долгота без широты, место не взято</source>
         <translation>latitude without longitude or longitude without latitude, the place is not taken</translation>
+    </message>
+    <message>
+        <source>нужно front или rear</source>
+        <translation>front or rear is needed</translation>
     </message>
 </context>
 <context>

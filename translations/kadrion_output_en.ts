@@ -364,6 +364,18 @@
         <source>нет камеры %1 (есть: %2)</source>
         <translation>no camera %1 (there are: %2)</translation>
     </message>
+    <message>
+        <source>номера читаются: front - спереди, у машин, идущих к камере (тогда проверяются фары), rear - сзади (front)</source>
+        <translation>plates read: front - on vehicles approaching the camera (the headlights are then checked), rear - from behind (front)</translation>
+    </message>
+    <message>
+        <source>сторона</source>
+        <translation>side</translation>
+    </message>
+    <message>
+        <source>неверная сторона номера --plate-side %1 (нужно front или rear)</source>
+        <translation>wrong plate side --plate-side %1 (front or rear is needed)</translation>
+    </message>
 </context>
 <context>
     <name>CliChecks</name>

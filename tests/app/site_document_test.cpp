@@ -210,6 +210,7 @@ TEST_F(SiteDocumentTest, KadrionCalcReadsTheSameChecksFromTheSiteAsTheWindow)
     site.checks.focusM = 18;
     site.checks.illuminatorRangeM = 30;
     site.checks.illuminatorOffsetM = 0.2;
+    site.checks.plateSide = PlateSide::rear;
     QString error;
     ASSERT_TRUE(data::saveSiteFile(site, file, error)) << error.toStdString();
 
@@ -229,6 +230,9 @@ TEST_F(SiteDocumentTest, KadrionCalcReadsTheSameChecksFromTheSiteAsTheWindow)
     EXPECT_EQ(calc.profile.id, window.profile.id);
     EXPECT_TRUE(cameraSettingsOf(calc) == cameraSettingsOf(window));
     EXPECT_TRUE(cameraSettingsOf(window) == static_cast<const CheckCameraSettings&>(site.checks));
+    EXPECT_EQ(window.plateSide, PlateSide::rear);
+    EXPECT_EQ(calc.plateSide, window.plateSide);
+    EXPECT_TRUE(calc.headlights == window.headlights);
 
     // The same pass, the same verdicts.
     const RecalcResult pass = recalculate(parsed.options->recalc);
