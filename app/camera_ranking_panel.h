@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks window's part "Подбор камеры": which of the catalogue's cameras reads at this site,
 // each at its best setting, read ones first; «Выбрать» makes a row's camera the installed one.
 // Folded away until asked for; ranked in the background for the pass the window shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // «Вид с камеры»: the installed camera's synthetic frame with the plate where it will be, the
 // plate's crop pixel by pixel with and without its blur, and a slider along the track whose stops
 // are the three rated points. It takes a pass and the check settings as plain data and follows

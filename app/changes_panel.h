@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What to change, under the checks' answer: the changes that make the plates read, searched in the
 // background for the pass shown (the search runs every lever through the checks), each with a
 // button that makes it. Nothing shows while the plates are read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks window's life beside the main window: made when first asked for (with the
 // feasibility map and the lanes under its table), shown beside the main window where the screen
 // allows, hidden on the second ask, and the map started again for each new pass while shown.

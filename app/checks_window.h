@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion window "Проверка установки": the installer checks of the last good pass against
 // a recognizer profile, a plate standard and the camera settings chosen here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A part of the checks window folded under its title until asked for: a title button with an
 // arrow that shows or hides the part's content. Heavy parts compute only while open.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window "Проверка по кадру" of one site document: made when first asked for (from the checks
 // window or the main window's background menu), its plan the document's last good pass and check
 // settings, followed on every pass; it opens on the frame check the site keeps, and "Сохранить в

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window "Проверка по кадру": a frame the installed camera took, the four corners of one
 // plate clicked on it, and what they say (the core's frame verification) beside the plan. The
 // frame view only shows and edits corners; the numbers come from kadrion::verifyFrame.

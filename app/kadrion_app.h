@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: runs the main window modally; the program ends when it closes.
 #pragma once
 

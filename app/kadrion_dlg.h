@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: input fields, the three diagrams, display options, comment and buttons.
 // Every change of a parameter runs one recalculation pass and hands its outcome to the views.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks window's part "Полосы и помехи": lanes, the road's edge, the plates' height and a
 // class of vehicle typed here; the road from above and the tables per lane and per class, for
 // the result the checks window shows. Folded away until asked for, so the window looks as

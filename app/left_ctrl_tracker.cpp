@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "left_ctrl_tracker.h"
 
 #include <QEvent>

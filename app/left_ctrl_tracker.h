@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the LEFT Ctrl key is held: Qt's modifiers do not tell the two Ctrl keys apart.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion: the camera-installation calculator's window.
 #include <QString>
 #include <QStringList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Отчёт PDF…": the last pass of the open document, its site's name and its check result as an
 // A4 report, saved through the one save flow.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user settings: 19 string values under Orbelin / Lumvero_Kadrion1.4 (an INI file under
 // the user's configuration folder on Linux, the registry on Windows).
 //

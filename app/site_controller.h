@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The site commands of the main window: open, save, save as, the question about unsaved
 // changes, the recently used files, the site button with its menu, and the title's change mark.
 // The window lends two things: its values as a site and a way to put a site into its controls.

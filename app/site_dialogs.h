@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions the site commands put to the user: which file to open or save, whether to save
 // unsaved changes, and messages. A seam, so that tests answer without a person.
 #pragma once

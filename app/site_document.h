@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open site as one model that the main window, the checks window, the map, the report and
 // the snapshot share: what the user typed and chose in the main window (with the stored values
 // they came from), the installer checks' choices, the site's file and what it holds on disk, and

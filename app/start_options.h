@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program's own command line: help and version, answered before Qt starts (they need
 // no window and no display), and an option it does not know, refused before a window opens.
 #pragma once

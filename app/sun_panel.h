@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sun against the camera, as a panel: the site's place and the camera's heading typed here,
 // the year's calendar, the periods in words and the hours a year of each kind. It takes the
 // installed camera as plain data (the pass's records and the check settings) and says when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y in a window undo and redo the document's steps wherever the
 // focus is in it: a focused edit's own undo would otherwise take the key and undo its text alone,
 // out of step with the document.

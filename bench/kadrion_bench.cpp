@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-bench: each figure beside the floor that bounds it, measured in one run, ending with
 // one line per figure:
 //   figure <name> median_ms=<x> floor_ms=<y> ratio=<x/y>

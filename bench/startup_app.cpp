@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up probe: the program's own application object and main window, ended at the moment the
 // first recalculation pass has finished (its diagrams painted). The configuration folder is the
 // caller's (kadrion-bench gives it a fresh one), so every run is a first run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up floor: an empty Qt dialog of the given size (the main window's first-run size) that,
 // like the program, waits the one-shot 100 ms timer started in its constructor; ended when that
 // timer has fired and the dialog's first paint has finished (whichever comes last).

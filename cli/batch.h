@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batch planning: one recalculation per row of a spreadsheet file, one result row per input row,
 // in order. Kept apart from main() so the tests and the benchmark drive it directly.
 #pragma once

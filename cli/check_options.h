@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's installer-check options: which profile and plate standard, and the camera
 // settings the checks assume (each left out takes its default).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installer checks in the calculator's outputs: the `checks` member of the JSON report and
 // the table of the plain one.
 #pragma once

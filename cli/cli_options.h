@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's command line: options -> one recalculation input, and what to print or draw.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading spreadsheet texts: the encoding as saved, rows with the lines they start on, and cell
 // texts made safe to show. Standard C++ only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The --help layout both programs share: lines of at most 80 columns, each option as
 // "  --name VALUE" with its description in one column for the whole text, wrapped under it.
 #pragma once

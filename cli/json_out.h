@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc's JSON: the rules for its numbers and the one writer of what it prints, a single
 // run's indented document and a batch's lines alike, so that both write a value the same way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's lane options: how many lanes, where the road's near edge is, how high the
 // plates stand, which class of vehicle may hide them, and the list of classes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lanes and the vehicles in the way in the calculator's outputs: the `lanes` and `occlusion`
 // members of the JSON report and a table in the plain one.
 #pragma once

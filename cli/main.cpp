@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc: one recalculation pass from the command line, printed as text or JSON and,
 // on request, drawn as the three views in PNG files.
 #include <QApplication>

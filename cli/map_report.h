@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The feasibility map in kadrion-calc: its JSON member and its PNG picture.
 #pragma once
 

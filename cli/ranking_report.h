@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera ranking in the calculator's outputs: which camera of the catalogue reads the plates
 // of this pass, and how well (core's rankCameras), as the plain text's table and the JSON
 // report's `ranking` member.

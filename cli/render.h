@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Off-screen pictures of the three views after one recalculation pass.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's sun options: where the site is in the world (coordinates, elevation, time
 // zone, the camera's or the road's heading), the instant and the air for the sun's place, and
 // what to print or draw of the year's glare.

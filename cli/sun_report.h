@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc's sun: the year's glare for the installed camera at the site's place, and the
 // sun's place at --time, as JSON, as text and as a calendar picture.
 #pragma once

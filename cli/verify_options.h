@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's frame-check options: the four corners of a plate clicked in a frame the
 // installed camera took, and the frame's size (from the image file or typed) when it differs
 // from the camera's resolution.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's camera-view options: the installed camera's synthetic frame and the plate's
 // crop as PNG files, the plate at a chosen ground distance from the pole.
 #pragma once

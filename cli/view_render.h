@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera's view drawn for kadrion-calc: the frame and the plate's crop as PNG files.
 #pragma once
 

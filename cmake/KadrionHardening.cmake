@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The distribution's hardening for what we ship: a stronger stack protector, fortified libc calls,
 # stack-clash and control-flow protection, and relocations made read-only and bound at start.
 # The sanitizer and fuzz builds instrument the code their own way and go without it.

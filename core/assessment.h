@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rating of a computed record: dL from the road scheme's layout, the digitisation rate,
 // angle and rate warnings and the Fo-mode verdict.
 #pragma once

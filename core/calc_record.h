@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One parameter set and every result derived from it. Plain value type, copied whole.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cameras installers own, as data: a camera model fills the installed camera of the checks
 // (its pixels, sensor, scan, frame rate, shutter, lens, aperture and illuminator), and the
 // catalogue is ranked against a site: which of my cameras reads here, and how well.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What to change so that the plates are read: for each lever the installer can turn (the
 // shutter, the focal length, the aperture, the focus, the mounting height H and the distance L)
 // the nearest value that makes the checks answer "read", each found by running the checks and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed camera: what the checks are run against (the check settings), the camera as
 // mounted (resolution, scan, lens, sensor) and its aim at the optimum point, with where it sees a
 // road point in the frame.

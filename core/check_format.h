@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks' texts: names and keys of statuses, points, scans and shutter modes, the parsing
 // and formatting of the typed settings (shutter, lens, numbers), and the answer's and the readable
 // stretch's words.

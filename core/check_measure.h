@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the checks measure at a place of the plate's track, and the helpers the checks' parts share
 // (not part of the public interface).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed camera's pinhole projection, shared by the checks' parts (not part of the public
 // interface): road points in the camera's frame, on the sensor and in read pixels, and the image
 // of a plate moving along the road.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A check result as rows of text in the shown language: what the checks window, the PDF report and kadrion-calc's plain
 // output show, in one number format. Values carry their rule's decimals (never rounded across
 // their limit: see ratedValueText), limits drop trailing zeros, distances to the points two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installer checks' rules: the table of every rule, a recognizer's profile of bounds, the
 // plate standard the plate's sizes come from, the quantities measured at one rated point and how a
 // value is rated against its bound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readable stretch: the longest run of the plate's track where every place is readable, the
 // answer it gives (are the plates read, and if not why), the automatic shutter's bound, and the
 // same search for a plate on another track.

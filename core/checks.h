@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Installer checks: will the plates actually be read by the camera the installer mounts? The
 // camera (its own resolution, scan, frame rate and lens) is aimed at the optimum point and every
 // quantity is an exact pinhole projection of the plate: character, stroke and plate size in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The feasibility map: the installer checks' answer (are the plates read) and their worst
 // status over a grid of mounting heights H and distances L, everything else as typed. Each cell is one whole pass (validation,
 // computation with the Fo rescale, assessment) and the checks with the installed camera, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every typed input of the main window and every installer-check setting, each named once: its
 // key in the site file, its kadrion-calc option (which is also the batch's column), its place
 // among the 19 stored settings or in the checks' settings group, its labels and how its text is

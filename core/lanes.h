@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lanes and the vehicles in the way. One camera is often asked to read more than one lane, and a
 // well-placed camera still misses plates hidden by a vehicle close ahead or by one in a nearer
 // lane. These pure functions give each lane's readable stretch with the installed camera, the

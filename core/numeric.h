@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small numeric steps several computations share: one definition each.
 #pragma once
 

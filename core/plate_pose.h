@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checking the installed camera from one frame: the four corners of one plate, clicked in a frame
 // the camera took, give where that plate was relative to the camera (a planar pose from the
 // homography of the plate rectangle), what the recognizer saw of it, the profile's verdict on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plate as the installed camera will see it: the road, its lane lines and edges, a vehicle's
 // face carrying the plate, and the plate's corners, projected through the same camera and aim
 // as the checks (cameraAim, which planFramePixel uses); then the blurs the checks compute, as

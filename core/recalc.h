@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One recalculation pass: typed texts -> validation -> record -> computation (with the Fo
 // rescale) -> assessment, with everything a window needs to show the outcome.
 #pragma once

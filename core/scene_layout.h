@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road scheme's scene, laid out in client pixels from a record and a client size.
 // Both the scheme's paint and the assessment use it, so the picture and dL always agree.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the computed parameters table as texts: shared by the table view and the
 // command-line calculator so both show the same values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sun against the installed camera over a year: when it shines into the frame, beside it,
 // behind the plate or off the plate into the lens. Pure: the camera's aim and the site's place
 // in, the times of each kind out, in the site's local time.

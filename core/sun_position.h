@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sun's place in the sky of a site, by the Solar Position Algorithm of Reda and Andreas
 // (NREL/TP-560-34302): topocentric zenith and azimuth with the atmosphere's refraction. Also the
 // site's place typed as latitude and longitude, and the camera's compass heading.

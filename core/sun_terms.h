@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic terms of the Earth's heliocentric longitude (L0..L5), latitude (B0, B1) and radius
 // vector (R0..R4), and the nutation terms in longitude and obliquity, as tabulated for the Solar
 // Position Algorithm (Reda and Andreas, NREL/TP-560-34302, tables A4.2 and A4.3). Data only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core's texts in the language the program shows. The core holds only its Russian source
 // texts; the program (which has the translation files) installs a lookup at start, so the core
 // needs neither Qt nor any file to speak another language, and speaks Russian without one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number formatting and parsing with a point as the decimal separator, whatever the
 // process locale. Formatting rounds exactly as printf does in the "C" locale.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unit conversions between the record's units and what the formulas and the screen use.
 // Kept out of calc_record.h: Qt's moc reads that header through the views and cannot parse <numbers>.
 #pragma once

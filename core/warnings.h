@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message list: warnings, recommendations and the verdict shown under the road scheme.
 #pragma once
 

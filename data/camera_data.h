@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera catalogue: the cameras installers own, as data (built in as a Qt resource beside
 // the profiles, and the user's own JSON files in a "cameras" folder beside the user's profiles),
 // and the table of optical formats with their typical active areas. As for the profiles,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installer checks' data files: recognizer profiles and plate standards, built in (Qt
 // resources) and the user's own profiles (JSON files in a folder beside the settings).
 // Reading never fails as a whole: a file or entry that cannot be used is skipped and named in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a frame the installed camera took (PNG or JPEG) for the frame check, and saying when
 // the decoder met damage on the way: a cut-short or corrupt JPEG still decodes to a whole image,
 // its missing part grey, and the decoder only warns. Corners clicked on that part mean nothing,

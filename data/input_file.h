@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file the program reads (a site, a profile file, a batch CSV). Only a regular file
 // is read: a FIFO would block until a writer comes, a device may never end, a folder is no
 // file; each is refused before anything is read or waited on.

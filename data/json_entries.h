@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Steps shared by the readers of the program's list files (recognizer profiles, plate standards,
 // vehicle classes): reading a file, checking its top object, reading its list of entries and
 // finding an entry again. Internal to the data readers. Each reader words its problems in its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a file so that nothing is lost: a regular file is replaced only once every byte of
 // the new contents is on disk (the old one stays whole on any failure), and a device, a FIFO,
 // /dev/stdout or "-" is written in place, never renamed over. A FIFO that no one reads and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site files (.kadrion): one installation site as UTF-8 JSON, indented and with its keys in a
 // fixed order so that two versions of a site compare line by line. A site is what the user
 // typed (the window's texts, radio and check states), its name (the comment) and the installer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The site's place turned into what the sun's scan needs: the observer, the road's compass, the
 // time zone's offsets over a year. Qt Core: QTimeZone knows the zones' rules.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Classes of vehicle that may hide a plate: built in (a Qt resource beside the profiles) and the
 // user's own files (JSON in a "vehicles" folder beside the user's profiles). As for the profiles,
 // reading never fails as a whole: a file or entry that cannot be used is skipped and named.

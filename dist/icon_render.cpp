@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-icon-render: draws the program's SVG icon into a square PNG at build time, so the
 // menu's PNG icons come from the same source as the window's icon and need no other tool.
 // Usage: kadrion-icon-render SOURCE.svg SIZE OUTPUT.png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the CSV batch reader over arbitrary bytes, in both output formats. Rows come with
 // strictly increasing lines; an input that ends inside a quote is refused by the line the quote
 // opened on, with nothing planned; every output, message and note is UTF-8 without control

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz targets' check: an invariant that fails stops the run with a readable reason, and
 // libFuzzer keeps the input as a crash file. Standard C++ only.
 #pragma once

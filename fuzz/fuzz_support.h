@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One off-screen QApplication for the whole run of a fuzz target that draws.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: kadrion-calc's option parsers. The input is a command line, one argument a line;
 // it is parsed whole, and each text parser (sizes, grids, ranges, shutter, lens, numbers) takes
 // the whole input too. Either the options come back within every limit, or one line of error

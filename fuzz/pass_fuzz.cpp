@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: one recalculation pass over arbitrary dialog contents, then the three diagrams
 // drawn off-screen as the main window draws them, with the pass's promises checked each time.
 // Built twice: kadrion-fuzz-pass draws; kadrion-fuzz-core (KADRION_FUZZ_CORE_ONLY) checks the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the corner text reader and the plate pose solver. The first line is read as
 // typed corners ("x1,y1;x2,y2;x3,y3;x4,y4"); the rest, taken as numbers, sets the camera (width,
 // rows, focal length, pixel pitch) and the image size. Whatever the input, nothing crashes, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the recognizer profile and plate standard reader over arbitrary bytes (as a user's
 // *.json in the profiles folder). Every entry taken is usable (named, finite non-negative limits,
 // an ideal on the right side, positive plate sizes, ids unique); every skip is a problem with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the settings loader over arbitrary stored texts for the 19 values, then a save
 // and load round trip that must keep what was loaded.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the site file reader over arbitrary bytes. Every input is either refused with a
 // placed message or read into a site whose values are within their ranges; a site read is
 // written and read back unchanged, with nothing left out.

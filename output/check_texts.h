@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installer checks in words beyond the rules' table: the installed camera in one line and
 // the notes on sharpness, light and what to change. The checks window and the report show the
 // same texts.

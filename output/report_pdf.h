@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The site report: an A4 PDF in the program's language with the inputs, the computed parameters, the messages,
 // the camera image and the road scheme drawn as vector pictures by the views' own paint, the
 // sketch, the installer checks with their profile and plate standard, and what the figures assume. Real text, fonts embedded, written atomically.

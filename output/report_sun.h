@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's page on the sun against the camera: the place and heading it was reckoned for,
 // the year's calendar, the periods in words and the hours of each kind. One block the report
 // places whole, drawn by the calendar's own paint so the page and the window agree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's «Вид с камеры»: at the near, optimum and far points, the installed camera's
 // frame drawn as vectors beside the plate's crop pixel by pixel, blurred as the checks compute
 // and without blur, each with its figures. Drawn by the report's painter into the place it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How every file the program makes is saved: ask where (a chooser, which tests replace), write
 // (a function of the path that never asks anything and says why it failed), tell the user.
 // The JPEG picture, the PDF report and the site file all go this one way.

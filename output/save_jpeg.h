@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the window's picture as a JPEG file, with a proposed name and a notice of the outcome.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture of the main dialog's client area, taken with the output and navigation controls
 // hidden, handed to the save or print step.
 #pragma once

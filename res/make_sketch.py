@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes sketch.svg, the 400 x 203 geometry sketch, from the few points below.
 
 Oblique view: the road runs to the right, its width goes up and to the right along LATERAL.

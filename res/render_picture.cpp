@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: draws one SVG picture at a size into a PNG, exactly as the program would draw it at
 // run time (antialiased, on transparent ARGB), so that the program loads a finished picture
 // instead of drawing it at every start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths of the program's resources inside the Qt resource system (linked in by kadrion_res), and
 // where its data files (a copy of the help page, the profiles) are found on disk.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The one way the scripts configure a build folder (sourced by run.sh, test.sh, package.sh and
 # screenshots.sh). The same generator, build type and compiler launcher give the same compile
 # commands, so a build folder one script made is reused by the next: scripts/test.sh after

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a packager's tools check, on a configured and built tree: the menu entry, the software-centre
 # entry, the site-file type and the manual pages are valid; the Debian package builds, holds each
 # file where it belongs and passes lintian without errors; its unpacked programs start.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building, running and testing Kadrion needs on Debian 12. Safe to run again:
 # it asks apt only for packages that are missing and generates the Russian locale once.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of Kadrion: build-package/kadrion_<version>_<arch>.deb, installable with
 #   apt-get install ./build-package/kadrion_*.deb   (as root, or with sudo before it)
 # Usage: scripts/package.sh [BUILD_DIR]

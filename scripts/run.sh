@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Kadrion and starts it. Usage: scripts/run.sh [kadrion's arguments]
 # Builds what the README goes on to use: the window, kadrion-calc, the manual pages and every other
 # installed file, so `cmake --install build --prefix ~/.local` works after it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the screenshots under docs/screenshots that README.md and the software-centre entry show:
 # the main window with examples/north.kadrion open, and its checks window with the feasibility map
 # (with the check settings the example was saved with). Drawn off-screen with first-run settings,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Kadrion and runs every test suite, then the same suites built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (leak checks on; any report fails), then the core's suites and the
 # feasibility map panel's tests built with ThreadSanitizer, then each fuzz target for a bounded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language the program speaks: Russian (its own texts, the default) or English (a Qt Linguist
 // translation, translations/*.ts, built into kadrion_en.qm). Used by the window and kadrion-calc
 // alike; the core's texts go through the lookup this installs (core/text.h).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Brings the translation files up to date with the sources: every text marked for translation
 # in an area's folders goes into that area's .ts file, new ones as "unfinished", vanished ones out.
 # Then translate the unfinished ones (Qt Linguist, or by hand in the XML).

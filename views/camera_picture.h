@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The synthetic frame of the installed camera: the scene of plate_view drawn with QPainter at the
 // camera's own resolution (an interlaced camera's field, its lines doubled as a recognizer reads
 // it), the plate rendered supersampled through its exact homography and averaged into pixels,

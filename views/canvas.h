@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A thin drawing layer over QPainter with the pixel rules the diagrams are written in:
 // a current position with moveTo/lineTo (the end pixel of a line is not drawn), rectangles
 // covering [left, right) x [top, bottom), pens of a style and width, and texts placed at an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The feasibility map as a picture: cells coloured (and patterned, so it reads without colour)
 // by the checks' answer over H up and L across (read cells in three greens by their images), axes in metres, a legend, the lens mode
 // and the current installation marked. The painter serves the window's panel and kadrion-calc.

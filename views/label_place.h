@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a label may stand: pure rules over text cells. The diagrams place their labels by their
 // own formulas; these rules only step in where a formula would cut a label at the view's edge or
 // pile it onto another text, the plate or the camera.

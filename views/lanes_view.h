@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road from above with its lanes: the pole and camera, the frame's footprint on the plate's
 // level, each lane's readable stretch as a hatched band, and the stretch of road where the
 // chosen vehicle in another lane hides the plate at the optimum point. Drawn on the views'

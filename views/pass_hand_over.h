@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands one recalculation pass's outcome to the three diagram views: the one way the window,
 // kadrion-calc's pictures and the fuzz target show a pass.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private runtime folder for Qt in headless tools and tests.
 #pragma once
 

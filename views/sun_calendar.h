@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The year's sun against the camera as a calendar: the days of the year across, the local time
 // of day up, each kind of glare its own colour and hatching (so it reads without colour), the
 // months and hours along the axes and a legend. The layout is a value (SunCalendarLayout) the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The base of the three diagram views: the view's copy of the record, the palette, the fonts,
 // the buffered paint and the view frame.
 #pragma once

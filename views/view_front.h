@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera image: what the camera sees, scaled so that the view's width is the optimal
 // field width, with the recognition zone, the plate, the field widths and a height scale.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of computed parameters of the last good calculation.
 #pragma once
 

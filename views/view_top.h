@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road scheme seen from above, drawn to scale from the core's scene layout: lane band,
 // frame and recognition zone, recognition field, car, path, rulers and the warnings panel.
 #pragma once

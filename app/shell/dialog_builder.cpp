@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialog_builder.h"
 
 #include "kadrion_version.h"

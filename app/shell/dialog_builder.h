@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns a dialog template (dialog_templates.h) into Qt widgets on a parent widget.
 #pragma once
 

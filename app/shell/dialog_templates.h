@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog templates of the program as plain tables: every control with its id, kind, text,
 // rectangle in dialog units and style flags. The builder (dialog_builder.h) turns a table into
 // widgets; the tables themselves know nothing of Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: the help page in a window of its own beside the main window, toggled by the
 // "Помощь" button and F1.
 #pragma once

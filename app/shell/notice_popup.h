@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice popup: one line of text under the main window for 4.5 seconds.
 #pragma once
 

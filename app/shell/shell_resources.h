@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's pictures and help page, drawn from the SVG and HTML sources in the Qt resources.
 #pragma once
 

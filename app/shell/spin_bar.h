@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spin bar beside a number edit: two stacked arrow buttons that repeat while held.
 // It keeps no value; the owner steps the edit's text on each signal.
 #pragma once

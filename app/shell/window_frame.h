@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing a top-level window by its frame, title bar and borders included, so that windows set
 // side by side meet edge to edge on a desktop whose window manager draws decorations.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks window's two background searches, what to change and the camera ranking: they
 // wait until the passes pause, so a run of typed characters starts one search, not one each.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // «Вид с камеры» on its own: it starts at the optimum point with the frame at the camera's
 // resolution, its stops move the plate to the rated points, the slider moves it along the
 // track, a new pass or scene redraws it, and a pass with no camera says why instead of a frame.

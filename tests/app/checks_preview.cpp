@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the main window and the checks window to PNG files, for a look by eye, under the
 // desktop's palette and under a dark one; then the checks window with its lanes part open and
 // the frame check window with a plate's corners set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program on ordinary Linux desktops: the platform it asks for, Qt's own dialogs in Russian,
 // the About item's text, and the whole window under a dark desktop palette.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame check's place in the program: opened from the checks window's button and from the
 // main window's background menu, its plan the document's last pass, "Сохранить в площадку"
 // putting the frame, the corners and the result into the open site (saved as Ctrl+S saves) or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame check's window: a frame drawn from the checks' own projection, four corners clicked
 // on it as a user would, and the table read back; corners undone, cleared, dragged, and the
 // bad cases named in the window.

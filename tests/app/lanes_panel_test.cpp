@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks window's "Полосы и помехи" part: folded until asked for (so nothing else changes),
 // then following the window's result with the picture and the tables per lane and per class.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the screenshots the README and the software-centre entry show: the main window with a site
 // open and its checks window with the feasibility map, off-screen, first-run settings, no scaling.
 // Usage: kadrion-screenshots <site.kadrion> <folder> [profile=ID] [shutter=TEXT] [lens=TEXT] [lang=en]

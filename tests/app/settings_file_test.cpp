@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file when it is not an ordinary file, and when it cannot be written on closing.
 // A device, a FIFO, a folder or a link that leads nowhere is refused: the window runs with its
 // defaults, says which file and why, and leaves the path exactly as it was (a FIFO never makes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classes the main window hands its site, report and checks window to, each on a bare
 // window with a document of its own: a save-as that fails keeps the document and the recent list
 // as they were, a read site goes into the window and names it in the title; the checks window is

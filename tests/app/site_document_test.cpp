@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open site as one document: the checks window shows and edits the site's check choices,
 // the title marks them changed, Ctrl+S writes them, the report names the site; kadrion-calc
 // reading the same file runs the same checks; the field table's orders and stored slots.

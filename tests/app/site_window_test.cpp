@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's site commands: save and open round trip, the title and its change mark,
 // malformed and newer files, the unsaved-changes question on closing, a failed save, the recent
 // list beside (never instead of) the 19 stored values. The dialogs are answered through the seam.

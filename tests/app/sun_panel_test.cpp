@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sun panel on its own: what is typed becomes the place it reports, a site's place fills the
 // fields without a report, a camera and a place give the year (calendar, periods, hours), and a
 // field that does not read is said where the calendar would be.

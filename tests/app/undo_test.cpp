@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The site document as the one owner of what is typed and chosen: a typed text goes in and one
 // signal with the result comes out; every edit is a step that undo and redo put back, in the
 // controls of both windows, with one pass; a map click and a change applied are one step each;

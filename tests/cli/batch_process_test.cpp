@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc --batch as a process: the report files' names as the file system has them, and
 // spreadsheets saved as UTF-16 read as such.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Batch planning over spreadsheet texts: delimiters, quoting, byte order mark, line endings,
 // bad rows in the middle, header errors, and the computed columns against in-process passes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc's installed camera exactly (pixel size, active area, optical format, resolution)
 // and its camera catalogue (--camera, --list-cameras, --rank-cameras), run as a user runs it.
 #include <QDir>

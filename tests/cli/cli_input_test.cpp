@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc against inputs that are not what they seem: a FIFO, a device or a folder given as
 // a site, a batch or lying among the profiles; a site naming a profile or plate this computer
 // lacks; map grids and ranges as people type them; numbers beyond any camera; text from files

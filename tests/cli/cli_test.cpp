@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc run as a process: options, plain and JSON output, exit codes, locale, pictures.
 // The JSON is compared field by field with an in-process pass over inputs written out here,
 // so a wrong option mapping, a lost field or a rounded double all show up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc's bash completion, sourced into a plain bash (no bash-completion package) and
 // asked as bash asks it: the options from the tool's own help, file names after a file option,
 // folders after a folder's, the ids the tool lists after --profile, --plate and --vehicle.

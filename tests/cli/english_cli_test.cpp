@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc in English (--lang en) as a user or a script runs it: the plain output's and the
 // help's own texts, the usage errors in the chosen language (--lang is read before the rest),
 // a bad --lang, and JSON whose member names stay while its texts follow the language. The texts

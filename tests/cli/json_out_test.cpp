@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc's JSON writer: the numbers' rules, texts escaped for a terminal, members in the
 // order written, and the batch's numbers in the very form a single run's document gives them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc's lane options and the lanes' JSON and plain outputs, in process: values read,
 // wrong ones named in one line, the class chosen by id or name, and the members the JSON names.
 #include <QCommandLineParser>

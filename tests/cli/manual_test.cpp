@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual page of kadrion-calc against the tool itself: every option that --help lists has an
 // entry in the manual's OPTIONS, every entry there is a real option, and the exit statuses agree.
 // A new option without its manual entry fails here; the window program's page is held to its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both programs run as processes with the options every tool is expected to know: help, version and
 // a slip. The window program must answer help and version at once, with no window (run off-screen,
 // it would otherwise wait for the window to close) and no display; an option it does not know is

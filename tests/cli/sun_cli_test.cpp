@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc's sun run as a process: the JSON member sun against the same scan in process,
 // the algorithm's own example through --time, the text, the calendar picture, the place kept in
 // a site file, and the options' slips as usage errors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc's frame check run as a process: the JSON member verify against the same check run
 // in process over the same pass, a frame of another size given by file or by its size, the plain
 // table, corners that give no pose, and the options' slips as usage errors.

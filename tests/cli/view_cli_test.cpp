@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc's camera view as a user runs it: the frame at the camera's resolution with the
 // plate where the checks' camera projects it, at the optimum point or a typed ground distance,
 // the crop sheet, and the option and file faults with their exit codes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file kadrion-calc writes, against a full disk, a device that is always full, the null
 // device, a FIFO and /dev/stdout into a pipe: a failed write exits with 3 and leaves the old
 // file as it was; a device or a FIFO is written, never replaced by a regular file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Camera models as the installed camera, and the catalogue ranked against a site. The plan is an
 // IP camera, 1920 x 1080 on a 1/3" sensor, H 4 m, L 20 m, 60 km/h: its lens is F = 17.418 mm.
 #include "cameras.h"

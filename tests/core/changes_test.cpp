@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What to change: plans the checks say are not read, each with the changes read off the
 // calculator for them, and every change typed back (as its text, through the same parsers as the
 // window's fields and the command line) must read with the images it promised.

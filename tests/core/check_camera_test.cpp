@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed camera and its projection: where the plate falls in the frame, the field of an
 // interlaced camera, the moving plate's skew and rotation. Expected values worked by hand.
 #include "checks_fixture.h"

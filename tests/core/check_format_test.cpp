@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks' texts: typed shutters, lenses and numbers, scans, shutter words and the stretch's
 // words.
 #include "checks_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks as rows of text: one number format (values with the rule's decimals, limits without
 // trailing zeros, distances with two), out-of-frame and missing points named, the worst point
 // and the remedy for a rule that does not pass; and the verdict in one sentence.

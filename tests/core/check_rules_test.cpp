@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules: the rule table and its keys, rating one value and showing it, and which rules the
 // rated points carry. Expected values worked by hand.
 #include "checks_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readable stretch: short stretches found with their ends, the answer it gives and the
 // automatic shutter. Expected values worked by hand.
 #include "checks_fixture.h"

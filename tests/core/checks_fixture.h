@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installer checks' shared test inputs: the record fields of the hand-worked installations, the
 // shipped profiles written out, and the settings each case runs with.
 #pragma once

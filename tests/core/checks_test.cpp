@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installer checks as a table of hand-worked cases. Each record holds the fields the checks
 // read, as the pass computes them for the named installation (rounded); the expected values
 // were worked out from the formulas apart from the code and written down here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The feasibility map against single passes: hand-picked cells of a grid whose centres fall on
 // round values must say what one pass with those two values typed says, and the statuses
 // written here were read off single runs of the calculator at those values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check settings' limits, as kadrion-calc's options, the batch's cells and site files share
 // them: each field's edges from both sides, and the need texts that name them.
 #include "input_fields.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lanes and the vehicles in the way, as tables of hand-worked cases. The following gaps are worked
 // by hand from the sight lines to the plate's corners (each case says how); the other expected
 // values come from a separate script: the blocking ends by testing each sight line to a plate

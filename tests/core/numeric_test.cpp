@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared numeric steps: a half-line bound on an interval, and non-finite values as none.
 #include "numeric.h"
 

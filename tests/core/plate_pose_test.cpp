@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plate's pose from one frame. Synthetic frames come from the checks' own projection: a
 // random plan, a plate placed on its track inside the frame, its corners projected exactly (and
 // then moved by half a pixel); the pose must give back the plan's geometry at that place.

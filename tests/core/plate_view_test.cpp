@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera's view as geometry: the plate's corners where the checks project them, the blurs
 // the checks compute, the scene's faces, and the blur kernels over plain grey buffers.
 #include <gtest/gtest.h>

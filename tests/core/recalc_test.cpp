@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "default_inputs.h"
 #include "recalc.h"
 #include "stats_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sun against the camera: the rule for each kind on literal sun places, a year's scan of a
 // camera facing east at 55.75° N against times worked apart from the code, and the periods' words.
 #include "sun_glare.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sun's place by the Solar Position Algorithm, the place typed as coordinates and the
 // camera's compass heading. The algorithm's own worked example is matched to its printed
 // digits; the other places are worked by hand from the culmination formulas (each row says how).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera catalogue and the optical formats' table: the built-in files, the reader's errors
 // named with why, a site that keeps a whole model (and one whose model the catalogue lacks).
 #include "camera_data.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading profile and plate standard files: good, partial and malformed contents, the built-in
 // data, and a user's folder. A bad file or entry is skipped and named, with where and why.
 #include "check_data.h"

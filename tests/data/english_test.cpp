@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core's and the data layer's texts in English: a table of literal outputs, each from the
 // function that makes it, with the program's own translation loaded.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files the program reads that are not regular files: a FIFO (which would block until a writer
 // comes), a symlink to one, a device and a folder, given as a site file or lying in the user's
 // profiles folder as *.json. Each is refused with the file and why, never read or waited on;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing files so that nothing is lost: every writer of this library against a full disk, a
 // device that is always full, the null device, a FIFO, and the Russian reasons it gives.
 #include "safe_write.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site files: the exact text written, round trips, newer and partly unusable files (read with
 // what was left out named) and malformed ones (refused with the file, line and column), and the
 // atomic write that leaves an old file as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The site's place for the sun: a zone's offsets over a year with its daylight-saving changes,
 // the observer and the road's compass from the place.
 #include "site_sun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading vehicle class files: the built-in classes, good and bad entries, bad files named with
 // why, and a user's folder beside the profiles.
 #include "vehicle_data.h"

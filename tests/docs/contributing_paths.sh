@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every repository path the contributor guide names in backticks exists, so that the guide cannot
 # point at a file that was renamed or removed. A word inside backticks is taken as a path when it
 # holds a slash, or names a file at the top of the tree (README.md, LICENSE, CMakeLists.txt);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Formats each manual page as `man` shows it, with the formatter's warnings on; any warning, an
 # empty page or a page without its NAME and FILES fails.
 # Usage: manual_pages_format.sh PAGE.1...

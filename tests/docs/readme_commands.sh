@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every command README.md shows (its indented lines, in order) as a reader would type them,
 # in a scratch folder laid out like the repository: build/ is the built tree, examples/ a copy of
 # ours, and the home folder is empty, so `~/.local` and the profiles folder are the scratch's own.

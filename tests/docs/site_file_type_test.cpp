@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The site-file type as a desktop sees it: a private MIME database is built from our entry
 // (dist/ru.orbelin.Kadrion.mime.xml) with update-mime-database, beside the system's, and Qt's
 // MIME database is asked what files of each shape are: by the name, and by the content where the

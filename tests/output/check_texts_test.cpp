@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notes under the checks' table: a value the rules rate (the far point's slant against the
 // illuminator's reach, the observation angle against the profile's limit) reads on the same side
 // of its limit as it is rated; a value no rule rates is rounded to the nearest.

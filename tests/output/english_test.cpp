@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outputs in English: the report's own texts (headings, table heads, the checks' and lanes'
 // sections, the page footer, the closing note), the proposed names and the save notices. The
 // texts the report takes from the core (labels, warnings) are the core's to translate and are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing the picture: one page, upright, at the top left of the printable area, as wide as it,
 // cut rather than shrunk; the job name; nothing printed on cancel or for an empty picture.
 // The page is printed to PDF and rendered back with poppler's pdftoppm.

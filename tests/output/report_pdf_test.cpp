@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The site report: pages, searchable texts (the site, the date, the inputs, the computed values,
 // the messages, the texts inside the drawings), pictures drawn as vectors, and that a failed
 // write never replaces or damages a file. Checked with poppler's pdfinfo, pdftotext, pdfimages

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's sun page: the place and heading it was reckoned for, the calendar in the kinds'
 // colours, the periods (the longest lists cut with a count) and the hours; none without a sun.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report's camera view: a section after the checks with the three rated points, their
 // figures in words a reader finds, the frames and crops drawn as vectors (no embedded images), the
 // plate bright where the page shows it; no section without checks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the picture: the proposed name, JPEG data whatever the name, the notices, and that a
 // failed save never replaces or damages a file.
 #include "save_jpeg.h"

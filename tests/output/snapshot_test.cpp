@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capture around saving and printing: what the picture holds, what happens to the six
 // controls and the focus, and that the save and print steps get the picture.
 #include "snapshot.h"

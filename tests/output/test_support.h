@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small stand-in for the main dialog and the seams that let the output tests run without a
 // person: a file chooser and a printer chooser that answer at once, and a notice log.
 #pragma once

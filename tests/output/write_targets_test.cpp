@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's JPEG picture and the PDF report against a full disk, a device that is always full,
 // the null device and a FIFO: a failed write keeps the old file, a device stays a device.
 #include "report_pdf.h"

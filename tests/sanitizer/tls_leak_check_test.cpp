@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The leak check at exit of a program that opened a library with thread-local storage through
 // dlopen, wherever glibc's block of that storage lands on the heap. The sanitizer runtime once
 // took a block 16 bytes past a page boundary for glibc 2.19's layout, read a made-up range from

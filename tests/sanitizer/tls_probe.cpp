@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes and reads a JPEG through Qt's image plugin, which opens libjpeg (a library with
 // thread-local storage) with dlopen, after a given number of small allocations: they move the
 // place on the heap where glibc puts this thread's block of libjpeg's storage. Prints the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the data files are found: in the build folder, in an installed tree and through the
 // override, for the programs' folders as they are laid out.
 #include "resource_paths.h"

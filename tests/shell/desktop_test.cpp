@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell on other desktops than the one it was drawn on: a dark palette, another font, a
 // high-density screen, and the help window's keys.
 #include "dialog_builder.h"

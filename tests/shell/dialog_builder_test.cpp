@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog templates as data and the builder that turns them into widgets.
 #include "dialog_builder.h"
 #include "dialog_templates.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: its place beside the main window and the open / close / reopen toggle.
 #include "help_window.h"
 

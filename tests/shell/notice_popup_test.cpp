@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice popup: placement under the main window, text and timer, the free showNotice, the About box.
 #include "about_dialog.h"
 #include "dialog_templates.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures and the help page carried in the Qt resources.
 #include "checks.h"
 #include "resource_paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the pictures and the dialogs built from the templates to PNG files, for a look by eye.
 // Usage: shell_preview <folder>   (runs off-screen unless QT_QPA_PLATFORM is set)
 #include "about_dialog.h"

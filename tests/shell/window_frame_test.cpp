@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing a window by its frame: the decorations read off a window, what move() and resize() get
 // for a wanted frame (a title bar and borders faked where the offscreen desktop draws only thin
 // ones), and a shown window whose frame lands where it was asked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Soak: a long session of typing and spin-arrow steps through the main window, every pass with
 // its repaints. Memory and the number of Qt objects must stay flat once the window is warm.
 // KADRION_SOAK_PASSES overrides the number of passes (e.g. for a quick run under sanitizers).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kadrion-calc (or a command wrapping it) started as a process the way a user or a script starts
 // it: the environment a suite chooses, standard input given or left open, its exit code and both
 // outputs collected. A start or an end that does not come is a test failure, not a hang.

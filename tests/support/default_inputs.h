@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window's controls hold on a first run with no stored settings, written out as
 // literals so that a test compares the code against these values, never against its own defaults.
 // Header-only and Qt-free: core, cli and app tests share it (link kadrion_test_support).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder where writing a file fails as on a full disk, for the writers' tests. As root it is a
 // small tmpfs filled to the last page (writes fail with ENOSPC); where mounting is refused (no
 // root, a sandbox), a file-size limit of zero makes the same writes fail with EFBIG instead.

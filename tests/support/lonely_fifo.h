@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A FIFO that no one reads, for the writers' tests. A writer that wrongly waits for a reader is
 // freed after a while by one that reads and drops whatever comes, so that the fault shows as a
 // failed expectation and not as a test that never ends.

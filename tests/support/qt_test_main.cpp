@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for suites that need a QApplication: renders off-screen unless a platform is set,
 // so the suites run (and gtest_discover_tests can list them) on a machine without a display.
 #include <QApplication>

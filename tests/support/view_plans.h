@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Passes to render the camera's view for: typed inputs, the pass, the check settings and the
 // checks' result together. Header-only and Qt-free: core and views tests share it.
 #pragma once

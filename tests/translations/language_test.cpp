@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the language: the codes the options and the settings take, the system's language
 // (followed only when asked), and switching the program's and the core's texts at run time,
 // with no application object (as kadrion-calc does it before it makes one).

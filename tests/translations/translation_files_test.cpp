@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The English translation's files as committed: every text translated, every placeholder of a
 // source kept in its translation, every count given both English forms, each context in one file.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs lupdate over the sources into a scratch copy of the translation files and fails when the
 # result differs from the committed files: a text marked in the code but missing from them, or
 # one left there after the code dropped it.

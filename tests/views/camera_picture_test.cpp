@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera's synthetic frame: the plate found in the rendered pixels where the checks project
 // its corners, the motion blur's ramp as long as the checks' blurPx, the characters as tall as
 // their charPx, the interlaced field's lines doubled, and the crop sheet with its marks.

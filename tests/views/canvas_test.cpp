@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The canvas's pixel rules: which pixels lines, rectangles, polygons and texts cover.
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map panel: the newest pass's map only, cancelled maps never shown, no thread left behind,
 // a click or Enter on a cell gives the texts of that cell's H and L, the tooltip names H, L, F,
 // the readable stretch and the rule, the title the lens, shutter, frame rate and profile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The label placement rules: cells as the canvas places them, and the nearest clear place.
 #include <gtest/gtest.h>
 

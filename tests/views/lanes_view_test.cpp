@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lanes picture: pixels where the geometry puts the road, the bands, the shadow and the
 // frame's footprint; every label whole inside the picture and apart from the others.
 #include <QImage>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sun's calendar: pixels where the layout puts a year's glare, each kind in its colour over
 // its pale ground, nothing where there is none; the kinds apart in grey and in hatching; every
 // text whole inside the picture and apart from the others at small and large sizes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three diagrams in English: a few exact texts of each at the first run, and in the crowded
 // cases every text whole inside its view and apart from the others, as the Russian texts are
 // (English words are longer or shorter than the Russian ones they replace).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The camera image: zone band, plate, labels, height scale, frame bars and the failure notice.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagrams on a high-density screen: every client pixel fills its whole block of device
 // pixels as at 1x, and texts are drawn at the finer resolution.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computed parameters table: heading, eight rows of label and value, empty picture.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the view tests: a canvas that logs its texts and lines, and pixel probes.
 #pragma once
 

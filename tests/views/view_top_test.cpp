@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road scheme: scene items at the layout's places, overlays, rulers, warnings panel, and
 // every view's survival of absurd records.
 #include <gtest/gtest.h>
