@@ -52,6 +52,7 @@ public:
 
     const CameraViewGeometry& view() const { return view_; }
     const std::optional<CheckResult>& checks() const { return checks_; }
+    const ViewScene& scene() const { return scene_; }
     QSlider* slider() const { return slider_; }
     QPushButton* stopButton(CheckPointId p) const { return stops_[static_cast<std::size_t>(p)]; }
     QLabel* placeLabel() const { return place_; }

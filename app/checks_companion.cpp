@@ -2,6 +2,7 @@
 #include "checks_companion.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -13,6 +14,7 @@
 #include "feasibility_view.h"
 #include "folded_part.h"
 #include "lanes_panel.h"
+#include "plate_view.h"
 #include "site_document.h"
 #include "sun_panel.h"
 #include "text_rules.h"
@@ -61,8 +63,8 @@ void ChecksCompanion::create()
     // A change of H and L is typed into the main window as a map click is.
     connect(window_, &ChecksWindow::placeChosen, this, &ChecksCompanion::cellChosen);
     // Lanes and the vehicles in the way, folded under the map until asked for.
-    window_->panelArea()->addWidget(
-        new LanesPanel(*window_, data::loadVehicleData(data::userVehiclesFolder()).classes, window_));
+    lanes_ = new LanesPanel(*window_, data::loadVehicleData(data::userVehiclesFolder()).classes, window_);
+    window_->panelArea()->addWidget(lanes_);
     // Which of the catalogue's cameras reads here, folded too; «Выбрать» makes one the installed camera.
     ranking_ = new CameraRankingPanel(document_.cameraData().cameras, window_);
     window_->panelArea()->addWidget(ranking_);
@@ -91,6 +93,9 @@ void ChecksCompanion::create()
     viewPart_->setObjectName(QStringLiteral("checksCameraView"));
     window_->panelArea()->addWidget(viewPart_);
     connect(window_, &ChecksWindow::checked, this, &ChecksCompanion::refreshParts);
+    // The lanes part's choices run no pass: the view takes them as they change.
+    connect(&document_, &SiteDocument::changed, this, &ChecksCompanion::refreshScene);
+    connect(lanes_->classBox(), &QComboBox::currentIndexChanged, this, &ChecksCompanion::refreshScene);
     connect(sunPart_, &FoldedPart::opened, this, [this](bool open) {
         if (open)
             rescanSun();
@@ -116,8 +121,29 @@ void ChecksCompanion::refreshParts()
     if (sunPart_ && sunPart_->isOpen())
         sunDelay_->start();
     if (viewPart_ && viewPart_->isOpen()) {
+        refreshScene();
         if (document_.lastPassOk() && document_.lastGoodRecord() && document_.lastGoodTyped())
             view_->setPass(*document_.lastGoodRecord(), *document_.lastGoodTyped(), document_.checkSettings());
+    }
+}
+
+void ChecksCompanion::refreshScene()
+{
+    // The lanes and the vehicle of the lanes part, as the site holds them.
+    if (!lanes_ || !viewPart_ || !viewPart_->isOpen())
+        return;
+    const std::optional<std::size_t> k = lanes_->chosenClass();
+    const VehicleClass vehicle = k ? lanes_->classes()[*k] : ViewScene{}.vehicle;
+    const LaneSettings lanes = document_.checkChoices().lanes.settings();
+    // Drawn again only when the scene changed (a pass draws the view anyway).
+    const QString key = QStringLiteral("%1|%2|%3|%4")
+                            .arg(QString::fromStdString(vehicle.id))
+                            .arg(lanes.count)
+                            .arg(lanes.edgeM ? QString::number(*lanes.edgeM, 'g', 17) : QString())
+                            .arg(lanes.plateHeightM ? QString::number(*lanes.plateHeightM, 'g', 17) : QString());
+    if (key != sceneKey_) {
+        sceneKey_ = key;
+        view_->setScene(vehicle, lanes);
     }
 }
 

@@ -22,6 +22,7 @@ class CameraRankingPanel;
 class CameraViewPanel;
 class ChecksWindow;
 class FoldedPart;
+class LanesPanel;
 class SunPanel;
 class FeasibilityMapView;
 class SiteDocument;
@@ -62,6 +63,8 @@ private:
     // too long for every key), the camera's view at once.
     void refreshParts();
     void rescanSun();
+    // The camera's view takes the lanes part's vehicle and lanes when they changed.
+    void refreshScene();
 
     QWidget& main_;
     SiteDocument& document_;
@@ -74,6 +77,8 @@ private:
     CameraViewPanel* view_ = nullptr;
     FoldedPart* viewPart_ = nullptr;
     QTimer* sunDelay_ = nullptr;
+    LanesPanel* lanes_ = nullptr;
+    QString sceneKey_;  // the vehicle and lanes the camera's view last drew
 };
 
 }  // namespace kadrion

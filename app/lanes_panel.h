@@ -35,6 +35,8 @@ public:
     std::optional<LaneSettings> laneSettings() const;
     // The class chosen for the picture's shadow: nullopt for none.
     std::optional<std::size_t> chosenClass() const;
+    // The classes the panel offers, in its list's order.
+    const std::vector<VehicleClass>& classes() const { return classes_; }
     // The last result shown (empty while folded, or before the first good pass).
     const std::optional<LanesResult>& result() const { return result_; }
 

@@ -504,7 +504,16 @@ TEST_F(ChecksWindowTest, TheSunAndTheCamerasViewOpenOnAskAndThePlaceIsTheSites)
     EXPECT_EQ(sun->headingEdit()->text(), QStringLiteral("90"));
 
     viewPart->foldButton()->click();
-    EXPECT_TRUE(dlg->checks().viewPanel()->isVisible());
+    CameraViewPanel* view = dlg->checks().viewPanel();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->scene().vehicle.id, "car");
+    // The lanes part's vehicle is the one the view draws.
+    auto* lanes = w->findChild<LanesPanel*>();
+    ASSERT_NE(lanes, nullptr);
+    lanes->foldButton()->click();
+    lanes->classBox()->setCurrentIndex(lanes->classBox()->count() - 1);
+    ASSERT_TRUE(lanes->chosenClass());
+    EXPECT_EQ(view->scene().vehicle.id, lanes->classes()[*lanes->chosenClass()].id);
 }
 
 // The datasheet's pixel size, typed under the aperture: the installed camera's own sensor; beside
